@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan+UBSan) and runs each for a few
+# seconds over its seed corpus: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/deps.sh"
+zyl_need_packages "${ZYL_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+seconds=${1:-30}
+build=${ZYL_FUZZ_BUILD_DIR:-$root/build-fuzz}
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZYL_BUILD_FUZZ=ON -DZYL_SANITIZE=ON -DZYL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+shopt -s nullglob
+status=0
+for src in "$root"/fuzz/fuzz_*.cpp; do
+    name=$(basename "$src" .cpp)
+    corpus=$(mktemp -d)
+    [ -d "$root/fuzz/corpus/$name" ] && cp -r "$root/fuzz/corpus/$name/." "$corpus/"
+    echo "-- $name ($seconds s)"
+    if ! (cd "$build" && "$build/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 \
+            "$corpus" 2>&1 | tail -n 3); then
+        status=1
+    fi
+    rm -rf "$corpus"
+done
+exit $status

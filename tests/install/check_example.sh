@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, then builds and runs the example
+# program twice: through find_package(zyl) and through pkg-config.
+#   check_example.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+export LD_LIBRARY_PATH="$work/prefix/lib:${LD_LIBRARY_PATH:-}"
+
+cmake -S "$source/examples/hello" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+out1=$("$work/cmake/hello")
+echo "find_package: $out1"
+
+export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+g++ -std=c++17 -o "$work/hello-pc" "$source/examples/hello/main.cpp" $(pkg-config --cflags --libs zyl)
+out2=$("$work/hello-pc")
+echo "pkg-config:   $out2"
+
+expected='zyl 4.1.1: "grüß 🌍" is 7 UTF-16 units, 6 code points'
+[ "$out1" = "$expected" ] && [ "$out2" = "$expected" ]
