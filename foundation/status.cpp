@@ -178,7 +178,7 @@ const Run kRuns[] = {
 
 U_CAPI const char *U_EXPORT2 u_errorName(UErrorCode code) {
     for (const Run &run : kRuns) {
-        int32_t offset = (int32_t)code - run.start;
+        int64_t offset = (int64_t)code - run.start;
         if (offset >= 0 && offset < run.count) {
             return run.names[offset];
         }
