@@ -1,0 +1,466 @@
+// zylpkg: builds, lists and takes apart common data packages, and writes
+// small data items from a text description.
+//
+//   zylpkg build OUT.dat --name PKG [ITEM...]   ITEM: [ENTRY=]FILE, @LIST or LIST.lst
+//   zylpkg list PKG.dat
+//   zylpkg extract PKG.dat ENTRY OUT
+//   zylpkg item OUT DESCRIPTION
+//
+// A package ("CmnD", formatVersion 1.0.0.0) is one data item: a 32-byte data
+// header, then the table of contents: count (uint32), count pairs of
+// (nameOffset, dataOffset) (uint32, counted from the end of the package
+// header), the NUL-terminated entry names "PKG/[tree/]name.type" sorted
+// byte-wise (the loader binary-searches them), then the items, each starting
+// on a 16-byte boundary. Everything is little-endian.
+//
+// Standalone on purpose: it runs before the library's data library exists.
+#include <errno.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const int kExitFailed = 1;
+const int kExitUsage = 2;
+const size_t kInfoOffset = 4;     // the UDataInfo record follows headerSize and the magic
+const size_t kMinHeaderSize = 24; // headerSize, magic and a 20-byte UDataInfo
+const size_t kPackageHeaderSize = 32;
+const size_t kItemAlignment = 16;
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string &message) { throw Failure{message}; }
+
+int usage() {
+    fprintf(stderr,
+            "usage: zylpkg build OUT.dat --name PACKAGE [ITEM...]\n"
+            "         ITEM is [ENTRY=]FILE (ENTRY defaults to the file's name, may hold a\n"
+            "         tree: brkitr/word.brk), @LISTFILE or LISTFILE.lst (one ITEM a line,\n"
+            "         '#' starts a comment)\n"
+            "       zylpkg list PACKAGE.dat\n"
+            "       zylpkg extract PACKAGE.dat ENTRY OUT\n"
+            "       zylpkg item OUT DESCRIPTION.txt\n");
+    return kExitUsage;
+}
+
+uint16_t read16(const Bytes &b, size_t at, bool bigEndian = false) {
+    return bigEndian ? (uint16_t)(b[at] << 8 | b[at + 1]) : (uint16_t)(b[at] | b[at + 1] << 8);
+}
+
+uint32_t read32(const Bytes &b, size_t at) {
+    return (uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 |
+           (uint32_t)b[at + 3] << 24;
+}
+
+void put16(Bytes &b, uint16_t v) {
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+}
+
+void put32(Bytes &b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b.push_back((uint8_t)(v >> (8 * i)));
+    }
+}
+
+void set32(Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = (uint8_t)(v >> (8 * i));
+    }
+}
+
+void padTo(Bytes &b, size_t alignment) {
+    while (b.size() % alignment != 0) {
+        b.push_back(0);
+    }
+}
+
+Bytes readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail("cannot read " + path + ": " + strerror(errno));
+    }
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string &path, const Bytes &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        fail("cannot write " + path + ": " + strerror(errno));
+    }
+    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
+    out.close();
+    if (!out) {
+        fail("error writing " + path);
+    }
+}
+
+std::string fourCC(const uint8_t *p) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        s += (p[i] >= 0x20 && p[i] < 0x7f) ? (char)p[i] : '?';
+    }
+    return s;
+}
+
+std::string versionString(const uint8_t *p) {
+    return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." +
+           std::to_string(p[3]);
+}
+
+// The invariant characters: the same bytes in every ASCII- and EBCDIC-family
+// code page. Entry names must consist of them.
+bool isInvariant(char c) {
+    if (c >= 'a' && c <= 'z') return true;
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c >= '0' && c <= '9') return true;
+    return strchr(" \"%&'()*+,-./:;<=>?_", c) != nullptr && c != 0;
+}
+
+// Checks that bytes form one data item this library can read: a header whose
+// size fits, the magic bytes, a full UDataInfo, little-endian, ASCII family.
+// Returns the reason when it does not; empty when it does.
+std::string checkItem(const Bytes &b) {
+    if (b.size() < kMinHeaderSize) {
+        return "too short for a data header (" + std::to_string(b.size()) + " bytes, need 24)";
+    }
+    if (b[2] != 0xda || b[3] != 0x27) {
+        return "no data header (magic bytes are not DA 27)";
+    }
+    bool bigEndian = b[kInfoOffset + 4] != 0;
+    size_t headerSize = read16(b, 0, bigEndian);
+    size_t infoSize = read16(b, kInfoOffset, bigEndian);
+    if (headerSize < kMinHeaderSize || headerSize > b.size()) {
+        return "header size " + std::to_string(headerSize) + " outside 24.." +
+               std::to_string(b.size());
+    }
+    if (infoSize < 20 || kInfoOffset + infoSize > headerSize) {
+        return "UDataInfo size " + std::to_string(infoSize) + " does not fit the header";
+    }
+    if (bigEndian || b[kInfoOffset + 5] != 0) {
+        return "not little-endian ASCII-family data (swap it first)";
+    }
+    return std::string();
+}
+
+struct Entry {
+    std::string name;  // full entry name, "pkg/tree/name.type"
+    Bytes data;
+};
+
+void checkEntryName(const std::string &entry, const std::string &origin) {
+    if (entry.empty() || entry.front() == '/' || entry.back() == '/' ||
+        entry.find("//") != std::string::npos) {
+        fail(origin + ": bad entry name '" + entry + "'");
+    }
+    for (char c : entry) {
+        if (!isInvariant(c) || c == '\\') {
+            fail(origin + ": entry name '" + entry + "' has a non-invariant character");
+        }
+    }
+}
+
+void readList(const std::string &path, std::vector<std::string> *specs) {
+    std::ifstream in(path);
+    if (!in) {
+        fail("cannot read list " + path + ": " + strerror(errno));
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        size_t b = line.find_first_not_of(" \t\r");
+        size_t e = line.find_last_not_of(" \t\r");
+        if (b == std::string::npos) continue;
+        line = line.substr(b, e - b + 1);
+        // Relative file names in a list are relative to the current directory.
+        specs->push_back(line);
+    }
+}
+
+bool endsWith(const std::string &s, const std::string &suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+Bytes buildPackage(std::vector<Entry> entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return strcmp(a.name.c_str(), b.name.c_str()) < 0; });
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].name == entries[i - 1].name) {
+            fail("entry '" + entries[i].name + "' is given twice");
+        }
+    }
+    Bytes out;
+    put16(out, (uint16_t)kPackageHeaderSize);
+    out.push_back(0xda);
+    out.push_back(0x27);
+    put16(out, 20);  // UDataInfo size
+    put16(out, 0);
+    out.push_back(0);  // little-endian
+    out.push_back(0);  // ASCII family
+    out.push_back(2);  // sizeof(UChar)
+    out.push_back(0);
+    for (char c : std::string("CmnD")) out.push_back((uint8_t)c);
+    for (uint8_t v : {1, 0, 0, 0}) out.push_back(v);  // formatVersion
+    for (uint8_t v : {0, 0, 0, 0}) out.push_back(v);  // dataVersion
+    padTo(out, kPackageHeaderSize);
+
+    const size_t base = out.size();
+    put32(out, (uint32_t)entries.size());
+    size_t tocAt = out.size();
+    out.resize(out.size() + 8 * entries.size());
+    std::vector<uint32_t> nameOffsets;
+    for (const Entry &e : entries) {
+        nameOffsets.push_back((uint32_t)(out.size() - base));
+        out.insert(out.end(), e.name.begin(), e.name.end());
+        out.push_back(0);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        padTo(out, kItemAlignment);
+        if (out.size() - base > 0xffffffffu) fail("package larger than 4 GB");
+        set32(out, tocAt + 8 * i, nameOffsets[i]);
+        set32(out, tocAt + 8 * i + 4, (uint32_t)(out.size() - base));
+        out.insert(out.end(), entries[i].data.begin(), entries[i].data.end());
+    }
+    padTo(out, kItemAlignment);
+    if (out.size() > 0x7fffffff) fail("package larger than 2 GB");
+    return out;
+}
+
+struct TocEntry {
+    std::string name;
+    size_t offset;  // from the start of the file
+    size_t length;
+};
+
+// Reads and checks a package file's table of contents.
+std::vector<TocEntry> readPackage(const Bytes &b, const std::string &path) {
+    std::string why = checkItem(b);
+    if (!why.empty()) fail(path + ": " + why);
+    if (fourCC(&b[kInfoOffset + 8]) != "CmnD" || b[kInfoOffset + 12] != 1) {
+        fail(path + ": not a common data package (dataFormat " + fourCC(&b[kInfoOffset + 8]) +
+             ", formatVersion " + versionString(&b[kInfoOffset + 12]) + ")");
+    }
+    size_t base = read16(b, 0);
+    size_t tocLength = b.size() - base;
+    if (tocLength < 4) fail(path + ": table of contents truncated");
+    uint32_t count = read32(b, base);
+    if (count > (tocLength - 4) / 8) fail(path + ": entry count " + std::to_string(count) + " too large");
+    std::vector<TocEntry> result;
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t nameOffset = read32(b, base + 4 + 8 * i);
+        size_t dataOffset = read32(b, base + 8 + 8 * i);
+        size_t next = i + 1 < count ? read32(b, base + 8 + 8 * (i + 1)) : tocLength;
+        if (nameOffset >= tocLength || memchr(&b[base + nameOffset], 0, tocLength - nameOffset) == nullptr) {
+            fail(path + ": entry " + std::to_string(i) + " has a bad name offset");
+        }
+        if (dataOffset > next || next > tocLength) {
+            fail(path + ": entry " + std::to_string(i) + " has a bad data offset");
+        }
+        TocEntry e{std::string((const char *)&b[base + nameOffset]), base + dataOffset, next - dataOffset};
+        if (!result.empty() && strcmp(result.back().name.c_str(), e.name.c_str()) >= 0) {
+            fail(path + ": entries are not sorted at '" + e.name + "'");
+        }
+        Bytes item(b.begin() + (long)e.offset, b.begin() + (long)(e.offset + e.length));
+        why = checkItem(item);
+        if (!why.empty()) fail(path + ": entry '" + e.name + "': " + why);
+        result.push_back(e);
+    }
+    return result;
+}
+
+int runBuild(const std::vector<std::string> &args) {
+    std::string out, name;
+    std::vector<std::string> specs;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--name") {
+            if (++i == args.size()) return usage();
+            name = args[i];
+        } else if (out.empty()) {
+            out = args[i];
+        } else if (args[i].size() > 1 && args[i][0] == '@') {
+            readList(args[i].substr(1), &specs);
+        } else if (endsWith(args[i], ".lst")) {
+            readList(args[i], &specs);
+        } else {
+            specs.push_back(args[i]);
+        }
+    }
+    if (out.empty() || name.empty()) return usage();
+    checkEntryName(name, "--name");
+    if (name.find('/') != std::string::npos) fail("--name: a package name holds no '/'");
+    std::vector<Entry> entries;
+    for (const std::string &spec : specs) {
+        size_t eq = spec.find('=');
+        std::string file = eq == std::string::npos ? spec : spec.substr(eq + 1);
+        std::string entry = eq == std::string::npos
+                                ? file.substr(file.find_last_of('/') == std::string::npos
+                                                  ? 0
+                                                  : file.find_last_of('/') + 1)
+                                : spec.substr(0, eq);
+        checkEntryName(entry, file);
+        Bytes data = readFile(file);
+        std::string why = checkItem(data);
+        if (!why.empty()) fail(file + ": refused: " + why);
+        entries.push_back(Entry{name + "/" + entry, std::move(data)});
+    }
+    writeFile(out, buildPackage(std::move(entries)));
+    return 0;
+}
+
+int runList(const std::vector<std::string> &args) {
+    if (args.size() != 1) return usage();
+    Bytes b = readFile(args[0]);
+    for (const TocEntry &e : readPackage(b, args[0])) {
+        const uint8_t *info = &b[e.offset + kInfoOffset];
+        printf("%-40s %10zu  %s %s\n", e.name.c_str(), e.length, fourCC(info + 8).c_str(),
+               versionString(info + 12).c_str());
+    }
+    return 0;
+}
+
+int runExtract(const std::vector<std::string> &args) {
+    if (args.size() != 3) return usage();
+    Bytes b = readFile(args[0]);
+    for (const TocEntry &e : readPackage(b, args[0])) {
+        std::string shortName = e.name.substr(e.name.find('/') + 1);
+        if (e.name == args[1] || shortName == args[1]) {
+            writeFile(args[2], Bytes(b.begin() + (long)e.offset,
+                                     b.begin() + (long)(e.offset + e.length)));
+            return 0;
+        }
+    }
+    fail(args[0] + ": no entry '" + args[1] + "'");
+}
+
+// --- items from a text description -------------------------------------
+//
+//   dataFormat UPro          four characters
+//   formatVersion 1.0.0.0
+//   dataVersion 5.1.0.0
+//   comment TEXT             stored NUL-terminated after the UDataInfo record
+//   u8 / u16 / u32 VALUES... payload numbers (decimal or 0x hex), little-endian
+//   string TEXT              payload bytes of TEXT and a NUL
+//   align N                  pad the payload with zeros to a multiple of N
+// '#' starts a comment; the header is padded to a multiple of 16 bytes.
+
+bool parseVersion(const std::string &s, uint8_t v[4]) {
+    unsigned a[4];
+    char extra;
+    int n = sscanf(s.c_str(), "%u.%u.%u.%u%c", &a[0], &a[1], &a[2], &a[3], &extra);
+    if (n != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+        if (a[i] > 255) return false;
+        v[i] = (uint8_t)a[i];
+    }
+    return true;
+}
+
+int runItem(const std::vector<std::string> &args) {
+    if (args.size() != 2) return usage();
+    std::ifstream in(args[1]);
+    if (!in) fail("cannot read " + args[1] + ": " + strerror(errno));
+    uint8_t format[4] = {0, 0, 0, 0}, formatVersion[4] = {0, 0, 0, 0}, dataVersion[4] = {0, 0, 0, 0};
+    bool haveFormat = false;
+    std::string comment;
+    Bytes payload;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        std::string where = args[1] + ":" + std::to_string(lineNumber) + ": ";
+        std::istringstream words(line);
+        std::string key;
+        if (!(words >> key) || key[0] == '#') continue;
+        std::string rest;
+        std::getline(words, rest);
+        size_t b = rest.find_first_not_of(" \t");
+        rest = b == std::string::npos ? std::string() : rest.substr(b);
+        if (key == "dataFormat") {
+            if (rest.size() != 4) fail(where + "dataFormat needs four characters");
+            memcpy(format, rest.data(), 4);
+            haveFormat = true;
+        } else if (key == "formatVersion" || key == "dataVersion") {
+            if (!parseVersion(rest, key == "formatVersion" ? formatVersion : dataVersion)) {
+                fail(where + key + " needs four numbers 0..255 like 1.0.0.0");
+            }
+        } else if (key == "comment") {
+            comment = rest;
+        } else if (key == "string") {
+            payload.insert(payload.end(), rest.begin(), rest.end());
+            payload.push_back(0);
+        } else if (key == "u8" || key == "u16" || key == "u32" || key == "align") {
+            std::istringstream values(rest);
+            std::string v;
+            while (values >> v) {
+                if (v[0] == '#') break;
+                char *end = nullptr;
+                errno = 0;
+                unsigned long long n = strtoull(v.c_str(), &end, 0);
+                unsigned long long max = key == "u8" ? 0xff : key == "u16" ? 0xffff : 0xffffffffull;
+                if (errno != 0 || *end != 0 || n > max) fail(where + "bad number '" + v + "'");
+                if (key == "align") {
+                    if (n == 0 || n > 4096) fail(where + "bad alignment");
+                    padTo(payload, (size_t)n);
+                } else {
+                    size_t width = key == "u8" ? 1 : key == "u16" ? 2 : 4;
+                    for (size_t i = 0; i < width; ++i) payload.push_back((uint8_t)(n >> (8 * i)));
+                }
+            }
+        } else {
+            fail(where + "unknown key '" + key + "'");
+        }
+    }
+    if (!haveFormat) fail(args[1] + ": no dataFormat line");
+    Bytes out;
+    put16(out, 0);  // headerSize, set below
+    out.push_back(0xda);
+    out.push_back(0x27);
+    put16(out, 20);
+    put16(out, 0);
+    for (uint8_t v : {0, 0, 2, 0}) out.push_back(v);
+    out.insert(out.end(), format, format + 4);
+    out.insert(out.end(), formatVersion, formatVersion + 4);
+    out.insert(out.end(), dataVersion, dataVersion + 4);
+    if (!comment.empty()) {
+        out.insert(out.end(), comment.begin(), comment.end());
+        out.push_back(0);
+    }
+    padTo(out, 16);
+    if (out.size() > 0xffff) fail(args[1] + ": comment too long");
+    out[0] = (uint8_t)out.size();
+    out[1] = (uint8_t)(out.size() >> 8);
+    out.insert(out.end(), payload.begin(), payload.end());
+    writeFile(args[0], out);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) return usage();
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+        if (command == "build") return runBuild(args);
+        if (command == "list") return runList(args);
+        if (command == "extract") return runExtract(args);
+        if (command == "item") return runItem(args);
+    } catch (const Failure &f) {
+        fprintf(stderr, "zylpkg %s: %s\n", command.c_str(), f.message.c_str());
+        return kExitFailed;
+    }
+    return usage();
+}
