@@ -17,8 +17,13 @@ for src in "$root"/fuzz/fuzz_*.cpp; do
     corpus=$(mktemp -d)
     [ -d "$root/fuzz/corpus/$name" ] && cp -r "$root/fuzz/corpus/$name/." "$corpus/"
     echo "-- $name ($seconds s)"
-    if ! (cd "$build" && "$build/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 \
-            "$corpus" 2>&1 | tail -n 3); then
+    log="$build/$name.log"
+    if (cd "$build" && "$build/fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+            "$corpus" >"$log" 2>&1); then
+        grep -E '^(Done|stat::number_of_executed_units)' "$log" | head -n 1
+    else
+        echo "$name FAILED:"
+        tail -n 60 "$log"
         status=1
     fi
     rm -rf "$corpus"
