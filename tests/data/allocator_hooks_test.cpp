@@ -1,0 +1,114 @@
+// With counting allocator hooks installed, every block the library takes
+// while loading data (built-in package, package files, the converter alias
+// table) and using its containers comes from the hooks, and u_cleanup gives
+// every one of them back.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+#include "data_fixtures.h"
+#include "zyl/converter_names.h"
+#include "zyl/data.h"
+#include "zyl/enumeration.h"
+#include "zyl/hash.h"
+#include "zyl/lifecycle.h"
+#include "zyl/memory.h"
+#include "zyl/platform_utils.h"
+#include "zyl/vector.h"
+
+namespace {
+
+struct CountingHeap {
+    std::mutex lock;
+    std::map<void *, size_t> live;
+    int allocations = 0;
+    int strangers = 0;  // frees of blocks this heap never gave out
+
+    static void *alloc(const void *context, size_t size) {
+        auto *heap = (CountingHeap *)context;
+        void *p = malloc(size);
+        std::lock_guard<std::mutex> guard(heap->lock);
+        heap->live[p] = size;
+        ++heap->allocations;
+        return p;
+    }
+    static void *realloc(const void *context, void *mem, size_t size) {
+        auto *heap = (CountingHeap *)context;
+        std::lock_guard<std::mutex> guard(heap->lock);
+        if (mem != nullptr && heap->live.erase(mem) == 0) {
+            ++heap->strangers;
+        }
+        void *p = ::realloc(mem, size);
+        heap->live[p] = size;
+        ++heap->allocations;
+        return p;
+    }
+    static void free(const void *context, void *mem) {
+        auto *heap = (CountingHeap *)context;
+        std::lock_guard<std::mutex> guard(heap->lock);
+        if (mem != nullptr && heap->live.erase(mem) == 0) {
+            ++heap->strangers;
+        }
+        ::free(mem);
+    }
+};
+
+UBool acceptAll(void *, const char *, const char *, const UDataInfo *) { return TRUE; }
+
+TEST(AllocatorHooks, EveryBlockComesFromTheHooksAndIsFreedByCleanup) {
+    u_cleanup();
+    CountingHeap heap;
+    UErrorCode status = U_ZERO_ERROR;
+    u_setMemoryFunctions(&heap, CountingHeap::alloc, CountingHeap::realloc, CountingHeap::free,
+                         &status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+
+    // A package file of our own, found through the data directory.
+    datatest::TempDir dir;
+    dir.put("mypkg.dat", datatest::makePackage(datatest::sorted(
+                             {{"mypkg/a.txt", datatest::makeItem("Test", "payload a")},
+                              {"mypkg/tree/b.txt", datatest::makeItem("Test", "payload b")}})));
+    u_setDataDirectory(dir.path().c_str());
+    for (const char *path : {"mypkg", "mypkg-tree"}) {
+        UDataMemory *item = udata_openChoice(path, "txt", path[5] == 0 ? "a" : "b", acceptAll,
+                                             nullptr, &status);
+        ASSERT_EQ(U_ZERO_ERROR, status) << path << ": " << u_errorName(status);
+        udata_close(item);
+    }
+
+    // The built-in package and the alias table it holds.
+    UDataMemory *uprops = udata_open(nullptr, "zyl", "uprops", &status);
+    ASSERT_EQ(U_ZERO_ERROR, status) << u_errorName(status);
+    udata_close(uprops);
+    UEnumeration *names = ucnv_openAllNames(&status);
+    ASSERT_EQ(U_ZERO_ERROR, status) << u_errorName(status);
+    int32_t count = 0;
+    while (uenum_next(names, nullptr, &status) != nullptr) {
+        ++count;
+    }
+    uenum_close(names);
+    EXPECT_GT(count, 100);
+
+    // Containers owning their elements.
+    UHashtable *table = uhash_open(uhash_hashChars, uhash_compareChars, nullptr, &status);
+    uhash_setKeyDeleter(table, uhash_freeBlock);
+    for (const char *key : {"one", "two", "three"}) {
+        uhash_puti(table, uprv_strdup(key), 1, &status);
+    }
+    uhash_close(table);
+    {
+        zyl::UVector vector(uhash_freeBlock, nullptr, status);
+        for (int i = 0; i < 20; ++i) {
+            vector.addElement(uprv_malloc(8), status);
+        }
+    }
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    EXPECT_GT(heap.allocations, 10);
+
+    u_cleanup();
+    EXPECT_EQ(0, heap.strangers);
+    EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks still allocated after u_cleanup";
+}
+
+}  // namespace
