@@ -4,10 +4,8 @@
 // every one of them back.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <mutex>
-
 #include "data_fixtures.h"
+#include "support/counting_heap.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
 #include "zyl/enumeration.h"
@@ -19,40 +17,7 @@
 
 namespace {
 
-struct CountingHeap {
-    std::mutex lock;
-    std::map<void *, size_t> live;
-    int allocations = 0;
-    int strangers = 0;  // frees of blocks this heap never gave out
-
-    static void *alloc(const void *context, size_t size) {
-        auto *heap = (CountingHeap *)context;
-        void *p = malloc(size);
-        std::lock_guard<std::mutex> guard(heap->lock);
-        heap->live[p] = size;
-        ++heap->allocations;
-        return p;
-    }
-    static void *realloc(const void *context, void *mem, size_t size) {
-        auto *heap = (CountingHeap *)context;
-        std::lock_guard<std::mutex> guard(heap->lock);
-        if (mem != nullptr && heap->live.erase(mem) == 0) {
-            ++heap->strangers;
-        }
-        void *p = ::realloc(mem, size);
-        heap->live[p] = size;
-        ++heap->allocations;
-        return p;
-    }
-    static void free(const void *context, void *mem) {
-        auto *heap = (CountingHeap *)context;
-        std::lock_guard<std::mutex> guard(heap->lock);
-        if (mem != nullptr && heap->live.erase(mem) == 0) {
-            ++heap->strangers;
-        }
-        ::free(mem);
-    }
-};
+using zyltest::CountingHeap;
 
 UBool acceptAll(void *, const char *, const char *, const UDataInfo *) { return TRUE; }
 
@@ -60,8 +25,7 @@ TEST(AllocatorHooks, EveryBlockComesFromTheHooksAndIsFreedByCleanup) {
     u_cleanup();
     CountingHeap heap;
     UErrorCode status = U_ZERO_ERROR;
-    u_setMemoryFunctions(&heap, CountingHeap::alloc, CountingHeap::realloc, CountingHeap::free,
-                         &status);
+    heap.install(&status);
     ASSERT_EQ(U_ZERO_ERROR, status);
 
     // A package file of our own, found through the data directory.

@@ -3,56 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "support/counting_heap.h"
 #include "zyl/lifecycle.h"
 #include "zyl/memory.h"
 #include "zyl/mutex.h"
 
 namespace {
 
-// A heap that counts what passes through it, installed as the library's
-// allocator for one test.
-struct CountingHeap {
-    std::mutex lock;
-    std::map<void *, size_t> live;
-    int allocations = 0;
-    int frees = 0;
-
-    static void *alloc(const void *context, size_t size) {
-        auto *heap = (CountingHeap *)context;
-        void *p = malloc(size);
-        std::lock_guard<std::mutex> guard(heap->lock);
-        heap->live[p] = size;
-        ++heap->allocations;
-        return p;
-    }
-    static void *realloc(const void *context, void *mem, size_t size) {
-        auto *heap = (CountingHeap *)context;
-        void *p = ::realloc(mem, size);
-        std::lock_guard<std::mutex> guard(heap->lock);
-        if (mem != nullptr) {
-            heap->live.erase(mem);
-        }
-        heap->live[p] = size;
-        ++heap->allocations;
-        return p;
-    }
-    static void free(const void *context, void *mem) {
-        auto *heap = (CountingHeap *)context;
-        {
-            std::lock_guard<std::mutex> guard(heap->lock);
-            if (mem != nullptr) {
-                EXPECT_EQ(1u, heap->live.erase(mem)) << "freed a block the heap never gave out";
-            }
-            ++heap->frees;
-        }
-        ::free(mem);
-    }
-};
+using zyltest::CountingHeap;
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -82,6 +44,7 @@ TEST_F(Lifecycle, ZeroSizeAllocationsShareOneSentinel) {
     EXPECT_EQ(1, heap.allocations);
     EXPECT_EQ(a, uprv_realloc(c, 0));    // frees c, returns the sentinel
     EXPECT_TRUE(heap.live.empty());
+    EXPECT_EQ(0, heap.strangers);
 }
 
 TEST_F(Lifecycle, MemoryHooksRouteEveryAllocationAndAreRefusedOnceTheHeapIsUsed) {
@@ -99,6 +62,7 @@ TEST_F(Lifecycle, MemoryHooksRouteEveryAllocationAndAreRefusedOnceTheHeapIsUsed)
     EXPECT_EQ(2, heap.allocations);
     uprv_free(p);
     EXPECT_TRUE(heap.live.empty());
+    EXPECT_EQ(0, heap.strangers);
 
     // Now the heap is in use: new hooks are refused and the old ones stay.
     CountingHeap other;

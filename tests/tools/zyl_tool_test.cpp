@@ -1,33 +1,15 @@
 // The zyl command line as a user meets it: output, messages and exit codes.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <string>
 
+#include "support/tool_runner.h"
+
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;  // stdout and stderr together
-};
+using zyltest::ToolRun;
 
-ToolRun zyl(const std::string &arguments) {
-    std::string command = std::string(ZYL_TEST_BINARY_DIR) + "/tools/zyl/zyl " + arguments + " 2>&1";
-    ToolRun run{-1, ""};
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+ToolRun zyl(const std::string &arguments) { return zyltest::runZyl(arguments); }
 
 struct Case {
     const char *arguments;

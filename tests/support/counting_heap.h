@@ -1,0 +1,58 @@
+// A heap that records every block it gives out, installed as the library's
+// allocator (u_setMemoryFunctions) to prove where the library's memory comes
+// from and that it all comes back.
+#ifndef ZYL_TESTS_SUPPORT_COUNTING_HEAP_H
+#define ZYL_TESTS_SUPPORT_COUNTING_HEAP_H
+
+#include <stdlib.h>
+
+#include <map>
+#include <mutex>
+
+#include "zyl/memory.h"
+
+namespace zyltest {
+
+struct CountingHeap {
+    std::mutex lock;
+    std::map<void *, size_t> live;  // blocks given out and not yet freed
+    int allocations = 0;
+    int frees = 0;
+    int strangers = 0;  // frees or reallocations of blocks this heap never gave out
+
+    // Installs this heap; the status says whether the library accepted it.
+    void install(UErrorCode *status) { u_setMemoryFunctions(this, alloc, realloc, free, status); }
+
+    static void *alloc(const void *context, size_t size) {
+        auto *heap = (CountingHeap *)context;
+        void *p = ::malloc(size);
+        std::lock_guard<std::mutex> guard(heap->lock);
+        heap->live[p] = size;
+        ++heap->allocations;
+        return p;
+    }
+    static void *realloc(const void *context, void *mem, size_t size) {
+        auto *heap = (CountingHeap *)context;
+        std::lock_guard<std::mutex> guard(heap->lock);
+        if (mem != nullptr && heap->live.erase(mem) == 0) {
+            ++heap->strangers;
+        }
+        void *p = ::realloc(mem, size);
+        heap->live[p] = size;
+        ++heap->allocations;
+        return p;
+    }
+    static void free(const void *context, void *mem) {
+        auto *heap = (CountingHeap *)context;
+        std::lock_guard<std::mutex> guard(heap->lock);
+        if (mem != nullptr && heap->live.erase(mem) == 0) {
+            ++heap->strangers;
+        }
+        ++heap->frees;
+        ::free(mem);
+    }
+};
+
+}  // namespace zyltest
+
+#endif
