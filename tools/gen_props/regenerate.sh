@@ -1,0 +1,15 @@
+#!/bin/sh
+# Regenerates the compiled-in core and bidi property tables from the Unicode
+# Character Database 5.1.0:
+#   props/generated/uchar_props_data.cpp, props/generated/bidi_props_data.cpp,
+#   include/zyl/script.h, include/zyl/block.h
+# Usage: tools/gen_props/regenerate.sh [UCD_DIR [BUILD_DIR]]
+#   UCD_DIR   default ../shared/unicode/5.1.0/ucd beside the source tree
+#   BUILD_DIR default build-gen-props in the source tree (configured if needed)
+set -e
+root=$(cd "$(dirname "$0")/../.." && pwd)
+ucd=${1:-$root/../shared/unicode/5.1.0/ucd}
+build=${2:-$root/build-gen-props}
+[ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DZYL_BUILD_TESTS=OFF >/dev/null
+ninja -C "$build" gen_props >/dev/null
+"$build/tools/gen_props/gen_props" "$ucd" "$root"
