@@ -100,6 +100,13 @@ void BM_zyl_lineBreak(benchmark::State &state) {
 }
 BENCHMARK(BM_zyl_lineBreak);
 
+// The cost of the call itself: an exported function that ignores its argument
+// and returns 0. Every lookup above (ours and the peers') pays this much.
+void BM_zyl_callFloor(benchmark::State &state) {
+    runOverText(state, [](UChar32 c) { return u_getIntPropertyMinValue((UProperty)c); });
+}
+BENCHMARK(BM_zyl_callFloor);
+
 #ifdef ZYL_HAVE_UTF8PROC
 void BM_utf8proc_category(benchmark::State &state) {
     runOverText(state, [](UChar32 c) { return utf8proc_category(c); });
@@ -146,11 +153,18 @@ int main(int argc, char **argv) {
                   {"BM_zyl_charType", "BM_unistring_general_category"},
                   {"BM_zyl_script", "BM_unistring_script"}};
     printf("\n%zu code points per iteration\n", text().size());
+    auto floor = reporter.times.find("BM_zyl_callFloor");
     for (const auto &p : kPairs) {
         auto ours = reporter.times.find(p.ours), peer = reporter.times.find(p.peer);
         if (ours != reporter.times.end() && peer != reporter.times.end() && ours->second > 0) {
-            printf("%-17s %10.0f ns   %-31s %10.0f ns   peer/zyl = %.2fx\n", p.ours, ours->second,
+            printf("%-17s %10.0f ns   %-31s %10.0f ns   peer/zyl = %.2fx", p.ours, ours->second,
                    p.peer, peer->second, peer->second / ours->second);
+            if (floor != reporter.times.end() && ours->second > floor->second) {
+                // The ratio of the work beyond the bare call.
+                printf("   beyond the call: %.2fx",
+                       (peer->second - floor->second) / (ours->second - floor->second));
+            }
+            printf("\n");
         }
     }
     return 0;

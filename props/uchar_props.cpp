@@ -4,6 +4,7 @@
 
 #include "props/uchar_props_data.h"
 #include "zyl/case_properties.h"
+#include "zyl/property_names.h"
 #include "zyl/trie.h"
 
 namespace {
@@ -313,44 +314,11 @@ struct ScriptName {
 const ScriptName kScriptNames[USCRIPT_CODE_LIMIT] = {ZYL_SCRIPT_LIST(ZYL_SCRIPT_NAME_ROW)};
 #undef ZYL_SCRIPT_NAME_ROW
 
-// Property value names match loosely: case, spaces, '-' and '_' do not count.
-bool looseNameEquals(const char *a, const char *b) {
-    for (;;) {
-        while (*a == ' ' || *a == '-' || *a == '_') {
-            ++a;
-        }
-        while (*b == ' ' || *b == '-' || *b == '_') {
-            ++b;
-        }
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') {
-            ca = (char)(ca + 0x20);
-        }
-        if (cb >= 'A' && cb <= 'Z') {
-            cb = (char)(cb + 0x20);
-        }
-        if (ca != cb) {
-            return false;
-        }
-        if (ca == 0) {
-            return true;
-        }
-        ++a;
-        ++b;
-    }
-}
-
+// A script code from its long or short name, through the property value names
+// (loose matching; Zinh is an alias of Qaai there).
 int32_t scriptFromName(const char *name) {
-    for (int32_t i = 0; i < USCRIPT_CODE_LIMIT; ++i) {
-        if (looseNameEquals(name, kScriptNames[i].shortName) ||
-            looseNameEquals(name, kScriptNames[i].longName)) {
-            return i;
-        }
-    }
-    if (looseNameEquals(name, "Zinh")) {
-        return USCRIPT_INHERITED;  // ISO 15924's code for Qaai
-    }
-    return USCRIPT_INVALID_CODE;
+    int32_t code = u_getPropertyValueEnum(UCHAR_SCRIPT, name);
+    return code >= 0 ? code : USCRIPT_INVALID_CODE;
 }
 
 }  // namespace
@@ -513,6 +481,9 @@ U_CAPI UScriptCode U_EXPORT2 uscript_getScript(UChar32 c, UErrorCode *pErrorCode
         *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
         return USCRIPT_INVALID_CODE;
     }
+    if ((uint32_t)c < 0xd800) {
+        return (UScriptCode)(lookupBelowSurrogates(gScriptLineBreakTrieArray, c) & 0xff);
+    }
     return (UScriptCode)(vectorWord(c, 0) & kScriptMask);
 }
 
@@ -635,12 +606,13 @@ __attribute__((noinline)) int32_t intPropertyValue(UChar32 c, UProperty which);
 }  // namespace
 
 U_CAPI int32_t U_EXPORT2 u_getIntPropertyValue(UChar32 c, UProperty which) {
-    if (which == UCHAR_SCRIPT) {  // the most asked-for vector field, without the table
-        if ((uint32_t)c < 0xd800) {
-            return (int32_t)(gPropsVectors[lookupBelowSurrogates(gPropsVectorsTrieArray, c)] &
-                             kScriptMask);
+    if ((uint32_t)c < 0xd800) {  // the most asked-for vector fields: two reads
+        if (which == UCHAR_SCRIPT) {
+            return (int32_t)(lookupBelowSurrogates(gScriptLineBreakTrieArray, c) & 0xff);
         }
-        return intPropertyValue(c, which);
+        if (which == UCHAR_LINE_BREAK) {
+            return (int32_t)(lookupBelowSurrogates(gScriptLineBreakTrieArray, c) >> 8);
+        }
     }
     uint32_t i = (uint32_t)(which - UCHAR_INT_START);
     if (i < (uint32_t)(UCHAR_INT_LIMIT - UCHAR_INT_START) && (uint32_t)c < 0xd800) {

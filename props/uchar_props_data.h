@@ -39,6 +39,11 @@ extern const UTrie gPropsVectorsTrie;
 extern const uint32_t gPropsVectors[];
 extern const int32_t gPropsVectorsLength;  // in words
 extern const uint32_t gPropsMaxValues[3];
+// Below U+D800 only: script | Line_Break << 8, the same values as the vectors
+// (0 from U+D800 on), so that the two most asked-for vector fields take two
+// reads instead of three (2368 + a few thousand entries).
+extern const uint16_t gScriptLineBreakTrieArray[];
+extern const UTrie gScriptLineBreakTrie;
 
 U_NAMESPACE_END
 

@@ -1,51 +1,155 @@
 /*
  * zyl: conversion between UChar strings and the default codepage.
  *
- * These go through the converter framework (the default converter, cached
- * one at a time between uses). Until that framework is part of the library
- * no default converter can be opened: u_getDefaultConverter reports
- * U_UNSUPPORTED_ERROR and the four copy functions produce an empty string,
- * which is their documented result when no default converter is available.
+ * One default converter is kept between uses: u_getDefaultConverter takes it
+ * (or opens a new one), u_releaseDefaultConverter puts it back if the slot is
+ * empty. When no default converter can be opened the four copy functions
+ * produce an empty string.
  */
+#include "conversion/converter_impl.h"
+#include "zyl/mutex.h"
 #include "zyl/string_functions.h"
+
+U_NAMESPACE_USE
+
+namespace {
+
+const int32_t kMaxStringLength = 0x0fffffff;
+UConverter *gDefaultConverter = nullptr;
+
+int32_t boundedLength(const char *s, int32_t n) {
+    int32_t length = 0;
+    while (length < n && s[length] != 0) {
+        ++length;
+    }
+    return length;
+}
+
+int32_t boundedULength(const UChar *s, int32_t n) {
+    int32_t length = 0;
+    while (length < n && s[length] != 0) {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+void u_flushDefaultConverter() {
+    UConverter *cnv = nullptr;
+    if (gDefaultConverter != nullptr) {
+        Mutex lock;
+        cnv = gDefaultConverter;
+        gDefaultConverter = nullptr;
+    }
+    ucnv_close(cnv);
+}
 
 U_CAPI UConverter *U_EXPORT2 u_getDefaultConverter(UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
-    *status = U_UNSUPPORTED_ERROR;
-    return nullptr;
+    UConverter *cnv = nullptr;
+    if (gDefaultConverter != nullptr) {
+        Mutex lock;
+        cnv = gDefaultConverter;
+        gDefaultConverter = nullptr;
+    }
+    if (cnv == nullptr) {
+        cnv = ucnv_open(nullptr, status);
+        if (U_FAILURE(*status)) {
+            ucnv_close(cnv);
+            cnv = nullptr;
+        }
+    }
+    return cnv;
 }
 
 U_CAPI void U_EXPORT2 u_releaseDefaultConverter(UConverter *converter) {
-    // Nothing can be cached or closed without the converter framework, and
-    // u_getDefaultConverter never hands out a converter.
-    (void)converter;
+    if (gDefaultConverter == nullptr) {
+        if (converter != nullptr) {
+            ucnv_reset(converter);
+        }
+        Mutex lock;
+        if (gDefaultConverter == nullptr) {
+            gDefaultConverter = converter;
+            converter = nullptr;
+        }
+    }
+    ucnv_close(converter);
 }
 
 U_CAPI UChar *U_EXPORT2 u_uastrcpy(UChar *dst, const char *src) {
-    if (dst != nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = u_getDefaultConverter(&status);
+    if (U_SUCCESS(status) && cnv != nullptr) {
+        ucnv_toUChars(cnv, dst, kMaxStringLength, src, -1, &status);
+        u_releaseDefaultConverter(cnv);
+        if (U_FAILURE(status)) {
+            *dst = 0;
+        }
+    } else {
         *dst = 0;
     }
     return dst;
 }
 
 U_CAPI UChar *U_EXPORT2 u_uastrncpy(UChar *dst, const char *src, int32_t n) {
-    if (dst != nullptr && n > 0) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = u_getDefaultConverter(&status);
+    if (U_SUCCESS(status) && cnv != nullptr) {
+        UChar *target = dst;
+        const char *source = src;
+        ucnv_reset(cnv);
+        ucnv_toUnicode(cnv, &target, dst + n, &source, src + boundedLength(src, n), nullptr, true,
+                       &status);
+        ucnv_reset(cnv);
+        u_releaseDefaultConverter(cnv);
+        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
+            if (n > 0) {
+                *dst = 0;
+            }
+        } else if (target < dst + n) {
+            *target = 0;
+        }
+    } else if (n > 0) {
         *dst = 0;
     }
     return dst;
 }
 
 U_CAPI char *U_EXPORT2 u_austrcpy(char *dst, const UChar *src) {
-    if (dst != nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = u_getDefaultConverter(&status);
+    if (U_SUCCESS(status) && cnv != nullptr) {
+        int32_t length = ucnv_fromUChars(cnv, dst, kMaxStringLength, src, -1, &status);
+        u_releaseDefaultConverter(cnv);
+        dst[U_FAILURE(status) ? 0 : length] = 0;
+    } else {
         *dst = 0;
     }
     return dst;
 }
 
 U_CAPI char *U_EXPORT2 u_austrncpy(char *dst, const UChar *src, int32_t n) {
-    if (dst != nullptr && n > 0) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = u_getDefaultConverter(&status);
+    if (U_SUCCESS(status) && cnv != nullptr) {
+        char *target = dst;
+        const UChar *source = src;
+        ucnv_reset(cnv);
+        ucnv_fromUnicode(cnv, &target, dst + n, &source, src + boundedULength(src, n), nullptr,
+                         true, &status);
+        ucnv_reset(cnv);
+        u_releaseDefaultConverter(cnv);
+        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
+            if (n > 0) {
+                *dst = 0;
+            }
+        } else if (target < dst + n) {
+            *target = 0;
+        }
+    } else if (n > 0) {
         *dst = 0;
     }
     return dst;

@@ -13,12 +13,19 @@
  * supplementary subchar) uses up one more step. Short blocks fall back to the
  * loop that checks every bound. NUL-terminated input is measured first and
  * then takes the same path.
+ *
+ * Where the CPU allows, a vector kernel (utf_simd.h) runs the well-formed
+ * stretches of a block; it stops before anything unusual, which the scalar
+ * steps below then handle as if the kernel had not been there.
  */
 #include <string.h>
 
 #include "zyl/string_functions.h"
 #include "zyl/utf8.h"
 #include "zyl/utf16.h"
+#include "strings/utf_simd.h"
+
+namespace utfsimd = U_NAMESPACE_QUALIFIER utfsimd;
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -121,6 +128,7 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
     UChar *const dLimit = dest + destCapacity;
     int32_t numSubstitutions = 0;
     int32_t reqLength = 0;  // units counted but not written
+    const utfsimd::ValidateAndWidenUtf8Fn widen = utfsimd::validateAndWidenUtf8Kernel();
 
     // Blocks: each step reads at most 3 bytes and writes at most 1 unit.
     for (;;) {
@@ -133,6 +141,16 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
             break;
         }
         while (count > 0) {
+            if (widen != nullptr && count >= utfsimd::kMinSteps) {
+                int32_t units;
+                i += widen(s + i, d, count, &units);
+                d += units;
+                count -= units;
+                if (count == 0) {
+                    break;
+                }
+                // Now at what the kernel left: one scalar step follows.
+            }
             UChar32 ch = s[i];
             if (ch < 0x80) {
 #if ZYL_UTF_SSE2
@@ -466,6 +484,7 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity,
     uint8_t *const dLimit = d + destCapacity;
     int32_t numSubstitutions = 0;
     int32_t reqLength = 0;  // bytes counted but not written
+    const utfsimd::NarrowUtf16ToUtf8Fn narrow = utfsimd::narrowUtf16ToUtf8Kernel();
 
     // Blocks: each step reads 1 unit and writes at most 3 bytes.
     for (;;) {
@@ -478,6 +497,16 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity,
             break;
         }
         while (count > 0) {
+            if (narrow != nullptr && count >= utfsimd::kMinSteps) {
+                int32_t bytes;
+                int32_t units = narrow(s, d, count, &bytes);
+                s += units;
+                d += bytes;
+                count -= units;
+                if (count == 0) {
+                    break;
+                }
+            }
             UChar32 c = *s;
             if (c <= 0x7f) {
 #if ZYL_UTF_SSE2

@@ -55,6 +55,10 @@
 #define uhash_compareLong uhash_compareLong_4_1
 #define uhash_deleteUVector uhash_deleteUVector_4_1
 #define uhash_freeBlock uhash_freeBlock_4_1
+#define uhash_hashUnicodeString uhash_hashUnicodeString_4_1
+#define uhash_compareUnicodeString uhash_compareUnicodeString_4_1
+#define uhash_deleteUnicodeString uhash_deleteUnicodeString_4_1
+#define uhash_deleteHashtable uhash_deleteHashtable_4_1
 
 /* A key or value: a pointer or a signed 32-bit integer in the same 8 bytes.
  * Integer tokens made by the library have all 8 bytes cleared first. */
@@ -184,5 +188,69 @@ U_CAPI UBool U_EXPORT2 uhash_compareLong(const UHashTok key1, const UHashTok key
 /* Deleters: a UObject through its virtual destructor; a uprv_malloc block. */
 U_CAPI void U_EXPORT2 uhash_deleteUVector(void *obj);
 U_CAPI void U_EXPORT2 uhash_freeBlock(void *obj);
+
+/* Keys that point to UnicodeString objects: the string's hashCode(); pointer
+ * equality or equal strings (a null key equals only itself). */
+U_CAPI int32_t U_EXPORT2 uhash_hashUnicodeString(const UHashTok key);
+U_CAPI UBool U_EXPORT2 uhash_compareUnicodeString(const UHashTok key1, const UHashTok key2);
+/* Deletes a UnicodeString (any UObject, like uhash_deleteUVector). */
+U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj);
+/* Deletes a Hashtable object. */
+U_CAPI void U_EXPORT2 uhash_deleteHashtable(void *obj);
+
+#ifdef __cplusplus
+
+#include "zyl/object.h"
+
+U_NAMESPACE_BEGIN
+
+class UnicodeString;
+
+/*
+ * A hash table keyed by UnicodeString. It owns its keys (each put stores a
+ * heap copy of the key); values are owned only when a value deleter is set.
+ * The table record lives inside the object. If initialisation failed there
+ * is no table: lookups find nothing and puts report U_MEMORY_ALLOCATION_ERROR.
+ */
+class U_COMMON_API Hashtable : public UMemory {
+public:
+    /* Keys hashed and compared as strings; no value comparator. */
+    explicit Hashtable(UErrorCode &status);
+    Hashtable(UKeyComparator *keyComp, UValueComparator *valueComp, UErrorCode &status);
+    Hashtable();
+    ~Hashtable();
+
+    UObjectDeleter *setValueDeleter(UObjectDeleter *fn);
+    UKeyComparator *setKeyCompartor(UKeyComparator *keyComp);
+    UValueComparator *setValueCompartor(UValueComparator *valueComp);
+
+    int32_t count() const;
+    /* Stores a copy of key with value; returns the previous value (null when
+     * the value deleter deleted it). */
+    void *put(const UnicodeString &key, void *value, UErrorCode &status);
+    int32_t puti(const UnicodeString &key, int32_t value, UErrorCode &status);
+    void *get(const UnicodeString &key) const;
+    int32_t geti(const UnicodeString &key) const;
+    void *remove(const UnicodeString &key);
+    int32_t removei(const UnicodeString &key);
+    void removeAll();
+    const UHashElement *find(const UnicodeString &key) const;
+    /* Iteration: pos starts at -1; null at the end. */
+    const UHashElement *nextElement(int32_t &pos) const;
+    UBool equals(const Hashtable &that) const;
+
+private:
+    Hashtable(const Hashtable &) = delete;
+    Hashtable &operator=(const Hashtable &) = delete;
+    void init(UHashFunction *keyHash, UKeyComparator *keyComp, UValueComparator *valueComp,
+              UErrorCode &status);
+
+    UHashtable *hash;    /* &hashObj, or null when initialisation failed */
+    UHashtable hashObj;
+};
+
+U_NAMESPACE_END
+
+#endif /* __cplusplus */
 
 #endif /* ZYL_HASH_H */

@@ -55,6 +55,17 @@ TEST(CharClassification, RulesBeyondTheCategory) {
         {u_isalpha, "u_isalpha", 0x2160, false, "Roman numeral one is Nl"},
         {u_isUAlphabetic, "u_isUAlphabetic", 0x2160, true, "but Alphabetic"},
         {u_isalpha, "u_isalpha", -1, false, "negative"},
+        {u_islower, "u_islower", 0x00df, true, "sharp s is Ll"},
+        {u_isupper, "u_isupper", 0x01c5, false, "Dz with caron (Lt) is not Lu"},
+        {u_istitle, "u_istitle", 0x01c5, true, "Lt"},
+        {u_isdigit, "u_isdigit", 0x0661, true, "Arabic-Indic one (Nd)"},
+        {u_isdigit, "u_isdigit", 0x00b2, false, "superscript two is No"},
+        {u_isalnum, "u_isalnum", 0x0661, true, "Nd"},
+        {u_isalnum, "u_isalnum", 0x2160, false, "Nl is neither letter nor Nd"},
+        {u_isJavaIDPart, "u_isJavaIDPart", 0x20ac, true, "euro sign (Sc)"},
+        {u_isJavaIDPart, "u_isJavaIDPart", 0x0300, true, "Mn"},
+        {u_isJavaIDPart, "u_isJavaIDPart", 0x002d, false, "hyphen-minus (Pd)"},
+        {u_isIDPart, "u_isIDPart", 0x20ac, false, "Sc is no part of a Unicode identifier"},
     };
     for (const BoolCase &t : kCases) {
         EXPECT_EQ(t.expected, (bool)t.fn(t.c))
@@ -171,6 +182,25 @@ TEST(ScriptGetCode, NamesAndErrors) {
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status) << bad;
     }
     EXPECT_EQ(0, uscript_getCode("Latn", codes, 4, nullptr));
+}
+
+// Script and line break have a faster path below the surrogates than the
+// other vector fields; it must give the vectors' values everywhere.
+TEST(GenericProperties, FastPathsAgreeWithTheVectors) {
+    int32_t mismatches = 0;
+    for (UChar32 c = -1; c <= 0x110000 && mismatches < 10; ++c) {
+        int32_t script = (int32_t)(u_getUnicodeProperties(c, 0) & 0xff);
+        int32_t lineBreak = (int32_t)((u_getUnicodeProperties(c, 2) >> 20) & 0x3f);
+        UErrorCode status = U_ZERO_ERROR;
+        bool same = u_getIntPropertyValue(c, UCHAR_SCRIPT) == script &&
+                    u_getIntPropertyValue(c, UCHAR_LINE_BREAK) == lineBreak &&
+                    ((uint32_t)c > 0x10ffff || uscript_getScript(c, &status) == script);
+        if (!same) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << c;
+        }
+    }
+    EXPECT_EQ(0, mismatches);
 }
 
 TEST(GenericProperties, DispatchAndLimits) {

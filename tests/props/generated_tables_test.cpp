@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +78,9 @@ TEST(GeneratedTables, RegenerateByteForByte) {
     ASSERT_NE(nullptr, mkdtemp(dir));
     std::string command = generator + " " + ucd + " " + dir + " > /dev/null";
     ASSERT_EQ(0, system(command.c_str()));
-    for (const char *f : kGeneratedFiles) {
+    std::vector<const char *> files(std::begin(kGeneratedFiles), std::end(kGeneratedFiles));
+    files.push_back("props/generated/uprops.zyl");  // the data item (binary)
+    for (const char *f : files) {
         std::string fresh = readFile(std::string(dir) + "/" + f);
         std::string committed = readFile(std::string(ZYL_TEST_SOURCE_DIR) + "/" + f);
         EXPECT_FALSE(fresh.empty()) << f;

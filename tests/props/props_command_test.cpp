@@ -19,6 +19,7 @@ TEST(PropsCommand, OutputAndErrors) {
     } const kCases[] = {
         {"U+0041", 0, "U+0041 gc=Lu sc=Latn blk=Basic_Latin age=1.1 bc=L mirror=- nt=None"},
         {"U+0028", 0, "bc=ON mirror=U+0029"},
+        {"U+0009", 0, "name=CHARACTER TABULATION props="},  // the extended name
         {"U+00BD", 0, "nt=Nu nv=0.5"},
         {"U+0E01", 0, "sc=Thai"},
         {"U+0378", 0, "gc=Cn sc=Zzzz"},  // unassigned: script Unknown, age 0.0

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zyl/memory.h"
+#include "zyl/converter.h"
 #include "zyl/string_functions.h"
 
 namespace {
@@ -323,25 +324,48 @@ TEST(StringGrowBuffer, FromStaticToHeapAndOnFailure) {
     EXPECT_EQ(capacity, 0);
 }
 
-// ---- Default codepage (no converter framework in this build) ----
+// ---- Default codepage ----
 
-TEST(StringDefaultCodepage, NoConverterGivesEmptyStrings) {
+// The default converter is taken and given back one at a time; the copy
+// functions convert through it (set to ISO-8859-1 here so that the bytes are
+// known whatever the platform's code page).
+TEST(StringDefaultCodepage, CopiesConvertThroughTheDefaultConverter) {
+    ucnv_flushCache();  // closes a cached default converter
+    ucnv_setDefaultName("ISO-8859-1");
     UErrorCode status = U_ZERO_ERROR;
-    EXPECT_EQ(u_getDefaultConverter(&status), nullptr);
-    EXPECT_EQ(status, U_UNSUPPORTED_ERROR);
-    u_releaseDefaultConverter(nullptr);
-    UChar u[4] = {1, 1, 1, 1};
-    char c[4] = {1, 1, 1, 1};
-    EXPECT_EQ(u_uastrcpy(u, "abc"), u);
-    EXPECT_EQ(u[0], 0);
-    u[0] = 1;
-    u_uastrncpy(u, "abc", 2);
-    EXPECT_EQ(u[0], 0);
-    EXPECT_EQ(u_austrcpy(c, P(u"abc")), c);
-    EXPECT_EQ(c[0], 0);
-    c[0] = 1;
+    UConverter *cnv = u_getDefaultConverter(&status);
+    ASSERT_NE(cnv, nullptr);
+    EXPECT_STREQ(ucnv_getName(cnv, &status), "ISO-8859-1");
+    u_releaseDefaultConverter(cnv);
+    EXPECT_EQ(u_getDefaultConverter(&status), cnv);  // the cached one comes back
+    u_releaseDefaultConverter(cnv);
+    UConverter *other = ucnv_open("UTF-8", &status);
+    u_releaseDefaultConverter(other);  // the slot is taken: closed
+
+    UChar u[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(u_uastrcpy(u, "ab\xE9"), u);
+    EXPECT_EQ(u_strcmp(u, P(u"ab\u00E9")), 0);
+    u_memset(u, 1, 8);
+    u_uastrncpy(u, "abc", 2);  // n units, no room for a NUL
+    EXPECT_EQ(u[0], 'a');
+    EXPECT_EQ(u[1], 'b');
+    EXPECT_EQ(u[2], 1);
+    u_uastrncpy(u, "xy", 5);
+    EXPECT_EQ(u_strcmp(u, P(u"xy")), 0);
+
+    char c[8];
+    memset(c, 1, sizeof(c));
+    EXPECT_EQ(u_austrcpy(c, P(u"ab\u00E9\u0100")), c);
+    EXPECT_STREQ(c, "ab\xE9\x1A");  // U+0100 is substituted
+    memset(c, 1, sizeof(c));
+    u_austrncpy(c, P(u"abc"), 2);
+    EXPECT_EQ(c[0], 'a');
+    EXPECT_EQ(c[1], 'b');
+    EXPECT_EQ(c[2], 1);
     u_austrncpy(c, P(u"abc"), 0);  // no room: nothing written
-    EXPECT_EQ(c[0], 1);
+    EXPECT_EQ(c[0], 'a');
+    ucnv_setDefaultName(nullptr);
+    ucnv_flushCache();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Unicode 5.1 table 3-7 (well-formed byte sequences), not from the library.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -577,6 +578,184 @@ TEST(UtfUTF32, SurrogatesPassAndPairsSplitAtTheCapacity) {
     u_strToUTF32(nullptr, 0, &length, in, 4, &status);
     EXPECT_EQ(status, U_BUFFER_OVERFLOW_ERROR);
     EXPECT_EQ(length, 3);
+}
+
+// ---- Long inputs: the vector loops and their hand-over to the scalar code ----
+//
+// Long well-formed stretches run many bytes at a time; errors, four-byte
+// sequences, surrogates, block ends and a destination that runs out all hand
+// over to the code point loop. These tests put such things at every offset of
+// long inputs and compare with the reference codec.
+
+// Pieces of UTF-8 to build inputs from: well-formed edge values and every kind
+// of ill-formed sequence.
+const char *const kGoodPieces[] = {
+    "a", "Hello, world. ", "\x7f", "\xc2\x80", "\xdf\xbf", "\xd0\x96", "\xc3\xa9",
+    "\xe0\xa0\x80", "\xef\xbf\xbf", "\xed\x9f\xbf", "\xee\x80\x80", "\xe4\xb8\xad",
+    "\xe3\x81\x82", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf",
+};
+const char *const kBadPieces[] = {
+    "\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\xbf\xbf",
+    "\xe4\xb8", "\xc3", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80", "\xf8\x88\x80",
+    "\xfe", "\xff",
+};
+
+// Text of 1-, 2- and 3-byte characters as the vector loops take it.
+Bytes fastText(std::mt19937 &rng, size_t minBytes) {
+    static const char *const kRun[] = {"word ", "\xd0\xb1\xd1\x83\xd0\xbb", "\xc3\xa9t\xc3\xa9",
+                                       "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
+                                       "\xe3\x81\x82\xe3\x81\x84", "1234567890"};
+    Bytes s;
+    while (s.size() < minBytes) s += kRun[rng() % 6];
+    return s;
+}
+
+Bytes randomUTF8(std::mt19937 &rng, size_t minBytes, bool withErrors) {
+    Bytes s;
+    while (s.size() < minBytes) {
+        unsigned r = rng() % 16;
+        if (r < 8) {
+            s += fastText(rng, 1 + rng() % 40);
+        } else if (r < 13 || !withErrors) {
+            s += kGoodPieces[rng() % (sizeof(kGoodPieces) / sizeof(kGoodPieces[0]))];
+        } else {
+            s += kBadPieces[rng() % (sizeof(kBadPieces) / sizeof(kBadPieces[0]))];
+        }
+    }
+    return s;
+}
+
+// Checks one UTF-8 input against the reference: with U+FFFD, without a
+// subchar, NUL-terminated, and into destinations that end anywhere.
+void expectFromUTF8MatchesReference(const Bytes &s, std::mt19937 &rng) {
+    U16 expected;
+    int expectedSubs = refFromUTF8(s, expected);
+    Result16 r = fromUTF8(s, 0xfffd, (int32_t)expected.size() + 1);
+    ASSERT_EQ(r.status, U_ZERO_ERROR);
+    EXPECT_EQ(r.text, expected);
+    EXPECT_EQ(r.subs, expectedSubs);
+    Result16 strict = fromUTF8(s, -1, (int32_t)expected.size() + 1);
+    EXPECT_EQ(strict.status, expectedSubs ? U_INVALID_CHAR_FOUND : U_ZERO_ERROR);
+    if (s.find('\0') == Bytes::npos) {
+        std::vector<UChar> buf(expected.size() + 1);
+        int32_t length = -1, subs = -1;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(buf.data(), (int32_t)buf.size(), &length, s.c_str(), -1, 0xfffd,
+                             &subs, &status);
+        EXPECT_EQ(status, U_ZERO_ERROR);
+        EXPECT_EQ(U16((const char16_t *)buf.data(), length), expected);
+        EXPECT_EQ(subs, expectedSubs);
+    }
+    for (int k = 0; k < 4; ++k) {
+        int32_t cap = (int32_t)(rng() % (expected.size() + 1));
+        Result16 cut = fromUTF8(s, 0xfffd, cap);
+        EXPECT_EQ(cut.length, (int32_t)expected.size()) << cap;
+        EXPECT_EQ(cut.subs, expectedSubs) << cap;
+        EXPECT_EQ(cut.status, cap < (int32_t)expected.size() ? U_BUFFER_OVERFLOW_ERROR
+                                                             : U_STRING_NOT_TERMINATED_WARNING);
+        EXPECT_EQ(cut.text, expected.substr(0, cap)) << cap;
+    }
+}
+
+TEST(UtfLongInput, RandomUTF8AgreesWithTheReference) {
+    std::mt19937 rng(20260101);
+    for (int n = 0; n < 3000; ++n) {
+        Bytes s = randomUTF8(rng, 1 + rng() % 400, n % 3 != 0);
+        expectFromUTF8MatchesReference(s, rng);
+        if (HasFailure()) {
+            ADD_FAILURE() << "input #" << n << " of " << s.size() << " bytes";
+            return;
+        }
+    }
+}
+
+// Every ill-formed piece (and a four-byte character) at every offset of a
+// well-formed text: inside, at the start and at the end of every window, and
+// cutting sequences of every length.
+TEST(UtfLongInput, ErrorAtEveryOffsetOfFastText) {
+    std::mt19937 rng(7);
+    const Bytes base = fastText(rng, 100);
+    std::vector<const char *> inserts(std::begin(kBadPieces), std::end(kBadPieces));
+    inserts.push_back("\xf0\x9f\x98\x80");
+    for (size_t at = 0; at <= base.size(); ++at) {
+        for (const char *piece : inserts) {
+            expectFromUTF8MatchesReference(base.substr(0, at) + piece + base.substr(at), rng);
+            if (HasFailure()) {
+                ADD_FAILURE() << "piece at offset " << at;
+                return;
+            }
+        }
+    }
+}
+
+// UTF-16 units: ASCII, two- and three-byte units, pairs and lone surrogates.
+U16 randomUTF16(std::mt19937 &rng, size_t minUnits, bool withLoneSurrogates) {
+    U16 s;
+    while (s.size() < minUnits) {
+        unsigned r = rng() % 20;
+        size_t run = 1 + rng() % 24;
+        for (size_t k = 0; k < run; ++k) {
+            if (r < 5) {
+                s += (char16_t)(0x20 + rng() % 0x60);
+            } else if (r < 10) {
+                s += (char16_t)(0x80 + rng() % 0x780);
+            } else if (r < 15) {
+                char16_t c = (char16_t)(0x800 + rng() % 0xf800);
+                if ((c & 0xf800) == 0xd800) c = (char16_t)(c ^ 0x4000);
+                s += c;
+            } else if (r < 18 || !withLoneSurrogates) {
+                s += (char16_t)(0xd800 + rng() % 0x400);
+                s += (char16_t)(0xdc00 + rng() % 0x400);
+            } else {
+                s += (char16_t)(0xd800 + rng() % 0x800);  // lead or trail
+                break;
+            }
+        }
+    }
+    return s;
+}
+
+TEST(UtfLongInput, RandomUTF16AgreesWithTheReference) {
+    std::mt19937 rng(99);
+    for (int n = 0; n < 3000; ++n) {
+        U16 s = randomUTF16(rng, 1 + rng() % 300, n % 3 != 0);
+        // Reference: code point by code point, with the end of each.
+        Bytes expected;
+        std::vector<size_t> ends;
+        int expectedSubs = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            int32_t c = s[i];
+            if (c >= 0xd800 && c <= 0xdbff && i + 1 < s.size() && s[i + 1] >= 0xdc00 &&
+                s[i + 1] <= 0xdfff) {
+                c = 0x10000 + ((c - 0xd800) << 10) + (s[++i] - 0xdc00);
+            } else if (c >= 0xd800 && c <= 0xdfff) {
+                c = 0xfffd;
+                ++expectedSubs;
+            }
+            expected += refEncode8(c);
+            ends.push_back(expected.size());
+        }
+        Result8 r = toUTF8(s, 0xfffd, (int32_t)expected.size() + 1);
+        ASSERT_EQ(r.status, U_ZERO_ERROR);
+        EXPECT_EQ(r.text, expected) << n;
+        EXPECT_EQ(r.subs, expectedSubs) << n;
+        EXPECT_EQ(toUTF8(s, -1, (int32_t)expected.size() + 1).status,
+                  expectedSubs ? U_INVALID_CHAR_FOUND : U_ZERO_ERROR);
+        for (int k = 0; k < 4; ++k) {
+            int32_t cap = (int32_t)(rng() % (expected.size() + 1));
+            Result8 cut = toUTF8(s, 0xfffd, cap);
+            EXPECT_EQ(cut.length, (int32_t)expected.size()) << n << " " << cap;
+            EXPECT_EQ(cut.subs, expectedSubs);
+            // Only whole code points are written; the byte after them is untouched.
+            size_t whole = 0;
+            for (size_t e : ends) {
+                if (e <= (size_t)cap) whole = e;
+            }
+            EXPECT_EQ(cut.text.substr(0, cut.text.find('\xff')), expected.substr(0, whole))
+                << n << " " << cap;
+        }
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace

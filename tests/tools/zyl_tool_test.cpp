@@ -37,9 +37,40 @@ const Case kCases[] = {
     {"data info zyl uprops", 0, "UPro"},
     {"data info zyl no-such-item", 1, "U_"},
     {"data", 2, "usage: zyl data"},
+    // Character names.
+    {"name U+0041 U+0009", 0, "U+0041 LATIN CAPITAL LETTER A\nU+0009 CHARACTER TABULATION\n"},
+    {"name U+00A0", 0, "U+00A0 NO-BREAK SPACE (NON-BREAKING SPACE)\n"},
+    {"name U+AC00 U+0378 U+E000", 0,
+     "U+AC00 HANGUL SYLLABLE GA\nU+0378 <unassigned-0378>\nU+E000 <private use area-E000>\n"},
+    {"name --find 'latin small letter a'", 0, "U+0061\n"},
+    {"name --find 'character tabulation'", 0, "U+0009\n"},
+    {"name --find '<control-0080>'", 0, "U+0080\n"},
+    {"name --find CJK UNIFIED IDEOGRAPH-4E00", 0, "U+4E00\n"},
+    {"name --find 'no such thing'", 1, "zyl name: no character is named 'no such thing'"},
+    {"name U+110000", 1, "'U+110000' is not a code point"},
+    {"name", 2, "usage: zyl name"},
+    {"name --find", 2, "usage: zyl name"},
     // Converter names.
     {"convert --resolve latin1", 0, "ISO-8859-1"},
     {"convert --resolve no-such-charset", 1, "unknown converter name 'no-such-charset'"},
+    // Converting text (input files under tests/conversion/data).
+    {"convert -f UTF-8 -t ISO-8859-1 " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/mixed.utf8", 0,
+     "ab\xE9\x1A\n"},
+    {"convert -f UTF-8 -t US-ASCII --callback escape-unicode " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/mixed.utf8", 0, "ab{U+00E9}{U+20AC}\n"},
+    {"convert -f UTF-8 -t US-ASCII --callback stop " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/mixed.utf8", 1,
+     "ab" "zyl convert: cannot convert U+00E9 at byte offset 2 to US-ASCII: U_INVALID_CHAR_FOUND"},
+    {"convert -f UTF-8 -t UTF-8 --callback stop " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/illegal.utf8", 1,
+     "okzyl convert: bad UTF-8 input at byte offset 2: U_ILLEGAL_CHAR_FOUND"},
+    {"convert -f UTF-8 -t UTF-8 --callback skip " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/illegal.utf8", 0, "ok"},
+    {"convert -f no-such-charset -t UTF-8 /dev/null", 1,
+     "unknown converter 'no-such-charset': U_FILE_ACCESS_ERROR"},
+    {"convert -f UTF-8 -t UTF-8 /no/such/file", 1, "cannot read '/no/such/file'"},
+    {"convert -f UTF-8", 2, "usage: zyl convert"},
+    {"convert -f UTF-8 -t UTF-8 --callback sometimes", 2, "usage: zyl convert"},
 };
 
 TEST(ZylTool, CommandsTheirOutputAndExitCodes) {

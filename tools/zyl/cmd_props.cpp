@@ -7,8 +7,8 @@
 // For each code point: general category, script, block, age, bidi class and
 // mirroring glyph, numeric type and value, the break classes, East Asian width,
 // decomposition and Hangul syllable types, the binary properties that are set,
-// and the simple case mappings. Value names are short UCD names from small
-// tables here; the name column stays empty until character names are loaded.
+// the simple case mappings and the character name (the extended name, so every
+// code point has one). Value names are short UCD names from small tables here.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +18,7 @@
 
 #include "command.h"
 #include "zyl/case_properties.h"
+#include "zyl/char_names.h"
 #include "zyl/char_properties.h"
 
 namespace {
@@ -169,7 +170,10 @@ std::vector<Field> describe(UChar32 c) {
     add("upper", codePoint(u_toupper(c)));
     add("title", codePoint(u_totitle(c)));
     add("fold", codePoint(u_foldCase(c, U_FOLD_DEFAULT)));
-    add("name", "");  // character names come with the names data
+    char name[256];
+    UErrorCode nameStatus = U_ZERO_ERROR;
+    int32_t nameLength = u_charName(c, U_EXTENDED_CHAR_NAME, name, sizeof name, &nameStatus);
+    add("name", U_SUCCESS(nameStatus) ? std::string(name, (size_t)nameLength) : "");
     std::string binary;
     for (int32_t p = 0; p < UCHAR_BINARY_LIMIT; ++p) {
         if (u_hasBinaryProperty(c, (UProperty)p)) {

@@ -1,0 +1,1000 @@
+// zyl conversion: the streaming drivers. They run a converter type's
+// operations buffer by buffer, keep the offsets in step, call the error
+// callbacks and retry after them, deliver overflow output, and chain two
+// converters through a UTF-16 pivot.
+#include <string.h>
+
+#include "conversion/converter_impl.h"
+#include "zyl/utf16.h"
+
+namespace {
+
+const int32_t kPivotSize = 1024;
+
+void updateOffsets(int32_t *offsets, int32_t length, int32_t sourceIndex,
+                   int32_t errorInputLength) {
+    int32_t delta = sourceIndex >= 0 ? sourceIndex - errorInputLength : -1;
+    if (delta > 0) {
+        for (int32_t i = 0; i < length; ++i) {
+            if (offsets[i] >= 0) {
+                offsets[i] += delta;
+            }
+        }
+    } else if (delta < 0) {
+        for (int32_t i = 0; i < length; ++i) {
+            offsets[i] = -1;
+        }
+    }
+}
+
+// Delivers the byte overflow; true when it did not all fit.
+UBool outputOverflowFromUnicode(UConverter *cnv, char **target, const char *targetLimit,
+                                int32_t **pOffsets, UErrorCode *status) {
+    int32_t *offsets = pOffsets != nullptr ? *pOffsets : nullptr;
+    char *t = *target;
+    int32_t length = cnv->charOverflowLength;
+    int32_t i = 0;
+    while (i < length) {
+        if (t == targetLimit) {
+            memmove(cnv->charOverflow, cnv->charOverflow + i, length - i);
+            cnv->charOverflowLength = static_cast<int8_t>(length - i);
+            *target = t;
+            if (offsets != nullptr) {
+                *pOffsets = offsets;
+            }
+            *status = U_BUFFER_OVERFLOW_ERROR;
+            return true;
+        }
+        *t++ = static_cast<char>(cnv->charOverflow[i++]);
+        if (offsets != nullptr) {
+            *offsets++ = -1;
+        }
+    }
+    cnv->charOverflowLength = 0;
+    *target = t;
+    if (offsets != nullptr) {
+        *pOffsets = offsets;
+    }
+    return false;
+}
+
+UBool outputOverflowToUnicode(UConverter *cnv, UChar **target, const UChar *targetLimit,
+                              int32_t **pOffsets, UErrorCode *status) {
+    int32_t *offsets = pOffsets != nullptr ? *pOffsets : nullptr;
+    UChar *t = *target;
+    int32_t length = cnv->ucharOverflowLength;
+    int32_t i = 0;
+    while (i < length) {
+        if (t == targetLimit) {
+            memmove(cnv->ucharOverflow, cnv->ucharOverflow + i, (length - i) * sizeof(UChar));
+            cnv->ucharOverflowLength = static_cast<int8_t>(length - i);
+            *target = t;
+            if (offsets != nullptr) {
+                *pOffsets = offsets;
+            }
+            *status = U_BUFFER_OVERFLOW_ERROR;
+            return true;
+        }
+        *t++ = cnv->ucharOverflow[i++];
+        if (offsets != nullptr) {
+            *offsets++ = -1;
+        }
+    }
+    cnv->ucharOverflowLength = 0;
+    *target = t;
+    if (offsets != nullptr) {
+        *pOffsets = offsets;
+    }
+    return false;
+}
+
+UBool isFromUCallbackError(UErrorCode e) {
+    return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND || e == U_TRUNCATED_CHAR_FOUND;
+}
+
+UBool isToUCallbackError(UErrorCode e) {
+    return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND ||
+           e == U_TRUNCATED_CHAR_FOUND || e == U_ILLEGAL_ESCAPE_SEQUENCE ||
+           e == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+}
+
+}  // namespace
+
+// ---- The from-Unicode driver ----
+
+void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *err) {
+    UConverter *cnv = pArgs->converter;
+    const UConverterImpl *impl = cnv->sharedData->impl;
+    int32_t *offsets = pArgs->offsets;
+    UConverterFromUnicodeFn *fromUnicode = impl->fromUnicode;
+    int32_t sourceIndex = -1;
+    if (offsets != nullptr && impl->fromUnicodeWithOffsets != nullptr) {
+        fromUnicode = impl->fromUnicodeWithOffsets;
+        sourceIndex = 0;
+    }
+
+    UChar replay[UCNV_EXT_MAX_UCHARS];
+    const UChar *realSource = nullptr;
+    const UChar *realSourceLimit = nullptr;
+    int32_t realSourceIndex = 0;
+    UBool realFlush = false;
+    if (cnv->preFromULength < 0) {
+        realSource = pArgs->source;
+        realSourceLimit = pArgs->sourceLimit;
+        realFlush = pArgs->flush;
+        realSourceIndex = sourceIndex;
+        int32_t n = -cnv->preFromULength;
+        memcpy(replay, cnv->preFromU, n * sizeof(UChar));
+        pArgs->source = replay;
+        pArgs->sourceLimit = replay + n;
+        pArgs->flush = false;
+        sourceIndex = -1;
+        cnv->preFromULength = 0;
+    }
+
+    const UChar *s = pArgs->source;
+    char *t = pArgs->target;
+    for (;;) {
+        UBool converterSawEndOfInput = false;
+        if (U_SUCCESS(*err)) {
+            fromUnicode(pArgs, err);
+            converterSawEndOfInput = U_SUCCESS(*err) && pArgs->flush &&
+                                     pArgs->source == pArgs->sourceLimit && cnv->fromUChar32 == 0;
+        }
+        UBool calledCallback = false;
+        int32_t errorInputLength = 0;
+        for (;;) {
+            if (offsets != nullptr) {
+                int32_t length = static_cast<int32_t>(pArgs->target - t);
+                if (length > 0) {
+                    updateOffsets(offsets, length, sourceIndex, errorInputLength);
+                    pArgs->offsets = offsets += length;
+                }
+                if (sourceIndex >= 0) {
+                    sourceIndex += static_cast<int32_t>(pArgs->source - s);
+                }
+            }
+            if (cnv->preFromULength < 0) {
+                if (realSource == nullptr) {
+                    realSource = pArgs->source;
+                    realSourceLimit = pArgs->sourceLimit;
+                    realFlush = pArgs->flush;
+                    realSourceIndex = sourceIndex;
+                    int32_t n = -cnv->preFromULength;
+                    memcpy(replay, cnv->preFromU, n * sizeof(UChar));
+                    pArgs->source = replay;
+                    pArgs->sourceLimit = replay + n;
+                    pArgs->flush = false;
+                    if ((sourceIndex += cnv->preFromULength) < 0) {
+                        sourceIndex = -1;
+                    }
+                    cnv->preFromULength = 0;
+                } else {
+                    *err = U_INTERNAL_PROGRAM_ERROR;
+                }
+            }
+            s = pArgs->source;
+            t = pArgs->target;
+            if (U_SUCCESS(*err)) {
+                if (s < pArgs->sourceLimit) {
+                    break;  // convert more
+                } else if (realSource != nullptr) {
+                    pArgs->source = realSource;
+                    pArgs->sourceLimit = realSourceLimit;
+                    pArgs->flush = realFlush;
+                    sourceIndex = realSourceIndex;
+                    realSource = nullptr;
+                    s = pArgs->source;
+                    break;
+                } else if (pArgs->flush && cnv->fromUChar32 != 0) {
+                    *err = U_TRUNCATED_CHAR_FOUND;
+                    calledCallback = false;
+                } else {
+                    if (pArgs->flush) {
+                        if (!converterSawEndOfInput) {
+                            break;  // let the operation see the end with flush
+                        }
+                        ucnv_resetChoice(cnv, UCNV_RESET_FROM_UNICODE, false);
+                    }
+                    return;
+                }
+            }
+            if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR || !isFromUCallbackError(*err)) {
+                if (realSource != nullptr) {
+                    int32_t length = static_cast<int32_t>(pArgs->sourceLimit - pArgs->source);
+                    if (length > 0) {
+                        memcpy(cnv->preFromU, pArgs->source, length * sizeof(UChar));
+                        cnv->preFromULength = static_cast<int8_t>(-length);
+                    }
+                    pArgs->source = realSource;
+                    pArgs->sourceLimit = realSourceLimit;
+                    pArgs->flush = realFlush;
+                }
+                return;
+            }
+            UChar32 codePoint = cnv->fromUChar32;
+            errorInputLength = 0;
+            if (codePoint > 0xffff) {
+                cnv->invalidUChars[0] = U16_LEAD(codePoint);
+                cnv->invalidUChars[1] = U16_TRAIL(codePoint);
+                errorInputLength = 2;
+            } else {
+                cnv->invalidUChars[0] = static_cast<UChar>(codePoint);
+                errorInputLength = 1;
+            }
+            cnv->invalidUCharLength = static_cast<int8_t>(errorInputLength);
+            cnv->fromUChar32 = 0;
+            cnv->fromUCallback(cnv->fromUContext, pArgs, cnv->invalidUChars, errorInputLength,
+                               codePoint,
+                               *err == U_INVALID_CHAR_FOUND ? UCNV_UNASSIGNED : UCNV_ILLEGAL, err);
+            calledCallback = true;
+        }
+    }
+}
+
+// ---- The to-Unicode driver ----
+
+void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err) {
+    UConverter *cnv = pArgs->converter;
+    const UConverterImpl *impl = cnv->sharedData->impl;
+    int32_t *offsets = pArgs->offsets;
+    UConverterToUnicodeFn *toUnicode = impl->toUnicode;
+    int32_t sourceIndex = -1;
+    if (offsets != nullptr && impl->toUnicodeWithOffsets != nullptr) {
+        toUnicode = impl->toUnicodeWithOffsets;
+        sourceIndex = 0;
+    }
+
+    char replay[UCNV_EXT_MAX_BYTES];
+    const char *realSource = nullptr;
+    const char *realSourceLimit = nullptr;
+    int32_t realSourceIndex = 0;
+    UBool realFlush = false;
+    if (cnv->preToULength < 0) {
+        realSource = pArgs->source;
+        realSourceLimit = pArgs->sourceLimit;
+        realFlush = pArgs->flush;
+        realSourceIndex = sourceIndex;
+        int32_t n = -cnv->preToULength;
+        memcpy(replay, cnv->preToU, n);
+        pArgs->source = replay;
+        pArgs->sourceLimit = replay + n;
+        pArgs->flush = false;
+        sourceIndex = -1;
+        cnv->preToULength = 0;
+    }
+
+    const char *s = pArgs->source;
+    UChar *t = pArgs->target;
+    for (;;) {
+        UBool converterSawEndOfInput = false;
+        if (U_SUCCESS(*err)) {
+            toUnicode(pArgs, err);
+            converterSawEndOfInput = U_SUCCESS(*err) && pArgs->flush &&
+                                     pArgs->source == pArgs->sourceLimit && cnv->toULength == 0;
+        }
+        UBool calledCallback = false;
+        int32_t errorInputLength = 0;
+        for (;;) {
+            if (offsets != nullptr) {
+                int32_t length = static_cast<int32_t>(pArgs->target - t);
+                if (length > 0) {
+                    updateOffsets(offsets, length, sourceIndex, errorInputLength);
+                    pArgs->offsets = offsets += length;
+                }
+                if (sourceIndex >= 0) {
+                    sourceIndex += static_cast<int32_t>(pArgs->source - s);
+                }
+            }
+            if (cnv->preToULength < 0) {
+                if (realSource == nullptr) {
+                    realSource = pArgs->source;
+                    realSourceLimit = pArgs->sourceLimit;
+                    realFlush = pArgs->flush;
+                    realSourceIndex = sourceIndex;
+                    int32_t n = -cnv->preToULength;
+                    memcpy(replay, cnv->preToU, n);
+                    pArgs->source = replay;
+                    pArgs->sourceLimit = replay + n;
+                    pArgs->flush = false;
+                    if ((sourceIndex += cnv->preToULength) < 0) {
+                        sourceIndex = -1;
+                    }
+                    cnv->preToULength = 0;
+                } else {
+                    *err = U_INTERNAL_PROGRAM_ERROR;
+                }
+            }
+            s = pArgs->source;
+            t = pArgs->target;
+            if (U_SUCCESS(*err)) {
+                if (s < pArgs->sourceLimit) {
+                    break;
+                } else if (realSource != nullptr) {
+                    pArgs->source = realSource;
+                    pArgs->sourceLimit = realSourceLimit;
+                    pArgs->flush = realFlush;
+                    sourceIndex = realSourceIndex;
+                    realSource = nullptr;
+                    s = pArgs->source;
+                    break;
+                } else if (pArgs->flush && cnv->toULength > 0) {
+                    *err = U_TRUNCATED_CHAR_FOUND;
+                    calledCallback = false;
+                } else {
+                    if (pArgs->flush) {
+                        if (!converterSawEndOfInput) {
+                            break;
+                        }
+                        ucnv_resetChoice(cnv, UCNV_RESET_TO_UNICODE, false);
+                    }
+                    return;
+                }
+            }
+            if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR || !isToUCallbackError(*err)) {
+                if (realSource != nullptr) {
+                    int32_t length = static_cast<int32_t>(pArgs->sourceLimit - pArgs->source);
+                    if (length > 0) {
+                        memcpy(cnv->preToU, pArgs->source, length);
+                        cnv->preToULength = static_cast<int8_t>(-length);
+                    }
+                    pArgs->source = realSource;
+                    pArgs->sourceLimit = realSourceLimit;
+                    pArgs->flush = realFlush;
+                }
+                return;
+            }
+            errorInputLength = cnv->toULength;
+            if (errorInputLength > 0) {
+                memcpy(cnv->invalidChars, cnv->toUBytes, errorInputLength);
+            }
+            cnv->invalidCharLength = static_cast<int8_t>(errorInputLength);
+            cnv->toULength = 0;
+            if (cnv->toUCallbackReason == UCNV_ILLEGAL && *err == U_INVALID_CHAR_FOUND) {
+                cnv->toUCallbackReason = UCNV_UNASSIGNED;
+            }
+            cnv->toUCallback(cnv->toUContext, pArgs, cnv->invalidChars, errorInputLength,
+                             cnv->toUCallbackReason, err);
+            cnv->toUCallbackReason = UCNV_ILLEGAL;
+            calledCallback = true;
+        }
+    }
+}
+
+// ---- Write-or-overflow helpers ----
+
+void ucnv_writeBytesOrOverflow(UConverter *cnv, const char *bytes, int32_t length, char **target,
+                               const char *targetLimit, int32_t **offsets, int32_t sourceIndex,
+                               UErrorCode *status) {
+    char *t = *target;
+    int32_t *o = offsets != nullptr ? *offsets : nullptr;
+    while (length > 0 && t < targetLimit) {
+        *t++ = *bytes++;
+        if (o != nullptr) {
+            *o++ = sourceIndex;
+        }
+        --length;
+    }
+    *target = t;
+    if (o != nullptr) {
+        *offsets = o;
+    }
+    if (length > 0) {
+        if (cnv != nullptr) {
+            memcpy(cnv->charOverflow, bytes, length);
+            cnv->charOverflowLength = static_cast<int8_t>(length);
+        }
+        *status = U_BUFFER_OVERFLOW_ERROR;
+    }
+}
+
+void ucnv_writeUCharsOrOverflow(UConverter *cnv, const UChar *uchars, int32_t length,
+                                UChar **target, const UChar *targetLimit, int32_t **offsets,
+                                int32_t sourceIndex, UErrorCode *status) {
+    UChar *t = *target;
+    int32_t *o = offsets != nullptr ? *offsets : nullptr;
+    while (length > 0 && t < targetLimit) {
+        *t++ = *uchars++;
+        if (o != nullptr) {
+            *o++ = sourceIndex;
+        }
+        --length;
+    }
+    *target = t;
+    if (o != nullptr) {
+        *offsets = o;
+    }
+    if (length > 0) {
+        if (cnv != nullptr) {
+            memcpy(cnv->ucharOverflow, uchars, length * sizeof(UChar));
+            cnv->ucharOverflowLength = static_cast<int8_t>(length);
+        }
+        *status = U_BUFFER_OVERFLOW_ERROR;
+    }
+}
+
+void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,
+                                   const UChar *targetLimit, int32_t **offsets,
+                                   int32_t sourceIndex, UErrorCode *status) {
+    UChar units[2];
+    int32_t length = 1;
+    if (c <= 0xffff) {
+        units[0] = static_cast<UChar>(c);
+    } else {
+        units[0] = U16_LEAD(c);
+        units[1] = U16_TRAIL(c);
+        length = 2;
+    }
+    ucnv_writeUCharsOrOverflow(cnv, units, length, target, targetLimit, offsets, sourceIndex,
+                               status);
+}
+
+// ---- Streaming entry points ----
+
+U_CAPI void U_EXPORT2 ucnv_fromUnicode(UConverter *cnv, char **target, const char *targetLimit,
+                                       const UChar **source, const UChar *sourceLimit,
+                                       int32_t *offsets, UBool flush, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return;
+    }
+    if (cnv == nullptr || target == nullptr || source == nullptr) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    const UChar *s = *source;
+    char *t = *target;
+    if (reinterpret_cast<uintptr_t>(sourceLimit) == ~static_cast<uintptr_t>(0)) {
+        sourceLimit = reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(sourceLimit) - 1);
+    }
+    if (sourceLimit < s || targetLimit < t ||
+        static_cast<size_t>(targetLimit - t) > 0x7fffffff ||
+        (reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) >
+            0x7fffffff ||
+        ((reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) & 1) != 0) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    if (cnv->charOverflowLength > 0) {
+        if (outputOverflowFromUnicode(cnv, target, targetLimit, &offsets, err)) {
+            return;
+        }
+        t = *target;
+    }
+    if (!flush && s == sourceLimit && cnv->preFromULength >= 0) {
+        return;
+    }
+    UConverterFromUnicodeArgs args = {sizeof(UConverterFromUnicodeArgs), flush, cnv, s,
+                                      sourceLimit, t, targetLimit, offsets};
+    ucnv_fromUnicodeWithCallback(&args, err);
+    *source = args.source;
+    *target = args.target;
+}
+
+U_CAPI void U_EXPORT2 ucnv_toUnicode(UConverter *cnv, UChar **target, const UChar *targetLimit,
+                                     const char **source, const char *sourceLimit,
+                                     int32_t *offsets, UBool flush, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return;
+    }
+    if (cnv == nullptr || target == nullptr || source == nullptr) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    const char *s = *source;
+    UChar *t = *target;
+    if (reinterpret_cast<uintptr_t>(targetLimit) == ~static_cast<uintptr_t>(0)) {
+        targetLimit = reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(targetLimit) - 1);
+    }
+    if (sourceLimit < s || targetLimit < t ||
+        static_cast<size_t>(sourceLimit - s) > 0x7fffffff ||
+        (reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) >
+            0x7fffffff ||
+        ((reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) & 1) != 0) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    if (cnv->ucharOverflowLength > 0) {
+        if (outputOverflowToUnicode(cnv, target, targetLimit, &offsets, err)) {
+            return;
+        }
+        t = *target;
+    }
+    if (!flush && s == sourceLimit && cnv->preToULength >= 0) {
+        return;
+    }
+    UConverterToUnicodeArgs args = {sizeof(UConverterToUnicodeArgs), flush, cnv, s, sourceLimit,
+                                    t, targetLimit, offsets};
+    ucnv_toUnicodeWithCallback(&args, err);
+    *source = args.source;
+    *target = args.target;
+}
+
+U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
+                                           const char *sourceLimit, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return 0xffff;
+    }
+    if (cnv == nullptr || source == nullptr) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0xffff;
+    }
+    const char *s = *source;
+    if (sourceLimit < s || static_cast<size_t>(sourceLimit - s) > 0x7fffffff) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0xffff;
+    }
+    UChar32 c = U_SENTINEL;
+    if (cnv->ucharOverflowLength > 0) {
+        int32_t i = 0;
+        int32_t length = cnv->ucharOverflowLength;
+        c = cnv->ucharOverflow[i++];
+        if (U16_IS_LEAD(c) && i < length && U16_IS_TRAIL(cnv->ucharOverflow[i])) {
+            c = U16_GET_SUPPLEMENTARY(c, cnv->ucharOverflow[i]);
+            ++i;
+        }
+        memmove(cnv->ucharOverflow, cnv->ucharOverflow + i, (length - i) * sizeof(UChar));
+        cnv->ucharOverflowLength = static_cast<int8_t>(length - i);
+        if (!U16_IS_LEAD(c) || i < length) {
+            return c;
+        }
+        // a lead surrogate was the last unit: look for its trail in the input
+    }
+    UChar buffer[2];
+    UConverterToUnicodeArgs args = {sizeof(UConverterToUnicodeArgs), true, cnv, s, sourceLimit,
+                                    buffer, buffer + 1, nullptr};
+    if (c < 0) {
+        if (cnv->toULength == 0 && cnv->sharedData->impl->getNextUChar != nullptr) {
+            c = cnv->sharedData->impl->getNextUChar(&args, err);
+            *source = s = args.source;
+            if (*err == U_INDEX_OUTOFBOUNDS_ERROR) {
+                ucnv_resetChoice(cnv, UCNV_RESET_TO_UNICODE, false);
+                return 0xffff;
+            } else if (U_SUCCESS(*err) && c >= 0) {
+                return c;
+            } else if (*err == U_ZERO_ERROR && c == UCNV_GET_NEXT_UCHAR_USE_TO_U) {
+                // the type declines: use the driver
+            }
+            // a failure goes to the driver's callback handling below
+        }
+        c = U_SENTINEL;
+        ucnv_toUnicodeWithCallback(&args, err);
+        if (*err == U_BUFFER_OVERFLOW_ERROR) {
+            *err = U_ZERO_ERROR;
+        }
+    } else {
+        buffer[0] = static_cast<UChar>(c);
+        args.target = buffer + 1;
+    }
+    int32_t length = static_cast<int32_t>(args.target - buffer);
+    if (U_FAILURE(*err)) {
+        c = 0xffff;
+    } else if (length == 0) {
+        *err = U_INDEX_OUTOFBOUNDS_ERROR;
+        c = 0xffff;
+    } else {
+        c = buffer[0];
+        int32_t i = 1;
+        if (U16_IS_LEAD(c)) {
+            if (cnv->ucharOverflowLength > 0) {
+                if (U16_IS_TRAIL(cnv->ucharOverflow[0])) {
+                    c = U16_GET_SUPPLEMENTARY(c, cnv->ucharOverflow[0]);
+                    memmove(cnv->ucharOverflow, cnv->ucharOverflow + 1,
+                            (cnv->ucharOverflowLength - 1) * sizeof(UChar));
+                    --cnv->ucharOverflowLength;
+                }
+            } else if (args.source < sourceLimit) {
+                args.targetLimit = buffer + 2;
+                ucnv_toUnicodeWithCallback(&args, err);
+                if (*err == U_BUFFER_OVERFLOW_ERROR) {
+                    *err = U_ZERO_ERROR;
+                }
+                length = static_cast<int32_t>(args.target - buffer);
+                if (U_SUCCESS(*err) && length == 2 && U16_IS_TRAIL(buffer[1])) {
+                    c = U16_GET_SUPPLEMENTARY(c, buffer[1]);
+                    i = 2;
+                }
+            }
+        }
+        if (i < length) {
+            // put the units not returned back at the front of the overflow
+            int32_t extra = length - i;
+            memmove(cnv->ucharOverflow + extra, cnv->ucharOverflow,
+                    cnv->ucharOverflowLength * sizeof(UChar));
+            memcpy(cnv->ucharOverflow, buffer + i, extra * sizeof(UChar));
+            cnv->ucharOverflowLength = static_cast<int8_t>(cnv->ucharOverflowLength + extra);
+        }
+    }
+    *source = args.source;
+    return c;
+}
+
+U_CAPI void U_EXPORT2 ucnv_convertEx(UConverter *targetCnv, UConverter *sourceCnv, char **target,
+                                     const char *targetLimit, const char **source,
+                                     const char *sourceLimit, UChar *pivotStart,
+                                     UChar **pivotSource, UChar **pivotTarget,
+                                     const UChar *pivotLimit, UBool reset, UBool flush,
+                                     UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return;
+    }
+    if (targetCnv == nullptr || sourceCnv == nullptr || source == nullptr || *source == nullptr ||
+        target == nullptr || *target == nullptr || targetLimit == nullptr) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    const char *s = *source;
+    char *t = *target;
+    if ((sourceLimit != nullptr && sourceLimit < s) || targetLimit < t ||
+        (sourceLimit != nullptr && static_cast<size_t>(sourceLimit - s) > 0x7fffffff) ||
+        static_cast<size_t>(targetLimit - t) > 0x7fffffff) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    UChar pivotBuffer[kPivotSize];
+    UChar *myPivotSource;
+    UChar *myPivotTarget;
+    if (pivotStart == nullptr) {
+        if (!flush) {
+            *err = U_ILLEGAL_ARGUMENT_ERROR;
+            return;
+        }
+        pivotStart = pivotBuffer;
+        myPivotSource = myPivotTarget = pivotBuffer;
+        pivotSource = &myPivotSource;
+        pivotTarget = &myPivotTarget;
+        pivotLimit = pivotBuffer + kPivotSize;
+    } else if (pivotLimit == nullptr || pivotStart >= pivotLimit || pivotSource == nullptr ||
+               *pivotSource == nullptr || pivotTarget == nullptr || *pivotTarget == nullptr) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    if (sourceLimit == nullptr) {
+        sourceLimit = s + strlen(s);
+    }
+    if (reset) {
+        ucnv_resetToUnicode(sourceCnv);
+        ucnv_resetFromUnicode(targetCnv);
+        *pivotSource = *pivotTarget = pivotStart;
+    } else if (targetCnv->charOverflowLength > 0) {
+        if (outputOverflowFromUnicode(targetCnv, target, targetLimit, nullptr, err)) {
+            return;
+        }
+        t = *target;
+    }
+    if (!flush && targetCnv->preFromULength >= 0 && *pivotSource == *pivotTarget &&
+        sourceCnv->ucharOverflowLength == 0 && sourceCnv->preToULength >= 0 && s == sourceLimit) {
+        return;
+    }
+
+    UConverterConvert *convert = nullptr;
+    if (sourceCnv->sharedData->impl->type == UCNV_UTF8 &&
+        targetCnv->sharedData->impl->fromUTF8 != nullptr) {
+        convert = targetCnv->sharedData->impl->fromUTF8;
+    } else if (targetCnv->sharedData->impl->type == UCNV_UTF8 &&
+               sourceCnv->sharedData->impl->toUTF8 != nullptr) {
+        convert = sourceCnv->sharedData->impl->toUTF8;
+    }
+    if (convert != nullptr && pivotLimit - pivotStart > 32) {
+        pivotLimit = pivotStart + 32;
+    }
+
+    UConverterFromUnicodeArgs fromUArgs = {sizeof(UConverterFromUnicodeArgs), false, targetCnv,
+                                           nullptr, nullptr, t, targetLimit, nullptr};
+    UConverterToUnicodeArgs toUArgs = {sizeof(UConverterToUnicodeArgs), flush, sourceCnv, s,
+                                       sourceLimit, nullptr, pivotLimit, nullptr};
+
+    for (;;) {
+        if (*pivotSource < *pivotTarget || U_FAILURE(*err) || targetCnv->preFromULength < 0 ||
+            fromUArgs.flush) {
+            fromUArgs.source = *pivotSource;
+            fromUArgs.sourceLimit = *pivotTarget;
+            ucnv_fromUnicodeWithCallback(&fromUArgs, err);
+            if (U_FAILURE(*err)) {
+                *pivotSource = const_cast<UChar *>(fromUArgs.source);
+                break;
+            }
+        }
+        *pivotSource = *pivotTarget = pivotStart;
+        if (sourceCnv->ucharOverflowLength > 0) {
+            UErrorCode overflowStatus = U_ZERO_ERROR;
+            outputOverflowToUnicode(sourceCnv, pivotTarget, pivotLimit, nullptr, &overflowStatus);
+            continue;
+        }
+        if (toUArgs.source == sourceLimit && sourceCnv->preToULength >= 0 &&
+            sourceCnv->toULength == 0 && (!flush || fromUArgs.flush)) {
+            break;
+        }
+        if (convert != nullptr && targetCnv->preFromUFirstCP < 0 &&
+            sourceCnv->preToULength == 0) {
+            if (*err == U_USING_DEFAULT_WARNING) {
+                *err = U_ZERO_ERROR;
+            }
+            convert(&fromUArgs, &toUArgs, err);
+            if (*err == U_BUFFER_OVERFLOW_ERROR) {
+                break;
+            } else if (U_FAILURE(*err)) {
+                if (sourceCnv->toULength <= 0) {
+                    // the error is on the from-Unicode side
+                    *pivotSource = *pivotTarget = pivotStart + 1;
+                    continue;
+                }
+            } else if (*err == U_USING_DEFAULT_WARNING) {
+                *err = U_ZERO_ERROR;
+            } else if (flush && sourceCnv->toULength > 0) {
+                *err = U_TRUNCATED_CHAR_FOUND;
+            } else {
+                if (flush) {
+                    ucnv_resetChoice(sourceCnv, UCNV_RESET_TO_UNICODE, false);
+                    ucnv_resetChoice(targetCnv, UCNV_RESET_FROM_UNICODE, false);
+                }
+                break;
+            }
+        }
+        toUArgs.target = pivotStart;
+        ucnv_toUnicodeWithCallback(&toUArgs, err);
+        *pivotTarget = toUArgs.target;
+        if (*err == U_BUFFER_OVERFLOW_ERROR) {
+            *err = U_ZERO_ERROR;
+        } else if (U_FAILURE(*err) || (!flush && *pivotTarget == pivotStart)) {
+            break;
+        }
+        // At the end of the flushed input let the target converter finish too.
+        if (flush && toUArgs.source == sourceLimit && sourceCnv->preToULength >= 0 &&
+            sourceCnv->ucharOverflowLength == 0 && sourceCnv->toULength == 0) {
+            fromUArgs.flush = true;
+        }
+    }
+    *source = toUArgs.source;
+    *target = fromUArgs.target;
+    if (flush && U_SUCCESS(*err)) {
+        if (*target != targetLimit) {
+            **target = 0;
+            if (*err == U_STRING_NOT_TERMINATED_WARNING) {
+                *err = U_ZERO_ERROR;
+            }
+        } else {
+            *err = U_STRING_NOT_TERMINATED_WARNING;
+        }
+    }
+}
+
+namespace {
+
+int32_t convertThroughPivot(UConverter *outConverter, UConverter *inConverter, char *target,
+                            int32_t targetCapacity, const char *source, int32_t sourceLength,
+                            UErrorCode *err) {
+    UChar pivotBuffer[kPivotSize];
+    UChar *pivot = pivotBuffer;
+    UChar *pivot2 = pivotBuffer;
+    const char *sourceLimit = sourceLength >= 0 ? source + sourceLength : source + strlen(source);
+    char *myTarget = target;
+    int32_t targetLength = 0;
+    if (targetCapacity > 0) {
+        const char *targetLimit = target + targetCapacity;
+        ucnv_convertEx(outConverter, inConverter, &myTarget, targetLimit, &source, sourceLimit,
+                       pivotBuffer, &pivot, &pivot2, pivotBuffer + kPivotSize, false, true, err);
+        targetLength = static_cast<int32_t>(myTarget - target);
+    }
+    if (*err == U_BUFFER_OVERFLOW_ERROR || targetCapacity == 0) {
+        char targetBuffer[1024];
+        do {
+            *err = U_ZERO_ERROR;
+            myTarget = targetBuffer;
+            ucnv_convertEx(outConverter, inConverter, &myTarget, targetBuffer + sizeof(targetBuffer),
+                           &source, sourceLimit, pivotBuffer, &pivot, &pivot2,
+                           pivotBuffer + kPivotSize, false, true, err);
+            targetLength += static_cast<int32_t>(myTarget - targetBuffer);
+        } while (*err == U_BUFFER_OVERFLOW_ERROR);
+        if (*err == U_STRING_NOT_TERMINATED_WARNING) {
+            *err = U_ZERO_ERROR;
+        }
+        return u_terminateChars(target, targetCapacity, targetLength, err);
+    }
+    return targetLength;
+}
+
+UBool badOneShotArguments(char *target, int32_t targetCapacity, const char *source,
+                          int32_t sourceLength, UErrorCode *err) {
+    if (source == nullptr || sourceLength < -1 || targetCapacity < 0 ||
+        (targetCapacity > 0 && target == nullptr)) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return true;
+    }
+    return false;
+}
+
+int32_t algorithmicConvert(UConverter *cnv, UConverterType algorithmicType, UBool toAlgorithmic,
+                           char *target, int32_t targetCapacity, const char *source,
+                           int32_t sourceLength, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return 0;
+    }
+    if (cnv == nullptr || badOneShotArguments(target, targetCapacity, source, sourceLength, err)) {
+        if (cnv == nullptr) {
+            *err = U_ILLEGAL_ARGUMENT_ERROR;
+        }
+        return 0;
+    }
+    if (sourceLength == 0 || (sourceLength < 0 && *source == 0)) {
+        return u_terminateChars(target, targetCapacity, 0, err);
+    }
+    UConverter algorithmicStorage;
+    UConverter *algorithmic =
+        ucnv_openAlgorithmicType(&algorithmicStorage, algorithmicType, "", 0, err);
+    if (U_FAILURE(*err)) {
+        return 0;
+    }
+    int32_t length;
+    if (toAlgorithmic) {
+        ucnv_resetToUnicode(cnv);
+        length = convertThroughPivot(algorithmic, cnv, target, targetCapacity, source,
+                                     sourceLength, err);
+    } else {
+        ucnv_resetFromUnicode(cnv);
+        length = convertThroughPivot(cnv, algorithmic, target, targetCapacity, source,
+                                     sourceLength, err);
+    }
+    ucnv_close(algorithmic);
+    return length;
+}
+
+}  // namespace
+
+U_CAPI int32_t U_EXPORT2 ucnv_convert(const char *toConverterName, const char *fromConverterName,
+                                      char *target, int32_t targetCapacity, const char *source,
+                                      int32_t sourceLength, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return 0;
+    }
+    if (badOneShotArguments(target, targetCapacity, source, sourceLength, err)) {
+        return 0;
+    }
+    if (sourceLength == 0 || (sourceLength < 0 && *source == 0)) {
+        return u_terminateChars(target, targetCapacity, 0, err);
+    }
+    UConverter inStorage;
+    UConverter outStorage;
+    UConverter *in = ucnv_createConverter(&inStorage, fromConverterName, err);
+    if (U_FAILURE(*err)) {
+        return 0;
+    }
+    UConverter *out = ucnv_createConverter(&outStorage, toConverterName, err);
+    if (U_FAILURE(*err)) {
+        ucnv_close(in);
+        return 0;
+    }
+    int32_t length = convertThroughPivot(out, in, target, targetCapacity, source, sourceLength,
+                                         err);
+    ucnv_close(in);
+    ucnv_close(out);
+    return length;
+}
+
+U_CAPI int32_t U_EXPORT2 ucnv_toAlgorithmic(UConverterType algorithmicType, UConverter *cnv,
+                                            char *target, int32_t targetCapacity,
+                                            const char *source, int32_t sourceLength,
+                                            UErrorCode *err) {
+    return algorithmicConvert(cnv, algorithmicType, true, target, targetCapacity, source,
+                              sourceLength, err);
+}
+
+U_CAPI int32_t U_EXPORT2 ucnv_fromAlgorithmic(UConverter *cnv, UConverterType algorithmicType,
+                                              char *target, int32_t targetCapacity,
+                                              const char *source, int32_t sourceLength,
+                                              UErrorCode *err) {
+    return algorithmicConvert(cnv, algorithmicType, false, target, targetCapacity, source,
+                              sourceLength, err);
+}
+
+U_CAPI int32_t U_EXPORT2 ucnv_fromUChars(UConverter *cnv, char *dest, int32_t destCapacity,
+                                         const UChar *src, int32_t srcLength, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return 0;
+    }
+    if (cnv == nullptr || destCapacity < 0 || (destCapacity > 0 && dest == nullptr) ||
+        srcLength < -1 || (srcLength != 0 && src == nullptr)) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    ucnv_resetFromUnicode(cnv);
+    const char *originalDest = dest;
+    if (srcLength == -1) {
+        srcLength = u_strlen(src);
+    }
+    int32_t destLength = 0;
+    if (srcLength > 0) {
+        const UChar *srcLimit = src + srcLength;
+        char *destLimit = dest + destCapacity;
+        if (destLimit < dest || (destLimit == nullptr && dest != nullptr)) {
+            destLimit = reinterpret_cast<char *>(U_MAX_PTR(dest));
+        }
+        ucnv_fromUnicode(cnv, &dest, destLimit, &src, srcLimit, nullptr, true, err);
+        destLength = static_cast<int32_t>(dest - originalDest);
+        if (*err == U_BUFFER_OVERFLOW_ERROR) {
+            char buffer[1024];
+            do {
+                dest = buffer;
+                *err = U_ZERO_ERROR;
+                ucnv_fromUnicode(cnv, &dest, buffer + sizeof(buffer), &src, srcLimit, nullptr, true,
+                                 err);
+                destLength += static_cast<int32_t>(dest - buffer);
+            } while (*err == U_BUFFER_OVERFLOW_ERROR);
+        }
+    }
+    return u_terminateChars(const_cast<char *>(originalDest), destCapacity, destLength, err);
+}
+
+U_CAPI int32_t U_EXPORT2 ucnv_toUChars(UConverter *cnv, UChar *dest, int32_t destCapacity,
+                                       const char *src, int32_t srcLength, UErrorCode *err) {
+    if (err == nullptr || U_FAILURE(*err)) {
+        return 0;
+    }
+    if (cnv == nullptr || destCapacity < 0 || (destCapacity > 0 && dest == nullptr) ||
+        srcLength < -1 || (srcLength != 0 && src == nullptr)) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    ucnv_resetToUnicode(cnv);
+    UChar *originalDest = dest;
+    if (srcLength == -1) {
+        srcLength = static_cast<int32_t>(strlen(src));
+    }
+    int32_t destLength = 0;
+    if (srcLength > 0) {
+        const char *srcLimit = src + srcLength;
+        UChar *destLimit = dest + destCapacity;
+        if (destLimit < dest || (destLimit == nullptr && dest != nullptr)) {
+            destLimit = reinterpret_cast<UChar *>(U_MAX_PTR(dest));
+        }
+        ucnv_toUnicode(cnv, &dest, destLimit, &src, srcLimit, nullptr, true, err);
+        destLength = static_cast<int32_t>(dest - originalDest);
+        if (*err == U_BUFFER_OVERFLOW_ERROR) {
+            UChar buffer[1024];
+            do {
+                dest = buffer;
+                *err = U_ZERO_ERROR;
+                ucnv_toUnicode(cnv, &dest, buffer + 1024, &src, srcLimit, nullptr, true, err);
+                destLength += static_cast<int32_t>(dest - buffer);
+            } while (*err == U_BUFFER_OVERFLOW_ERROR);
+        }
+    }
+    return u_terminateUChars(originalDest, destCapacity, destLength, err);
+}
+
+U_CAPI int32_t U_EXPORT2 ucnv_fromUCountPending(const UConverter *cnv, UErrorCode *status) {
+    if (status == nullptr || U_FAILURE(*status)) {
+        return -1;
+    }
+    if (cnv == nullptr) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return -1;
+    }
+    if (cnv->preFromULength > 0) {
+        return U16_LENGTH(cnv->preFromUFirstCP) + cnv->preFromULength;
+    } else if (cnv->preFromULength < 0) {
+        return -cnv->preFromULength;
+    } else if (cnv->fromUChar32 > 0) {
+        return 1;
+    } else if (cnv->preFromUFirstCP > 0) {
+        return U16_LENGTH(cnv->preFromUFirstCP);
+    }
+    return 0;
+}
+
+U_CAPI int32_t U_EXPORT2 ucnv_toUCountPending(const UConverter *cnv, UErrorCode *status) {
+    if (status == nullptr || U_FAILURE(*status)) {
+        return -1;
+    }
+    if (cnv == nullptr) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return -1;
+    }
+    if (cnv->preToULength > 0) {
+        return cnv->preToULength;
+    } else if (cnv->preToULength < 0) {
+        return -cnv->preToULength;
+    } else if (cnv->toULength > 0) {
+        return cnv->toULength;
+    }
+    return 0;
+}

@@ -1,0 +1,253 @@
+// zyl conversion: the ISO-8859-1 and US-ASCII converters, with their direct
+// conversion from UTF-8.
+#include "conversion/converter_impl.h"
+#include "zyl/utf16.h"
+#include "zyl/utf8.h"
+
+namespace {
+
+void finishToU(UConverterToUnicodeArgs *args, const uint8_t *s, UChar *t, int32_t *o) {
+    args->source = reinterpret_cast<const char *>(s);
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
+// Bytes below limit become UChars; with limit 0x80 a larger byte is illegal.
+void byteToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limit) {
+    UConverter *cnv = args->converter;
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        uint8_t b = *s;
+        if (b >= limit) {
+            cnv->toUBytes[0] = b;
+            cnv->toULength = 1;
+            ++s;
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+        *t++ = b;
+        if (o != nullptr) {
+            *o++ = static_cast<int32_t>(s - s0);
+        }
+        ++s;
+    }
+    finishToU(args, s, t, o);
+}
+
+void latin1ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    byteToUnicode(args, err, 0x100);
+}
+
+void asciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    byteToUnicode(args, err, 0x80);
+}
+
+UChar32 byteGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limit) {
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(args->source);
+    if (s >= reinterpret_cast<const uint8_t *>(args->sourceLimit)) {
+        *err = U_INDEX_OUTOFBOUNDS_ERROR;
+        return 0xffff;
+    }
+    uint8_t b = *s++;
+    args->source = reinterpret_cast<const char *>(s);
+    if (b >= limit) {
+        args->converter->toUBytes[0] = b;
+        args->converter->toULength = 1;
+        *err = U_ILLEGAL_CHAR_FOUND;
+        return 0xffff;
+    }
+    return b;
+}
+
+UChar32 latin1GetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    return byteGetNextUChar(args, err, 0x100);
+}
+
+UChar32 asciiGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    return byteGetNextUChar(args, err, 0x80);
+}
+
+// Units up to max become bytes; others are unassigned, unpaired surrogates
+// illegal.
+void byteFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UChar32 max) {
+    UConverter *cnv = args->converter;
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    char *t = args->target;
+    const char *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    UChar32 c = cnv->fromUChar32;
+    cnv->fromUChar32 = 0;
+    for (;;) {
+        if (c == 0) {
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            c = *s;
+            if (c <= max) {
+                *t++ = static_cast<char>(c);
+                if (o != nullptr) {
+                    *o++ = static_cast<int32_t>(s - s0);
+                }
+                ++s;
+                c = 0;
+                continue;
+            }
+            ++s;
+        }
+        if (U16_IS_LEAD(c)) {
+            if (s >= sl) {
+                cnv->fromUChar32 = c;  // wait for the trail
+                break;
+            }
+            if (U16_IS_TRAIL(*s)) {
+                c = U16_GET_SUPPLEMENTARY(c, *s);
+                ++s;
+                *err = U_INVALID_CHAR_FOUND;
+            } else {
+                *err = U_ILLEGAL_CHAR_FOUND;
+            }
+        } else {
+            *err = U16_IS_TRAIL(c) ? U_ILLEGAL_CHAR_FOUND : U_INVALID_CHAR_FOUND;
+        }
+        cnv->fromUChar32 = c;
+        break;
+    }
+    args->source = s;
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
+void latin1FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    byteFromUnicode(args, err, 0xff);
+}
+
+void asciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    byteFromUnicode(args, err, 0x7f);
+}
+
+// UTF-8 bytes straight to the charset; anything but ASCII (and, for
+// ISO-8859-1, C2/C3 pairs) is left to the pivot path.
+void byteFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                  UErrorCode *err, UBool latin1) {
+    UConverter *utf8 = toUArgs->converter;
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(toUArgs->source);
+    const uint8_t *sourceLimit = reinterpret_cast<const uint8_t *>(toUArgs->sourceLimit);
+    uint8_t *t = reinterpret_cast<uint8_t *>(fromUArgs->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(fromUArgs->targetLimit);
+    if (utf8->toULength > 0) {
+        uint8_t lead = utf8->toUBytes[0];
+        if (latin1 && utf8->toULength == 1 && (lead == 0xc2 || lead == 0xc3) && s < sourceLimit &&
+            U8_IS_TRAIL(*s)) {
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                return;
+            }
+            *t++ = static_cast<uint8_t>(((lead & 3) << 6) | (*s++ & 0x3f));
+            utf8->toUnicodeStatus = 0;
+            utf8->toULength = 0;
+            utf8->mode = 0;
+        } else {
+            *err = U_USING_DEFAULT_WARNING;
+            return;
+        }
+    }
+    const uint8_t *sl = sourceLimit;
+    if (s < sl && sl[-1] >= 0xc0) {
+        --sl;  // a lead byte at the end waits for its trail bytes
+    }
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        uint8_t b = *s;
+        if (b < 0x80) {
+            *t++ = b;
+            ++s;
+        } else if (latin1 && (b == 0xc2 || b == 0xc3) && s + 1 < sl && U8_IS_TRAIL(s[1])) {
+            *t++ = static_cast<uint8_t>(((b & 3) << 6) | (s[1] & 0x3f));
+            s += 2;
+        } else {
+            *err = U_USING_DEFAULT_WARNING;
+            break;
+        }
+    }
+    if (*err == U_ZERO_ERROR && s == sl && sl < sourceLimit) {
+        uint8_t b = *s++;
+        static const int8_t kLength[] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+                                         2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+                                         3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
+                                         4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 0, 0};
+        if (kLength[b - 0xc0] == 0) {
+            *err = U_USING_DEFAULT_WARNING;
+            --s;
+        } else {
+            utf8->toUnicodeStatus = b;
+            utf8->mode = kLength[b - 0xc0];
+            utf8->toUBytes[0] = b;
+            utf8->toULength = 1;
+        }
+    }
+    toUArgs->source = reinterpret_cast<const char *>(s);
+    fromUArgs->target = reinterpret_cast<char *>(t);
+}
+
+void latin1FromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                    UErrorCode *err) {
+    byteFromUTF8(fromUArgs, toUArgs, err, true);
+}
+
+void asciiFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                   UErrorCode *err) {
+    byteFromUTF8(fromUArgs, toUArgs, err, false);
+}
+
+void latin1GetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnicodeSet,
+                         UErrorCode *) {
+    sink->addRange(sink->set, 0, 0xff);
+}
+
+void asciiGetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnicodeSet,
+                        UErrorCode *) {
+    sink->addRange(sink->set, 0, 0x7f);
+}
+
+const UConverterImpl kLatin1Impl = {
+    UCNV_LATIN_1, nullptr, nullptr, nullptr, nullptr, nullptr, latin1ToUnicode, latin1ToUnicode,
+    latin1FromUnicode, latin1FromUnicode, latin1GetNextUChar, nullptr, nullptr, nullptr, nullptr,
+    latin1GetUnicodeSet, nullptr, latin1FromUTF8};
+
+const UConverterStaticData kLatin1StaticData =
+    ZYL_STATIC_DATA("ISO-8859-1", 819, UCNV_ORV, UCNV_LATIN_1, 1, 1, 0x1a, 0, 0, 0, 1);
+
+const UConverterImpl kASCIIImpl = {
+    UCNV_US_ASCII, nullptr, nullptr, nullptr, nullptr, nullptr, asciiToUnicode, asciiToUnicode,
+    asciiFromUnicode, asciiFromUnicode, asciiGetNextUChar, nullptr, nullptr, nullptr, nullptr,
+    asciiGetUnicodeSet, nullptr, asciiFromUTF8};
+
+const UConverterStaticData kASCIIStaticData =
+    ZYL_STATIC_DATA("US-ASCII", 367, UCNV_ORV, UCNV_US_ASCII, 1, 1, 0x1a, 0, 0, 0, 1);
+
+}  // namespace
+
+UConverterSharedData ucnv_Latin1SharedData = ZYL_BUILTIN_SHARED(kLatin1StaticData, kLatin1Impl);
+UConverterSharedData ucnv_ASCIISharedData = ZYL_BUILTIN_SHARED(kASCIIStaticData, kASCIIImpl);

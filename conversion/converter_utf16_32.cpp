@@ -1,0 +1,530 @@
+// zyl conversion: UTF-16 and UTF-32 converters in both byte orders, and the
+// forms "UTF-16" and "UTF-32" that read a byte order mark (big-endian without
+// one) and write the platform (little-endian) order with a mark.
+#include <string.h>
+
+#include "conversion/converter_impl.h"
+#include "zyl/utf16.h"
+
+namespace {
+
+void finishToU(UConverterToUnicodeArgs *args, const uint8_t *s, UChar *t, int32_t *o) {
+    args->source = reinterpret_cast<const char *>(s);
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
+void finishFromU(UConverterFromUnicodeArgs *args, const UChar *s, char *t, int32_t *o) {
+    args->source = s;
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
+// Writes c (one unit or a pair) with its trail into the overflow if needed;
+// false on overflow.
+UBool writeUnits(UConverter *cnv, UChar32 c, UChar **t, const UChar *tl, int32_t **o,
+                 int32_t start, UErrorCode *err) {
+    ucnv_writeCodePointOrOverflow(cnv, c, t, tl, o, start, err);
+    return U_SUCCESS(*err);
+}
+
+// ---- UTF-16BE / UTF-16LE ----
+
+void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {
+    UConverter *cnv = args->converter;
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    if (cnv->toUnicodeStatus >= 0x100) {
+        // a byte that followed an unpaired lead surrogate, to be read first
+        cnv->toUBytes[0] = static_cast<uint8_t>(cnv->toUnicodeStatus);
+        cnv->toULength = 1;
+        cnv->toUnicodeStatus = 0;
+    }
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        int32_t entryLength = cnv->toULength;
+        int32_t start = entryLength > 0 ? -1 : static_cast<int32_t>(s - s0);
+        int32_t length = entryLength;
+        while (length < 2 && s < sl) {
+            cnv->toUBytes[length++] = *s++;
+        }
+        if (length < 2) {
+            cnv->toULength = static_cast<int8_t>(length);
+            break;
+        }
+        const uint8_t *b = cnv->toUBytes;
+        UChar c = static_cast<UChar>(be ? (b[0] << 8) | b[1] : (b[1] << 8) | b[0]);
+        if (!U16_IS_SURROGATE(c)) {
+            cnv->toULength = 0;
+            *t++ = c;
+            if (o != nullptr) {
+                *o++ = start;
+            }
+            continue;
+        }
+        if (U16_IS_TRAIL(c)) {
+            cnv->toULength = 2;
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+        while (length < 4 && s < sl) {
+            cnv->toUBytes[length++] = *s++;
+        }
+        if (length < 4) {
+            cnv->toULength = static_cast<int8_t>(length);
+            break;
+        }
+        UChar trail = static_cast<UChar>(be ? (b[2] << 8) | b[3] : (b[3] << 8) | b[2]);
+        if (U16_IS_TRAIL(trail)) {
+            cnv->toULength = 0;
+            if (!writeUnits(cnv, U16_GET_SUPPLEMENTARY(c, trail), &t, tl, &o, start, err)) {
+                break;
+            }
+            continue;
+        }
+        // An unpaired lead: the unit after it is converted after the callback.
+        cnv->toULength = 2;
+        if (entryLength <= 2) {
+            s -= 2;
+        } else {
+            s -= 1;
+            cnv->toUnicodeStatus = 0x100 | cnv->toUBytes[2];
+        }
+        *err = U_ILLEGAL_CHAR_FOUND;
+        break;
+    }
+    finishToU(args, s, t, o);
+}
+
+UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {
+    UConverter *cnv = args->converter;
+    if (cnv->toUnicodeStatus >= 0x100) {
+        return UCNV_GET_NEXT_UCHAR_USE_TO_U;
+    }
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    if (s >= sl) {
+        *err = U_INDEX_OUTOFBOUNDS_ERROR;
+        return 0xffff;
+    }
+    if (sl - s < 2) {
+        cnv->toUBytes[0] = *s++;
+        cnv->toULength = 1;
+        args->source = reinterpret_cast<const char *>(s);
+        *err = U_TRUNCATED_CHAR_FOUND;
+        return 0xffff;
+    }
+    UChar c = static_cast<UChar>(be ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]);
+    cnv->toUBytes[0] = s[0];
+    cnv->toUBytes[1] = s[1];
+    s += 2;
+    UChar32 result = c;
+    if (U16_IS_SURROGATE(c)) {
+        if (U16_IS_TRAIL(c)) {
+            cnv->toULength = 2;
+            *err = U_ILLEGAL_CHAR_FOUND;
+            result = 0xffff;
+        } else if (sl - s >= 2) {
+            UChar trail = static_cast<UChar>(be ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]);
+            if (U16_IS_TRAIL(trail)) {
+                s += 2;
+                result = U16_GET_SUPPLEMENTARY(c, trail);
+            } else {
+                cnv->toULength = 2;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                result = 0xffff;
+            }
+        } else {
+            int32_t length = 2;
+            while (s < sl) {
+                cnv->toUBytes[length++] = *s++;
+            }
+            cnv->toULength = static_cast<int8_t>(length);
+            *err = U_TRUNCATED_CHAR_FOUND;
+            result = 0xffff;
+        }
+    }
+    args->source = reinterpret_cast<const char *>(s);
+    return result;
+}
+
+// From Unicode for both UTF-16 and UTF-32: unitBytes 2 or 4.
+void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, int32_t width) {
+    UConverter *cnv = args->converter;
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    char *t = args->target;
+    const char *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    if (cnv->fromUnicodeStatus == 1 && s < sl) {
+        static const char kMarks[4][4] = {{'\xfe', '\xff'}, {'\xff', '\xfe'},
+                                          {0, 0, '\xfe', '\xff'}, {'\xff', '\xfe', 0, 0}};
+        cnv->fromUnicodeStatus = 0;
+        ucnv_writeBytesOrOverflow(cnv, kMarks[(width == 4 ? 2 : 0) + (be ? 0 : 1)], width, &t,
+                                  tl, &o, -1, err);
+        if (U_FAILURE(*err)) {
+            finishFromU(args, s, t, o);
+            return;
+        }
+    }
+    UChar32 c = cnv->fromUChar32;
+    cnv->fromUChar32 = 0;
+    int32_t start = -1;
+    for (;;) {
+        if (c == 0) {
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            start = static_cast<int32_t>(s - s0);
+            c = *s++;
+            if (c == 0) {
+                c = 0x10000000;  // marks U+0000 as a real unit below
+            }
+        }
+        UChar32 cp = c == 0x10000000 ? 0 : c;
+        c = 0;
+        if (U16_IS_SURROGATE(cp)) {
+            if (U16_IS_SURROGATE_TRAIL(cp)) {
+                cnv->fromUChar32 = cp;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            if (s >= sl) {
+                cnv->fromUChar32 = cp;
+                if (width == 4 && args->flush) {
+                    *err = U_ILLEGAL_CHAR_FOUND;
+                }
+                break;
+            }
+            if (!U16_IS_TRAIL(*s)) {
+                cnv->fromUChar32 = cp;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            cp = U16_GET_SUPPLEMENTARY(cp, *s);
+            ++s;
+        }
+        char bytes[4];
+        int32_t n = 0;
+        if (width == 4) {
+            uint8_t v[4] = {0, static_cast<uint8_t>(cp >> 16), static_cast<uint8_t>(cp >> 8),
+                            static_cast<uint8_t>(cp)};
+            for (int32_t i = 0; i < 4; ++i) {
+                bytes[i] = static_cast<char>(be ? v[i] : v[3 - i]);
+            }
+            n = 4;
+        } else {
+            UChar units[2];
+            int32_t count = 1;
+            if (cp > 0xffff) {
+                units[0] = U16_LEAD(cp);
+                units[1] = U16_TRAIL(cp);
+                count = 2;
+            } else {
+                units[0] = static_cast<UChar>(cp);
+            }
+            for (int32_t i = 0; i < count; ++i) {
+                char hi = static_cast<char>(units[i] >> 8);
+                char lo = static_cast<char>(units[i]);
+                bytes[n++] = be ? hi : lo;
+                bytes[n++] = be ? lo : hi;
+            }
+        }
+        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o, start, err);
+        if (U_FAILURE(*err)) {
+            break;
+        }
+    }
+    finishFromU(args, s, t, o);
+}
+
+void utf16BEToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    utf16ToUnicodeOrder(args, err, true);
+}
+void utf16LEToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    utf16ToUnicodeOrder(args, err, false);
+}
+UChar32 utf16BEGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    return utf16GetNextUCharOrder(args, err, true);
+}
+UChar32 utf16LEGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    return utf16GetNextUCharOrder(args, err, false);
+}
+void utf16BEFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    utfFromUnicode(args, err, true, 2);
+}
+void utf16LEFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    utfFromUnicode(args, err, false, 2);
+}
+
+// ---- UTF-32BE / UTF-32LE ----
+
+void utf32ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {
+    UConverter *cnv = args->converter;
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        int32_t length = cnv->toULength;
+        int32_t start = length > 0 ? -1 : static_cast<int32_t>(s - s0);
+        while (length < 4 && s < sl) {
+            cnv->toUBytes[length++] = *s++;
+        }
+        const uint8_t *b = cnv->toUBytes;
+        uint32_t value = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            value = (value << 8) | b[be ? i : length - 1 - i];
+        }
+        if (length < 4) {
+            cnv->toULength = static_cast<int8_t>(length);
+            cnv->toUnicodeStatus = value + 1;
+            break;
+        }
+        cnv->toUnicodeStatus = 0;
+        if (value > 0x10ffff || U_IS_SURROGATE(value)) {
+            cnv->toULength = 4;
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+        cnv->toULength = 0;
+        if (!writeUnits(cnv, static_cast<UChar32>(value), &t, tl, &o, start, err)) {
+            break;
+        }
+    }
+    finishToU(args, s, t, o);
+}
+
+UChar32 utf32GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {
+    UConverter *cnv = args->converter;
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    if (s >= sl) {
+        *err = U_INDEX_OUTOFBOUNDS_ERROR;
+        return 0xffff;
+    }
+    int32_t length = 0;
+    while (length < 4 && s < sl) {
+        cnv->toUBytes[length++] = *s++;
+    }
+    args->source = reinterpret_cast<const char *>(s);
+    if (length < 4) {
+        cnv->toULength = static_cast<int8_t>(length);
+        *err = U_TRUNCATED_CHAR_FOUND;
+        return 0xffff;
+    }
+    const uint8_t *b = cnv->toUBytes;
+    uint32_t value = be ? (uint32_t)b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3]
+                        : (uint32_t)b[3] << 24 | b[2] << 16 | b[1] << 8 | b[0];
+    if (value > 0x10ffff || U_IS_SURROGATE(value)) {
+        cnv->toULength = 4;
+        *err = U_ILLEGAL_CHAR_FOUND;
+        return 0xffff;
+    }
+    return static_cast<UChar32>(value);
+}
+
+void utf32BEToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    utf32ToUnicodeOrder(args, err, true);
+}
+void utf32LEToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    utf32ToUnicodeOrder(args, err, false);
+}
+UChar32 utf32BEGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    return utf32GetNextUCharOrder(args, err, true);
+}
+UChar32 utf32LEGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    return utf32GetNextUCharOrder(args, err, false);
+}
+void utf32BEFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    utfFromUnicode(args, err, true, 4);
+}
+void utf32LEFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    utfFromUnicode(args, err, false, 4);
+}
+
+// ---- "UTF-16" and "UTF-32": byte order mark detection ----
+//
+// mode: 0 nothing seen; 1..3 that many bytes of the big-endian mark; 5..7
+// that many bytes of the little-endian mark (minus 4); 8 big-endian; 9
+// little-endian.
+
+const uint8_t kMark16[2][2] = {{0xfe, 0xff}, {0xff, 0xfe}};
+const uint8_t kMark32[2][4] = {{0, 0, 0xfe, 0xff}, {0xff, 0xfe, 0, 0}};
+
+void bomReset(UConverter *cnv, UConverterResetChoice choice) {
+    if (choice <= UCNV_RESET_TO_UNICODE) {
+        cnv->mode = 0;
+    }
+    if (choice != UCNV_RESET_TO_UNICODE) {
+        cnv->fromUnicodeStatus = 1;
+    }
+}
+
+void bomOpen(UConverter *cnv, const char *, const char *, uint32_t, UErrorCode *) {
+    bomReset(cnv, UCNV_RESET_BOTH);
+}
+
+void bomToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, int32_t width,
+                  UConverterToUnicodeFn *beToUnicode, UConverterToUnicodeFn *leToUnicode) {
+    UConverter *cnv = args->converter;
+    const uint8_t *be = width == 2 ? kMark16[0] : kMark32[0];
+    const uint8_t *le = width == 2 ? kMark16[1] : kMark32[1];
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    int32_t state = cnv->mode;
+    while (state < 8 && s < sl) {
+        uint8_t b = *s;
+        if (state == 0) {
+            if (b == be[0]) {
+                state = 1;
+                ++s;
+            } else if (b == le[0]) {
+                state = 5;
+                ++s;
+            } else {
+                state = 8;
+            }
+            continue;
+        }
+        int32_t matched = state < 4 ? state : state - 4;
+        const uint8_t *mark = state < 4 ? be : le;
+        if (b == mark[matched]) {
+            ++s;
+            if (matched + 1 == width) {
+                state = state < 4 ? 8 : 9;
+            } else {
+                ++state;
+            }
+        } else {
+            // Not a mark: the bytes seen are big-endian data. Those from an
+            // earlier buffer come from a copy of the mark, the rest is re-read.
+            int32_t earlier = matched - static_cast<int32_t>(s - s0);
+            for (int32_t i = 0; i < earlier; ++i) {
+                cnv->toUBytes[i] = mark[i];
+            }
+            cnv->toULength = static_cast<int8_t>(earlier);
+            s = s0;
+            state = 8;
+        }
+    }
+    cnv->mode = state;
+    args->source = reinterpret_cast<const char *>(s);
+    if (state < 8) {
+        if (args->flush && s == sl) {
+            // the stream ends inside a mark: report the bytes as big-endian data
+            int32_t matched = state < 4 ? state : state - 4;
+            const uint8_t *mark = state < 4 ? be : le;
+            for (int32_t i = 0; i < matched; ++i) {
+                cnv->toUBytes[i] = mark[i];
+            }
+            cnv->toULength = static_cast<int8_t>(matched);
+            cnv->mode = 8;
+        }
+        return;
+    }
+    int32_t markBytes = static_cast<int32_t>(s - s0);
+    int32_t *offsets = args->offsets;
+    (state == 8 ? beToUnicode : leToUnicode)(args, err);
+    if (offsets != nullptr && markBytes > 0) {
+        for (int32_t *o = offsets; o < args->offsets; ++o) {
+            if (*o >= 0) {
+                *o += markBytes;
+            }
+        }
+    }
+}
+
+void utf16BOMToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    bomToUnicode(args, err, 2, utf16BEToUnicode, utf16LEToUnicode);
+}
+
+void utf32BOMToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    bomToUnicode(args, err, 4, utf32BEToUnicode, utf32LEToUnicode);
+}
+
+UChar32 utf16BOMGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    switch (args->converter->mode) {
+    case 8:
+        return utf16BEGetNextUChar(args, err);
+    case 9:
+        return utf16LEGetNextUChar(args, err);
+    default:
+        return UCNV_GET_NEXT_UCHAR_USE_TO_U;
+    }
+}
+
+UChar32 utf32BOMGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    switch (args->converter->mode) {
+    case 8:
+        return utf32BEGetNextUChar(args, err);
+    case 9:
+        return utf32LEGetNextUChar(args, err);
+    default:
+        return UCNV_GET_NEXT_UCHAR_USE_TO_U;
+    }
+}
+
+#define ZYL_UTF_IMPL(name, type, open, reset, toU, fromU, next)                                  \
+    const UConverterImpl name = {type,  nullptr, nullptr, open,    nullptr, reset,               \
+                                 toU,   toU,     fromU,   fromU,   next,    nullptr,             \
+                                 nullptr, nullptr, nullptr, ucnv_getNonSurrogateUnicodeSet,     \
+                                 nullptr, nullptr}
+
+ZYL_UTF_IMPL(kUTF16BEImpl, UCNV_UTF16_BigEndian, nullptr, nullptr, utf16BEToUnicode,
+             utf16BEFromUnicode, utf16BEGetNextUChar);
+ZYL_UTF_IMPL(kUTF16LEImpl, UCNV_UTF16_LittleEndian, nullptr, nullptr, utf16LEToUnicode,
+             utf16LEFromUnicode, utf16LEGetNextUChar);
+ZYL_UTF_IMPL(kUTF16Impl, UCNV_UTF16, bomOpen, bomReset, utf16BOMToUnicode, utf16LEFromUnicode,
+             utf16BOMGetNextUChar);
+ZYL_UTF_IMPL(kUTF32BEImpl, UCNV_UTF32_BigEndian, nullptr, nullptr, utf32BEToUnicode,
+             utf32BEFromUnicode, utf32BEGetNextUChar);
+ZYL_UTF_IMPL(kUTF32LEImpl, UCNV_UTF32_LittleEndian, nullptr, nullptr, utf32LEToUnicode,
+             utf32LEFromUnicode, utf32LEGetNextUChar);
+ZYL_UTF_IMPL(kUTF32Impl, UCNV_UTF32, bomOpen, bomReset, utf32BOMToUnicode, utf32LEFromUnicode,
+             utf32BOMGetNextUChar);
+
+const UConverterStaticData kUTF16BEStaticData =
+    ZYL_STATIC_DATA("UTF-16BE", 1200, UCNV_ORV, UCNV_UTF16_BigEndian, 2, 4, 0xff, 0xfd, 0, 0, 2);
+const UConverterStaticData kUTF16LEStaticData = ZYL_STATIC_DATA(
+    "UTF-16LE", 1202, UCNV_ORV, UCNV_UTF16_LittleEndian, 2, 4, 0xfd, 0xff, 0, 0, 2);
+const UConverterStaticData kUTF16StaticData =
+    ZYL_STATIC_DATA("UTF-16", 1204, UCNV_ORV, UCNV_UTF16, 2, 4, 0xfd, 0xff, 0, 0, 2);
+const UConverterStaticData kUTF32BEStaticData = ZYL_STATIC_DATA(
+    "UTF-32BE", 1232, UCNV_ORV, UCNV_UTF32_BigEndian, 4, 4, 0, 0, 0xff, 0xfd, 4);
+const UConverterStaticData kUTF32LEStaticData = ZYL_STATIC_DATA(
+    "UTF-32LE", 1234, UCNV_ORV, UCNV_UTF32_LittleEndian, 4, 4, 0xfd, 0xff, 0, 0, 4);
+const UConverterStaticData kUTF32StaticData =
+    ZYL_STATIC_DATA("UTF-32", 1236, UCNV_ORV, UCNV_UTF32, 4, 4, 0xfd, 0xff, 0, 0, 4);
+
+}  // namespace
+
+UConverterSharedData ucnv_UTF16BESharedData = ZYL_BUILTIN_SHARED(kUTF16BEStaticData, kUTF16BEImpl);
+UConverterSharedData ucnv_UTF16LESharedData = ZYL_BUILTIN_SHARED(kUTF16LEStaticData, kUTF16LEImpl);
+UConverterSharedData ucnv_UTF16SharedData = ZYL_BUILTIN_SHARED(kUTF16StaticData, kUTF16Impl);
+UConverterSharedData ucnv_UTF32BESharedData = ZYL_BUILTIN_SHARED(kUTF32BEStaticData, kUTF32BEImpl);
+UConverterSharedData ucnv_UTF32LESharedData = ZYL_BUILTIN_SHARED(kUTF32LEStaticData, kUTF32LEImpl);
+UConverterSharedData ucnv_UTF32SharedData = ZYL_BUILTIN_SHARED(kUTF32StaticData, kUTF32Impl);

@@ -1,0 +1,357 @@
+// zyl conversion: the UTF-8 and CESU-8 converters, and the validating
+// UTF-8-to-UTF-8 copier used by ucnv_convertEx.
+#include "conversion/converter_impl.h"
+#include "zyl/utf16.h"
+#include "zyl/utf8.h"
+
+namespace {
+
+// Sequence length by lead byte (0: cannot start a sequence).
+int32_t sequenceLength(uint8_t b) {
+    if (b < 0x80) {
+        return 1;
+    } else if (b < 0xc0) {
+        return 0;
+    } else if (b < 0xe0) {
+        return 2;
+    } else if (b < 0xf0) {
+        return 3;
+    } else if (b < 0xf8) {
+        return 4;
+    } else if (b < 0xfc) {
+        return 5;
+    } else if (b < 0xfe) {
+        return 6;
+    }
+    return 0;
+}
+
+const uint32_t kOffsets[7] = {0, 0, 0x3080, 0xE2080, 0x3C82080, 0xFA082080, 0x82082080};
+const uint32_t kMinLegal[5] = {0, 0, 0x80, 0x800, 0x10000};
+
+UBool isLegal(uint32_t value, int32_t length, UBool cesu) {
+    if (length > 4 || (cesu && length > 3)) {
+        return false;
+    }
+    if (value > 0x10ffff || value < kMinLegal[length]) {
+        return false;
+    }
+    return cesu || !U_IS_SURROGATE(value);
+}
+
+UBool isCESU8(const UConverter *cnv) { return cnv->sharedData->impl->type == UCNV_CESU8; }
+
+void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    UBool cesu = isCESU8(cnv);
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    UBool pending = cnv->toULength > 0;
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        int32_t start;
+        uint32_t ch;
+        int32_t length;
+        int32_t i;
+        if (pending) {
+            start = -1;
+            ch = cnv->toUnicodeStatus;
+            length = cnv->mode;
+            i = cnv->toULength;
+            pending = false;
+        } else {
+            start = static_cast<int32_t>(s - s0);
+            uint8_t b = *s++;
+            if (b < 0x80) {
+                *t++ = b;
+                if (o != nullptr) {
+                    *o++ = start;
+                }
+                continue;
+            }
+            length = sequenceLength(b);
+            ch = b;
+            i = 1;
+            cnv->toUBytes[0] = b;
+            if (length == 0) {
+                cnv->toULength = 1;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+        }
+        while (i < length && s < sl && U8_IS_TRAIL(*s)) {
+            cnv->toUBytes[i++] = *s;
+            ch = (ch << 6) + *s++;
+        }
+        if (i < length && s == sl) {
+            // the input ends inside the sequence: keep it
+            cnv->toUnicodeStatus = ch;
+            cnv->mode = length;
+            cnv->toULength = static_cast<int8_t>(i);
+            break;
+        }
+        cnv->toUnicodeStatus = 0;
+        cnv->mode = 0;
+        if (i == length) {
+            ch -= kOffsets[length];
+        }
+        if (i < length || !isLegal(ch, length, cesu)) {
+            cnv->toULength = static_cast<int8_t>(i);
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+        cnv->toULength = 0;
+        if (ch <= 0xffff) {
+            *t++ = static_cast<UChar>(ch);
+            if (o != nullptr) {
+                *o++ = start;
+            }
+        } else {
+            *t++ = U16_LEAD(ch);
+            if (o != nullptr) {
+                *o++ = start;
+            }
+            if (t < tl) {
+                *t++ = U16_TRAIL(ch);
+                if (o != nullptr) {
+                    *o++ = start;
+                }
+            } else {
+                cnv->ucharOverflow[0] = U16_TRAIL(ch);
+                cnv->ucharOverflowLength = 1;
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+        }
+    }
+    args->source = reinterpret_cast<const char *>(s);
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
+UChar32 utf8GetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    if (s >= sl) {
+        *err = U_INDEX_OUTOFBOUNDS_ERROR;
+        return 0xffff;
+    }
+    uint8_t b = *s++;
+    if (b < 0x80) {
+        args->source = reinterpret_cast<const char *>(s);
+        return b;
+    }
+    int32_t length = sequenceLength(b);
+    uint32_t ch = b;
+    int32_t i = 1;
+    cnv->toUBytes[0] = b;
+    while (i < length && s < sl && U8_IS_TRAIL(*s)) {
+        cnv->toUBytes[i++] = *s;
+        ch = (ch << 6) + *s++;
+    }
+    args->source = reinterpret_cast<const char *>(s);
+    if (length == 0) {
+        cnv->toULength = 1;
+        *err = U_ILLEGAL_CHAR_FOUND;
+        return 0xffff;
+    }
+    if (i < length) {
+        cnv->toULength = static_cast<int8_t>(i);
+        *err = s == sl ? U_TRUNCATED_CHAR_FOUND : U_ILLEGAL_CHAR_FOUND;
+        return 0xffff;
+    }
+    ch -= kOffsets[length];
+    if (!isLegal(ch, length, false)) {
+        cnv->toULength = static_cast<int8_t>(i);
+        *err = U_ILLEGAL_CHAR_FOUND;
+        return 0xffff;
+    }
+    return static_cast<UChar32>(ch);
+}
+
+void utf8FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    UBool cesu = isCESU8(cnv);
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    char *t = args->target;
+    const char *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    UChar32 c = cnv->fromUChar32;
+    cnv->fromUChar32 = 0;
+    int32_t start = -1;
+    for (;;) {
+        if (c == 0) {
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            start = static_cast<int32_t>(s - s0);
+            c = *s++;
+            if (c < 0x80) {
+                *t++ = static_cast<char>(c);
+                if (o != nullptr) {
+                    *o++ = start;
+                }
+                c = 0;
+                continue;
+            }
+        }
+        if (U16_IS_SURROGATE(c) && !cesu) {
+            if (U16_IS_SURROGATE_TRAIL(c)) {
+                cnv->fromUChar32 = c;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            if (s >= sl) {
+                cnv->fromUChar32 = c;  // wait for the trail
+                break;
+            }
+            if (!U16_IS_TRAIL(*s)) {
+                cnv->fromUChar32 = c;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            c = U16_GET_SUPPLEMENTARY(c, *s);
+            ++s;
+        }
+        char bytes[4];
+        int32_t n;
+        if (c <= 0x7ff) {
+            bytes[0] = static_cast<char>(0xc0 | (c >> 6));
+            bytes[1] = static_cast<char>(0x80 | (c & 0x3f));
+            n = 2;
+        } else if (c <= 0xffff) {
+            bytes[0] = static_cast<char>(0xe0 | (c >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            bytes[2] = static_cast<char>(0x80 | (c & 0x3f));
+            n = 3;
+        } else {
+            bytes[0] = static_cast<char>(0xf0 | (c >> 18));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            bytes[3] = static_cast<char>(0x80 | (c & 0x3f));
+            n = 4;
+        }
+        c = 0;
+        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o, start, err);
+        if (U_FAILURE(*err)) {
+            break;
+        }
+    }
+    args->source = s;
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
+// Validating copy; anything but complete legal sequences goes to the pivot.
+void utf8ToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                UErrorCode *err) {
+    UConverter *utf8 = toUArgs->converter;
+    if (utf8->toULength > 0) {
+        *err = U_USING_DEFAULT_WARNING;
+        return;
+    }
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(toUArgs->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(toUArgs->sourceLimit);
+    uint8_t *t = reinterpret_cast<uint8_t *>(fromUArgs->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(fromUArgs->targetLimit);
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        uint8_t b = *s;
+        if (b < 0x80) {
+            *t++ = b;
+            ++s;
+            continue;
+        }
+        int32_t length = sequenceLength(b);
+        if (length < 2 || length > 4) {
+            *err = U_USING_DEFAULT_WARNING;
+            break;
+        }
+        int32_t i = 1;
+        uint32_t ch = b;
+        while (i < length && s + i < sl && U8_IS_TRAIL(s[i])) {
+            ch = (ch << 6) + s[i++];
+        }
+        if (i < length) {
+            if (s + i == sl) {
+                // partial sequence at the end: keep it as the converter would
+                for (int32_t k = 0; k < i; ++k) {
+                    utf8->toUBytes[k] = s[k];
+                }
+                utf8->toUnicodeStatus = ch;
+                utf8->mode = length;
+                utf8->toULength = static_cast<int8_t>(i);
+                s = sl;
+            } else {
+                *err = U_USING_DEFAULT_WARNING;
+            }
+            break;
+        }
+        if (!isLegal(ch - kOffsets[length], length, false)) {
+            *err = U_USING_DEFAULT_WARNING;
+            break;
+        }
+        if (tl - t < length) {
+            *err = U_USING_DEFAULT_WARNING;  // the pivot splits it into the overflow
+            break;
+        }
+        for (int32_t k = 0; k < length; ++k) {
+            *t++ = *s++;
+        }
+    }
+    toUArgs->source = reinterpret_cast<const char *>(s);
+    fromUArgs->target = reinterpret_cast<char *>(t);
+}
+
+const UConverterImpl kUTF8Impl = {
+    UCNV_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr, utf8ToUnicode, utf8ToUnicode,
+    utf8FromUnicode, utf8FromUnicode, utf8GetNextUChar, nullptr, nullptr, nullptr, nullptr,
+    ucnv_getNonSurrogateUnicodeSet, utf8ToUTF8, utf8ToUTF8};
+
+const UConverterStaticData kUTF8StaticData =
+    ZYL_STATIC_DATA("UTF-8", 1208, UCNV_ORV, UCNV_UTF8, 1, 3, 0xef, 0xbf, 0xbd, 0, 3);
+
+const UConverterImpl kCESU8Impl = {
+    UCNV_CESU8, nullptr, nullptr, nullptr, nullptr, nullptr, utf8ToUnicode, utf8ToUnicode,
+    utf8FromUnicode, utf8FromUnicode, nullptr, nullptr, nullptr, nullptr, nullptr,
+    ucnv_getCompleteUnicodeSet, nullptr, nullptr};
+
+const UConverterStaticData kCESU8StaticData =
+    ZYL_STATIC_DATA("CESU-8", 9400, UCNV_UNKNOWN, UCNV_CESU8, 1, 3, 0xef, 0xbf, 0xbd, 0, 3);
+
+}  // namespace
+
+UConverterSharedData ucnv_UTF8SharedData = ZYL_BUILTIN_SHARED(kUTF8StaticData, kUTF8Impl);
+UConverterSharedData ucnv_CESU8SharedData = ZYL_BUILTIN_SHARED(kCESU8StaticData, kCESU8Impl);
+
+void ucnv_getCompleteUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnicodeSet,
+                                UErrorCode *) {
+    sink->addRange(sink->set, 0, 0x10ffff);
+}
+
+void ucnv_getNonSurrogateUnicodeSet(const UConverter *, const USetSink *sink,
+                                    UConverterUnicodeSet, UErrorCode *) {
+    sink->addRange(sink->set, 0, 0xd7ff);
+    sink->addRange(sink->set, 0xe000, 0x10ffff);
+}

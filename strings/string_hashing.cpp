@@ -1,0 +1,159 @@
+// Hash-table support for UnicodeString keys: the hash, comparator and
+// deleters for UnicodeString tokens, and Hashtable, the table class keyed by
+// strings (it owns heap copies of its keys).
+
+#include "zyl/hash.h"
+#include "zyl/unicode_string.h"
+
+U_CAPI int32_t U_EXPORT2 uhash_hashUnicodeString(const UHashTok key) {
+    const U_NAMESPACE_QUALIFIER UnicodeString *s =
+        (const U_NAMESPACE_QUALIFIER UnicodeString *)key.pointer;
+    return s == nullptr ? 0 : s->hashCode();
+}
+
+U_CAPI UBool U_EXPORT2 uhash_compareUnicodeString(const UHashTok key1, const UHashTok key2) {
+    const U_NAMESPACE_QUALIFIER UnicodeString *s1 =
+        (const U_NAMESPACE_QUALIFIER UnicodeString *)key1.pointer;
+    const U_NAMESPACE_QUALIFIER UnicodeString *s2 =
+        (const U_NAMESPACE_QUALIFIER UnicodeString *)key2.pointer;
+    if (s1 == s2) {
+        return TRUE;
+    }
+    if (s1 == nullptr || s2 == nullptr) {
+        return FALSE;
+    }
+    return *s1 == *s2;
+}
+
+U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj) { uhash_deleteUVector(obj); }
+
+U_CAPI void U_EXPORT2 uhash_deleteHashtable(void *obj) {
+    delete (U_NAMESPACE_QUALIFIER Hashtable *)obj;
+}
+
+U_NAMESPACE_BEGIN
+
+void Hashtable::init(UHashFunction *keyHash, UKeyComparator *keyComp,
+                     UValueComparator *valueComp, UErrorCode &status) {
+    hash = nullptr;
+    if (U_FAILURE(status)) {
+        return;
+    }
+    uhash_init(&hashObj, keyHash, keyComp, valueComp, &status);
+    if (U_SUCCESS(status)) {
+        hash = &hashObj;
+        uhash_setKeyDeleter(hash, uhash_deleteUnicodeString);
+    }
+}
+
+Hashtable::Hashtable(UErrorCode &status) : hash(nullptr) {
+    init(uhash_hashUnicodeString, uhash_compareUnicodeString, nullptr, status);
+}
+
+Hashtable::Hashtable(UKeyComparator *keyComp, UValueComparator *valueComp, UErrorCode &status)
+    : hash(nullptr) {
+    init(uhash_hashUnicodeString, keyComp, valueComp, status);
+}
+
+Hashtable::Hashtable() : hash(nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    init(uhash_hashUnicodeString, uhash_compareUnicodeString, nullptr, status);
+}
+
+Hashtable::~Hashtable() {
+    if (hash != nullptr) {
+        uhash_close(hash);
+    }
+}
+
+UObjectDeleter *Hashtable::setValueDeleter(UObjectDeleter *fn) {
+    return hash == nullptr ? nullptr : uhash_setValueDeleter(hash, fn);
+}
+
+UKeyComparator *Hashtable::setKeyCompartor(UKeyComparator *keyComp) {
+    return hash == nullptr ? nullptr : uhash_setKeyComparator(hash, keyComp);
+}
+
+UValueComparator *Hashtable::setValueCompartor(UValueComparator *valueComp) {
+    return hash == nullptr ? nullptr : uhash_setValueComparator(hash, valueComp);
+}
+
+int32_t Hashtable::count() const { return hash == nullptr ? 0 : uhash_count(hash); }
+
+namespace {
+
+// A heap copy of key for the table to own, or null (status set).
+UnicodeString *copyKey(const UnicodeString &key, UErrorCode &status) {
+    UnicodeString *copy = new UnicodeString(key);
+    if (copy == nullptr || (copy->isBogus() && !key.isBogus())) {
+        delete copy;
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return nullptr;
+    }
+    return copy;
+}
+
+}  // namespace
+
+void *Hashtable::put(const UnicodeString &key, void *value, UErrorCode &status) {
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    if (hash == nullptr) {
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return nullptr;
+    }
+    UnicodeString *copy = copyKey(key, status);
+    return copy == nullptr ? nullptr : uhash_put(hash, copy, value, &status);
+}
+
+int32_t Hashtable::puti(const UnicodeString &key, int32_t value, UErrorCode &status) {
+    if (U_FAILURE(status)) {
+        return 0;
+    }
+    if (hash == nullptr) {
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return 0;
+    }
+    UnicodeString *copy = copyKey(key, status);
+    return copy == nullptr ? 0 : uhash_puti(hash, copy, value, &status);
+}
+
+void *Hashtable::get(const UnicodeString &key) const {
+    return hash == nullptr ? nullptr : uhash_get(hash, &key);
+}
+
+int32_t Hashtable::geti(const UnicodeString &key) const {
+    return hash == nullptr ? 0 : uhash_geti(hash, &key);
+}
+
+void *Hashtable::remove(const UnicodeString &key) {
+    return hash == nullptr ? nullptr : uhash_remove(hash, &key);
+}
+
+int32_t Hashtable::removei(const UnicodeString &key) {
+    return hash == nullptr ? 0 : uhash_removei(hash, &key);
+}
+
+void Hashtable::removeAll() {
+    if (hash != nullptr) {
+        uhash_removeAll(hash);
+    }
+}
+
+const UHashElement *Hashtable::find(const UnicodeString &key) const {
+    return hash == nullptr ? nullptr : uhash_find(hash, &key);
+}
+
+const UHashElement *Hashtable::nextElement(int32_t &pos) const {
+    return hash == nullptr ? nullptr : uhash_nextElement(hash, &pos);
+}
+
+UBool Hashtable::equals(const Hashtable &that) const {
+    if (hash == nullptr || that.hash == nullptr) {
+        return (UBool)(hash == that.hash && this == &that);
+    }
+    return uhash_equals(hash, that.hash);
+}
+
+U_NAMESPACE_END

@@ -1,0 +1,447 @@
+/*
+ * zyl: SSE4.1 kernel that validates UTF-8 and widens it to UTF-16,
+ * 16 source bytes per iteration.
+ *
+ * One iteration looks at a 16-byte window that starts on a sequence boundary:
+ * 1. Classify every byte by its signed value: ASCII 00..7F, trail 80..BF,
+ *    two-byte lead C2..DF, three-byte lead E0..EF. Anything else (C0, C1,
+ *    F0..FF) is "other": four-byte leads and bytes that can never start a
+ *    well-formed sequence.
+ * 2. As 16-bit masks: a trail byte is required exactly at the position after
+ *    a two- or three-byte lead and two after a three-byte lead. The window is
+ *    locally valid up to the first "other" byte or the first position where
+ *    "is a trail" and "trail required" differ.
+ * 3. The bytes consumed are the last boundary (a position where no trail is
+ *    required) within that valid prefix, so a sequence cut by the window's
+ *    end or by an error is left to the next iteration or to the scalar code.
+ *    The two three-byte rules that depend on the first trail byte (E0 needs
+ *    A0..BF: no overlong forms; ED needs 80..9F: no surrogates) cut the
+ *    window before the offending lead.
+ * 4. Decode every position as if it were a lead (using the next two bytes)
+ *    into 16-bit lanes, eight positions per register, and compact the lanes
+ *    of the lead positions with a byte shuffle from kCompactLanes.
+ *
+ * The AVX2 variant does the same on 32-byte windows (the 128-bit halves of a
+ * register decode positions 0..7 and 16..23, or 8..15 and 24..31) and hands
+ * the last short stretch of a block to the SSE4.1 loop.
+ *
+ * A window that starts with a well-formed four-byte sequence has it decoded
+ * on its own (widenFourByteSequence), two steps for its two units.
+ * Runs of three-byte sequences take a shortcut with fixed shuffles (see
+ * widenFiveThreeByteSequences).
+ *
+ * kCompactLanes: 256 entries of 16 bytes (4 KB), indexed by an 8-bit mask of
+ * the lanes to keep; entry m moves lane j (bytes 2j, 2j+1) of every set bit j
+ * to the front, in order, and zeroes the rest.
+ */
+#include "strings/utf_simd.h"
+
+#if defined(__x86_64__)
+
+#include <atomic>
+
+#include <immintrin.h>
+
+U_NAMESPACE_BEGIN
+namespace utfsimd {
+namespace {
+
+struct CompactLanesTable {
+    alignas(16) uint8_t shuffle[256][16];
+};
+
+constexpr CompactLanesTable makeCompactLanesTable() {
+    CompactLanesTable t{};
+    for (int m = 0; m < 256; ++m) {
+        int out = 0;
+        for (int j = 0; j < 8; ++j) {
+            if (m & (1 << j)) {
+                t.shuffle[m][out++] = (uint8_t)(2 * j);
+                t.shuffle[m][out++] = (uint8_t)(2 * j + 1);
+            }
+        }
+        while (out < 16) {
+            t.shuffle[m][out++] = 0x80;  // pshufb writes zero
+        }
+    }
+    return t;
+}
+
+constexpr CompactLanesTable kCompactLanes = makeCompactLanesTable();
+
+/* Where a valid window of `size` bytes at s ends on a sequence boundary: before
+ * a lead in its last byte or a three-byte lead in the one before. Read from
+ * memory rather than from the masks, so that the next window's address does
+ * not wait for the whole classification (that is checked on the side, and an
+ * invalid window takes the exact computation instead). */
+inline int32_t windowEnd(const uint8_t *s, int32_t size) {
+    return s[size - 1] >= 0xc0 ? size - 1 : s[size - 2] >= 0xe0 ? size - 2 : size;
+}
+
+/* Three-byte runs (most CJK text) have a shortcut: a window of 16 bytes whose
+ * first 15 are five three-byte sequences is checked against a fixed byte
+ * pattern, gathered with two fixed shuffles and checked by value (U+0800 and
+ * up, no surrogates). Returns false, having written nothing, otherwise. */
+__attribute__((target("sse4.1,popcnt"))) inline bool widenFiveThreeByteSequences(
+    const uint8_t *s, UChar *d) {
+    const __m128i v = _mm_loadu_si128((const __m128i *)s);
+    const __m128i patternMask = _mm_setr_epi8(
+        (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0,
+        (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0,
+        (char)0xc0, 0);
+    const __m128i pattern = _mm_setr_epi8(
+        (char)0xe0, (char)0x80, (char)0x80, (char)0xe0, (char)0x80, (char)0x80, (char)0xe0,
+        (char)0x80, (char)0x80, (char)0xe0, (char)0x80, (char)0x80, (char)0xe0, (char)0x80,
+        (char)0x80, 0);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, patternMask), pattern)) != 0xffff) {
+        return false;
+    }
+    // Lane j: lead byte high and first trail low; second trail alone.
+    __m128i leadAndTrail1 = _mm_shuffle_epi8(
+        v, _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1));
+    __m128i trail2 = _mm_shuffle_epi8(
+        v, _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1));
+    __m128i c = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(leadAndTrail1, _mm_set1_epi16(0x0f00)), 4),
+                     _mm_slli_epi16(_mm_and_si128(leadAndTrail1, _mm_set1_epi16(0x3f)), 6)),
+        _mm_and_si128(trail2, _mm_set1_epi16(0x3f)));
+    __m128i overlong = _mm_cmpeq_epi16(_mm_min_epu16(c, _mm_set1_epi16(0x7ff)), c);
+    __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(c, _mm_set1_epi16((short)0xf800)),
+                                        _mm_set1_epi16((short)0xd800));
+    if ((_mm_movemask_epi8(_mm_or_si128(overlong, surrogate)) & 0x3ff) != 0) {
+        return false;  // lanes 5..7 are zero and do not count
+    }
+    _mm_storeu_si128((__m128i *)d, c);
+    return true;
+}
+
+/* A well-formed four-byte sequence at s (F0 90..BF, F1..F3 80..BF, F4 80..8F,
+ * then two trail bytes) is written to d as a surrogate pair; returns false,
+ * having written nothing, for anything else. Saves a window that ends before
+ * an emoji from being followed by a round trip through the scalar code. */
+inline bool widenFourByteSequence(const uint8_t *s, UChar *d) {
+    uint32_t lead = s[0];
+    if (lead < 0xf0 || lead > 0xf4) {
+        return false;
+    }
+    uint32_t t1 = s[1], t2 = s[2] - 0x80u, t3 = s[3] - 0x80u;
+    uint32_t t1Low = lead == 0xf0 ? 0x90 : 0x80, t1High = lead == 0xf4 ? 0x8f : 0xbf;
+    if (t1 < t1Low || t1 > t1High || t2 > 0x3f || t3 > 0x3f) {
+        return false;
+    }
+    uint32_t c = ((lead & 7) << 18) | ((t1 & 0x3f) << 12) | (t2 << 6) | t3;
+    d[0] = (UChar)((c >> 10) + 0xd7c0);
+    d[1] = (UChar)((c & 0x3ff) | 0xdc00);
+    return true;
+}
+
+/* Decodes the eight positions whose bytes are the low 8 lanes of b0, b1 (the
+ * next byte) and b2 (the one after), each zero-extended to 16 bits, and
+ * selects per lane by class: ASCII value, two-byte value, three-byte value.
+ * Lanes at trail positions hold garbage; compaction drops them. */
+__attribute__((target("sse4.1,popcnt"))) inline __m128i decodeLanes(__m128i b0, __m128i b1,
+                                                             __m128i b2, __m128i is2,
+                                                             __m128i is3) {
+    const __m128i low6 = _mm_set1_epi16(0x3f);
+    __m128i t1 = _mm_and_si128(b1, low6);
+    __m128i t2 = _mm_and_si128(b2, low6);
+    __m128i v2 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, _mm_set1_epi16(0x1f)), 6), t1);
+    // Shifting by 12 in a 16-bit lane keeps only the lead's low four bits.
+    __m128i v3 = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(t1, 6)), t2);
+    __m128i r = _mm_blendv_epi8(b0, v2, is2);
+    return _mm_blendv_epi8(r, v3, is3);
+}
+
+__attribute__((target("sse4.1,popcnt"))) int32_t validateAndWidenUtf8Block_sse41(const uint8_t *s,
+                                                                          UChar *d,
+                                                                          int32_t steps,
+                                                                          int32_t *pUnits) {
+    const uint8_t *const s0 = s;
+    UChar *const d0 = d;
+    const __m128i zero = _mm_setzero_si128();
+    while (steps >= kMinSteps) {
+        // Reads 16 bytes: steps <= remaining / 3. Writes at most 16 units.
+        __m128i v = _mm_loadu_si128((const __m128i *)s);
+        uint32_t high = (uint32_t)_mm_movemask_epi8(v);
+        if (high == 0xffff && widenFiveThreeByteSequences(s, d)) {
+            s += 15;
+            d += 5;
+            steps -= 5;
+            continue;
+        }
+        if (high == 0) {
+            _mm_storeu_si128((__m128i *)d, _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128((__m128i *)(d + 8), _mm_unpackhi_epi8(v, zero));
+            s += 16;
+            d += 16;
+            steps -= 16;
+            continue;
+        }
+        // 1. Classes, by signed byte value (80..BF is -128..-65, C2..DF is
+        //    -62..-33, E0..EF is -32..-17).
+        __m128i isTrailV = _mm_cmplt_epi8(v, _mm_set1_epi8(-64));
+        __m128i is2V = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
+                                     _mm_cmplt_epi8(v, _mm_set1_epi8(-32)));
+        __m128i is3V = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-33)),
+                                     _mm_cmplt_epi8(v, _mm_set1_epi8(-16)));
+        uint32_t ascii = ~high & 0xffff;
+        uint32_t trail = (uint32_t)_mm_movemask_epi8(isTrailV);
+        uint32_t lead2 = (uint32_t)_mm_movemask_epi8(is2V);
+        uint32_t lead3 = (uint32_t)_mm_movemask_epi8(is3V);
+        uint32_t other = ~(ascii | trail | lead2 | lead3) & 0xffff;
+
+        // 2. Required trails (bits 16 and 17: the window's last sequence
+        //    goes on past it) and the locally valid prefix.
+        uint32_t required = ((lead2 | lead3) << 1) | (lead3 << 2);
+        uint32_t errors = (other | (trail ^ required)) & 0xffff;
+        int32_t valid = __builtin_ctz(errors | 0x10000);
+
+        // 3. First-trail rules for E0 and ED, from the byte after each lead.
+        __m128i next = _mm_srli_si128(v, 1);
+        __m128i overlong = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8((char)0xe0)),
+                                         _mm_cmplt_epi8(next, _mm_set1_epi8((char)0xa0)));
+        __m128i surrogate = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8((char)0xed)),
+                                          _mm_cmpgt_epi8(next, _mm_set1_epi8((char)0x9f)));
+        uint32_t badLead3 = (uint32_t)_mm_movemask_epi8(_mm_or_si128(overlong, surrogate));
+        int32_t consumed = windowEnd(s, 16);
+        if ((errors | badLead3) != 0) {
+            int32_t firstBad = __builtin_ctz(badLead3 | 0x10000);
+            if (firstBad < valid) {
+                valid = firstBad;  // a lead position is always a boundary
+            }
+            // The last boundary at or before `valid` (bit 0 is always one).
+            uint32_t boundaries = ~required & ((2u << valid) - 1);
+            consumed = 31 - __builtin_clz(boundaries);
+            if (consumed == 0) {
+                // Four bytes read, two units written: two steps.
+                if (widenFourByteSequence(s, d)) {
+                    s += 4;
+                    d += 2;
+                    steps -= 2;
+                    continue;
+                }
+                break;  // the scalar code takes this sequence
+            }
+        }
+
+        // 4. Decode and compact, eight positions at a time.
+        uint32_t leads = (ascii | lead2 | lead3) & ((1u << consumed) - 1);
+        __m128i next2 = _mm_srli_si128(v, 2);
+        __m128i lo = decodeLanes(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(next, zero),
+                                 _mm_unpacklo_epi8(next2, zero),
+                                 _mm_unpacklo_epi8(is2V, is2V), _mm_unpacklo_epi8(is3V, is3V));
+        __m128i hi = decodeLanes(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(next, zero),
+                                 _mm_unpackhi_epi8(next2, zero),
+                                 _mm_unpackhi_epi8(is2V, is2V), _mm_unpackhi_epi8(is3V, is3V));
+        uint32_t leadsLo = leads & 0xff, leadsHi = leads >> 8;
+        _mm_storeu_si128((__m128i *)d,
+                         _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)
+                                                             kCompactLanes.shuffle[leadsLo])));
+        d += __builtin_popcount(leadsLo);
+        _mm_storeu_si128((__m128i *)d,
+                         _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)
+                                                             kCompactLanes.shuffle[leadsHi])));
+        d += __builtin_popcount(leadsHi);
+        s += consumed;
+        steps -= __builtin_popcount(leads);
+    }
+    *pUnits = (int32_t)(d - d0);
+    return (int32_t)(s - s0);
+}
+
+/* The 256-bit form of decodeLanes. */
+__attribute__((target("avx2,popcnt"))) inline __m256i decodeLanes256(__m256i b0, __m256i b1,
+                                                                     __m256i b2, __m256i is2,
+                                                                     __m256i is3) {
+    const __m256i low6 = _mm256_set1_epi16(0x3f);
+    __m256i t1 = _mm256_and_si256(b1, low6);
+    __m256i t2 = _mm256_and_si256(b2, low6);
+    __m256i v2 = _mm256_or_si256(
+        _mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(0x1f)), 6), t1);
+    __m256i v3 = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(b0, 12), _mm256_slli_epi16(t1, 6)), t2);
+    __m256i r = _mm256_blendv_epi8(b0, v2, is2);
+    return _mm256_blendv_epi8(r, v3, is3);
+}
+
+/* decodeLanes256 for windows without three-byte sequences. */
+__attribute__((target("avx2,popcnt"))) inline __m256i decodeOneAndTwoByteLanes256(__m256i b0,
+                                                                                  __m256i b1,
+                                                                                  __m256i is2) {
+    __m256i v2 = _mm256_or_si256(
+        _mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(0x1f)), 6),
+        _mm256_and_si256(b1, _mm256_set1_epi16(0x3f)));
+    return _mm256_blendv_epi8(b0, v2, is2);
+}
+
+/* Shuffle controls for two 8-lane groups, one per 128-bit half. */
+__attribute__((target("avx2,popcnt"))) inline __m256i compactControls(uint32_t lowHalf,
+                                                                      uint32_t highHalf) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_load_si128((const __m128i *)kCompactLanes.shuffle[lowHalf])),
+        _mm_load_si128((const __m128i *)kCompactLanes.shuffle[highHalf]), 1);
+}
+
+__attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(const uint8_t *s,
+                                                                              UChar *d,
+                                                                              int32_t steps,
+                                                                              int32_t *pUnits) {
+    const uint8_t *const s0 = s;
+    UChar *const d0 = d;
+    const __m256i zero = _mm256_setzero_si256();
+    bool stopped = false;
+    while (steps >= 2 * kMinSteps) {
+        // Reads 32 bytes: steps <= remaining / 3. Writes at most 32 units.
+        __m256i v = _mm256_loadu_si256((const __m256i *)s);
+        uint32_t high = (uint32_t)_mm256_movemask_epi8(v);
+        if ((high & 0xffff) == 0xffff && widenFiveThreeByteSequences(s, d)) {
+            // Reads at most 31 bytes and writes at most 13 units.
+            if (widenFiveThreeByteSequences(s + 15, d + 5)) {
+                s += 30;
+                d += 10;
+                steps -= 10;
+            } else {
+                s += 15;
+                d += 5;
+                steps -= 5;
+            }
+            continue;
+        }
+        if (high == 0) {
+            _mm256_storeu_si256((__m256i *)d,
+                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+            _mm256_storeu_si256((__m256i *)(d + 16),
+                                _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+            s += 32;
+            d += 32;
+            steps -= 32;
+            continue;
+        }
+        __m256i isTrailV = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
+        __m256i is2V = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
+                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+        __m256i is3V = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-33)),
+                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(-16), v));
+        uint64_t ascii = ~high;
+        uint64_t trail = (uint32_t)_mm256_movemask_epi8(isTrailV);
+        uint64_t lead2 = (uint32_t)_mm256_movemask_epi8(is2V);
+        uint64_t lead3 = (uint32_t)_mm256_movemask_epi8(is3V);
+        uint64_t other = ~(ascii | trail | lead2 | lead3) & 0xffffffffu;
+
+        uint64_t required = ((lead2 | lead3) << 1) | (lead3 << 2);  // bits 0..33
+        uint64_t errors = (other | (trail ^ required)) & 0xffffffffu;
+
+        // The byte after (and two after) every position, across the halves.
+        __m256i upper = _mm256_permute2x128_si256(v, v, 0x81);  // [high half, zero]
+        __m256i next = _mm256_alignr_epi8(upper, v, 1);
+        uint64_t badLead3 = 0;
+        if (lead3 != 0) {
+            __m256i overlong = _mm256_and_si256(
+                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xe0)),
+                _mm256_cmpgt_epi8(_mm256_set1_epi8((char)0xa0), next));
+            __m256i surrogate = _mm256_and_si256(
+                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xed)),
+                _mm256_cmpgt_epi8(next, _mm256_set1_epi8((char)0x9f)));
+            badLead3 = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, surrogate));
+        }
+        int32_t consumed = windowEnd(s, 32);
+        if ((errors | badLead3) != 0) {
+            int32_t valid = __builtin_ctzll(errors | badLead3 | (1ull << 32));
+            uint64_t boundaries = ~required & ((2ull << valid) - 1);
+            consumed = 63 - __builtin_clzll(boundaries);
+            if (consumed == 0) {
+                if (widenFourByteSequence(s, d)) {
+                    s += 4;
+                    d += 2;
+                    steps -= 2;
+                    continue;
+                }
+                stopped = true;
+                break;
+            }
+        }
+
+        uint64_t leads = (ascii | lead2 | lead3) & ((1ull << consumed) - 1);
+        // Halves: a = positions 0..7 | 16..23, b = positions 8..15 | 24..31.
+        __m256i a, b;
+        if (lead3 == 0) {
+            // Only one- and two-byte sequences (most alphabetic scripts).
+            a = decodeOneAndTwoByteLanes256(_mm256_unpacklo_epi8(v, zero),
+                                            _mm256_unpacklo_epi8(next, zero),
+                                            _mm256_unpacklo_epi8(is2V, is2V));
+            b = decodeOneAndTwoByteLanes256(_mm256_unpackhi_epi8(v, zero),
+                                            _mm256_unpackhi_epi8(next, zero),
+                                            _mm256_unpackhi_epi8(is2V, is2V));
+        } else {
+            __m256i next2 = _mm256_alignr_epi8(upper, v, 2);
+            a = decodeLanes256(
+                _mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(next, zero),
+                _mm256_unpacklo_epi8(next2, zero), _mm256_unpacklo_epi8(is2V, is2V),
+                _mm256_unpacklo_epi8(is3V, is3V));
+            b = decodeLanes256(
+                _mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(next, zero),
+                _mm256_unpackhi_epi8(next2, zero), _mm256_unpackhi_epi8(is2V, is2V),
+                _mm256_unpackhi_epi8(is3V, is3V));
+        }
+        uint32_t m0 = (uint32_t)leads & 0xff, m1 = (uint32_t)(leads >> 8) & 0xff;
+        uint32_t m2 = (uint32_t)(leads >> 16) & 0xff, m3 = (uint32_t)(leads >> 24) & 0xff;
+        a = _mm256_shuffle_epi8(a, compactControls(m0, m2));
+        b = _mm256_shuffle_epi8(b, compactControls(m1, m3));
+        _mm_storeu_si128((__m128i *)d, _mm256_castsi256_si128(a));
+        d += __builtin_popcount(m0);
+        _mm_storeu_si128((__m128i *)d, _mm256_castsi256_si128(b));
+        d += __builtin_popcount(m1);
+        _mm_storeu_si128((__m128i *)d, _mm256_extracti128_si256(a, 1));
+        d += __builtin_popcount(m2);
+        _mm_storeu_si128((__m128i *)d, _mm256_extracti128_si256(b, 1));
+        d += __builtin_popcount(m3);
+        s += consumed;
+        steps -= __builtin_popcountll(leads);
+    }
+    int32_t units = (int32_t)(d - d0);
+    int32_t bytes = (int32_t)(s - s0);
+    if (!stopped && steps >= kMinSteps) {
+        int32_t moreUnits;
+        bytes += validateAndWidenUtf8Block_sse41(s, d, steps, &moreUnits);
+        units += moreUnits;
+    }
+    *pUnits = units;
+    return bytes;
+}
+
+/* 0: not resolved yet; 1: no kernel; 2: SSE4.1; 3: AVX2. */
+std::atomic<int> gWidenLevel{0};
+
+}  // namespace
+
+ValidateAndWidenUtf8Fn validateAndWidenUtf8Kernel() {
+    int level = gWidenLevel.load(std::memory_order_relaxed);
+    if (level == 0) {
+        // Every thread computes the same answer, so a race only repeats it.
+        __builtin_cpu_init();
+        if (!__builtin_cpu_supports("popcnt")) {
+            level = 1;
+        } else if (__builtin_cpu_supports("avx2")) {
+            level = 3;
+        } else {
+            level = __builtin_cpu_supports("sse4.1") ? 2 : 1;
+        }
+        gWidenLevel.store(level, std::memory_order_relaxed);
+    }
+    return level == 3 ? validateAndWidenUtf8Block_avx2
+           : level == 2 ? validateAndWidenUtf8Block_sse41
+                        : nullptr;
+}
+
+}  // namespace utfsimd
+U_NAMESPACE_END
+
+#else  // not x86-64: the scalar loops do everything
+
+U_NAMESPACE_BEGIN
+namespace utfsimd {
+ValidateAndWidenUtf8Fn validateAndWidenUtf8Kernel() { return nullptr; }
+}  // namespace utfsimd
+U_NAMESPACE_END
+
+#endif

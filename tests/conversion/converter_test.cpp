@@ -1,0 +1,868 @@
+// The converter framework, the streaming drivers, the callbacks and the
+// Unicode converters, seen through the flat interface.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zyl/converter.h"
+#include "zyl/string_functions.h"
+
+namespace {
+
+using Bytes = std::string;
+using UString = std::u16string;
+
+const UChar *P(const UString &s) { return reinterpret_cast<const UChar *>(s.c_str()); }
+const UChar *P(const char16_t *s) { return reinterpret_cast<const UChar *>(s); }
+
+std::string hex(const Bytes &b) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : b) {
+        snprintf(buf, sizeof(buf), "%02X ", c);
+        out += buf;
+    }
+    return out;
+}
+
+std::string hexU(const UString &u) {
+    std::string out;
+    char buf[8];
+    for (char16_t c : u) {
+        snprintf(buf, sizeof(buf), "%04X ", (unsigned)c);
+        out += buf;
+    }
+    return out;
+}
+
+struct Cnv {
+    UConverter *cnv;
+    explicit Cnv(const char *name) {
+        UErrorCode status = U_ZERO_ERROR;
+        cnv = ucnv_open(name, &status);
+        EXPECT_EQ(U_ZERO_ERROR, status) << name;
+    }
+    ~Cnv() { ucnv_close(cnv); }
+    operator UConverter *() const { return cnv; }
+};
+
+// The result of a conversion run: output, offsets (relative to the whole
+// input; -1 where unknown) and the final status.
+struct ToURun {
+    UString out;
+    std::vector<int32_t> offsets;
+    UErrorCode status = U_ZERO_ERROR;
+};
+
+struct FromURun {
+    Bytes out;
+    std::vector<int32_t> offsets;
+    UErrorCode status = U_ZERO_ERROR;
+};
+
+// Converts in, chunk bytes per call (0: all at once), into a target of
+// targetSize units per call; stops at the first failure other than overflow.
+ToURun toUnicode(UConverter *cnv, const Bytes &in, size_t chunk, size_t targetSize) {
+    ToURun run;
+    ucnv_resetToUnicode(cnv);
+    size_t pos = 0;
+    if (chunk == 0) {
+        chunk = in.size() + 1;
+    }
+    std::vector<UChar> target(targetSize);
+    std::vector<int32_t> offsets(targetSize);
+    do {
+        size_t end = std::min(in.size(), pos + chunk);
+        const char *source = in.data() + pos;
+        const char *limit = in.data() + end;
+        UBool flush = end == in.size();
+        for (;;) {
+            UChar *t = target.data();
+            const char *callStart = source;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_toUnicode(cnv, &t, target.data() + targetSize, &source, limit, offsets.data(),
+                           flush, &status);
+            for (UChar *p = target.data(); p < t; ++p) {
+                run.out += (char16_t)*p;
+                int32_t o = offsets[p - target.data()];
+                run.offsets.push_back(o < 0 ? -1 : o + (int32_t)(callStart - in.data()));
+            }
+            if (status == U_BUFFER_OVERFLOW_ERROR) {
+                continue;
+            }
+            if (U_FAILURE(status)) {
+                run.status = status;
+                return run;
+            }
+            break;
+        }
+        pos = end;
+    } while (pos < in.size());
+    return run;
+}
+
+FromURun fromUnicode(UConverter *cnv, const UString &in, size_t chunk, size_t targetSize) {
+    FromURun run;
+    ucnv_resetFromUnicode(cnv);
+    size_t pos = 0;
+    if (chunk == 0) {
+        chunk = in.size() + 1;
+    }
+    std::vector<char> target(targetSize);
+    std::vector<int32_t> offsets(targetSize);
+    const UChar *base = P(in);
+    do {
+        size_t end = std::min(in.size(), pos + chunk);
+        const UChar *source = base + pos;
+        const UChar *limit = base + end;
+        UBool flush = end == in.size();
+        for (;;) {
+            char *t = target.data();
+            const UChar *callStart = source;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_fromUnicode(cnv, &t, target.data() + targetSize, &source, limit, offsets.data(),
+                             flush, &status);
+            for (char *p = target.data(); p < t; ++p) {
+                run.out += *p;
+                int32_t o = offsets[p - target.data()];
+                run.offsets.push_back(o < 0 ? -1 : o + (int32_t)(callStart - base));
+            }
+            if (status == U_BUFFER_OVERFLOW_ERROR) {
+                continue;
+            }
+            if (U_FAILURE(status)) {
+                run.status = status;
+                return run;
+            }
+            break;
+        }
+        pos = end;
+    } while (pos < in.size());
+    return run;
+}
+
+// Offsets of a split run agree with the one-call run, or are -1 (the unit
+// came out of an overflow buffer or its character began in an earlier call).
+void expectCompatibleOffsets(const std::vector<int32_t> &whole,
+                             const std::vector<int32_t> &split, const std::string &what) {
+    ASSERT_EQ(whole.size(), split.size()) << what;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (split[i] != -1) {
+            EXPECT_EQ(whole[i], split[i]) << what << " unit " << i;
+        }
+    }
+}
+
+// ---- To Unicode: a table of inputs, valid and ill-formed ----
+
+struct ToUCase {
+    const char *converter;
+    Bytes input;
+    UString expected;  // with the default substitute callback
+    std::vector<int32_t> offsets;
+    const char *why;
+};
+
+const ToUCase kToUCases[] = {
+    {"UTF-8", Bytes("A\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80", 10), u"A\u00E9\u20AC\U00010000",
+     {0, 1, 3, 6, 6}, "1- to 4-byte sequences"},
+    {"UTF-8", Bytes("\xE0\x80\x80" "A", 4), u"\uFFFDA", {0, 3}, "overlong: one error for 3 bytes"},
+    {"UTF-8", Bytes("\xED\xA0\x80", 3), u"\uFFFD", {0}, "a surrogate is illegal"},
+    {"UTF-8", Bytes("\xC3" "A", 2), u"\uFFFDA", {0, 1}, "a non-trail ends the sequence early"},
+    {"UTF-8", Bytes("\x80\xFF\xF8\x88\x80\x80\x80", 7), u"\uFFFD\uFFFD\uFFFD", {0, 1, 2},
+     "lone trail, FF, 5-byte form"},
+    {"UTF-8", Bytes("a\xE2\x82", 3), u"a\uFFFD", {0, 1}, "truncated at the end"},
+    {"CESU-8", Bytes("\xED\xA0\x80\xED\xB0\x80", 6), u"\U00010000", {0, 3},
+     "supplementary as two 3-byte surrogates"},
+    {"CESU-8", Bytes("\xF0\x90\x80\x80", 4), u"\uFFFD", {0}, "4-byte forms are illegal"},
+    {"UTF-16BE", Bytes("\x00\x41\xD8\x00\xDC\x00", 6), u"A\U00010000", {0, 2, 2}, "pair"},
+    {"UTF-16BE", Bytes("\xD8\x00\x00\x41", 4), u"\uFFFDA", {0, 2}, "unpaired lead"},
+    {"UTF-16BE", Bytes("\xDC\x00\x00\x41\x00", 5), u"\uFFFDA\uFFFD", {0, 2, 4},
+     "lone trail, then a truncated unit"},
+    {"UTF-16LE", Bytes("\x41\x00\x00\xD8\x00\xDC", 6), u"A\U00010000", {0, 2, 2}, "LE pair"},
+    {"UTF-16LE", Bytes("\x00\xD8\x41\x00\x00\xD8", 6), u"\uFFFDA\uFFFD", {0, 2, 4},
+     "unpaired lead, truncated lead"},
+    {"UTF-16", Bytes("\xFF\xFE\x41\x00", 4), u"A", {2}, "LE mark consumed"},
+    {"UTF-16", Bytes("\xFE\xFF\x00\x41", 4), u"A", {2}, "BE mark consumed"},
+    {"UTF-16", Bytes("\x41\x00", 2), u"\u4100", {0}, "no mark: big-endian"},
+    {"UTF-16", Bytes("\xFE\x41", 2), u"\uFE41", {0}, "not a mark: its bytes are data"},
+    {"UTF-16", Bytes("\xFF", 1), u"\uFFFD", {0}, "a stream ending inside a mark"},
+    {"UTF-32BE", Bytes("\x00\x01\x00\x00\x00\x00\x00\x41", 8), u"\U00010000A", {0, 0, 4},
+     "supplementary"},
+    {"UTF-32BE", Bytes("\x00\x11\x00\x00\x00\x00\xD8\x00\x00\x00", 10), u"\uFFFD\uFFFD\uFFFD",
+     {0, 4, 8}, "too large, surrogate, truncated"},
+    {"UTF-32LE", Bytes("\x41\x00\x00\x00\x00\x00\x01\x00", 8), u"A\U00010000", {0, 4, 4}, "LE"},
+    {"UTF-32", Bytes("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8), u"A", {4}, "LE mark"},
+    {"UTF-32", Bytes("\x00\x00\xFE\xFF\x00\x11\x00\x00", 8), u"\uFFFD", {4},
+     "BE mark, then a value above U+10FFFF"},
+    {"UTF-32", Bytes("\x00\x00\x00\x41", 4), u"A", {0}, "no mark: big-endian"},
+    {"ISO-8859-1", Bytes("A\xE9\xFF", 3), u"A\u00E9\u00FF", {0, 1, 2}, "every byte maps"},
+    {"US-ASCII", Bytes("A\x80" "B", 3), u"A\uFFFDB", {0, 1, 2}, "a byte 80..FF is illegal"},
+};
+
+TEST(ConverterToUnicode, TableInOneCallAndEverySplit) {
+    for (const ToUCase &c : kToUCases) {
+        Cnv cnv(c.converter);
+        std::string what = std::string(c.converter) + " " + hex(c.input) + "(" + c.why + ")";
+        ToURun whole = toUnicode(cnv, c.input, 0, 64);
+        EXPECT_EQ(U_ZERO_ERROR, whole.status) << what;
+        EXPECT_EQ(hexU(c.expected), hexU(whole.out)) << what;
+        EXPECT_EQ(c.offsets, whole.offsets) << what;
+        for (size_t chunk = 1; chunk <= 3; ++chunk) {
+            for (size_t targetSize : {size_t(64), size_t(1)}) {
+                ToURun split = toUnicode(cnv, c.input, chunk, targetSize);
+                std::string how = what + " chunk " + std::to_string(chunk) + " target " +
+                                  std::to_string(targetSize);
+                EXPECT_EQ(U_ZERO_ERROR, split.status) << how;
+                EXPECT_EQ(hexU(whole.out), hexU(split.out)) << how;
+                expectCompatibleOffsets(whole.offsets, split.offsets, how);
+            }
+        }
+        ToURun tiny = toUnicode(cnv, c.input, 0, 1);
+        EXPECT_EQ(hexU(whole.out), hexU(tiny.out)) << what << " 1-unit target";
+    }
+}
+
+// ---- From Unicode ----
+
+struct FromUCase {
+    const char *converter;
+    UString input;
+    Bytes expected;  // with the default substitute callback
+    std::vector<int32_t> offsets;
+    const char *why;
+};
+
+const FromUCase kFromUCases[] = {
+    {"UTF-8", u"A\u00E9\u20AC\U00010000", Bytes("A\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80", 10),
+     {0, 1, 1, 2, 2, 2, 3, 3, 3, 3}, "1 to 4 bytes"},
+    {"UTF-8", UString(u"a\xDC00" u"b\xD800", 4), Bytes("a\xEF\xBF\xBD" "b\xEF\xBF\xBD", 8),
+     {0, 1, 1, 1, 2, 3, 3, 3}, "lone trail; lead at the end"},
+    {"CESU-8", u"\U00010000", Bytes("\xED\xA0\x80\xED\xB0\x80", 6), {0, 0, 0, 1, 1, 1},
+     "each surrogate on its own"},
+    {"UTF-16BE", u"A\U00010000", Bytes("\x00\x41\xD8\x00\xDC\x00", 6), {0, 0, 1, 1, 1, 1},
+     "big-endian"},
+    {"UTF-16LE", UString(u"A\xD800" u"B", 3), Bytes("\x41\x00\xFD\xFF\x42\x00", 6),
+     {0, 0, 1, 1, 2, 2}, "lead followed by a non-trail"},
+    {"UTF-16", u"A", Bytes("\xFF\xFE\x41\x00", 4), {-1, -1, 0, 0}, "mark then little-endian"},
+    {"UTF-32BE", u"\U00010000", Bytes("\x00\x01\x00\x00", 4), {0, 0, 0, 0}, "one value"},
+    {"UTF-32LE", UString(u"\xDC00", 1), Bytes("\xFD\xFF\x00\x00", 4), {0, 0, 0, 0}, "lone trail"},
+    {"UTF-32", u"A", Bytes("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8), {-1, -1, -1, -1, 0, 0, 0, 0},
+     "mark"},
+    {"ISO-8859-1", u"A\u00FF\u0100\U00010000", Bytes("A\xFF\x1A\x1A", 4), {0, 1, 2, 3},
+     "unassigned: U+0100 and a pair"},
+    {"US-ASCII", UString(u"A\u00E9\xDC00", 3), Bytes("A\x1A\x1A", 3), {0, 1, 2},
+     "unassigned and illegal"},
+};
+
+TEST(ConverterFromUnicode, TableInOneCallAndEverySplit) {
+    for (const FromUCase &c : kFromUCases) {
+        Cnv cnv(c.converter);
+        std::string what = std::string(c.converter) + " " + hexU(c.input) + "(" + c.why + ")";
+        FromURun whole = fromUnicode(cnv, c.input, 0, 64);
+        EXPECT_EQ(U_ZERO_ERROR, whole.status) << what;
+        EXPECT_EQ(hex(c.expected), hex(whole.out)) << what;
+        EXPECT_EQ(c.offsets, whole.offsets) << what;
+        for (size_t chunk = 1; chunk <= 3; ++chunk) {
+            for (size_t targetSize : {size_t(64), size_t(1)}) {
+                FromURun split = fromUnicode(cnv, c.input, chunk, targetSize);
+                std::string how = what + " chunk " + std::to_string(chunk) + " target " +
+                                  std::to_string(targetSize);
+                EXPECT_EQ(U_ZERO_ERROR, split.status) << how;
+                EXPECT_EQ(hex(whole.out), hex(split.out)) << how;
+                expectCompatibleOffsets(whole.offsets, split.offsets, how);
+            }
+        }
+    }
+}
+
+// ---- Errors as the stop callback reports them ----
+
+TEST(ConverterErrors, StopReportsTheCodeAndTheInvalidInput) {
+    struct Case {
+        const char *converter;
+        Bytes input;
+        UErrorCode status;
+        Bytes invalid;
+        size_t consumed;  // source position after the error
+    } cases[] = {
+        {"UTF-8", Bytes("\xE0\x80\x80", 3), U_ILLEGAL_CHAR_FOUND, Bytes("\xE0\x80\x80", 3), 3},
+        {"UTF-8", Bytes("\xC3" "A", 2), U_ILLEGAL_CHAR_FOUND, Bytes("\xC3", 1), 1},
+        {"UTF-8", Bytes("x\xE2\x82", 3), U_TRUNCATED_CHAR_FOUND, Bytes("\xE2\x82", 2), 3},
+        {"UTF-16BE", Bytes("\xD8\x00\x00\x41", 4), U_ILLEGAL_CHAR_FOUND, Bytes("\xD8\x00", 2), 2},
+        {"UTF-16BE", Bytes("\x00\x41\x00", 3), U_TRUNCATED_CHAR_FOUND, Bytes("\x00", 1), 3},
+        {"UTF-32BE", Bytes("\x00\x11\x00\x00", 4), U_ILLEGAL_CHAR_FOUND, Bytes("\x00\x11\x00\x00", 4),
+         4},
+        {"US-ASCII", Bytes("\x80", 1), U_ILLEGAL_CHAR_FOUND, Bytes("\x80", 1), 1},
+    };
+    for (const Case &c : cases) {
+        Cnv cnv(c.converter);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        UChar target[16];
+        UChar *t = target;
+        const char *s = c.input.data();
+        ucnv_toUnicode(cnv, &t, target + 16, &s, s + c.input.size(), nullptr, true, &status);
+        EXPECT_EQ(c.status, status) << c.converter << " " << hex(c.input);
+        EXPECT_EQ(c.consumed, (size_t)(s - c.input.data())) << c.converter << " " << hex(c.input);
+        char invalid[8];
+        int8_t length = 8;
+        UErrorCode st = U_ZERO_ERROR;
+        ucnv_getInvalidChars(cnv, invalid, &length, &st);
+        EXPECT_EQ(hex(c.invalid), hex(Bytes(invalid, length))) << c.converter;
+    }
+}
+
+TEST(ConverterErrors, FromUnicodeClassification) {
+    struct Case {
+        const char *converter;
+        UString input;
+        UErrorCode status;
+        int8_t invalidLength;
+    } cases[] = {
+        {"ISO-8859-1", u"\u0100", U_INVALID_CHAR_FOUND, 1},
+        {"ISO-8859-1", UString(u"\xDC00", 1), U_ILLEGAL_CHAR_FOUND, 1},
+        {"ISO-8859-1", u"\U00010000", U_INVALID_CHAR_FOUND, 2},
+        {"US-ASCII", u"\u0080", U_INVALID_CHAR_FOUND, 1},
+        {"UTF-8", UString(u"\xD800" u"a", 2), U_ILLEGAL_CHAR_FOUND, 1},
+        {"UTF-16LE", UString(u"\xD800", 1), U_TRUNCATED_CHAR_FOUND, 1},
+        {"UTF-32LE", UString(u"\xD800", 1), U_ILLEGAL_CHAR_FOUND, 1},
+    };
+    for (const Case &c : cases) {
+        Cnv cnv(c.converter);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        char target[16];
+        char *t = target;
+        const UChar *s = P(c.input);
+        ucnv_fromUnicode(cnv, &t, target + 16, &s, s + c.input.size(), nullptr, true, &status);
+        EXPECT_EQ(c.status, status) << c.converter << " " << hexU(c.input);
+        UChar invalid[2];
+        int8_t length = 2;
+        UErrorCode st = U_ZERO_ERROR;
+        ucnv_getInvalidUChars(cnv, invalid, &length, &st);
+        EXPECT_EQ(c.invalidLength, length) << c.converter << " " << hexU(c.input);
+    }
+}
+
+// ---- Callbacks ----
+
+std::string fromUWith(const char *converter, UConverterFromUCallback cb, const char *context,
+                      const UString &in, UErrorCode *status) {
+    Cnv cnv(converter);
+    *status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv, cb, context, nullptr, nullptr, status);
+    char out[128];
+    int32_t length = ucnv_fromUChars(cnv, out, sizeof(out), P(in), (int32_t)in.size(), status);
+    return U_FAILURE(*status) ? std::string() : std::string(out, length);
+}
+
+UString toUWith(const char *converter, UConverterToUCallback cb, const char *context,
+                const Bytes &in, UErrorCode *status) {
+    Cnv cnv(converter);
+    *status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(cnv, cb, context, nullptr, nullptr, status);
+    UChar out[128];
+    int32_t length = ucnv_toUChars(cnv, out, 128, in.data(), (int32_t)in.size(), status);
+    return U_FAILURE(*status) ? UString() : UString((const char16_t *)out, length);
+}
+
+TEST(ConverterCallbacks, FromUnicodeEscapes) {
+    struct Case {
+        const char *context;
+        UString input;
+        const char *expected;
+    } cases[] = {
+        {nullptr, u"\u00E9", "%U00E9"},
+        {nullptr, u"\U00010000", "%UD800%UDC00"},
+        {UCNV_ESCAPE_JAVA, u"\U00010000", "\\uD800\\uDC00"},
+        {UCNV_ESCAPE_C, u"\U00010000", "\\U00010000"},
+        {UCNV_ESCAPE_C, u"\u00E9", "\\u00E9"},
+        {UCNV_ESCAPE_XML_DEC, u"\U00010000", "&#65536;"},
+        {UCNV_ESCAPE_XML_HEX, u"\u00E9", "&#xE9;"},
+        {UCNV_ESCAPE_UNICODE, u"\u00E9", "{U+00E9}"},
+        {UCNV_ESCAPE_UNICODE, u"\U00010000", "{U+10000}"},
+        {UCNV_ESCAPE_CSS2, u"\u00E9", "\\E9 "},
+        {"?", UString(u"a\xDC00" u"b", 3), "a%UDC00b"},
+    };
+    for (const Case &c : cases) {
+        UErrorCode status;
+        EXPECT_EQ(c.expected, fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_ESCAPE, c.context,
+                                        c.input, &status))
+            << (c.context ? c.context : "null");
+        EXPECT_EQ(U_ZERO_ERROR, status);
+    }
+}
+
+TEST(ConverterCallbacks, ToUnicodeEscapes) {
+    struct Case {
+        const char *context;
+        const char16_t *expected;
+    } cases[] = {
+        {nullptr, u"a%X80b"},
+        {UCNV_ESCAPE_C, u"a\\x80b"},
+        {UCNV_ESCAPE_XML_DEC, u"a&#128;b"},
+        {UCNV_ESCAPE_XML_HEX, u"a&#x80;b"},
+    };
+    for (const Case &c : cases) {
+        UErrorCode status;
+        EXPECT_EQ(UString(c.expected), toUWith("US-ASCII", UCNV_TO_U_CALLBACK_ESCAPE, c.context,
+                                               Bytes("a\x80" "b", 3), &status));
+        EXPECT_EQ(U_ZERO_ERROR, status);
+    }
+    // Each byte of a multi-byte error is escaped; a truncated end too.
+    UErrorCode status;
+    EXPECT_EQ(UString(u"%XE0%X80%X80x%XE2%X82"),
+              toUWith("UTF-8", UCNV_TO_U_CALLBACK_ESCAPE, nullptr,
+                      Bytes("\xE0\x80\x80x\xE2\x82", 6), &status));
+}
+
+TEST(ConverterCallbacks, SkipAndSubstituteWithTheirContexts) {
+    UErrorCode status;
+    UString unassignedAndIllegal(u"a\u00E9b\xDC00" u"c", 5);
+    // unassigned U+00E9 and an illegal lone trail
+    EXPECT_EQ("abc", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, nullptr,
+                               unassignedAndIllegal, &status));
+    EXPECT_EQ("a\x1A" "b\x1A" "c", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr,
+                                            unassignedAndIllegal, &status));
+    // "i": only unassigned input is handled, illegal input stops
+    EXPECT_EQ("", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, UCNV_SKIP_STOP_ON_ILLEGAL,
+                            unassignedAndIllegal, &status));
+    EXPECT_EQ(U_ILLEGAL_CHAR_FOUND, status);
+    EXPECT_EQ("ab", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, UCNV_SKIP_STOP_ON_ILLEGAL,
+                              u"a\u00E9b", &status));
+    EXPECT_EQ("a\x1A" "b", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SUBSTITUTE,
+                                    UCNV_SUB_STOP_ON_ILLEGAL, u"a\u00E9b", &status));
+    // To Unicode: illegal and truncated input
+    EXPECT_EQ(UString(u"ab"),
+              toUWith("UTF-8", UCNV_TO_U_CALLBACK_SKIP, nullptr, Bytes("a\x80" "b\xE2", 4),
+                      &status));
+    EXPECT_EQ(UString(u"a\uFFFDb\uFFFD"),
+              toUWith("UTF-8", UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, Bytes("a\x80" "b\xE2", 4),
+                      &status));
+    toUWith("UTF-8", UCNV_TO_U_CALLBACK_SKIP, UCNV_SKIP_STOP_ON_ILLEGAL, Bytes("a\x80", 2),
+            &status);
+    EXPECT_EQ(U_ILLEGAL_CHAR_FOUND, status);
+    toUWith("UTF-8", UCNV_TO_U_CALLBACK_SUBSTITUTE, UCNV_SUB_STOP_ON_ILLEGAL, Bytes("a\xE2", 2),
+            &status);
+    EXPECT_EQ(U_TRUNCATED_CHAR_FOUND, status);
+}
+
+TEST(ConverterCallbacks, CallbackOutputCarriesTheOffsetOfTheOffendingInput) {
+    Cnv cnv("US-ASCII");
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr,
+                          &status);
+    FromURun run = fromUnicode(cnv, u"ab\u00E9c", 0, 64);
+    EXPECT_EQ("ab&#233;c", run.out);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 2, 2, 2, 2, 2, 3}), run.offsets);
+    // The same through a 1-byte target: the escape goes through the overflow.
+    FromURun tiny = fromUnicode(cnv, u"ab\u00E9c", 0, 1);
+    EXPECT_EQ("ab&#233;c", tiny.out);
+    expectCompatibleOffsets(run.offsets, tiny.offsets, "1-byte target");
+}
+
+TEST(ConverterCallbacks, NotificationsOnResetCloneAndClose) {
+    static std::vector<int> reasons;
+    reasons.clear();
+    UConverterToUCallback cb = [](const void *, UConverterToUnicodeArgs *, const char *, int32_t,
+                                  UConverterCallbackReason reason, UErrorCode *) {
+        reasons.push_back(reason);
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open("UTF-8", &status);
+    ucnv_setToUCallBack(cnv, cb, nullptr, nullptr, nullptr, &status);
+    ucnv_resetFromUnicode(cnv);  // the to-Unicode side is not told
+    ucnv_resetToUnicode(cnv);
+    int32_t size = 0;
+    EXPECT_EQ(nullptr, ucnv_safeClone(cnv, nullptr, &size, &status));
+    alignas(8) char storage[U_CNV_SAFECLONE_BUFFERSIZE];
+    size = sizeof(storage);
+    UConverter *clone = ucnv_safeClone(cnv, storage, &size, &status);
+    ucnv_close(clone);
+    ucnv_close(cnv);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ((std::vector<int>{UCNV_RESET, UCNV_CLONE, UCNV_CLOSE, UCNV_CLOSE}), reasons);
+}
+
+TEST(ConverterSubstitution, StringsAndBytes) {
+    Cnv cnv("US-ASCII");
+    UErrorCode status = U_ZERO_ERROR;
+    char sub[8];
+    int8_t length = 8;
+    ucnv_getSubstChars(cnv, sub, &length, &status);
+    EXPECT_EQ(Bytes("\x1A"), Bytes(sub, length));
+    ucnv_setSubstChars(cnv, "??", 2, &status);  // more than max bytes per character
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    status = U_ZERO_ERROR;
+    ucnv_setSubstChars(cnv, "?", 1, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    UString bad(u"a\u00E9");
+    char out[64];
+    int32_t n = ucnv_fromUChars(cnv, out, 64, P(bad), 2, &status);
+    EXPECT_EQ("a?", std::string(out, n));
+
+    ucnv_setSubstString(cnv, P(u"[bad]"), -1, &status);  // 5 bytes: a block of its own
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    n = ucnv_fromUChars(cnv, out, 64, P(bad), 2, &status);
+    EXPECT_EQ("a[bad]", std::string(out, n));
+    // The clone gets its own copy of the block.
+    int32_t size = 1;
+    UConverter *clone = ucnv_safeClone(cnv, out, &size, &status);
+    EXPECT_EQ(U_SAFECLONE_ALLOCATED_WARNING, status);
+    status = U_ZERO_ERROR;
+    ucnv_close(cnv.cnv);
+    cnv.cnv = clone;
+    n = ucnv_fromUChars(clone, out, 64, P(bad), 2, &status);
+    EXPECT_EQ("a[bad]", std::string(out, n));
+
+    ucnv_setSubstString(clone, P(u"\u00E9"), -1, &status);  // not encodable: unchanged
+    EXPECT_EQ(U_INVALID_CHAR_FOUND, status);
+    status = U_ZERO_ERROR;
+    n = ucnv_fromUChars(clone, out, 64, P(bad), 2, &status);
+    EXPECT_EQ("a[bad]", std::string(out, n));
+    ucnv_setSubstString(clone, P(u""), 0, &status);  // substitute nothing
+    n = ucnv_fromUChars(clone, out, 64, P(bad), 2, &status);
+    EXPECT_EQ("a", std::string(out, n));
+    length = 8;
+    ucnv_getSubstChars(clone, sub, &length, &status);
+    EXPECT_EQ(0, length);
+}
+
+// ---- Framework ----
+
+TEST(ConverterFramework, OpeningByNameAliasAndOptions) {
+    struct Case {
+        const char *name;
+        const char *canonical;  // null: the open fails
+        UErrorCode status;
+    } cases[] = {
+        {"utf-8", "UTF-8", U_ZERO_ERROR},
+        {"UTF8", "UTF-8", U_ZERO_ERROR},
+        {"Utf-8", "UTF-8", U_ZERO_ERROR},  // through the alias table
+        {"latin1", "ISO-8859-1", U_ZERO_ERROR},
+        {"ascii,swaplfnl,version=1", "US-ASCII", U_ZERO_ERROR},
+        {"UTF16_PlatformEndian", "UTF-16LE", U_ZERO_ERROR},
+        {"UTF32_OppositeEndian", "UTF-32BE", U_ZERO_ERROR},
+        {"UTF-16,version=", "UTF-16", U_ZERO_ERROR},
+        {"csCESU-8", "CESU-8", U_ZERO_ERROR},
+        {"no-such-charset", nullptr, U_FILE_ACCESS_ERROR},
+        {"a23456789012345678901234567890123456789012345678901234567890", nullptr,
+         U_ILLEGAL_ARGUMENT_ERROR},  // 60 characters
+        {"UTF-8,locale=a23456789012345678901234567890123456789012345678901234567", nullptr,
+         U_ILLEGAL_ARGUMENT_ERROR},  // a 56-character locale
+    };
+    for (const Case &c : cases) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_open(c.name, &status);
+        if (c.canonical == nullptr) {
+            EXPECT_EQ(nullptr, cnv) << c.name;
+            if (c.status == U_ILLEGAL_ARGUMENT_ERROR) {
+                EXPECT_EQ(c.status, status) << c.name;
+            } else {
+                EXPECT_TRUE(U_FAILURE(status)) << c.name;
+            }
+            continue;
+        }
+        ASSERT_NE(nullptr, cnv) << c.name << " " << u_errorName(status);
+        EXPECT_STREQ(c.canonical, ucnv_getName(cnv, &status)) << c.name;
+        ucnv_close(cnv);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_openCCSID(1208, UCNV_ORV, &status);
+    EXPECT_STREQ("UTF-8", ucnv_getName(cnv, &status));
+    ucnv_close(cnv);
+    cnv = ucnv_openU(P(u"iso-8859-1"), &status);
+    EXPECT_STREQ("ISO-8859-1", ucnv_getName(cnv, &status));
+    EXPECT_EQ(1, ucnv_getMaxCharSize(cnv));
+    EXPECT_EQ(UCNV_LATIN_1, ucnv_getType(cnv));
+    ucnv_close(cnv);
+    cnv = ucnv_open("UTF-16", &status);
+    EXPECT_EQ(2, ucnv_getMinCharSize(cnv));
+    EXPECT_EQ(4, ucnv_getMaxCharSize(cnv));
+    ucnv_close(cnv);
+}
+
+TEST(ConverterFramework, DefaultName) {
+    const char *name = ucnv_getDefaultName();
+    ASSERT_NE(nullptr, name);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(nullptr, &status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    EXPECT_STREQ(name, ucnv_getName(cnv, &status));
+    ucnv_close(cnv);
+
+    ucnv_setDefaultName("latin1");
+    EXPECT_STREQ("ISO-8859-1", ucnv_getDefaultName());
+    ucnv_setDefaultName("no-such-charset");  // unchanged
+    EXPECT_STREQ("ISO-8859-1", ucnv_getDefaultName());
+    ucnv_setDefaultName(nullptr);  // back to the platform's
+    EXPECT_STREQ(name, ucnv_getDefaultName());
+}
+
+TEST(ConverterFramework, CloneInTheMiddleOfACharacterContinuesIdentically) {
+    Cnv cnv("UTF-8");
+    UErrorCode status = U_ZERO_ERROR;
+    UChar out[8];
+    UChar *t = out;
+    const char *s = "\xE2\x82";
+    ucnv_toUnicode(cnv, &t, out + 8, &s, s + 2, nullptr, false, &status);
+    EXPECT_EQ(out, t);
+    EXPECT_EQ(2, ucnv_toUCountPending(cnv, &status));
+
+    // Preflight, then unaligned caller storage, then too-small storage.
+    int32_t size = 0;
+    EXPECT_EQ(nullptr, ucnv_safeClone(cnv, nullptr, &size, &status));
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_GT(size, 0);
+    alignas(8) char storage[U_CNV_SAFECLONE_BUFFERSIZE + 8];
+    int32_t unalignedSize = (int32_t)sizeof(storage) - 1;
+    UConverter *inStorage = ucnv_safeClone(cnv, storage + 1, &unalignedSize, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ((void *)(storage + 8), (void *)inStorage);
+    int32_t tinySize = 1;
+    UConverter *allocated = ucnv_safeClone(cnv, storage, &tinySize, &status);
+    EXPECT_EQ(U_SAFECLONE_ALLOCATED_WARNING, status);
+    EXPECT_EQ(size, tinySize);
+
+    for (UConverter *c : {cnv.cnv, inStorage, allocated}) {
+        UErrorCode st = U_ZERO_ERROR;
+        t = out;
+        s = "\xAC";
+        ucnv_toUnicode(c, &t, out + 8, &s, s + 1, nullptr, true, &st);
+        EXPECT_EQ(U_ZERO_ERROR, st);
+        ASSERT_EQ(1, t - out);
+        EXPECT_EQ(0x20AC, out[0]);
+    }
+    ucnv_close(inStorage);
+    ucnv_close(allocated);
+}
+
+TEST(ConverterFramework, CacheHoldsNoBuiltInConverters) {
+    // Built-in converters are never counted or cached: opening, cloning and
+    // closing them leaves nothing to flush.
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *a = ucnv_open("UTF-16BE", &status);
+    int32_t size = 1;
+    UConverter *b = ucnv_safeClone(a, nullptr, &size, &status);
+    ucnv_close(a);
+    EXPECT_EQ(0, ucnv_flushCache());
+    ucnv_close(b);
+    EXPECT_EQ(0, ucnv_flushCache());
+    // A table that is not in the data leaves no trace either.
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(nullptr, ucnv_open("no-such-table", &status));
+    EXPECT_EQ(U_FILE_ACCESS_ERROR, status);
+    EXPECT_EQ(0, ucnv_flushCache());
+}
+
+TEST(ConverterFramework, ManyThreadsOpenConvertClose) {
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([i, &failures] {
+            static const char *const names[] = {"UTF-8", "utf-16le", "latin1", "UTF-32", nullptr};
+            for (int round = 0; round < 200; ++round) {
+                UErrorCode status = U_ZERO_ERROR;
+                UConverter *cnv = ucnv_open(names[(i + round) % 5], &status);
+                UChar u[8];
+                char b[32];
+                int32_t n = ucnv_fromUChars(cnv, b, 32, P(u"ab\u00E9"), 3, &status);
+                int32_t m = ucnv_toUChars(cnv, u, 8, b, n, &status);
+                if (U_FAILURE(status) || m != 3 || u[2] != 0xE9) {
+                    ++failures[i];
+                }
+                ucnv_close(cnv);
+                if (round % 50 == 0) {
+                    ucnv_flushCache();
+                }
+            }
+        });
+    }
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(std::vector<int>(8, 0), failures);
+}
+
+// ---- Drivers ----
+
+TEST(ConverterDrivers, GetNextUChar) {
+    struct Case {
+        const char *converter;
+        Bytes input;
+        std::vector<UChar32> expected;  // 0xFFFF marks an error
+    } cases[] = {
+        {"UTF-16BE", Bytes("\xD8\x00\xDC\x00\x00\x41", 6), {0x10000, 0x41}},
+        {"UTF-8", Bytes("a\xC3\xA9\xF0\x90\x80\x80", 7), {0x61, 0xE9, 0x10000}},
+        {"UTF-16", Bytes("\xFF\xFE\x41\x00\x00\xD8\x00\xDC", 8), {0x41, 0x10000}},
+        {"UTF-32", Bytes("\x00\x00\x00\x41", 4), {0x41}},
+        {"CESU-8", Bytes("\xED\xA0\x80\xED\xB0\x80", 6), {0x10000}},
+        {"ISO-8859-1", Bytes("\xE9", 1), {0xE9}},
+    };
+    for (const Case &c : cases) {
+        Cnv cnv(c.converter);
+        const char *s = c.input.data();
+        const char *limit = s + c.input.size();
+        std::vector<UChar32> got;
+        UErrorCode status = U_ZERO_ERROR;
+        for (;;) {
+            UChar32 ch = ucnv_getNextUChar(cnv, &s, limit, &status);
+            if (status == U_INDEX_OUTOFBOUNDS_ERROR) {
+                EXPECT_EQ(0xFFFF, ch);
+                break;
+            }
+            got.push_back(ch);
+            ASSERT_LT(got.size(), 10u);
+        }
+        EXPECT_EQ(c.expected, got) << c.converter;
+    }
+    // Errors: stop leaves the error, the default substitutes.
+    Cnv utf8("UTF-8");
+    UErrorCode status = U_ZERO_ERROR;
+    const char *s = "\xE2\x82";
+    EXPECT_EQ(0xFFFD, ucnv_getNextUChar(utf8, &s, s + 2, &status));
+    ucnv_setToUCallBack(utf8, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    s = "\x80";
+    EXPECT_EQ(0xFFFF, ucnv_getNextUChar(utf8, &s, s + 1, &status));
+    EXPECT_EQ(U_ILLEGAL_CHAR_FOUND, status);
+}
+
+TEST(ConverterDrivers, ArgumentChecksAndPendingCounts) {
+    Cnv cnv("UTF-16LE");
+    UErrorCode status = U_ZERO_ERROR;
+    UChar u[4];
+    UChar *t = u;
+    const char *s = "ab";
+    ucnv_toUnicode(cnv, &t, (const UChar *)((const char *)u + 3), &s, s + 2, nullptr, true,
+                   &status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);  // odd UChar span
+    status = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &t, u + 4, &s, s + 1, nullptr, false, &status);
+    EXPECT_EQ(1, ucnv_toUCountPending(cnv, &status));
+    char b[8];
+    char *bt = b;
+    const UChar *us = P(u"\xD800");
+    ucnv_fromUnicode(cnv, &bt, b + 8, &us, us + 1, nullptr, false, &status);
+    EXPECT_EQ(1, ucnv_fromUCountPending(cnv, &status));
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    // A flushing call reports the lone lead as truncated to the callback.
+    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_fromUnicode(cnv, &bt, b + 8, &us, us, nullptr, true, &status);
+    EXPECT_EQ(U_TRUNCATED_CHAR_FOUND, status);
+}
+
+TEST(ConverterDrivers, OneShotConversions) {
+    UErrorCode status = U_ZERO_ERROR;
+    char out[64];
+    const char *utf8 = "caf\xC3\xA9 \xE2\x82\xAC";
+    // Preflighting gives the full length.
+    EXPECT_EQ(6, ucnv_convert("ISO-8859-1", "UTF-8", nullptr, 0, utf8, -1, &status));
+    EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, status);
+    status = U_ZERO_ERROR;
+    int32_t n = ucnv_convert("ISO-8859-1", "UTF-8", out, 64, utf8, -1, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ(Bytes("caf\xE9 \x1A"), Bytes(out, n));
+    EXPECT_EQ(0, out[n]);
+    n = ucnv_convert("ISO-8859-1", "UTF-8", out, 6, utf8, -1, &status);
+    EXPECT_EQ(U_STRING_NOT_TERMINATED_WARNING, status);
+    status = U_ZERO_ERROR;
+    n = ucnv_convert("UTF-16BE", "UTF-8", out, 64, utf8, -1, &status);
+    EXPECT_EQ(hex(Bytes("\x00" "c\x00" "a\x00" "f\x00\xE9\x00 \x20\xAC", 12)), hex(Bytes(out, n)));
+    n = ucnv_convert("UTF-8", "UTF-8", out, 64, "a\x80" "b", -1, &status);
+    EXPECT_EQ(Bytes("a\xEF\xBF\xBD" "b"), Bytes(out, n));
+    n = ucnv_convert("UTF-8", "UTF-16BE", out, 64, "", 0, &status);
+    EXPECT_EQ(0, n);
+    ucnv_convert("no-such", "UTF-8", out, 64, "x", 1, &status);
+    EXPECT_TRUE(U_FAILURE(status));
+
+    status = U_ZERO_ERROR;
+    Cnv latin1("ISO-8859-1");
+    n = ucnv_fromAlgorithmic(latin1, UCNV_UTF8, out, 64, utf8, -1, &status);
+    EXPECT_EQ(Bytes("caf\xE9 \x1A"), Bytes(out, n));
+    n = ucnv_toAlgorithmic(UCNV_UTF16_LittleEndian, latin1, out, 64, "\xE9", 1, &status);
+    EXPECT_EQ(hex(Bytes("\xE9\x00", 2)), hex(Bytes(out, n)));
+    ucnv_toAlgorithmic(UCNV_MBCS, latin1, out, 64, "x", 1, &status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+}
+
+TEST(ConverterDrivers, ConvertExAcrossChunksAndThroughTheDirectPath) {
+    // UTF-8 to ISO-8859-1 and to UTF-8, with split input and a small target.
+    const Bytes input("x\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80\x80y\xC3", 14);
+    for (const char *to : {"ISO-8859-1", "UTF-8", "UTF-16BE"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        char whole[128];
+        int32_t wholeLength = ucnv_convert(to, "UTF-8", whole, 128, input.data(),
+                                           (int32_t)input.size(), &status);
+        ASSERT_EQ(U_ZERO_ERROR, status) << to;
+        for (size_t chunk = 1; chunk <= 3; ++chunk) {
+            Cnv source("UTF-8");
+            Cnv target(to);
+            UChar pivot[40];
+            UChar *ps = pivot;
+            UChar *pt = pivot;
+            Bytes got;
+            for (size_t pos = 0; pos < input.size();) {
+                size_t end = std::min(input.size(), pos + chunk);
+                const char *s = input.data() + pos;
+                UBool flush = end == input.size();
+                do {
+                    char out[2];
+                    char *t = out;
+                    status = U_ZERO_ERROR;
+                    ucnv_convertEx(target, source, &t, out + 2, &s, input.data() + end, pivot, &ps,
+                                   &pt, pivot + 40, false, flush, &status);
+                    got.append(out, t - out);
+                } while (status == U_BUFFER_OVERFLOW_ERROR);
+                EXPECT_TRUE(U_SUCCESS(status)) << to << " " << u_errorName(status);
+                pos = end;
+            }
+            EXPECT_EQ(hex(Bytes(whole, wholeLength)), hex(got)) << to << " chunk " << chunk;
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv a("UTF-8");
+    Cnv b("UTF-8");
+    char out[4];
+    char *t = out;
+    const char *s = "x";
+    ucnv_convertEx(a, b, &t, out + 4, &s, s + 1, nullptr, nullptr, nullptr, nullptr, false, false,
+                   &status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);  // an internal pivot needs flush
+}
+
+TEST(ConverterSignature, DetectsByteOrderMarks) {
+    struct Case {
+        Bytes input;
+        const char *name;
+        int32_t length;
+    } cases[] = {
+        {Bytes("\xFF\xFE\x00\x00", 4), "UTF-32LE", 4}, {Bytes("\xFF\xFE\x41\x00", 4), "UTF-16LE", 2},
+        {Bytes("\x2B\x2F\x76\x38\x2D", 5), "UTF-7", 5}, {Bytes("\xFE\xFF", 2), "UTF-16BE", 2},
+        {Bytes("\x2B\x2F\x76\x41", 4), nullptr, 0},     {Bytes("\x2B\x2F\x76\x39", 4), "UTF-7", 4},
+        {Bytes("\xEF\xBB\xBF" "a", 4), "UTF-8", 3},     {Bytes("\x00\x00\xFE\xFF", 4), "UTF-32BE", 4},
+        {Bytes("\x0E\xFE\xFF", 3), "SCSU", 3},          {Bytes("\xFB\xEE\x28", 3), "BOCU-1", 3},
+        {Bytes("\xDD\x73\x66\x73", 4), "UTF-EBCDIC", 4}, {Bytes("\xEF\xBB", 2), nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = -5;
+        const char *name =
+            ucnv_detectUnicodeSignature(c.input.data(), (int32_t)c.input.size(), &length, &status);
+        EXPECT_EQ(U_ZERO_ERROR, status);
+        if (c.name == nullptr) {
+            EXPECT_EQ(nullptr, name) << hex(c.input);
+        } else {
+            EXPECT_STREQ(c.name, name) << hex(c.input);
+        }
+        EXPECT_EQ(c.length, length) << hex(c.input);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    EXPECT_EQ(nullptr, ucnv_detectUnicodeSignature(nullptr, 0, nullptr, &status));
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+}
+
+}  // namespace
