@@ -159,7 +159,8 @@ int main(int argc, char **argv) {
         if (ours != reporter.times.end() && peer != reporter.times.end() && ours->second > 0) {
             printf("%-17s %10.0f ns   %-31s %10.0f ns   peer/zyl = %.2fx", p.ours, ours->second,
                    p.peer, peer->second, peer->second / ours->second);
-            if (floor != reporter.times.end() && ours->second > floor->second) {
+            // (only where our work beyond the call is measurable at all)
+            if (floor != reporter.times.end() && ours->second > 1.1 * floor->second) {
                 // The ratio of the work beyond the bare call.
                 printf("   beyond the call: %.2fx",
                        (peer->second - floor->second) / (ours->second - floor->second));

@@ -592,6 +592,12 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
                 if (U_SUCCESS(*err) && length == 2 && U16_IS_TRAIL(buffer[1])) {
                     c = U16_GET_SUPPLEMENTARY(c, buffer[1]);
                     i = 2;
+                } else if (U_FAILURE(*err)) {
+                    // The input after the lead surrogate was bad: report that
+                    // error now and keep the lead for the next call, so that
+                    // neither is lost.
+                    c = 0xffff;
+                    i = 0;
                 }
             }
         }

@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         s = text;
         const char *limit = text + length;
         for (size_t rounds = 0;; ++rounds) {
-            CHECK(rounds <= length + 2);
+            CHECK(rounds <= length * 16 + 2);  // an escape yields several per byte
             status = U_ZERO_ERROR;
             const char *before = s;
             UChar32 c = ucnv_getNextUChar(whole, &s, limit, &status);
@@ -219,8 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // From Unicode: the text as UTF-16 units.
     {
-        std::vector<UChar> units(length / 2);
-        memcpy(units.data(), text, units.size() * sizeof(UChar));
+        std::vector<UChar> units(length / 2 + 1);
+        memcpy(units.data(), text, (length / 2) * sizeof(UChar));
+        units.pop_back();  // keeps data() non-null for empty input
         UConverter *whole = open(name, cb);
         UConverter *split = open(name, cb);
         Random random{seed};

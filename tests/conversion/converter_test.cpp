@@ -656,6 +656,9 @@ TEST(ConverterFramework, CacheHoldsNoBuiltInConverters) {
     status = U_ZERO_ERROR;
     EXPECT_EQ(nullptr, ucnv_open("no-such-table", &status));
     EXPECT_EQ(U_FILE_ACCESS_ERROR, status);
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(nullptr, ucnv_openPackage("/no/such/package", "x,version=1", &status));
+    EXPECT_EQ(U_FILE_ACCESS_ERROR, status);
     EXPECT_EQ(0, ucnv_flushCache());
 }
 
@@ -832,6 +835,49 @@ TEST(ConverterDrivers, ConvertExAcrossChunksAndThroughTheDirectPath) {
     ucnv_convertEx(a, b, &t, out + 4, &s, s + 1, nullptr, nullptr, nullptr, nullptr, false, false,
                    &status);
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);  // an internal pivot needs flush
+}
+
+TEST(ConverterDrivers, ByteOrderMarkPerStreamAndTermination) {
+    Cnv cnv("UTF-16");
+    UErrorCode status = U_ZERO_ERROR;
+    char out[8];
+    EXPECT_EQ(4, ucnv_fromUChars(cnv, out, 8, P(u"A"), 1, &status));
+    EXPECT_EQ(hex(Bytes("\xFF\xFE\x41\x00", 4)), hex(Bytes(out, 4)));
+    // Each stream starts with a mark (ucnv_fromUChars resets the converter).
+    EXPECT_EQ(4, ucnv_fromUChars(cnv, out, 8, P(u"A"), 1, &status));
+    EXPECT_EQ(hex(Bytes("\xFF\xFE\x41\x00", 4)), hex(Bytes(out, 4)));
+    EXPECT_EQ(0, ucnv_fromUChars(cnv, out, 8, P(u""), 0, &status));  // no text, no mark
+
+    // ucnv_convertEx with flush: a NUL when there is room, else the warning.
+    Cnv utf8("UTF-8");
+    Cnv latin1("ISO-8859-1");
+    for (int room : {3, 4}) {
+        char target[4] = {1, 1, 1, 1};
+        char *t = target;
+        const char *s = "abc";
+        status = U_ZERO_ERROR;
+        ucnv_convertEx(latin1, utf8, &t, target + room, &s, s + 3, nullptr, nullptr, nullptr,
+                       nullptr, true, true, &status);
+        EXPECT_EQ(room == 3 ? U_STRING_NOT_TERMINATED_WARNING : U_ZERO_ERROR, status);
+        EXPECT_EQ(room == 3 ? 1 : 0, target[3]);
+    }
+}
+
+TEST(ConverterDrivers, GetNextUCharKeepsALeadSurrogateBeforeAnError) {
+    // CESU-8 has no getNextUChar of its own: the driver pairs surrogates. A
+    // lead followed by bad input gives the error first, then the lead.
+    Cnv cnv("CESU-8");
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const Bytes in("\xED\xA0\x80\x80" "A", 5);
+    const char *s = in.data();
+    const char *limit = s + in.size();
+    EXPECT_EQ(0xFFFF, ucnv_getNextUChar(cnv, &s, limit, &status));
+    EXPECT_EQ(U_ILLEGAL_CHAR_FOUND, status);
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(0xD800, ucnv_getNextUChar(cnv, &s, limit, &status));
+    EXPECT_EQ(0x41, ucnv_getNextUChar(cnv, &s, limit, &status));
+    EXPECT_EQ(U_ZERO_ERROR, status);
 }
 
 TEST(ConverterSignature, DetectsByteOrderMarks) {
