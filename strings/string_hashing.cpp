@@ -3,6 +3,7 @@
 // strings (it owns heap copies of its keys).
 
 #include "zyl/hash.h"
+#include "zyl/string_case.h"
 #include "zyl/unicode_string.h"
 
 U_CAPI int32_t U_EXPORT2 uhash_hashUnicodeString(const UHashTok key) {
@@ -23,6 +24,33 @@ U_CAPI UBool U_EXPORT2 uhash_compareUnicodeString(const UHashTok key1, const UHa
         return FALSE;
     }
     return *s1 == *s2;
+}
+
+U_CAPI int32_t U_EXPORT2 uhash_hashCaselessUnicodeString(const UHashTok key) {
+    const U_NAMESPACE_QUALIFIER UnicodeString *s =
+        (const U_NAMESPACE_QUALIFIER UnicodeString *)key.pointer;
+    if (s == nullptr) {
+        return 0;
+    }
+    // Equal keys must hash alike: hash the case folding, which is what the
+    // comparator compares.
+    U_NAMESPACE_QUALIFIER UnicodeString folded(*s);
+    return folded.foldCase(U_FOLD_CASE_DEFAULT).hashCode();
+}
+
+U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1,
+                                                         const UHashTok key2) {
+    const U_NAMESPACE_QUALIFIER UnicodeString *s1 =
+        (const U_NAMESPACE_QUALIFIER UnicodeString *)key1.pointer;
+    const U_NAMESPACE_QUALIFIER UnicodeString *s2 =
+        (const U_NAMESPACE_QUALIFIER UnicodeString *)key2.pointer;
+    if (s1 == s2) {
+        return TRUE;
+    }
+    if (s1 == nullptr || s2 == nullptr) {
+        return FALSE;
+    }
+    return s1->caseCompare(*s2, U_FOLD_CASE_DEFAULT) == 0;
 }
 
 U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj) { uhash_deleteUVector(obj); }
@@ -48,6 +76,12 @@ void Hashtable::init(UHashFunction *keyHash, UKeyComparator *keyComp,
 
 Hashtable::Hashtable(UErrorCode &status) : hash(nullptr) {
     init(uhash_hashUnicodeString, uhash_compareUnicodeString, nullptr, status);
+}
+
+Hashtable::Hashtable(UBool ignoreKeyCase, UErrorCode &status) : hash(nullptr) {
+    init(ignoreKeyCase ? uhash_hashCaselessUnicodeString : uhash_hashUnicodeString,
+         ignoreKeyCase ? uhash_compareCaselessUnicodeString : uhash_compareUnicodeString,
+         nullptr, status);
 }
 
 Hashtable::Hashtable(UKeyComparator *keyComp, UValueComparator *valueComp, UErrorCode &status)

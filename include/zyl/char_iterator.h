@@ -60,4 +60,60 @@ struct UCharIterator {
     UCharIteratorSetState *setState;
 };
 
+#define uiter_current32 uiter_current32_4_1
+#define uiter_next32 uiter_next32_4_1
+#define uiter_previous32 uiter_previous32_4_1
+#define uiter_getState uiter_getState_4_1
+#define uiter_setState uiter_setState_4_1
+#define uiter_setString uiter_setString_4_1
+#define uiter_setUTF16BE uiter_setUTF16BE_4_1
+#define uiter_setUTF8 uiter_setUTF8_4_1
+#define uiter_setCharacterIterator uiter_setCharacterIterator_4_1
+#define uiter_setReplaceable uiter_setReplaceable_4_1
+
+/* The code point at the index (a pair is joined, from either half); the index
+ * does not change. -1 at the end. */
+U_CAPI UChar32 U_EXPORT2 uiter_current32(UCharIterator *iter);
+/* The code point at the index, then moves past it; -1 at the end. */
+U_CAPI UChar32 U_EXPORT2 uiter_next32(UCharIterator *iter);
+/* Moves back over one code point and returns it; -1 at the start. */
+U_CAPI UChar32 U_EXPORT2 uiter_previous32(UCharIterator *iter);
+
+/* The position as a 32-bit state, or UITER_NO_STATE (also for a null iter). */
+U_CAPI uint32_t U_EXPORT2 uiter_getState(const UCharIterator *iter);
+/* Restores a state from uiter_getState. U_ILLEGAL_ARGUMENT_ERROR for a null
+ * iter, U_UNSUPPORTED_ERROR when the provider cannot restore, otherwise the
+ * provider's own check (U_INDEX_OUTOFBOUNDS_ERROR for a foreign state). */
+U_CAPI void U_EXPORT2 uiter_setState(UCharIterator *iter, uint32_t state,
+                                     UErrorCode *pErrorCode);
+
+/*
+ * Providers. A null iter does nothing; invalid text sets up a provider that
+ * has no text (every read -1, set state U_UNSUPPORTED_ERROR).
+ */
+
+/* length units of s (-1: NUL-terminated). */
+U_CAPI void U_EXPORT2 uiter_setString(UCharIterator *iter, const UChar *s, int32_t length);
+/* Big-endian UTF-16 bytes: an even byte length, or -1 up to a 0x0000 unit. */
+U_CAPI void U_EXPORT2 uiter_setUTF16BE(UCharIterator *iter, const char *s, int32_t length);
+/* UTF-8 bytes (-1: NUL-terminated); ill-formed sequences read as U+FFFD.
+ * UTF-16 indexes are counted lazily: move may return UITER_UNKNOWN_INDEX,
+ * getIndex counts when it must. The state is (byte index << 1), plus 1 while
+ * only the lead surrogate of a 4-byte sequence has been delivered. */
+U_CAPI void U_EXPORT2 uiter_setUTF8(UCharIterator *iter, const char *s, int32_t length);
+
+#ifdef __cplusplus
+U_NAMESPACE_BEGIN
+class CharacterIterator;
+class Replaceable;
+U_NAMESPACE_END
+
+/* Delegates every slot to charIter, which must outlive the record. */
+U_CAPI void U_EXPORT2 uiter_setCharacterIterator(UCharIterator *iter,
+                                                 U_NAMESPACE_QUALIFIER CharacterIterator *charIter);
+/* Reads rep through charAt; rep must outlive the record and keep its length. */
+U_CAPI void U_EXPORT2 uiter_setReplaceable(UCharIterator *iter,
+                                           const U_NAMESPACE_QUALIFIER Replaceable *rep);
+#endif
+
 #endif /* ZYL_CHAR_ITERATOR_H */

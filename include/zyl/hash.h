@@ -58,6 +58,8 @@
 #define uhash_hashUnicodeString uhash_hashUnicodeString_4_1
 #define uhash_compareUnicodeString uhash_compareUnicodeString_4_1
 #define uhash_deleteUnicodeString uhash_deleteUnicodeString_4_1
+#define uhash_hashCaselessUnicodeString uhash_hashCaselessUnicodeString_4_1
+#define uhash_compareCaselessUnicodeString uhash_compareCaselessUnicodeString_4_1
 #define uhash_deleteHashtable uhash_deleteHashtable_4_1
 
 /* A key or value: a pointer or a signed 32-bit integer in the same 8 bytes.
@@ -193,6 +195,11 @@ U_CAPI void U_EXPORT2 uhash_freeBlock(void *obj);
  * equality or equal strings (a null key equals only itself). */
 U_CAPI int32_t U_EXPORT2 uhash_hashUnicodeString(const UHashTok key);
 U_CAPI UBool U_EXPORT2 uhash_compareUnicodeString(const UHashTok key1, const UHashTok key2);
+/* The same, ignoring case: the hash of the full case folding (default
+ * options); case-insensitive equality. A null key hashes to 0. */
+U_CAPI int32_t U_EXPORT2 uhash_hashCaselessUnicodeString(const UHashTok key);
+U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1,
+                                                         const UHashTok key2);
 /* Deletes a UnicodeString (any UObject, like uhash_deleteUVector). */
 U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj);
 /* Deletes a Hashtable object. */
@@ -216,6 +223,8 @@ class U_COMMON_API Hashtable : public UMemory {
 public:
     /* Keys hashed and compared as strings; no value comparator. */
     explicit Hashtable(UErrorCode &status);
+    /* With ignoreKeyCase, keys hashed and compared ignoring case. */
+    Hashtable(UBool ignoreKeyCase, UErrorCode &status);
     Hashtable(UKeyComparator *keyComp, UValueComparator *valueComp, UErrorCode &status);
     Hashtable();
     ~Hashtable();

@@ -24,6 +24,7 @@ typedef struct UConverter UConverter;
 U_NAMESPACE_BEGIN
 
 class UnicodeString;
+class BreakIterator;
 
 /*
  * Text that can be read by index and edited by replacing ranges. It has no
@@ -214,6 +215,38 @@ public:
                                        srcLimit - srcStart);
     }
 
+    /* ---- Case-insensitive comparison of the full case foldings: -1, 0 or
+     * +1; options U_FOLD_CASE_* and U_COMPARE_CODE_POINT_ORDER ---- */
+
+    inline int8_t caseCompare(const UnicodeString &text, uint32_t options) const {
+        return doCaseCompare(0, length(), text, 0, text.length(), options);
+    }
+    inline int8_t caseCompare(int32_t start, int32_t length, const UnicodeString &srcText,
+                              uint32_t options) const {
+        return doCaseCompare(start, length, srcText, 0, srcText.length(), options);
+    }
+    inline int8_t caseCompare(int32_t start, int32_t length, const UnicodeString &srcText,
+                              int32_t srcStart, int32_t srcLength, uint32_t options) const {
+        return doCaseCompare(start, length, srcText, srcStart, srcLength, options);
+    }
+    inline int8_t caseCompare(const UChar *srcChars, int32_t srcLength, uint32_t options) const {
+        return doCaseCompare(0, length(), srcChars, 0, srcLength, options);
+    }
+    inline int8_t caseCompare(int32_t start, int32_t length, const UChar *srcChars,
+                              uint32_t options) const {
+        return doCaseCompare(start, length, srcChars, 0, length, options);
+    }
+    inline int8_t caseCompare(int32_t start, int32_t length, const UChar *srcChars,
+                              int32_t srcStart, int32_t srcLength, uint32_t options) const {
+        return doCaseCompare(start, length, srcChars, srcStart, srcLength, options);
+    }
+    inline int8_t caseCompareBetween(int32_t start, int32_t limit, const UnicodeString &srcText,
+                                     int32_t srcStart, int32_t srcLimit,
+                                     uint32_t options) const {
+        return doCaseCompare(start, limit - start, srcText, srcStart, srcLimit - srcStart,
+                             options);
+    }
+
     UBool operator==(const UnicodeString &text) const;
     inline UBool operator!=(const UnicodeString &text) const { return !operator==(text); }
     inline UBool operator<(const UnicodeString &text) const { return compare(text) == -1; }
@@ -333,6 +366,23 @@ public:
     /* Removes leading and trailing spaces and white space. */
     UnicodeString &trim();
 
+    /* ---- Case mapping in place (full mappings; a bogus string, an empty one
+     * or one with an open buffer stays unchanged; out of memory: bogus) ---- */
+
+    /* With the default locale's language. */
+    UnicodeString &toLower();
+    UnicodeString &toUpper();
+    /* With the language of a locale ID ("tr", "lt_LT", ""). */
+    UnicodeString &toLower(const char *locale);
+    UnicodeString &toUpper(const char *locale);
+    /* Titlecasing needs a word break iterator: until break iteration exists
+     * these leave the string unchanged. */
+    UnicodeString &toTitle(BreakIterator *titleIter);
+    UnicodeString &toTitle(BreakIterator *titleIter, const char *locale);
+    UnicodeString &toTitle(BreakIterator *titleIter, const char *locale, uint32_t options);
+    /* Full case folding with U_FOLD_CASE_DEFAULT or U_FOLD_CASE_EXCLUDE_SPECIAL_I. */
+    UnicodeString &foldCase(uint32_t options = 0 /* U_FOLD_CASE_DEFAULT */);
+
     /* ---- Extraction ---- */
 
     /* Preflighting copy: the full length is returned; a NUL is written when
@@ -410,6 +460,11 @@ private:
                                    int32_t srcStart, int32_t srcLength) const;
     int8_t doCompareCodePointOrder(int32_t start, int32_t length, const UChar *srcChars,
                                    int32_t srcStart, int32_t srcLength) const;
+    int8_t doCaseCompare(int32_t start, int32_t length, const UnicodeString &srcText,
+                         int32_t srcStart, int32_t srcLength, uint32_t options) const;
+    int8_t doCaseCompare(int32_t start, int32_t length, const UChar *srcChars,
+                         int32_t srcStart, int32_t srcLength, uint32_t options) const;
+    UnicodeString &caseMap(int32_t kind, const char *locale, uint32_t options);
     int32_t doIndexOf(UChar c, int32_t start, int32_t length) const;
     int32_t doIndexOf(UChar32 c, int32_t start, int32_t length) const;
     int32_t doLastIndexOf(UChar c, int32_t start, int32_t length) const;

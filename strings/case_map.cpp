@@ -1,0 +1,342 @@
+// UCaseMap, the reusable case mapper, and case mapping of UTF-8 strings.
+//
+// The UTF-8 functions read code points strictly: an ill-formed or truncated
+// sequence is no code point; it is copied through byte for byte and the
+// context iterator stops at it.
+
+#include <string.h>
+
+#include "strings/case_fast_path.h"
+#include "zyl/case_properties.h"
+#include "zyl/memory.h"
+#include "zyl/string_case.h"
+#include "zyl/string_functions.h"
+#include "zyl/utf16.h"
+#include "zyl/utf8.h"
+
+struct UCaseMap {
+    const UCaseData *csp;
+    UBreakIterator *iter;  // for titlecasing; none until break iteration exists
+    char locale[32];       // the ID as set, or its language only; "" is root
+    char lang[4];          // the case-relevant language of locale
+    int32_t locCache;      // the case locale of lang, 0 until computed
+    uint32_t options;
+};
+
+namespace {
+
+// ---- context iterator over UTF-8 ---------------------------------------------------------
+
+struct UTF8CaseContext {
+    const uint8_t *s;
+    int32_t start, index, limit;
+    int32_t cpStart, cpLimit;
+    int8_t dir;
+};
+
+UChar32 U_CALLCONV utf8CaseContextIterator(void *context, int8_t dir) {
+    UTF8CaseContext *csc = static_cast<UTF8CaseContext *>(context);
+    if (dir < 0) {
+        csc->index = csc->cpStart;
+        csc->dir = dir;
+    } else if (dir > 0) {
+        csc->index = csc->cpLimit;
+        csc->dir = dir;
+    } else {
+        dir = csc->dir;
+    }
+    UChar32 c;
+    if (dir < 0) {
+        if (csc->index <= csc->start) {
+            return U_SENTINEL;
+        }
+        U8_PREV(csc->s, csc->start, csc->index, c);
+    } else {
+        if (csc->index >= csc->limit) {
+            return U_SENTINEL;
+        }
+        U8_NEXT(csc->s, csc->index, csc->limit, c);
+    }
+    return c;  // negative for an ill-formed sequence: the walk ends there
+}
+
+// ---- the mapping loop ---------------------------------------------------------------------
+
+inline int32_t utf8Length(UChar32 c) { return c <= 0x7f ? 1 : c <= 0x7ff ? 2 : c <= 0xffff ? 3 : 4; }
+
+// Writes the UTF-8 of code point c (known to fit).
+inline void putUTF8(uint8_t *dest, int32_t i, UChar32 c) {
+    U8_APPEND_UNSAFE(dest, i, c);
+}
+
+enum MapKind { kLower = casefast::kLower, kUpper = casefast::kUpper, kFold = casefast::kFold };
+
+template <MapKind kind>
+int32_t mapUTF8(const UCaseMap *csm, uint8_t *dest, int32_t destCapacity, const uint8_t *src,
+                int32_t srcLength, UErrorCode *pErrorCode) {
+    const UCaseData *csp = csm->csp;
+    int32_t locCache = csm->locCache;
+    UTF8CaseContext csc = {src, 0, 0, srcLength, 0, 0, 0};
+    const uint16_t *index = casefast::trieIndex(csp);
+    int64_t destIndex = 0;  // counts beyond int32_t are reported, not wrapped
+    int32_t srcIndex = 0;
+    while (srcIndex < srcLength) {
+        int32_t cpStart = srcIndex;
+        UChar32 c;
+        U8_NEXT(src, srcIndex, srcLength, c);
+        if (c < 0) {
+            // Ill-formed: copied unchanged as far as it fits, counted in full.
+            for (int32_t i = cpStart; i < srcIndex; ++i, ++destIndex) {
+                if (destIndex < destCapacity) {
+                    dest[destIndex] = src[i];
+                }
+            }
+            continue;
+        }
+        const UChar *s = nullptr;
+        int32_t result;
+        uint16_t props;
+        if (c <= 0xffff && !U16_IS_SURROGATE(c) &&
+            !casefast::hasException(props = casefast::bmpProps(index, (uint32_t)c))) {
+            // Full mapping = simple mapping, a BMP code point, no context.
+            UChar32 r = casefast::mapByDelta<(casefast::MapKind)kind>(c, props);
+            result = r == c ? ~c : r;
+        } else {
+            csc.cpStart = cpStart;
+            csc.cpLimit = srcIndex;
+            if (kind == kLower) {
+                result = ucase_toFullLower(csp, c, utf8CaseContextIterator, &csc, &s,
+                                           csm->lang, &locCache);
+            } else if (kind == kUpper) {
+                result = ucase_toFullUpper(csp, c, utf8CaseContextIterator, &csc, &s,
+                                           csm->lang, &locCache);
+            } else {
+                result = ucase_toFullFolding(csp, c, &s, csm->options);
+            }
+        }
+        if (result < 0 || result > UCASE_MAX_STRING_LENGTH) {
+            UChar32 r = result < 0 ? ~result : result;
+            if (r <= 0x7f && destIndex < destCapacity) {
+                dest[destIndex++] = (uint8_t)r;
+                continue;
+            }
+            int32_t length = utf8Length(r);
+            if (length <= destCapacity - destIndex) {
+                if (result < 0) {
+                    memcpy(dest + destIndex, src + cpStart, (size_t)length);  // unchanged
+                } else {
+                    putUTF8(dest, (int32_t)destIndex, r);
+                }
+            }
+            destIndex += length;
+        } else {
+            // A string of result UTF-16 units (well-formed, from the case data).
+            int32_t length8 = 0;
+            for (int32_t i = 0; i < result;) {
+                UChar32 u;
+                U16_NEXT(s, i, result, u);
+                length8 += utf8Length(u);
+            }
+            if (length8 <= destCapacity - destIndex) {
+                int32_t j = (int32_t)destIndex;
+                for (int32_t i = 0; i < result;) {
+                    UChar32 u;
+                    U16_NEXT(s, i, result, u);
+                    putUTF8(dest, j, u);
+                    j += utf8Length(u);
+                }
+            }
+            destIndex += length8;
+        }
+    }
+    if (destIndex > INT32_MAX) {
+        *pErrorCode = U_INDEX_OUTOFBOUNDS_ERROR;
+        return 0;
+    }
+    if (destIndex > destCapacity) {
+        *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
+    }
+    return (int32_t)destIndex;
+}
+
+// The UTF-8 frame: argument checks, NUL-terminated sources, termination.
+bool checkUTF8Arguments(const UCaseMap *csm, const char *dest, int32_t destCapacity,
+                        const char *src, int32_t *pSrcLength, UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return false;
+    }
+    if (csm == nullptr || destCapacity < 0 || (dest == nullptr && destCapacity > 0) ||
+        src == nullptr || *pSrcLength < -1) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return false;
+    }
+    if (*pSrcLength == -1) {
+        *pSrcLength = (int32_t)strlen(src);
+    }
+    // No temporary buffer in UTF-8: overlapping buffers are refused.
+    if (dest != nullptr && src < dest + destCapacity && dest < src + *pSrcLength) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return false;
+    }
+    return true;
+}
+
+template <MapKind kind>
+int32_t caseMapUTF8(const UCaseMap *csm, char *dest, int32_t destCapacity, const char *src,
+                    int32_t srcLength, UErrorCode *pErrorCode) {
+    if (!checkUTF8Arguments(csm, dest, destCapacity, src, &srcLength, pErrorCode)) {
+        return 0;
+    }
+    int32_t length = mapUTF8<kind>(csm, (uint8_t *)dest, destCapacity, (const uint8_t *)src,
+                                   srcLength, pErrorCode);
+    if (*pErrorCode == U_INDEX_OUTOFBOUNDS_ERROR) {
+        return 0;
+    }
+    return u_terminateChars(dest, destCapacity, length, pErrorCode);
+}
+
+// Stores the locale and its case language; the case locale is computed at once.
+void setLocale(UCaseMap *csm, const char *locale, UErrorCode *pErrorCode) {
+    uprv_getCaseLanguage(locale, csm->lang);
+    csm->locCache = UCASE_LOC_UNKNOWN;
+    size_t length = locale == nullptr ? 0 : strlen(locale);
+    if (locale != nullptr && length < sizeof(csm->locale)) {
+        memcpy(csm->locale, locale, length + 1);
+    } else {
+        // The default locale (an environment value that may carry a code set),
+        // or an ID too long to keep: its language alone decides the mapping.
+        memcpy(csm->locale, csm->lang, sizeof(csm->lang));
+    }
+    if (U_SUCCESS(*pErrorCode)) {
+        ucase_classifyCaseLocale(csm->lang, &csm->locCache);
+    } else {
+        csm->locale[0] = 0;
+        csm->lang[0] = 0;
+    }
+}
+
+}  // namespace
+
+U_CAPI UCaseMap *U_EXPORT2 ucasemap_open(const char *locale, uint32_t options,
+                                         UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return nullptr;
+    }
+    UCaseMap *csm = (UCaseMap *)uprv_malloc(sizeof(UCaseMap));
+    if (csm == nullptr) {
+        *pErrorCode = U_MEMORY_ALLOCATION_ERROR;  // a null result must say why
+        return nullptr;
+    }
+    memset(csm, 0, sizeof(UCaseMap));
+    csm->csp = ucase_getSingleton(pErrorCode);
+    ucasemap_setLocale(csm, locale, pErrorCode);
+    if (U_FAILURE(*pErrorCode)) {
+        uprv_free(csm);
+        return nullptr;
+    }
+    csm->options = options;
+    return csm;
+}
+
+U_CAPI void U_EXPORT2 ucasemap_close(UCaseMap *csm) {
+    if (csm != nullptr) {
+        // csm->iter is always null: ucasemap_setBreakIterator adopts none yet.
+        uprv_free(csm);
+    }
+}
+
+U_CAPI const char *U_EXPORT2 ucasemap_getLocale(const UCaseMap *csm) {
+    return csm == nullptr ? nullptr : csm->locale;
+}
+
+U_CAPI uint32_t U_EXPORT2 ucasemap_getOptions(const UCaseMap *csm) {
+    return csm == nullptr ? 0 : csm->options;
+}
+
+U_CAPI void U_EXPORT2 ucasemap_setLocale(UCaseMap *csm, const char *locale,
+                                         UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return;
+    }
+    if (csm == nullptr) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    setLocale(csm, locale, pErrorCode);
+}
+
+U_CAPI void U_EXPORT2 ucasemap_setOptions(UCaseMap *csm, uint32_t options,
+                                          UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return;
+    }
+    if (csm == nullptr) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    csm->options = options;
+}
+
+U_CAPI const UBreakIterator *U_EXPORT2 ucasemap_getBreakIterator(const UCaseMap *csm) {
+    return csm == nullptr ? nullptr : csm->iter;
+}
+
+U_CAPI void U_EXPORT2 ucasemap_setBreakIterator(UCaseMap *csm, UBreakIterator *iterToAdopt,
+                                                UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return;
+    }
+    if (csm == nullptr) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    if (iterToAdopt != nullptr) {
+        // Adopting needs ubrk_close; without break iteration the caller keeps it.
+        *pErrorCode = U_UNSUPPORTED_ERROR;
+        return;
+    }
+    csm->iter = nullptr;
+}
+
+U_CAPI int32_t U_EXPORT2 ucasemap_toTitle(UCaseMap *csm, UChar *dest, int32_t destCapacity,
+                                          const UChar *src, int32_t srcLength,
+                                          UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return 0;
+    }
+    if (csm == nullptr || destCapacity < 0 || (dest == nullptr && destCapacity > 0) ||
+        src == nullptr || srcLength < -1) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    *pErrorCode = U_UNSUPPORTED_ERROR;  // title words need a word break iterator
+    return 0;
+}
+
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToLower(const UCaseMap *csm, char *dest,
+                                              int32_t destCapacity, const char *src,
+                                              int32_t srcLength, UErrorCode *pErrorCode) {
+    return caseMapUTF8<kLower>(csm, dest, destCapacity, src, srcLength, pErrorCode);
+}
+
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToUpper(const UCaseMap *csm, char *dest,
+                                              int32_t destCapacity, const char *src,
+                                              int32_t srcLength, UErrorCode *pErrorCode) {
+    return caseMapUTF8<kUpper>(csm, dest, destCapacity, src, srcLength, pErrorCode);
+}
+
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8FoldCase(const UCaseMap *csm, char *dest,
+                                               int32_t destCapacity, const char *src,
+                                               int32_t srcLength, UErrorCode *pErrorCode) {
+    return caseMapUTF8<kFold>(csm, dest, destCapacity, src, srcLength, pErrorCode);
+}
+
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToTitle(UCaseMap *csm, char *dest, int32_t destCapacity,
+                                              const char *src, int32_t srcLength,
+                                              UErrorCode *pErrorCode) {
+    if (!checkUTF8Arguments(csm, dest, destCapacity, src, &srcLength, pErrorCode)) {
+        return 0;
+    }
+    *pErrorCode = U_UNSUPPORTED_ERROR;  // title words need a word break iterator
+    return 0;
+}

@@ -1,0 +1,197 @@
+// zyl case upper|lower|fold [--locale ID] [--utf16] [--substitute] [TEXT|-]:
+// full case mapping of UTF-8 text.
+//
+//   zyl case upper 'straße'            -> STRASSE
+//   zyl case lower --locale tr 'KIZ'   -> kız
+//   echo 'ΟΔΟΣ' | zyl case lower -     -> οδος
+//
+// TEXT comes from the argument, or from stdin when it is "-" or missing. The
+// mapping runs on UTF-8 with a UCaseMap, or with --utf16 through UTF-16
+// (u_strFromUTF8, u_strTo*, u_strToUTF8) so that both paths can be checked
+// against each other. Bytes that are not UTF-8 are an error naming their
+// offset, unless --substitute replaces each ill-formed sequence with U+FFFD.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "zyl/string_case.h"
+#include "zyl/string_functions.h"
+#include "zyl/utf8.h"
+
+namespace {
+
+enum Mapping { kUpper, kLower, kFold };
+
+// The offset of the first ill-formed sequence, or -1.
+long findIllFormed(const std::string &text) {
+    const int32_t length = (int32_t)text.size();
+    for (int32_t i = 0; i < length;) {
+        int32_t start = i;
+        UChar32 c;
+        U8_NEXT(text.data(), i, length, c);
+        if (c < 0) {
+            return start;
+        }
+    }
+    return -1;
+}
+
+// Each ill-formed sequence (as the UTF-8 reader delimits it) becomes U+FFFD.
+std::string substituteIllFormed(const std::string &text) {
+    std::string out;
+    const int32_t length = (int32_t)text.size();
+    for (int32_t i = 0; i < length;) {
+        int32_t start = i;
+        UChar32 c;
+        U8_NEXT(text.data(), i, length, c);
+        if (c < 0) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out.append(text, start, i - start);
+        }
+    }
+    return out;
+}
+
+bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::string *out,
+             UErrorCode *status) {
+    UCaseMap *csm = ucasemap_open(locale, U_FOLD_CASE_DEFAULT, status);
+    if (U_FAILURE(*status)) {
+        return false;
+    }
+    auto run = [&](char *dest, int32_t capacity, UErrorCode *ec) {
+        switch (mapping) {
+        case kUpper:
+            return ucasemap_utf8ToUpper(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
+        case kLower:
+            return ucasemap_utf8ToLower(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
+        default:
+            return ucasemap_utf8FoldCase(csm, dest, capacity, in.data(), (int32_t)in.size(),
+                                         ec);
+        }
+    };
+    UErrorCode preflight = U_ZERO_ERROR;
+    int32_t length = run(nullptr, 0, &preflight);
+    if (U_FAILURE(preflight) && preflight != U_BUFFER_OVERFLOW_ERROR) {
+        *status = preflight;
+        ucasemap_close(csm);
+        return false;
+    }
+    out->assign((size_t)length + 1, '\0');
+    run(&(*out)[0], length + 1, status);
+    out->resize(length);
+    ucasemap_close(csm);
+    return U_SUCCESS(*status);
+}
+
+bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::string *out,
+              UErrorCode *status) {
+    int32_t length16 = 0;
+    UErrorCode ec = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, &length16, in.data(), (int32_t)in.size(), &ec);
+    std::vector<UChar> src((size_t)length16 + 1);
+    u_strFromUTF8(src.data(), length16 + 1, &length16, in.data(), (int32_t)in.size(), status);
+    if (U_FAILURE(*status)) {
+        return false;
+    }
+    auto run = [&](UChar *dest, int32_t capacity, UErrorCode *e) {
+        switch (mapping) {
+        case kUpper:
+            return u_strToUpper(dest, capacity, src.data(), length16, locale, e);
+        case kLower:
+            return u_strToLower(dest, capacity, src.data(), length16, locale, e);
+        default:
+            return u_strFoldCase(dest, capacity, src.data(), length16, U_FOLD_CASE_DEFAULT, e);
+        }
+    };
+    ec = U_ZERO_ERROR;
+    int32_t length = run(nullptr, 0, &ec);
+    std::vector<UChar> mapped((size_t)length + 1);
+    run(mapped.data(), length + 1, status);
+    if (U_FAILURE(*status)) {
+        return false;
+    }
+    int32_t length8 = 0;
+    ec = U_ZERO_ERROR;
+    u_strToUTF8(nullptr, 0, &length8, mapped.data(), length, &ec);
+    out->assign((size_t)length8 + 1, '\0');
+    u_strToUTF8(&(*out)[0], length8 + 1, &length8, mapped.data(), length, status);
+    out->resize(length8);
+    return U_SUCCESS(*status);
+}
+
+int run(const zyltool::Args &args) {
+    if (args.empty()) {
+        return zyltool::usage("case");
+    }
+    Mapping mapping;
+    if (args[0] == "upper") {
+        mapping = kUpper;
+    } else if (args[0] == "lower") {
+        mapping = kLower;
+    } else if (args[0] == "fold") {
+        mapping = kFold;
+    } else {
+        return zyltool::usage("case");
+    }
+    std::string locale = "";
+    bool haveLocale = false, utf16 = false, substitute = false, haveText = false;
+    std::string text;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--locale") {
+            if (++i == args.size()) {
+                return zyltool::usage("case");
+            }
+            locale = args[i];
+            haveLocale = true;
+        } else if (a == "--utf16") {
+            utf16 = true;
+        } else if (a == "--substitute") {
+            substitute = true;
+        } else if (!haveText && (a == "-" || a.compare(0, 2, "--") != 0)) {
+            haveText = true;
+            text = a;
+        } else {
+            return zyltool::usage("case");
+        }
+    }
+    if (!haveText || text == "-") {
+        text.clear();
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), stdin)) > 0) {
+            text.append(buffer, n);
+        }
+    }
+    long bad = findIllFormed(text);
+    if (bad >= 0) {
+        if (!substitute) {
+            zyltool::error("case", "invalid UTF-8 at byte offset " + std::to_string(bad));
+            return zyltool::kFailed;
+        }
+        text = substituteIllFormed(text);
+    }
+    // Without --locale: root, so that the output does not depend on the
+    // environment.
+    const char *id = haveLocale ? locale.c_str() : "";
+    std::string out;
+    UErrorCode status = U_ZERO_ERROR;
+    bool ok = utf16 ? mapUTF16(mapping, id, text, &out, &status)
+                    : mapUTF8(mapping, id, text, &out, &status);
+    if (!ok) {
+        zyltool::error("case", std::string("case mapping failed: ") + u_errorName(status));
+        return zyltool::kFailed;
+    }
+    fwrite(out.data(), 1, out.size(), stdout);
+    fputc('\n', stdout);
+    return zyltool::kOk;
+}
+
+const zyltool::Registration reg({"case", "upper|lower|fold [--locale ID] [--utf16] "
+                                         "[--substitute] [TEXT|-]",
+                                 "full case mapping of UTF-8 text", run});
+
+}  // namespace
