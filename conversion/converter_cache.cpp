@@ -118,6 +118,7 @@ UBool U_EXPORT2 cleanupConverters() {
         gSharedDataCache = nullptr;
     }
     ucnv_forgetDefaultName();
+    ucnv_forgetAvailableList();
     umtx_destroy(&gCacheMutex);
     return gSharedDataCache == nullptr;
 }

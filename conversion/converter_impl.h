@@ -195,6 +195,8 @@ void ucnv_unrefSharedData(UConverterSharedData *sharedData);
 void ucnv_registerCleanup();
 /* Default-name state owned by converter.cpp, cleared by the cache cleanup. */
 void ucnv_forgetDefaultName();
+/* The available-name list (converter_queries.cpp), freed by the same cleanup. */
+void ucnv_forgetAvailableList();
 
 /* ---- default converter of the string functions (strings/default_converter.cpp) ---- */
 void u_flushDefaultConverter();

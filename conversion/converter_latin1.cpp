@@ -1,5 +1,7 @@
 // zyl conversion: the ISO-8859-1 and US-ASCII converters, with their direct
 // conversion from UTF-8.
+#include <string.h>
+
 #include "conversion/converter_impl.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
@@ -14,6 +16,16 @@ void finishToU(UConverterToUnicodeArgs *args, const uint8_t *s, UChar *t, int32_
     }
 }
 
+const uint64_t kHighBits8 = 0x8080808080808080ull;
+
+// Whether the 16 bytes at s are all ASCII.
+inline UBool isAsciiBlock16(const uint8_t *s) {
+    uint64_t a, b;
+    memcpy(&a, s, 8);
+    memcpy(&b, s + 8, 8);
+    return ((a | b) & kHighBits8) == 0;
+}
+
 // Bytes below limit become UChars; with limit 0x80 a larger byte is illegal.
 void byteToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limit) {
     UConverter *cnv = args->converter;
@@ -23,6 +35,29 @@ void byteToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limi
     UChar *t = args->target;
     const UChar *tl = args->targetLimit;
     int32_t *o = args->offsets;
+    if (o == nullptr) {
+        // Block loop over what fits; the unit loop below does the rest.
+        size_t n = static_cast<size_t>(sl - s);
+        if (static_cast<size_t>(tl - t) < n) {
+            n = static_cast<size_t>(tl - t);
+        }
+        if (limit > 0xff) {
+            for (size_t i = 0; i < n; ++i) {
+                t[i] = s[i];
+            }
+            s += n;
+            t += n;
+        } else {
+            const uint8_t *end = s + n;
+            while (end - s >= 16 && isAsciiBlock16(s)) {
+                for (int i = 0; i < 16; ++i) {
+                    t[i] = s[i];
+                }
+                s += 16;
+                t += 16;
+            }
+        }
+    }
     while (s < sl) {
         if (t >= tl) {
             *err = U_BUFFER_OVERFLOW_ERROR;
@@ -90,6 +125,29 @@ void byteFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UChar32 m
     int32_t *o = args->offsets;
     UChar32 c = cnv->fromUChar32;
     cnv->fromUChar32 = 0;
+    if (c == 0 && o == nullptr) {
+        // Blocks of 8 units that all fit; the unit loop below does the rest.
+        const UChar mask = static_cast<UChar>(~max);
+        size_t n = static_cast<size_t>(sl - s);
+        if (static_cast<size_t>(tl - t) < n) {
+            n = static_cast<size_t>(tl - t);
+        }
+        const UChar *end = s + n;
+        while (end - s >= 8) {
+            UChar all = 0;
+            for (int i = 0; i < 8; ++i) {
+                all |= s[i];
+            }
+            if ((all & mask) != 0) {
+                break;
+            }
+            for (int i = 0; i < 8; ++i) {
+                t[i] = static_cast<char>(s[i]);
+            }
+            s += 8;
+            t += 8;
+        }
+    }
     for (;;) {
         if (c == 0) {
             if (s >= sl) {
@@ -179,6 +237,12 @@ void byteFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
         }
+        if (sl - s >= 16 && tl - t >= 16 && isAsciiBlock16(s)) {
+            memcpy(t, s, 16);
+            s += 16;
+            t += 16;
+            continue;
+        }
         uint8_t b = *s;
         if (b < 0x80) {
             *t++ = b;
@@ -221,6 +285,46 @@ void asciiFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs
     byteFromUTF8(fromUArgs, toUArgs, err, false);
 }
 
+// ISO-8859-1 bytes straight to UTF-8. The Latin-1 side has no state; a
+// pending surrogate on the UTF-8 side, or a two-byte character that does not
+// fit, is left to the pivot path.
+void latin1ToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                  UErrorCode *err) {
+    if (fromUArgs->converter->fromUChar32 != 0) {
+        *err = U_USING_DEFAULT_WARNING;
+        return;
+    }
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(toUArgs->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(toUArgs->sourceLimit);
+    uint8_t *t = reinterpret_cast<uint8_t *>(fromUArgs->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(fromUArgs->targetLimit);
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        if (sl - s >= 16 && tl - t >= 16 && isAsciiBlock16(s)) {
+            memcpy(t, s, 16);
+            s += 16;
+            t += 16;
+            continue;
+        }
+        uint8_t b = *s;
+        if (b < 0x80) {
+            *t++ = b;
+        } else if (tl - t >= 2) {
+            *t++ = static_cast<uint8_t>(0xc0 | (b >> 6));
+            *t++ = static_cast<uint8_t>(0x80 | (b & 0x3f));
+        } else {
+            *err = U_USING_DEFAULT_WARNING;
+            break;
+        }
+        ++s;
+    }
+    toUArgs->source = reinterpret_cast<const char *>(s);
+    fromUArgs->target = reinterpret_cast<char *>(t);
+}
+
 void latin1GetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnicodeSet,
                          UErrorCode *) {
     sink->addRange(sink->set, 0, 0xff);
@@ -234,7 +338,7 @@ void asciiGetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnic
 const UConverterImpl kLatin1Impl = {
     UCNV_LATIN_1, nullptr, nullptr, nullptr, nullptr, nullptr, latin1ToUnicode, latin1ToUnicode,
     latin1FromUnicode, latin1FromUnicode, latin1GetNextUChar, nullptr, nullptr, nullptr, nullptr,
-    latin1GetUnicodeSet, nullptr, latin1FromUTF8};
+    latin1GetUnicodeSet, latin1ToUTF8, latin1FromUTF8};
 
 const UConverterStaticData kLatin1StaticData =
     ZYL_STATIC_DATA("ISO-8859-1", 819, UCNV_ORV, UCNV_LATIN_1, 1, 1, 0x1a, 0, 0, 0, 1);

@@ -34,6 +34,60 @@ UBool writeUnits(UConverter *cnv, UChar32 c, UChar **t, const UChar *tl, int32_t
 
 // ---- UTF-16BE / UTF-16LE ----
 
+// The clean-state, no-offsets prefix of UTF-16 bytes: blocks of 8 units
+// without surrogates, then single units and whole pairs. Stops before an
+// unpaired surrogate, a unit cut by the source end or a nearly full target.
+template <bool kBigEndian>
+inline UChar readUnit(const uint8_t *p) {
+    return static_cast<UChar>(kBigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
+}
+
+template <bool kBigEndian>
+inline void writeUnit(uint8_t *p, UChar c) {
+    p[kBigEndian ? 0 : 1] = static_cast<uint8_t>(c >> 8);
+    p[kBigEndian ? 1 : 0] = static_cast<uint8_t>(c);
+}
+
+template <bool kBigEndian>
+void utf16ToUnicodeFastOrder(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *tl) {
+    // Each step reads at most 16 bytes and writes at most 8 units.
+    while (sl - s >= 16 && tl - t >= 8) {
+        UChar units[8];
+        UChar surrogates = 0;
+        for (int i = 0; i < 8; ++i) {
+            units[i] = readUnit<kBigEndian>(s + 2 * i);
+            surrogates |= static_cast<UChar>((units[i] & 0xf800) == 0xd800);
+        }
+        if (surrogates == 0) {
+            memcpy(t, units, sizeof(units));
+            s += 16;
+            t += 8;
+            continue;
+        }
+        UChar c = units[0];
+        if (!U16_IS_SURROGATE(c)) {
+            *t++ = c;
+            s += 2;
+        } else if (U16_IS_SURROGATE_LEAD(c) && U16_IS_TRAIL(units[1])) {
+            t[0] = c;
+            t[1] = units[1];
+            t += 2;
+            s += 4;
+        } else {
+            return;
+        }
+    }
+}
+
+void utf16ToUnicodeFast(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *tl,
+                        UBool be) {
+    if (be) {
+        utf16ToUnicodeFastOrder<true>(s, sl, t, tl);
+    } else {
+        utf16ToUnicodeFastOrder<false>(s, sl, t, tl);
+    }
+}
+
 void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {
     UConverter *cnv = args->converter;
     const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
@@ -47,6 +101,9 @@ void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
         cnv->toUBytes[0] = static_cast<uint8_t>(cnv->toUnicodeStatus);
         cnv->toULength = 1;
         cnv->toUnicodeStatus = 0;
+    }
+    if (cnv->toULength == 0 && o == nullptr) {
+        utf16ToUnicodeFast(s, sl, t, tl, be);
     }
     while (s < sl) {
         if (t >= tl) {
@@ -159,6 +216,50 @@ UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
     return result;
 }
 
+// The clean-state, no-offsets prefix of UTF-16 output: blocks of 8 units
+// without surrogates, then units and whole pairs while 4 bytes fit.
+template <bool kBigEndian>
+void utf16FromUnicodeFastOrder(const UChar *&s, const UChar *sl, uint8_t *&t,
+                               const uint8_t *tl) {
+    // Each step reads at most 8 units and writes at most 16 bytes.
+    while (sl - s >= 8 && tl - t >= 16) {
+        UChar surrogates = 0;
+        for (int i = 0; i < 8; ++i) {
+            surrogates |= static_cast<UChar>((s[i] & 0xf800) == 0xd800);
+        }
+        if (surrogates == 0) {
+            for (int i = 0; i < 8; ++i) {
+                writeUnit<kBigEndian>(t + 2 * i, s[i]);
+            }
+            s += 8;
+            t += 16;
+            continue;
+        }
+        UChar c = *s;
+        if (!U16_IS_SURROGATE(c)) {
+            writeUnit<kBigEndian>(t, c);
+            t += 2;
+            ++s;
+        } else if (U16_IS_SURROGATE_LEAD(c) && U16_IS_TRAIL(s[1])) {
+            writeUnit<kBigEndian>(t, c);
+            writeUnit<kBigEndian>(t + 2, s[1]);
+            t += 4;
+            s += 2;
+        } else {
+            return;
+        }
+    }
+}
+
+void utf16FromUnicodeFast(const UChar *&s, const UChar *sl, uint8_t *&t, const uint8_t *tl,
+                          UBool be) {
+    if (be) {
+        utf16FromUnicodeFastOrder<true>(s, sl, t, tl);
+    } else {
+        utf16FromUnicodeFastOrder<false>(s, sl, t, tl);
+    }
+}
+
 // From Unicode for both UTF-16 and UTF-32: unitBytes 2 or 4.
 void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, int32_t width) {
     UConverter *cnv = args->converter;
@@ -182,6 +283,11 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
     UChar32 c = cnv->fromUChar32;
     cnv->fromUChar32 = 0;
     int32_t start = -1;
+    if (c == 0 && width == 2 && o == nullptr) {
+        uint8_t *bytes = reinterpret_cast<uint8_t *>(t);
+        utf16FromUnicodeFast(s, sl, bytes, reinterpret_cast<const uint8_t *>(tl), be);
+        t = reinterpret_cast<char *>(bytes);
+    }
     for (;;) {
         if (c == 0) {
             if (s >= sl) {

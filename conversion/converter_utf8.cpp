@@ -1,5 +1,7 @@
 // zyl conversion: the UTF-8 and CESU-8 converters, and the validating
 // UTF-8-to-UTF-8 copier used by ucnv_convertEx.
+#include <string.h>
+
 #include "conversion/converter_impl.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
@@ -41,6 +43,65 @@ UBool isLegal(uint32_t value, int32_t length, UBool cesu) {
 
 UBool isCESU8(const UConverter *cnv) { return cnv->sharedData->impl->type == UCNV_CESU8; }
 
+// The well-formed prefix of a UTF-8 stream in a clean state, with no offsets:
+// ASCII in blocks, then whole legal sequences while the target has room for a
+// pair. Stops before anything else (errors, a sequence cut by the source end,
+// a nearly full target), which the general loop then handles.
+void utf8ToUnicodeFast(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *tl) {
+    // Every step reads at most 8 bytes and writes at most 8 units, so inside
+    // these bounds no step needs a length check of its own.
+    while (sl - s >= 8 && tl - t >= 8) {
+        uint8_t lead = *s;
+        if (lead < 0x80) {
+            uint64_t w;
+            memcpy(&w, s, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                for (int i = 0; i < 8; ++i) {
+                    t[i] = s[i];
+                }
+                s += 8;
+                t += 8;
+            } else {
+                *t++ = lead;
+                ++s;
+            }
+            continue;
+        }
+        uint32_t t1 = s[1] ^ 0x80u;
+        if (lead < 0xe0) {
+            if (lead < 0xc2 || t1 > 0x3f) {
+                return;
+            }
+            *t++ = static_cast<UChar>(((lead & 0x1f) << 6) | t1);
+            s += 2;
+        } else if (lead < 0xf0) {
+            uint32_t t2 = s[2] ^ 0x80u;
+            if ((t1 | t2) > 0x3f) {
+                return;
+            }
+            uint32_t c = ((lead & 0xf) << 12) | (t1 << 6) | t2;
+            if (c < 0x800 || U_IS_SURROGATE(c)) {
+                return;
+            }
+            *t++ = static_cast<UChar>(c);
+            s += 3;
+        } else {
+            uint32_t t2 = s[2] ^ 0x80u;
+            uint32_t t3 = s[3] ^ 0x80u;
+            if (lead > 0xf4 || (t1 | t2 | t3) > 0x3f) {
+                return;
+            }
+            uint32_t c = ((lead & 7) << 18) | (t1 << 12) | (t2 << 6) | t3;
+            if (c < 0x10000 || c > 0x10ffff) {
+                return;
+            }
+            *t++ = U16_LEAD(c);
+            *t++ = U16_TRAIL(c);
+            s += 4;
+        }
+    }
+}
+
 void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
     UBool cesu = isCESU8(cnv);
@@ -51,6 +112,9 @@ void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     const UChar *tl = args->targetLimit;
     int32_t *o = args->offsets;
     UBool pending = cnv->toULength > 0;
+    if (!pending && !cesu && o == nullptr) {
+        utf8ToUnicodeFast(s, sl, t, tl);
+    }
     while (s < sl) {
         if (t >= tl) {
             *err = U_BUFFER_OVERFLOW_ERROR;
@@ -179,6 +243,51 @@ UChar32 utf8GetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
     return static_cast<UChar32>(ch);
 }
 
+// The from-Unicode counterpart: whole code points while the target has room
+// for four bytes; stops before unpaired surrogates and a lead at the end.
+void utf8FromUnicodeFast(const UChar *&s, const UChar *sl, uint8_t *&t, const uint8_t *tl) {
+    // Each step reads at most 8 units and writes at most 8 bytes.
+    while (sl - s >= 8 && tl - t >= 8) {
+        UChar c = *s;
+        if (c < 0x80) {
+            uint64_t a, b;
+            memcpy(&a, s, 8);
+            memcpy(&b, s + 4, 8);
+            if (((a | b) & 0xff80ff80ff80ff80ull) == 0) {
+                for (int i = 0; i < 8; ++i) {
+                    t[i] = static_cast<uint8_t>(s[i]);
+                }
+                s += 8;
+                t += 8;
+            } else {
+                *t++ = static_cast<uint8_t>(c);
+                ++s;
+            }
+        } else if (c < 0x800) {
+            t[0] = static_cast<uint8_t>(0xc0 | (c >> 6));
+            t[1] = static_cast<uint8_t>(0x80 | (c & 0x3f));
+            t += 2;
+            ++s;
+        } else if (!U16_IS_SURROGATE(c)) {
+            t[0] = static_cast<uint8_t>(0xe0 | (c >> 12));
+            t[1] = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3f));
+            t[2] = static_cast<uint8_t>(0x80 | (c & 0x3f));
+            t += 3;
+            ++s;
+        } else if (U16_IS_SURROGATE_LEAD(c) && U16_IS_TRAIL(s[1])) {
+            UChar32 cp = U16_GET_SUPPLEMENTARY(c, s[1]);
+            t[0] = static_cast<uint8_t>(0xf0 | (cp >> 18));
+            t[1] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3f));
+            t[2] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3f));
+            t[3] = static_cast<uint8_t>(0x80 | (cp & 0x3f));
+            t += 4;
+            s += 2;
+        } else {
+            return;
+        }
+    }
+}
+
 void utf8FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
     UBool cesu = isCESU8(cnv);
@@ -191,6 +300,11 @@ void utf8FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     UChar32 c = cnv->fromUChar32;
     cnv->fromUChar32 = 0;
     int32_t start = -1;
+    if (c == 0 && !cesu && o == nullptr) {
+        uint8_t *bytes = reinterpret_cast<uint8_t *>(t);
+        utf8FromUnicodeFast(s, sl, bytes, reinterpret_cast<const uint8_t *>(tl));
+        t = reinterpret_cast<char *>(bytes);
+    }
     for (;;) {
         if (c == 0) {
             if (s >= sl) {

@@ -37,7 +37,7 @@ int32_t boundedULength(const UChar *s, int32_t n) {
 
 void u_flushDefaultConverter() {
     UConverter *cnv = nullptr;
-    if (gDefaultConverter != nullptr) {
+    {
         Mutex lock;
         cnv = gDefaultConverter;
         gDefaultConverter = nullptr;
@@ -49,8 +49,9 @@ U_CAPI UConverter *U_EXPORT2 u_getDefaultConverter(UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
+    // The slot is only read and written under the mutex (no unlocked peek).
     UConverter *cnv = nullptr;
-    if (gDefaultConverter != nullptr) {
+    {
         Mutex lock;
         cnv = gDefaultConverter;
         gDefaultConverter = nullptr;
@@ -66,10 +67,11 @@ U_CAPI UConverter *U_EXPORT2 u_getDefaultConverter(UErrorCode *status) {
 }
 
 U_CAPI void U_EXPORT2 u_releaseDefaultConverter(UConverter *converter) {
-    if (gDefaultConverter == nullptr) {
-        if (converter != nullptr) {
-            ucnv_reset(converter);
-        }
+    if (converter == nullptr) {
+        return;
+    }
+    ucnv_reset(converter);
+    {
         Mutex lock;
         if (gDefaultConverter == nullptr) {
             gDefaultConverter = converter;

@@ -204,6 +204,13 @@ typedef void(U_EXPORT2 *UConverterFromUCallback)(const void *context,
 #define ucnv_cbFromUWriteSub ucnv_cbFromUWriteSub_4_1
 #define ucnv_cbToUWriteUChars ucnv_cbToUWriteUChars_4_1
 #define ucnv_cbToUWriteSub ucnv_cbToUWriteSub_4_1
+#define ucnv_countAvailable ucnv_countAvailable_4_1
+#define ucnv_getAvailableName ucnv_getAvailableName_4_1
+#define ucnv_getCCSID ucnv_getCCSID_4_1
+#define ucnv_getPlatform ucnv_getPlatform_4_1
+#define ucnv_getStarters ucnv_getStarters_4_1
+#define ucnv_isAmbiguous ucnv_isAmbiguous_4_1
+#define ucnv_fixFileSeparator ucnv_fixFileSeparator_4_1
 
 /* ---- Opening, cloning, closing ---- */
 
@@ -330,6 +337,28 @@ U_CAPI int32_t U_EXPORT2 ucnv_toUChars(UConverter *cnv, UChar *dest, int32_t des
 /* Input units held in the converter between calls; -1 on error. */
 U_CAPI int32_t U_EXPORT2 ucnv_fromUCountPending(const UConverter *cnv, UErrorCode *status);
 U_CAPI int32_t U_EXPORT2 ucnv_toUCountPending(const UConverter *cnv, UErrorCode *status);
+
+/* ---- Queries ---- */
+
+/* The number of converters that open, and their canonical names (null for an
+ * index outside 0 .. count-1). The list is made once, at the first call. */
+U_CAPI int32_t U_EXPORT2 ucnv_countAvailable(void);
+U_CAPI const char *U_EXPORT2 ucnv_getAvailableName(int32_t n);
+/* The converter's code page number (from its ORV name when the converter has
+ * none of its own, 0 if that has none either); -1 on an incoming failure. */
+U_CAPI int32_t U_EXPORT2 ucnv_getCCSID(const UConverter *converter, UErrorCode *status);
+U_CAPI UConverterPlatform U_EXPORT2 ucnv_getPlatform(const UConverter *converter,
+                                                     UErrorCode *status);
+/* starters[b] says whether byte b starts a multi-byte character;
+ * U_ILLEGAL_ARGUMENT_ERROR for converters without lead bytes. */
+U_CAPI void U_EXPORT2 ucnv_getStarters(const UConverter *converter, UBool starters[256],
+                                       UErrorCode *status);
+/* Whether the converter maps the byte 5C to a currency sign (yen or won)
+ * rather than the backslash; ucnv_fixFileSeparator turns that sign in text
+ * converted by it back into U+005C. */
+U_CAPI UBool U_EXPORT2 ucnv_isAmbiguous(const UConverter *converter);
+U_CAPI void U_EXPORT2 ucnv_fixFileSeparator(const UConverter *converter, UChar *source,
+                                            int32_t sourceLength);
 
 /* ---- Callbacks ---- */
 

@@ -912,3 +912,144 @@ TEST(ConverterSignature, DetectsByteOrderMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Block loops run only without offsets; with offsets every converter takes
+// its unit-by-unit loop. On long mixed input with errors sprinkled in, both
+// must give the same output, consume the same input and report the same code.
+struct Lcg {
+    uint32_t state;
+    uint32_t next(uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    }
+};
+
+Bytes mixedBytes(uint32_t seed, size_t length) {
+    static const char *const kPieces[] = {"plain ascii text ", "\xC3\xA9", "\xE2\x82\xAC",
+                                          "\xF0\x9F\x98\x80", "\x80",     "\xC3",
+                                          "\xED\xA0\x80",     "\xFF",     "\x00\xD8",
+                                          "\x3D\xD8\x00\xDE", "\xE9t\xE9"};
+    Lcg random{seed};
+    Bytes out;
+    while (out.size() < length) {
+        // Mostly runs of ASCII or of one well-formed kind, rarely an error.
+        uint32_t pick = random.next(20);
+        const char *piece = pick < 8 ? kPieces[0] : kPieces[1 + pick % 10];
+        out += piece;
+        if (pick == 8) out.push_back('\0');
+    }
+    return out;
+}
+
+UString mixedUnits(uint32_t seed, size_t length) {
+    static const char16_t *const kPieces[] = {u"plain ascii text ", u"\u00E9\u00FC", u"\u20AC\u4E2D",
+                                              u"\U0001F600",        u"\xD800",       u"\xDC00x"};
+    Lcg random{seed};
+    UString out;
+    while (out.size() < length) {
+        uint32_t pick = random.next(24);
+        out += pick < 12 ? kPieces[0] : kPieces[pick < 16 ? 1 : pick < 20 ? 2 : pick < 22 ? 3 : 4 + pick % 2];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ConverterBlockLoops, AgreeWithTheUnitLoops) {
+    const char *const names[] = {"UTF-8", "UTF-16BE", "UTF-16LE", "UTF-16",
+                                 "ISO-8859-1", "US-ASCII"};
+    for (const char *name : names) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            for (bool stop : {false, true}) {
+                for (int32_t capacity : {7, 64, 4000}) {
+                    Bytes in = mixedBytes(seed, 100 + seed * 37);
+                    UString outs[2];
+                    size_t consumed[2];
+                    UErrorCode codes[2];
+                    for (int withOffsets = 0; withOffsets < 2; ++withOffsets) {
+                        Cnv cnv(name);
+                        UErrorCode status = U_ZERO_ERROR;
+                        if (stop) {
+                            ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr,
+                                                nullptr, &status);
+                        }
+                        std::vector<UChar> buffer(capacity);
+                        std::vector<int32_t> offsets(capacity);
+                        UChar *t = buffer.data();
+                        const char *s = in.data();
+                        ucnv_toUnicode(cnv, &t, buffer.data() + capacity, &s, in.data() + in.size(),
+                                       withOffsets ? offsets.data() : nullptr, true, &status);
+                        outs[withOffsets].assign(buffer.data(), t);
+                        consumed[withOffsets] = (size_t)(s - in.data());
+                        codes[withOffsets] = status;
+                    }
+                    ASSERT_EQ(hexU(outs[1]), hexU(outs[0])) << name << " to U, seed " << seed;
+                    ASSERT_EQ(consumed[1], consumed[0]) << name << " seed " << seed;
+                    ASSERT_EQ(codes[1], codes[0]) << name << " seed " << seed;
+
+                    UString units = mixedUnits(seed, 100 + seed * 37);
+                    Bytes bytesOut[2];
+                    for (int withOffsets = 0; withOffsets < 2; ++withOffsets) {
+                        Cnv cnv(name);
+                        UErrorCode status = U_ZERO_ERROR;
+                        if (stop) {
+                            ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr,
+                                                  nullptr, nullptr, &status);
+                        }
+                        std::vector<char> buffer(capacity);
+                        std::vector<int32_t> offsets(capacity);
+                        char *t = buffer.data();
+                        const UChar *s = P(units);
+                        ucnv_fromUnicode(cnv, &t, buffer.data() + capacity, &s,
+                                         P(units) + units.size(),
+                                         withOffsets ? offsets.data() : nullptr, true, &status);
+                        bytesOut[withOffsets].assign(buffer.data(), t);
+                        consumed[withOffsets] = (size_t)(s - P(units));
+                        codes[withOffsets] = status;
+                    }
+                    ASSERT_EQ(hex(bytesOut[1]), hex(bytesOut[0])) << name << " from U " << seed;
+                    ASSERT_EQ(consumed[1], consumed[0]) << name << " seed " << seed;
+                    ASSERT_EQ(codes[1], codes[0]) << name << " seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+TEST(ConverterBlockLoops, Latin1ToUtf8DirectPathMatchesThePivot) {
+    // ucnv_convertEx from ISO-8859-1 to UTF-8 converts directly; small targets
+    // split two-byte characters, which the pivot path then takes over.
+    Bytes latin1;
+    for (int i = 0; i < 600; ++i) latin1 += (i % 7 == 0) ? '\xE9' : (char)('a' + i % 26);
+    latin1 += "\xFF\x80";
+    UErrorCode status = U_ZERO_ERROR;
+    UString units(latin1.size(), u'\0');
+    Cnv l1("ISO-8859-1");
+    ucnv_toUChars(l1, (UChar *)units.data(), (int32_t)units.size(), latin1.data(),
+                  (int32_t)latin1.size(), &status);
+    Cnv u8("UTF-8");
+    std::vector<char> expected(latin1.size() * 2 + 1);
+    int32_t expectedLength = ucnv_fromUChars(u8, expected.data(), (int32_t)expected.size(),
+                                             P(units), (int32_t)units.size(), &status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    for (int32_t chunk : {1, 2, 3, 17, 5000}) {
+        Cnv source("ISO-8859-1");
+        Cnv target("UTF-8");
+        Bytes got;
+        const char *s = latin1.data();
+        UChar pivot[64];
+        UChar *ps = pivot, *pt = pivot;
+        do {
+            std::vector<char> out(chunk);
+            char *t = out.data();
+            status = U_ZERO_ERROR;
+            ucnv_convertEx(target, source, &t, out.data() + chunk, &s, latin1.data() + latin1.size(),
+                           pivot, &ps, &pt, pivot + 64, false, true, &status);
+            got.append(out.data(), t);
+        } while (status == U_BUFFER_OVERFLOW_ERROR);
+        EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        EXPECT_EQ(hex(Bytes(expected.data(), expectedLength)), hex(got)) << "chunk " << chunk;
+    }
+}

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/counting_heap.h"
+#include "zyl/converter.h"
 #include "zyl/lifecycle.h"
 #include "zyl/unicode_string.h"
 
@@ -673,39 +675,171 @@ TEST(UnicodeStringExtract, InvariantCharacters) {
     EXPECT_EQ(2, variant.extract(2, 99, buffer, 8, US_INV));
 }
 
-TEST(UnicodeStringExtract, CodePageFormsFailCleanlyWithoutConverters) {
-    UnicodeString converted("abc", "UTF-8");
-    EXPECT_TRUE(converted.isBogus());
-    EXPECT_TRUE(UnicodeString("abc", 3, nullptr).isBogus());
+// The code page forms convert through converters; these run with the
+// default converter set to ISO-8859-1 so that a null code page is testable.
+class UnicodeStringCodePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ucnv_setDefaultName("ISO-8859-1");
+        ucnv_flushCache();  // drops a cached default converter of another charset
+    }
+    void TearDown() override {
+        ucnv_setDefaultName(nullptr);
+        ucnv_flushCache();
+    }
+};
+
+TEST_F(UnicodeStringCodePage, ConstructorsConvertBytes) {
+    const std::string longUtf8 = [] {
+        std::string t;
+        for (int i = 0; i < 500; ++i) t += "\xE2\x82\xAC\xF0\x9F\x98\x80";  // euro, emoji
+        return t;
+    }();
+    std::u16string longUnits;
+    for (int i = 0; i < 500; ++i) longUnits += u"\u20AC\U0001F600";
+    struct Case {
+        std::string bytes;
+        const char *codepage;
+        std::u16string expected;
+        const char *why;
+    } cases[] = {
+        {"h\xC3\xA9llo \xF0\x9F\x98\x80", "UTF-8", u"h\u00E9llo \U0001F600", "multi-byte UTF-8"},
+        {"\xE9t\xE9", "ISO-8859-1", u"\u00E9t\u00E9", "Latin-1 bytes"},
+        {"\xE9t\xE9", nullptr, u"\u00E9t\u00E9", "null code page: the default converter"},
+        {"a\xE9z", "US-ASCII", u"a\uFFFDz", "a byte above 7F is substituted"},
+        {"ab\xC3", "UTF-8", u"ab\uFFFD", "a truncated sequence at the end is substituted"},
+        {std::string("\x00\x41\xD8\x3D\xDE\x00", 6), "UTF-16BE", u"A\U0001F600", "UTF-16 with a pair"},
+        {"abc", "", u"abc", "empty code page: invariant characters, no converter"},
+        {longUtf8, "utf8", longUnits, "a heap buffer; aliases resolve"},
+    };
+    for (const Case &c : cases) {
+        UnicodeString s(c.bytes.data(), (int32_t)c.bytes.size(), c.codepage);
+        EXPECT_FALSE(s.isBogus()) << c.why;
+        EXPECT_EQ(c.expected, units(s)) << c.why;
+    }
+    EXPECT_EQ(u"\u00E9", units(UnicodeString("\xE9", nullptr))) << "NUL-terminated form";
+    EXPECT_TRUE(UnicodeString("abc", "no-such-charset").isBogus());
     EXPECT_FALSE(UnicodeString((const char *)nullptr, "UTF-8").isBogus()) << "null data: empty";
     EXPECT_TRUE(UnicodeString("abc", 0, "UTF-8").isEmpty());
-    EXPECT_FALSE(UnicodeString("abc", 0, "UTF-8").isBogus());
-    EXPECT_EQ(u"abc", units(UnicodeString("abc", "")))
-        << "the empty code page name means invariant characters";
+    EXPECT_TRUE(UnicodeString("abc", -2, "UTF-8").isEmpty());
+}
 
+TEST_F(UnicodeStringCodePage, CallerConverterIsResetFirst) {
     UErrorCode status = U_ZERO_ERROR;
-    UnicodeString withConverter("abc", 3, (UConverter *)nullptr, status);
-    EXPECT_TRUE(U_FAILURE(status));
-    EXPECT_TRUE(withConverter.isBogus());
-    status = U_ZERO_ERROR;
-    UnicodeString bad("abc", -2, (UConverter *)nullptr, status);
-    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    UConverter *cnv = ucnv_open("UTF-8", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    // Leave a partial sequence in the converter.
+    UChar out[4];
+    UChar *target = out;
+    const char *source = "\xC3";
+    ucnv_toUnicode(cnv, &target, out + 4, &source, source + 1, nullptr, false, &status);
+    ASSERT_EQ(1, ucnv_toUCountPending(cnv, &status));
 
-    UnicodeString s(u"abc");
+    UnicodeString s("\xC3\xA9!", -1, cnv, status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ(u"\u00E9!", units(s)) << "the pending byte is not prepended";
+
+    UnicodeString viaDefault("\xE9", 1, (UConverter *)nullptr, status);
+    EXPECT_EQ(u"\u00E9", units(viaDefault));
+
+    status = U_ZERO_ERROR;
+    UnicodeString bad("abc", -2, cnv, status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    EXPECT_TRUE(bad.isBogus());
+    status = U_INVALID_CHAR_FOUND;
+    EXPECT_TRUE(UnicodeString("abc", 3, cnv, status).isEmpty()) << "incoming failure: untouched";
+    ucnv_close(cnv);
+}
+
+TEST_F(UnicodeStringCodePage, ExtractToCodePage) {
+    UnicodeString s(u"h\u00E9llo\U0001F600");  // 10 bytes in UTF-8
+    char buffer[32];
+    std::memset(buffer, '?', sizeof(buffer));
+    EXPECT_EQ(10, s.extract(0, s.length(), buffer, 32u, "UTF-8"));
+    EXPECT_STREQ("h\xC3\xA9llo\xF0\x9F\x98\x80", buffer);
+    EXPECT_EQ(10, s.extract(0, s.length(), nullptr, 0u, "UTF-8")) << "measure only";
+    std::memset(buffer, '?', sizeof(buffer));
+    EXPECT_EQ(10, s.extract(0, s.length(), buffer, 5u, "UTF-8")) << "full length when short";
+    EXPECT_EQ(0, std::memcmp(buffer, "h\xC3\xA9ll?", 6)) << "the part that fits, no more";
+    EXPECT_EQ(10, s.extract(0, s.length(), buffer, "UTF-8")) << "unbounded form";
+    EXPECT_STREQ("h\xC3\xA9llo\xF0\x9F\x98\x80", buffer);
+    EXPECT_EQ(3, s.extract(1, 2, buffer, 32u, "UTF-8"));
+    EXPECT_STREQ("\xC3\xA9l", buffer);
+
+    EXPECT_EQ(6, s.extract(0, s.length(), buffer, 32u, "US-ASCII"));
+    EXPECT_STREQ("h\x1Allo\x1A", buffer) << "one substitution byte per unmappable code point";
+    EXPECT_EQ(6, s.extract(0, s.length(), buffer, 32u, (const char *)nullptr));
+    EXPECT_STREQ("h\xE9llo\x1A", buffer) << "null code page: the default converter (Latin-1)";
+
+    std::memset(buffer, '?', sizeof(buffer));
+    EXPECT_EQ(0, s.extract(0, 3, buffer, 32u, "no-such-charset"));
+    EXPECT_EQ('?', buffer[0]) << "nothing written";
+    EXPECT_EQ(0, s.extract(0, 3, nullptr, 8u, "UTF-8")) << "null target with a size";
+    EXPECT_EQ(0, s.extract(5, 3, buffer, 8u, "no-such-charset")) << "empty range: no converter";
+    EXPECT_EQ(3, UnicodeString(u"abc").extract(0, 3, buffer, 8u, ""));
+    EXPECT_STREQ("abc", buffer);
+}
+
+TEST_F(UnicodeStringCodePage, DefaultConverterSharedAcrossThreads) {
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 300; ++i) {
+                UnicodeString s("caf\xE9", nullptr);
+                char out[8];
+                if (s.length() != 4 || s.charAt(3) != 0xE9 ||
+                    s.extract(0, 4, out, 8u, (const char *)nullptr) != 4 ||
+                    std::memcmp(out, "caf\xE9", 5) != 0) {
+                    ++failures[t];
+                }
+            }
+        });
+    }
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    for (int f : failures) {
+        EXPECT_EQ(0, f);
+    }
+}
+
+TEST_F(UnicodeStringCodePage, ExtractWithConverter) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open("UTF-16BE", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    UnicodeString s(u"A\u00E9");
     char buffer[8];
     std::memset(buffer, '?', sizeof(buffer));
-    EXPECT_EQ(0, s.extract(0, 3, buffer, 8u, "UTF-8"));
-    EXPECT_EQ(0, s.extract(0, 3, buffer, (const char *)nullptr));
-    EXPECT_EQ('?', buffer[0]) << "nothing written";
-    EXPECT_EQ(3, s.extract(0, 3, buffer, 8u, ""));
-    EXPECT_STREQ("abc", buffer);
-    EXPECT_EQ(0, s.extract(5, 3, buffer, 8u, "UTF-8")) << "an empty range needs no converter";
+    EXPECT_EQ(4, s.extract(buffer, 8, cnv, status));
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ(0, std::memcmp(buffer, "\x00\x41\x00\xE9\x00", 5));
+
+    std::memset(buffer, '?', sizeof(buffer));
+    EXPECT_EQ(4, s.extract(buffer, 4, cnv, status));
+    EXPECT_EQ(U_STRING_NOT_TERMINATED_WARNING, status) << "exactly full";
+    EXPECT_EQ('?', buffer[4]);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(0, s.extract(buffer, 8, (UConverter *)nullptr, status));
-    EXPECT_TRUE(U_FAILURE(status));
+    EXPECT_EQ(4, s.extract(buffer, 3, cnv, status));
+    EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, status);
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(4, s.extract(nullptr, 0, cnv, status)) << "measure only";
+    EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, status);
+    ucnv_close(cnv);
+
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(2, s.extract(buffer, 8, (UConverter *)nullptr, status)) << "default converter";
+    EXPECT_STREQ("A\xE9", buffer);
     status = U_ZERO_ERROR;
     EXPECT_EQ(0, s.extract(buffer, -1, (UConverter *)nullptr, status));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(0, bogus().extract(buffer, 8, (UConverter *)nullptr, status));
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    status = U_ZERO_ERROR;
+    EXPECT_EQ(0, UnicodeString().extract(buffer, 8, (UConverter *)nullptr, status));
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ(0, buffer[0]);
 }
 
 // ---- Hashing and escapes ----

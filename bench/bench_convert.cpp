@@ -1,0 +1,249 @@
+// Converter speed: UTF-8, UTF-16, Latin-1 and US-ASCII through the streaming
+// converter calls (ucnv_toUnicode / ucnv_fromUnicode) and UTF-8 <-> Latin-1
+// through ucnv_convertEx, against glibc iconv on the same text. Throughput
+// counts input bytes (UTF-16 input counts 2 bytes per unit). After the
+// benchmark table a summary prints the median MB/s of both and our ratio.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "zyl/converter.h"
+
+namespace {
+
+// Passages of our own, repeated to about 8 KB.
+const char kMultilingual[] =
+    "Price: 12 € (≈ 13 $); Größe XL — 東京 2020, Москва, ok 👍 done. Ελληνικά κείμενα "
+    "and 😀 emoji; العربية; नमस्ते. Съешь же ещё этих мягких французских булок. "
+    "我能吞下玻璃而不伤身体。いろはにほへとちりぬるを. The committee met at 10:30. ";
+const char kLatin1Compatible[] =
+    "Le coeur déçu mais l'âme plutôt naïve, Louÿs rêva de crapaüter en canoë au delà des "
+    "îles. Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. "
+    "El pingüino Wenceslao hizo kilómetros bajo exhaustiva lluvia y frío. ";
+const char kAscii[] =
+    "The quick brown fox jumps over the lazy dog while the committee reviews the "
+    "quarterly figures, 42 tables and 7 charts, before lunch. ";
+
+std::string repeat(const char *passage) {
+    std::string s;
+    while (s.size() < 8 * 1024) s += passage;
+    return s;
+}
+
+std::u16string toUtf16(const std::string &utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open("UTF-8", &status);
+    std::u16string out(utf8.size() + 1, u'\0');
+    int32_t n = ucnv_toUChars(cnv, out.data(), (int32_t)out.size(), utf8.data(),
+                              (int32_t)utf8.size(), &status);
+    ucnv_close(cnv);
+    out.resize((size_t)n);
+    return out;
+}
+
+std::string fromUtf16(const std::u16string &s, const char *charset) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(charset, &status);
+    std::string out(s.size() * 4 + 4, '\0');
+    int32_t n = ucnv_fromUChars(cnv, out.data(), (int32_t)out.size(), s.data(), (int32_t)s.size(),
+                                &status);
+    ucnv_close(cnv);
+    out.resize((size_t)n);
+    return out;
+}
+
+enum Direction { kToUnicode, kFromUnicode, kConvertEx };
+
+// One measured case: bytes of `charset` to UTF-16, UTF-16 to `charset`, or
+// (kConvertEx) bytes of `charset` to bytes of `target`.
+struct Case {
+    const char *name;
+    Direction direction;
+    const char *charset;
+    const char *target;      // kConvertEx only
+    const char *iconvFrom;
+    const char *iconvTo;
+    const char *text;
+};
+
+const Case kCases[] = {
+    {"UTF-8 to UTF-16", kToUnicode, "UTF-8", nullptr, "UTF-8", "UTF-16LE", kMultilingual},
+    {"UTF-16 to UTF-8", kFromUnicode, "UTF-8", nullptr, "UTF-16LE", "UTF-8", kMultilingual},
+    {"UTF-16BE to UTF-16", kToUnicode, "UTF-16BE", nullptr, "UTF-16BE", "UTF-16LE",
+     kMultilingual},
+    {"UTF-16 to UTF-16BE", kFromUnicode, "UTF-16BE", nullptr, "UTF-16LE", "UTF-16BE",
+     kMultilingual},
+    {"Latin-1 to UTF-16", kToUnicode, "ISO-8859-1", nullptr, "ISO-8859-1", "UTF-16LE",
+     kLatin1Compatible},
+    {"UTF-16 to Latin-1", kFromUnicode, "ISO-8859-1", nullptr, "UTF-16LE", "ISO-8859-1",
+     kLatin1Compatible},
+    {"ASCII to UTF-16", kToUnicode, "US-ASCII", nullptr, "US-ASCII", "UTF-16LE", kAscii},
+    {"UTF-16 to ASCII", kFromUnicode, "US-ASCII", nullptr, "UTF-16LE", "US-ASCII", kAscii},
+    {"UTF-8 to Latin-1 (convertEx)", kConvertEx, "UTF-8", "ISO-8859-1", "UTF-8", "ISO-8859-1",
+     kLatin1Compatible},
+    {"Latin-1 to UTF-8 (convertEx)", kConvertEx, "ISO-8859-1", "UTF-8", "ISO-8859-1", "UTF-8",
+     kLatin1Compatible},
+};
+const int kCaseCount = (int)(sizeof(kCases) / sizeof(kCases[0]));
+
+// Prepared input and output buffers of one case.
+struct Prepared {
+    std::string bytes;      // input of kToUnicode and kConvertEx
+    std::u16string units;   // input of kFromUnicode
+    std::vector<char> out;  // large enough for any output
+    size_t inputBytes;
+    const char *iconvInput;
+    UConverter *cnv = nullptr;
+    UConverter *target = nullptr;
+    iconv_t cd;
+};
+
+Prepared &prepared(int i) {
+    static std::vector<Prepared> all(kCaseCount);
+    Prepared &p = all[i];
+    if (p.cnv == nullptr) {
+        const Case &c = kCases[i];
+        std::u16string u = toUtf16(repeat(c.text));
+        UErrorCode status = U_ZERO_ERROR;
+        p.cnv = ucnv_open(c.charset, &status);
+        if (c.direction == kConvertEx) p.target = ucnv_open(c.target, &status);
+        if (U_FAILURE(status)) {
+            fprintf(stderr, "%s: %s\n", c.name, u_errorName(status));
+            abort();
+        }
+        if (c.direction == kFromUnicode) {
+            p.units = u;
+            p.inputBytes = u.size() * 2;
+            p.iconvInput = reinterpret_cast<const char *>(p.units.data());
+        } else {
+            p.bytes = fromUtf16(u, c.charset);
+            p.inputBytes = p.bytes.size();
+            p.iconvInput = p.bytes.data();
+        }
+        p.out.resize(u.size() * 4 + 64);
+        p.cd = iconv_open(c.iconvTo, c.iconvFrom);
+        if (p.cd == (iconv_t)-1) {
+            perror(c.name);
+            abort();
+        }
+    }
+    return p;
+}
+
+size_t runZyl(int i) {
+    Prepared &p = prepared(i);
+    UErrorCode status = U_ZERO_ERROR;
+    switch (kCases[i].direction) {
+    case kToUnicode: {
+        UChar *target = reinterpret_cast<UChar *>(p.out.data());
+        const char *source = p.bytes.data();
+        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source,
+                       source + p.bytes.size(), nullptr, true, &status);
+        return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
+    }
+    case kFromUnicode: {
+        char *target = p.out.data();
+        const UChar *source = p.units.data();
+        ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source,
+                         source + p.units.size(), nullptr, true, &status);
+        return (size_t)(target - p.out.data());
+    }
+    case kConvertEx: {
+        char *target = p.out.data();
+        const char *source = p.bytes.data();
+        ucnv_convertEx(p.target, p.cnv, &target, target + p.out.size(), &source,
+                       source + p.bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
+                       &status);
+        return (size_t)(target - p.out.data());
+    }
+    }
+    return 0;
+}
+
+size_t runIconv(int i) {
+    Prepared &p = prepared(i);
+    iconv(p.cd, nullptr, nullptr, nullptr, nullptr);
+    char *in = const_cast<char *>(p.iconvInput);
+    size_t inLeft = p.inputBytes;
+    char *out = p.out.data();
+    size_t outLeft = p.out.size();
+    iconv(p.cd, &in, &inLeft, &out, &outLeft);
+    return p.out.size() - outLeft;
+}
+
+void BM_Zyl(benchmark::State &state) {
+    int i = (int)state.range(0);
+    for (auto _ : state) benchmark::DoNotOptimize(runZyl(i));
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)prepared(i).inputBytes);
+    state.SetLabel(kCases[i].name);
+}
+
+void BM_Iconv(benchmark::State &state) {
+    int i = (int)state.range(0);
+    for (auto _ : state) benchmark::DoNotOptimize(runIconv(i));
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)prepared(i).inputBytes);
+    state.SetLabel(kCases[i].name);
+}
+
+BENCHMARK(BM_Zyl)->DenseRange(0, kCaseCount - 1);
+BENCHMARK(BM_Iconv)->DenseRange(0, kCaseCount - 1);
+
+// MB/s of one repetition of about 20 ms.
+double rateMBps(size_t (*run)(int), int i) {
+    size_t bytes = prepared(i).inputBytes;
+    int iterations = 0;
+    auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    do {
+        benchmark::DoNotOptimize(run(i));
+        ++iterations;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } while (seconds < 0.02);
+    return (double)bytes * iterations / seconds / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Repetitions alternate between zyl and iconv so that load on the machine
+// hits both alike; the ratio is the median of the per-repetition ratios.
+void compare(int i, double *zyl, double *peer, double *ratio) {
+    std::vector<double> ours, theirs, ratios;
+    for (int rep = 0; rep < 21; ++rep) {
+        double a = rateMBps(runZyl, i);
+        double b = rateMBps(runIconv, i);
+        ours.push_back(a);
+        theirs.push_back(b);
+        ratios.push_back(a / b);
+    }
+    *zyl = median(ours);
+    *peer = median(theirs);
+    *ratio = median(ratios);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Outputs must agree before speeds are compared.
+    printf("\n%-30s %10s %10s %7s\n", "case (input MB/s, median)", "zyl", "iconv", "ratio");
+    for (int i = 0; i < kCaseCount; ++i) {
+        size_t zylLength = runZyl(i);
+        std::string zylOut(prepared(i).out.data(), zylLength);
+        size_t iconvLength = runIconv(i);
+        std::string iconvOut(prepared(i).out.data(), iconvLength);
+        double zyl, peer, ratio;
+        compare(i, &zyl, &peer, &ratio);
+        printf("%-30s %10.0f %10.0f %6.2fx%s\n", kCases[i].name, zyl, peer, ratio,
+               zylOut == iconvOut ? "" : "  (outputs differ!)");
+    }
+    return 0;
+}
