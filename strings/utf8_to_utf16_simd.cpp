@@ -25,8 +25,14 @@
  * register decode positions 0..7 and 16..23, or 8..15 and 24..31) and hands
  * the last short stretch of a block to the SSE4.1 loop.
  *
- * A window that starts with a well-formed four-byte sequence has it decoded
- * on its own (widenFourByteSequence), two steps for its two units.
+ * The AVX2 loop also takes four-byte leads F0..F4 (trails required at +1, +2
+ * and +3; F0 needs 90..BF and F4 80..8F first) inside a window: the lead's
+ * lane decodes the lead surrogate from bytes +0..+2, the next lane (a trail
+ * position, otherwise dropped) the trail surrogate from bytes +2 and +3, and
+ * both lanes are kept. Two units, two steps, as for any other unit.
+ * In the SSE4.1 loop, a window that starts with a well-formed four-byte
+ * sequence has it decoded on its own (widenFourByteSequence), two steps for
+ * its two units.
  * Runs of three-byte sequences take a shortcut with fixed shuffles (see
  * widenFiveThreeByteSequences).
  *
@@ -70,12 +76,16 @@ constexpr CompactLanesTable makeCompactLanesTable() {
 constexpr CompactLanesTable kCompactLanes = makeCompactLanesTable();
 
 /* Where a valid window of `size` bytes at s ends on a sequence boundary: before
- * a lead in its last byte or a three-byte lead in the one before. Read from
+ * a lead in its last byte, a three- or four-byte lead in the one before or a
+ * four-byte lead two before that. Read from
  * memory rather than from the masks, so that the next window's address does
  * not wait for the whole classification (that is checked on the side, and an
  * invalid window takes the exact computation instead). */
 inline int32_t windowEnd(const uint8_t *s, int32_t size) {
-    return s[size - 1] >= 0xc0 ? size - 1 : s[size - 2] >= 0xe0 ? size - 2 : size;
+    return s[size - 1] >= 0xc0   ? size - 1
+           : s[size - 2] >= 0xe0 ? size - 2
+           : s[size - 3] >= 0xf0 ? size - 3
+                                 : size;
 }
 
 /* Three-byte runs (most CJK text) have a shortcut: a window of 16 bytes whose
@@ -274,6 +284,28 @@ __attribute__((target("avx2,popcnt"))) inline __m256i decodeOneAndTwoByteLanes25
     return _mm256_blendv_epi8(b0, v2, is2);
 }
 
+/* Puts surrogates into the lanes of four-byte sequences: where leadLanes is
+ * set (a four-byte lead; b1, b2 its first two trails) the lead surrogate
+ * D800 + ((c - 10000) >> 10) = D7C0 + (c >> 10), where secondLanes is set (the
+ * first trail; b1, b2 the other two trails) the trail surrogate
+ * DC00 | (c & 3FF). Other lanes keep their value from r. */
+__attribute__((target("avx2,popcnt"))) inline __m256i widenFourByteLanes256(
+    __m256i r, __m256i b0, __m256i b1, __m256i b2, __m256i leadLanes, __m256i secondLanes) {
+    const __m256i low6 = _mm256_set1_epi16(0x3f);
+    __m256i leadSurrogate = _mm256_add_epi16(
+        _mm256_or_si256(
+            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(7)), 8),
+                            _mm256_slli_epi16(_mm256_and_si256(b1, low6), 2)),
+            _mm256_srli_epi16(_mm256_and_si256(b2, low6), 4)),
+        _mm256_set1_epi16((short)0xd7c0));
+    __m256i trailSurrogate = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b1, _mm256_set1_epi16(0xf)), 6),
+                        _mm256_and_si256(b2, low6)),
+        _mm256_set1_epi16((short)0xdc00));
+    r = _mm256_blendv_epi8(r, leadSurrogate, leadLanes);
+    return _mm256_blendv_epi8(r, trailSurrogate, secondLanes);
+}
+
 /* Shuffle controls for two 8-lane groups, one per 128-bit half. */
 __attribute__((target("avx2,popcnt"))) inline __m256i compactControls(uint32_t lowHalf,
                                                                       uint32_t highHalf) {
@@ -327,14 +359,27 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
         uint64_t lead2 = (uint32_t)_mm256_movemask_epi8(is2V);
         uint64_t lead3 = (uint32_t)_mm256_movemask_epi8(is3V);
         uint64_t other = ~(ascii | trail | lead2 | lead3) & 0xffffffffu;
+        // Four-byte leads F0..F4 (-16..-12) among the rest; C0, C1 and F5..FF
+        // stay "other".
+        __m256i is4V = _mm256_setzero_si256();
+        uint64_t lead4 = 0;
+        if (other != 0) {
+            is4V = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-17)),
+                                    _mm256_cmpgt_epi8(_mm256_set1_epi8(-11), v));
+            lead4 = (uint32_t)_mm256_movemask_epi8(is4V);
+            other &= ~lead4;
+        }
 
-        uint64_t required = ((lead2 | lead3) << 1) | (lead3 << 2);  // bits 0..33
+        uint64_t lead34 = lead3 | lead4;
+        uint64_t required = ((lead2 | lead34) << 1) | (lead34 << 2) | (lead4 << 3);  // 0..34
         uint64_t errors = (other | (trail ^ required)) & 0xffffffffu;
 
         // The byte after (and two after) every position, across the halves.
         __m256i upper = _mm256_permute2x128_si256(v, v, 0x81);  // [high half, zero]
         __m256i next = _mm256_alignr_epi8(upper, v, 1);
-        uint64_t badLead3 = 0;
+        // First-trail rules: E0 and F0 (no overlong forms), ED (no
+        // surrogates), F4 (nothing above U+10FFFF). The lead is cut off.
+        uint64_t badLead = 0;
         if (lead3 != 0) {
             __m256i overlong = _mm256_and_si256(
                 _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xe0)),
@@ -342,29 +387,35 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
             __m256i surrogate = _mm256_and_si256(
                 _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xed)),
                 _mm256_cmpgt_epi8(next, _mm256_set1_epi8((char)0x9f)));
-            badLead3 = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, surrogate));
+            badLead = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, surrogate));
+        }
+        if (lead4 != 0) {
+            __m256i overlong = _mm256_and_si256(
+                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xf0)),
+                _mm256_cmpgt_epi8(_mm256_set1_epi8((char)0x90), next));
+            __m256i tooLarge = _mm256_and_si256(
+                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xf4)),
+                _mm256_cmpgt_epi8(next, _mm256_set1_epi8((char)0x8f)));
+            badLead |= (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, tooLarge));
         }
         int32_t consumed = windowEnd(s, 32);
-        if ((errors | badLead3) != 0) {
-            int32_t valid = __builtin_ctzll(errors | badLead3 | (1ull << 32));
+        if ((errors | badLead) != 0) {
+            int32_t valid = __builtin_ctzll(errors | badLead | (1ull << 32));
             uint64_t boundaries = ~required & ((2ull << valid) - 1);
             consumed = 63 - __builtin_clzll(boundaries);
             if (consumed == 0) {
-                if (widenFourByteSequence(s, d)) {
-                    s += 4;
-                    d += 2;
-                    steps -= 2;
-                    continue;
-                }
                 stopped = true;
-                break;
+                break;  // the scalar code takes this sequence
             }
         }
 
-        uint64_t leads = (ascii | lead2 | lead3) & ((1ull << consumed) - 1);
+        // Lanes to keep: one per sequence, two per four-byte one (its lead
+        // and its first trail, which carry the two surrogates).
+        uint64_t leads = (ascii | lead2 | lead3 | lead4 | (lead4 << 1)) &
+                         ((1ull << consumed) - 1);
         // Halves: a = positions 0..7 | 16..23, b = positions 8..15 | 24..31.
         __m256i a, b;
-        if (lead3 == 0) {
+        if (lead34 == 0) {
             // Only one- and two-byte sequences (most alphabetic scripts).
             a = decodeOneAndTwoByteLanes256(_mm256_unpacklo_epi8(v, zero),
                                             _mm256_unpacklo_epi8(next, zero),
@@ -382,6 +433,20 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
                 _mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(next, zero),
                 _mm256_unpackhi_epi8(next2, zero), _mm256_unpackhi_epi8(is2V, is2V),
                 _mm256_unpackhi_epi8(is3V, is3V));
+            if (lead4 != 0) {
+                // The first trail of each four-byte lead: is4V one byte
+                // later, across the halves.
+                __m256i lower = _mm256_permute2x128_si256(is4V, is4V, 0x08);  // [zero, low]
+                __m256i second4V = _mm256_alignr_epi8(is4V, lower, 15);
+                a = widenFourByteLanes256(
+                    a, _mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(next, zero),
+                    _mm256_unpacklo_epi8(next2, zero), _mm256_unpacklo_epi8(is4V, is4V),
+                    _mm256_unpacklo_epi8(second4V, second4V));
+                b = widenFourByteLanes256(
+                    b, _mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(next, zero),
+                    _mm256_unpackhi_epi8(next2, zero), _mm256_unpackhi_epi8(is4V, is4V),
+                    _mm256_unpackhi_epi8(second4V, second4V));
+            }
         }
         uint32_t m0 = (uint32_t)leads & 0xff, m1 = (uint32_t)(leads >> 8) & 0xff;
         uint32_t m2 = (uint32_t)(leads >> 16) & 0xff, m3 = (uint32_t)(leads >> 24) & 0xff;

@@ -31,8 +31,9 @@ namespace utfsimd {
 constexpr int32_t kMinSteps = 16;
 
 /* UTF-8 -> UTF-16: validates and widens whole well-formed sequences from s
- * into d (a four-byte one, two units, only at the start of a window). Returns the bytes consumed (a sequence boundary) and stores
- * the units written, which is also the steps used, through *pUnits. */
+ * into d; a four-byte one becomes two units and so uses two steps. Returns
+ * the bytes consumed (a sequence boundary) and stores the units written,
+ * which is also the steps used, through *pUnits. */
 typedef int32_t (*ValidateAndWidenUtf8Fn)(const uint8_t *s, UChar *d, int32_t steps,
                                           int32_t *pUnits);
 

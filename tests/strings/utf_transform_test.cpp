@@ -688,6 +688,48 @@ TEST(UtfLongInput, ErrorAtEveryOffsetOfFastText) {
     }
 }
 
+// Four-byte sequences inside a vector window: every well-formed edge value
+// and its near misses at every offset of a 64-byte stretch, into every
+// destination capacity around the surrogate pair.
+TEST(UtfLongInput, FourByteSequenceAtEveryOffsetOfAWindow) {
+    std::mt19937 rng(21);
+    const Bytes base = fastText(rng, 160);
+    const char *const kFourByte[] = {
+        "\xf0\x90\x80\x80", "\xf0\x9f\x98\x80", "\xf1\x80\x80\x80",
+        "\xf3\xbf\xbf\xbf", "\xf4\x8f\xbf\xbf",
+        "\xf0\x8f\xbf\xbf",  // overlong
+        "\xf4\x90\x80\x80",  // above U+10FFFF
+        "\xf0\x9f\x98",       // cut short
+        "\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf",  // two in a row
+    };
+    for (size_t at = 0; at < 64; ++at) {
+        for (const char *piece : kFourByte) {
+            const Bytes s = base.substr(0, at) + piece + base.substr(at);
+            U16 expected;
+            const int expectedSubs = refFromUTF8(s, expected);
+            const Bytes prefix = base.substr(0, at);
+            U16 prefix16;
+            refFromUTF8(prefix, prefix16);
+            const int32_t pairAt = (int32_t)prefix16.size();
+            for (int32_t cap = std::max(0, pairAt - 20); cap <= pairAt + 20; ++cap) {
+                Result16 cut = fromUTF8(s, 0xfffd, cap);
+                EXPECT_EQ(cut.length, (int32_t)expected.size());
+                EXPECT_EQ(cut.subs, expectedSubs);
+                EXPECT_EQ(cut.text, expected.substr(0, cap));
+                if (HasFailure()) {
+                    ADD_FAILURE() << "offset " << at << ", capacity " << cap;
+                    return;
+                }
+            }
+            expectFromUTF8MatchesReference(s, rng);
+            if (HasFailure()) {
+                ADD_FAILURE() << "offset " << at;
+                return;
+            }
+        }
+    }
+}
+
 // UTF-16 units: ASCII, two- and three-byte units, pairs and lone surrogates.
 U16 randomUTF16(std::mt19937 &rng, size_t minUnits, bool withLoneSurrogates) {
     U16 s;
