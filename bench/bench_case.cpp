@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zyl/case_properties.h"
+#include "bench_support.h"
 
 #ifdef ZYL_HAVE_UTF8PROC
 #include <utf8proc.h>
@@ -40,22 +41,9 @@ const char kText[] =
     "키스의 고유조건은 입술끼리 만나야 하고 특별한 기술은 필요치 않다. "
     "𐐜𐐯 𐐒𐐲𐐿 𐐊𐐻 𐐱𐑉𐑋𐐮𐑌. 𝐀𝐁𝐂 𝒶𝒷𝒸. Ⅻ ⓐⓑⓒ Ⓐ.";
 
-std::vector<UChar32> decodeUtf8(const char *s) {
-    std::vector<UChar32> out;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(s);
-    while (*p) {
-        UChar32 c = *p++;
-        int trail = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-        if (trail) c &= (0x3f >> trail);
-        while (trail-- > 0 && (*p & 0xc0) == 0x80) c = (c << 6) | (*p++ & 0x3f);
-        out.push_back(c);
-    }
-    return out;
-}
-
 const std::vector<UChar32> &text() {
     static const std::vector<UChar32> t = [] {
-        std::vector<UChar32> one = decodeUtf8(kText), all;
+        std::vector<UChar32> one = zylbench::decodeUtf8(kText), all;
         for (int i = 0; i < 16; ++i) all.insert(all.end(), one.begin(), one.end());
         return all;
     }();
@@ -64,13 +52,7 @@ const std::vector<UChar32> &text() {
 
 template <typename F>
 void run(benchmark::State &state, F lower) {
-    const std::vector<UChar32> &t = text();
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (UChar32 c : t) sum += (uint32_t)lower(c);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)t.size());
+    zylbench::runOverCodePoints(state, text(), lower);
 }
 
 void BM_zyl_u_tolower(benchmark::State &state) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zyl/converter.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ const char kLatin1Compatible[] =
 const char kAscii[] =
     "The quick brown fox jumps over the lazy dog while the committee reviews the "
     "quarterly figures, 42 tables and 7 charts, before lunch. ";
-
-std::string repeat(const char *passage) {
-    std::string s;
-    while (s.size() < 8 * 1024) s += passage;
-    return s;
-}
 
 std::u16string toUtf16(const std::string &utf8) {
     UErrorCode status = U_ZERO_ERROR;
@@ -108,7 +103,7 @@ Prepared &prepared(int i) {
     Prepared &p = all[i];
     if (p.cnv == nullptr) {
         const Case &c = kCases[i];
-        std::u16string u = toUtf16(repeat(c.text));
+        std::u16string u = toUtf16(zylbench::repeatText(c.text, 8 * 1024));
         UErrorCode status = U_ZERO_ERROR;
         p.cnv = ucnv_open(c.charset, &status);
         if (c.direction == kConvertEx) p.target = ucnv_open(c.target, &status);

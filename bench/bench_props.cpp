@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zyl/char_properties.h"
+#include "bench_support.h"
 
 #ifdef ZYL_HAVE_UTF8PROC
 #include <utf8proc.h>
@@ -50,17 +51,7 @@ const char kText[] =
     "Tabs\tand\nnewlines\r\nand a zero width joiner: a\u200db, soft\u00adhyphen. ";
 
 std::vector<UChar32> decode(const char *s) {
-    std::vector<UChar32> out;
-    const unsigned char *p = (const unsigned char *)s;
-    while (*p) {
-        UChar32 c = *p++;
-        int trail = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-        c &= trail == 3 ? 7 : trail == 2 ? 0xf : trail == 1 ? 0x1f : 0x7f;
-        while (trail-- > 0 && *p) {
-            c = (c << 6) | (*p++ & 0x3f);
-        }
-        out.push_back(c);
-    }
+    std::vector<UChar32> out = zylbench::decodeUtf8(s);
     // Repeat to a few thousand code points.
     std::vector<UChar32> text;
     while (text.size() < 8000) {
@@ -76,15 +67,7 @@ const std::vector<UChar32> &text() {
 
 template <typename Fn>
 void runOverText(benchmark::State &state, Fn fn) {
-    const std::vector<UChar32> &t = text();
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (UChar32 c : t) {
-            sum += (uint32_t)fn(c);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)t.size());
+    zylbench::runOverCodePoints(state, text(), fn);
 }
 
 void BM_zyl_charType(benchmark::State &state) { runOverText(state, [](UChar32 c) { return u_charType(c); }); }

@@ -13,6 +13,7 @@
 
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
+#include "bench_support.h"
 
 #ifdef ZYL_HAVE_UNISTRING
 #include <unicase.h>
@@ -49,22 +50,12 @@ const Sample kSamples[] = {
      "필요치 않다. "},
 };
 
-std::u16string toUTF16(const char *s) {
-    UErrorCode ec = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, s, -1, &ec);
-    std::u16string out((size_t)length, u'\0');
-    ec = U_ZERO_ERROR;
-    u_strFromUTF8(&out[0], length + 1, &length, s, -1, &ec);
-    return out;
-}
-
 // Each sample repeated to about 8 KB of UTF-16.
 const std::u16string &text(int index) {
     static std::vector<std::u16string> texts = [] {
         std::vector<std::u16string> all;
         for (const Sample &s : kSamples) {
-            std::u16string one = toUTF16(s.utf8), t;
+            std::u16string one = zylbench::utf8ToUtf16(s.utf8), t;
             while (t.size() < 4096) {
                 t += one;
             }

@@ -16,6 +16,7 @@
 #endif
 
 #include "zyl/string_functions.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ const Sample kSamples[] = {
      "and 😀 emoji; العربية; नमस्ते. "},
 };
 
-std::string makeText(const char *passage) {
-    std::string s;
-    while (s.size() < 16 * 1024) s += passage;
-    return s;
-}
-
 struct Data {
     std::string utf8;
     std::u16string utf16;
@@ -58,14 +53,8 @@ const Data &data(int sample) {
     if (all.empty()) {
         for (const Sample &s : kSamples) {
             Data d;
-            d.utf8 = makeText(s.text);
-            int32_t length = 0;
-            UErrorCode status = U_ZERO_ERROR;
-            u_strFromUTF8(nullptr, 0, &length, d.utf8.data(), (int32_t)d.utf8.size(), &status);
-            d.utf16.resize(length);
-            status = U_ZERO_ERROR;
-            u_strFromUTF8((UChar *)&d.utf16[0], length, &length, d.utf8.data(),
-                          (int32_t)d.utf8.size(), &status);
+            d.utf8 = zylbench::repeatText(s.text, 16 * 1024);
+            d.utf16 = zylbench::utf8ToUtf16(d.utf8);
             all.push_back(d);
         }
     }

@@ -27,17 +27,19 @@ void updateOffsets(int32_t *offsets, int32_t length, int32_t sourceIndex,
     }
 }
 
-// Delivers the byte overflow; true when it did not all fit.
-UBool outputOverflowFromUnicode(UConverter *cnv, char **target, const char *targetLimit,
-                                int32_t **pOffsets, UErrorCode *status) {
+// Delivers the pending overflow units (bytes or UChars) to the target; true
+// when they did not all fit, the rest staying in the overflow buffer.
+template <typename Target, typename Stored>
+UBool outputOverflow(Stored *overflow, int8_t *overflowLength, Target **target,
+                     const Target *targetLimit, int32_t **pOffsets, UErrorCode *status) {
     int32_t *offsets = pOffsets != nullptr ? *pOffsets : nullptr;
-    char *t = *target;
-    int32_t length = cnv->charOverflowLength;
+    Target *t = *target;
+    int32_t length = *overflowLength;
     int32_t i = 0;
     while (i < length) {
         if (t == targetLimit) {
-            memmove(cnv->charOverflow, cnv->charOverflow + i, length - i);
-            cnv->charOverflowLength = static_cast<int8_t>(length - i);
+            memmove(overflow, overflow + i, (length - i) * sizeof(Stored));
+            *overflowLength = static_cast<int8_t>(length - i);
             *target = t;
             if (offsets != nullptr) {
                 *pOffsets = offsets;
@@ -45,12 +47,12 @@ UBool outputOverflowFromUnicode(UConverter *cnv, char **target, const char *targ
             *status = U_BUFFER_OVERFLOW_ERROR;
             return true;
         }
-        *t++ = static_cast<char>(cnv->charOverflow[i++]);
+        *t++ = static_cast<Target>(overflow[i++]);
         if (offsets != nullptr) {
             *offsets++ = -1;
         }
     }
-    cnv->charOverflowLength = 0;
+    *overflowLength = 0;
     *target = t;
     if (offsets != nullptr) {
         *pOffsets = offsets;
@@ -58,35 +60,95 @@ UBool outputOverflowFromUnicode(UConverter *cnv, char **target, const char *targ
     return false;
 }
 
+UBool outputOverflowFromUnicode(UConverter *cnv, char **target, const char *targetLimit,
+                                int32_t **pOffsets, UErrorCode *status) {
+    return outputOverflow(cnv->charOverflow, &cnv->charOverflowLength, target, targetLimit,
+                          pOffsets, status);
+}
+
 UBool outputOverflowToUnicode(UConverter *cnv, UChar **target, const UChar *targetLimit,
                               int32_t **pOffsets, UErrorCode *status) {
-    int32_t *offsets = pOffsets != nullptr ? *pOffsets : nullptr;
-    UChar *t = *target;
-    int32_t length = cnv->ucharOverflowLength;
-    int32_t i = 0;
-    while (i < length) {
-        if (t == targetLimit) {
-            memmove(cnv->ucharOverflow, cnv->ucharOverflow + i, (length - i) * sizeof(UChar));
-            cnv->ucharOverflowLength = static_cast<int8_t>(length - i);
-            *target = t;
-            if (offsets != nullptr) {
-                *pOffsets = offsets;
-            }
-            *status = U_BUFFER_OVERFLOW_ERROR;
-            return true;
-        }
-        *t++ = cnv->ucharOverflow[i++];
-        if (offsets != nullptr) {
-            *offsets++ = -1;
-        }
-    }
-    cnv->ucharOverflowLength = 0;
-    *target = t;
-    if (offsets != nullptr) {
-        *pOffsets = offsets;
-    }
-    return false;
+    return outputOverflow(cnv->ucharOverflow, &cnv->ucharOverflowLength, target, targetLimit,
+                          pOffsets, status);
 }
+
+// Writes units to the target; what does not fit goes to the converter's
+// overflow buffer (when there is a converter) with a buffer-overflow error.
+template <typename Unit>
+void writeOrOverflow(void *overflow, int8_t *overflowLength, const Unit *units, int32_t length,
+                     Unit **target, const Unit *targetLimit, int32_t **offsets,
+                     int32_t sourceIndex, UErrorCode *status) {
+    Unit *t = *target;
+    int32_t *o = offsets != nullptr ? *offsets : nullptr;
+    while (length > 0 && t < targetLimit) {
+        *t++ = *units++;
+        if (o != nullptr) {
+            *o++ = sourceIndex;
+        }
+        --length;
+    }
+    *target = t;
+    if (o != nullptr) {
+        *offsets = o;
+    }
+    if (length > 0) {
+        if (overflow != nullptr) {
+            memcpy(overflow, units, length * sizeof(Unit));
+            *overflowLength = static_cast<int8_t>(length);
+        }
+        *status = U_BUFFER_OVERFLOW_ERROR;
+    }
+}
+
+// While a driver replays the units a converter stashed for a second look
+// (preFromU / preToU), the caller's source is parked here and put back when
+// the replay is done.
+template <typename Args, typename Unit>
+struct ParkedSource {
+    const Unit *source = nullptr;
+    const Unit *sourceLimit = nullptr;
+    int32_t sourceIndex = 0;
+    UBool flush = false;
+
+    UBool active() const { return source != nullptr; }
+
+    // Parks the caller's source, points the arguments at a copy of the
+    // stashed units and empties the stash; returns how many units it holds.
+    int32_t park(Args *pArgs, Unit *replay, const Unit *pre, int8_t *preLength,
+                 int32_t callerSourceIndex) {
+        source = pArgs->source;
+        sourceLimit = pArgs->sourceLimit;
+        flush = pArgs->flush;
+        sourceIndex = callerSourceIndex;
+        int32_t n = -*preLength;
+        memcpy(replay, pre, n * sizeof(Unit));
+        pArgs->source = replay;
+        pArgs->sourceLimit = replay + n;
+        pArgs->flush = false;
+        *preLength = 0;
+        return n;
+    }
+
+    // Puts the caller's source back; returns its source index.
+    int32_t unpark(Args *pArgs) {
+        pArgs->source = source;
+        pArgs->sourceLimit = sourceLimit;
+        pArgs->flush = flush;
+        source = nullptr;
+        return sourceIndex;
+    }
+
+    // Stashes the replay units not yet consumed again, then puts the caller's
+    // source back.
+    void unparkKeepingRest(Args *pArgs, Unit *pre, int8_t *preLength) {
+        int32_t length = static_cast<int32_t>(pArgs->sourceLimit - pArgs->source);
+        if (length > 0) {
+            memcpy(pre, pArgs->source, length * sizeof(Unit));
+            *preLength = static_cast<int8_t>(-length);
+        }
+        unpark(pArgs);
+    }
+};
 
 UBool isFromUCallbackError(UErrorCode e) {
     return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND || e == U_TRUNCATED_CHAR_FOUND;
@@ -114,22 +176,10 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
     }
 
     UChar replay[UCNV_EXT_MAX_UCHARS];
-    const UChar *realSource = nullptr;
-    const UChar *realSourceLimit = nullptr;
-    int32_t realSourceIndex = 0;
-    UBool realFlush = false;
+    ParkedSource<UConverterFromUnicodeArgs, UChar> parked;
     if (cnv->preFromULength < 0) {
-        realSource = pArgs->source;
-        realSourceLimit = pArgs->sourceLimit;
-        realFlush = pArgs->flush;
-        realSourceIndex = sourceIndex;
-        int32_t n = -cnv->preFromULength;
-        memcpy(replay, cnv->preFromU, n * sizeof(UChar));
-        pArgs->source = replay;
-        pArgs->sourceLimit = replay + n;
-        pArgs->flush = false;
+        parked.park(pArgs, replay, cnv->preFromU, &cnv->preFromULength, sourceIndex);
         sourceIndex = -1;
-        cnv->preFromULength = 0;
     }
 
     const UChar *s = pArgs->source;
@@ -155,20 +205,11 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
                 }
             }
             if (cnv->preFromULength < 0) {
-                if (realSource == nullptr) {
-                    realSource = pArgs->source;
-                    realSourceLimit = pArgs->sourceLimit;
-                    realFlush = pArgs->flush;
-                    realSourceIndex = sourceIndex;
-                    int32_t n = -cnv->preFromULength;
-                    memcpy(replay, cnv->preFromU, n * sizeof(UChar));
-                    pArgs->source = replay;
-                    pArgs->sourceLimit = replay + n;
-                    pArgs->flush = false;
-                    if ((sourceIndex += cnv->preFromULength) < 0) {
+                if (!parked.active()) {
+                    int32_t n = parked.park(pArgs, replay, cnv->preFromU, &cnv->preFromULength, sourceIndex);
+                    if ((sourceIndex -= n) < 0) {
                         sourceIndex = -1;
                     }
-                    cnv->preFromULength = 0;
                 } else {
                     *err = U_INTERNAL_PROGRAM_ERROR;
                 }
@@ -178,12 +219,8 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
             if (U_SUCCESS(*err)) {
                 if (s < pArgs->sourceLimit) {
                     break;  // convert more
-                } else if (realSource != nullptr) {
-                    pArgs->source = realSource;
-                    pArgs->sourceLimit = realSourceLimit;
-                    pArgs->flush = realFlush;
-                    sourceIndex = realSourceIndex;
-                    realSource = nullptr;
+                } else if (parked.active()) {
+                    sourceIndex = parked.unpark(pArgs);
                     s = pArgs->source;
                     break;
                 } else if (pArgs->flush && cnv->fromUChar32 != 0) {
@@ -200,15 +237,8 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
                 }
             }
             if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR || !isFromUCallbackError(*err)) {
-                if (realSource != nullptr) {
-                    int32_t length = static_cast<int32_t>(pArgs->sourceLimit - pArgs->source);
-                    if (length > 0) {
-                        memcpy(cnv->preFromU, pArgs->source, length * sizeof(UChar));
-                        cnv->preFromULength = static_cast<int8_t>(-length);
-                    }
-                    pArgs->source = realSource;
-                    pArgs->sourceLimit = realSourceLimit;
-                    pArgs->flush = realFlush;
+                if (parked.active()) {
+                    parked.unparkKeepingRest(pArgs, cnv->preFromU, &cnv->preFromULength);
                 }
                 return;
             }
@@ -246,22 +276,10 @@ void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err)
     }
 
     char replay[UCNV_EXT_MAX_BYTES];
-    const char *realSource = nullptr;
-    const char *realSourceLimit = nullptr;
-    int32_t realSourceIndex = 0;
-    UBool realFlush = false;
+    ParkedSource<UConverterToUnicodeArgs, char> parked;
     if (cnv->preToULength < 0) {
-        realSource = pArgs->source;
-        realSourceLimit = pArgs->sourceLimit;
-        realFlush = pArgs->flush;
-        realSourceIndex = sourceIndex;
-        int32_t n = -cnv->preToULength;
-        memcpy(replay, cnv->preToU, n);
-        pArgs->source = replay;
-        pArgs->sourceLimit = replay + n;
-        pArgs->flush = false;
+        parked.park(pArgs, replay, cnv->preToU, &cnv->preToULength, sourceIndex);
         sourceIndex = -1;
-        cnv->preToULength = 0;
     }
 
     const char *s = pArgs->source;
@@ -287,20 +305,11 @@ void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err)
                 }
             }
             if (cnv->preToULength < 0) {
-                if (realSource == nullptr) {
-                    realSource = pArgs->source;
-                    realSourceLimit = pArgs->sourceLimit;
-                    realFlush = pArgs->flush;
-                    realSourceIndex = sourceIndex;
-                    int32_t n = -cnv->preToULength;
-                    memcpy(replay, cnv->preToU, n);
-                    pArgs->source = replay;
-                    pArgs->sourceLimit = replay + n;
-                    pArgs->flush = false;
-                    if ((sourceIndex += cnv->preToULength) < 0) {
+                if (!parked.active()) {
+                    int32_t n = parked.park(pArgs, replay, cnv->preToU, &cnv->preToULength, sourceIndex);
+                    if ((sourceIndex -= n) < 0) {
                         sourceIndex = -1;
                     }
-                    cnv->preToULength = 0;
                 } else {
                     *err = U_INTERNAL_PROGRAM_ERROR;
                 }
@@ -310,12 +319,8 @@ void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err)
             if (U_SUCCESS(*err)) {
                 if (s < pArgs->sourceLimit) {
                     break;
-                } else if (realSource != nullptr) {
-                    pArgs->source = realSource;
-                    pArgs->sourceLimit = realSourceLimit;
-                    pArgs->flush = realFlush;
-                    sourceIndex = realSourceIndex;
-                    realSource = nullptr;
+                } else if (parked.active()) {
+                    sourceIndex = parked.unpark(pArgs);
                     s = pArgs->source;
                     break;
                 } else if (pArgs->flush && cnv->toULength > 0) {
@@ -332,15 +337,8 @@ void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err)
                 }
             }
             if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR || !isToUCallbackError(*err)) {
-                if (realSource != nullptr) {
-                    int32_t length = static_cast<int32_t>(pArgs->sourceLimit - pArgs->source);
-                    if (length > 0) {
-                        memcpy(cnv->preToU, pArgs->source, length);
-                        cnv->preToULength = static_cast<int8_t>(-length);
-                    }
-                    pArgs->source = realSource;
-                    pArgs->sourceLimit = realSourceLimit;
-                    pArgs->flush = realFlush;
+                if (parked.active()) {
+                    parked.unparkKeepingRest(pArgs, cnv->preToU, &cnv->preToULength);
                 }
                 return;
             }
@@ -366,51 +364,17 @@ void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err)
 void ucnv_writeBytesOrOverflow(UConverter *cnv, const char *bytes, int32_t length, char **target,
                                const char *targetLimit, int32_t **offsets, int32_t sourceIndex,
                                UErrorCode *status) {
-    char *t = *target;
-    int32_t *o = offsets != nullptr ? *offsets : nullptr;
-    while (length > 0 && t < targetLimit) {
-        *t++ = *bytes++;
-        if (o != nullptr) {
-            *o++ = sourceIndex;
-        }
-        --length;
-    }
-    *target = t;
-    if (o != nullptr) {
-        *offsets = o;
-    }
-    if (length > 0) {
-        if (cnv != nullptr) {
-            memcpy(cnv->charOverflow, bytes, length);
-            cnv->charOverflowLength = static_cast<int8_t>(length);
-        }
-        *status = U_BUFFER_OVERFLOW_ERROR;
-    }
+    writeOrOverflow(cnv != nullptr ? cnv->charOverflow : nullptr,
+                    cnv != nullptr ? &cnv->charOverflowLength : nullptr, bytes, length, target,
+                    targetLimit, offsets, sourceIndex, status);
 }
 
 void ucnv_writeUCharsOrOverflow(UConverter *cnv, const UChar *uchars, int32_t length,
                                 UChar **target, const UChar *targetLimit, int32_t **offsets,
                                 int32_t sourceIndex, UErrorCode *status) {
-    UChar *t = *target;
-    int32_t *o = offsets != nullptr ? *offsets : nullptr;
-    while (length > 0 && t < targetLimit) {
-        *t++ = *uchars++;
-        if (o != nullptr) {
-            *o++ = sourceIndex;
-        }
-        --length;
-    }
-    *target = t;
-    if (o != nullptr) {
-        *offsets = o;
-    }
-    if (length > 0) {
-        if (cnv != nullptr) {
-            memcpy(cnv->ucharOverflow, uchars, length * sizeof(UChar));
-            cnv->ucharOverflowLength = static_cast<int8_t>(length);
-        }
-        *status = U_BUFFER_OVERFLOW_ERROR;
-    }
+    writeOrOverflow(cnv != nullptr ? cnv->ucharOverflow : nullptr,
+                    cnv != nullptr ? &cnv->ucharOverflowLength : nullptr, uchars, length, target,
+                    targetLimit, offsets, sourceIndex, status);
 }
 
 void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,

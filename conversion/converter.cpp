@@ -725,73 +725,68 @@ U_CAPI void U_EXPORT2 ucnv_getInvalidUChars(const UConverter *cnv, UChar *errUCh
     }
 }
 
-U_CAPI void U_EXPORT2 ucnv_getToUCallBack(const UConverter *cnv, UConverterToUCallback *action,
-                                          const void **context) {
+namespace {
+
+// The callback accessors for one direction: the callback and its context are
+// the members named by slot and contextSlot.
+template <typename Callback>
+void getCallback(const UConverter *cnv, Callback UConverter::*slot,
+                 const void *UConverter::*contextSlot, Callback *action, const void **context) {
     if (cnv == nullptr) {
         return;
     }
     if (action != nullptr) {
-        *action = cnv->toUCallback;
+        *action = cnv->*slot;
     }
     if (context != nullptr) {
-        *context = cnv->toUContext;
+        *context = cnv->*contextSlot;
     }
+}
+
+template <typename Callback>
+void setCallback(UConverter *cnv, Callback UConverter::*slot,
+                 const void *UConverter::*contextSlot, Callback newAction,
+                 const void *newContext, Callback *oldAction, const void **oldContext,
+                 UErrorCode *status) {
+    if (status == nullptr || U_FAILURE(*status)) {
+        return;
+    }
+    if (cnv == nullptr || newAction == nullptr) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    getCallback<Callback>(cnv, slot, contextSlot, oldAction, oldContext);
+    cnv->*slot = newAction;
+    cnv->*contextSlot = newContext;
+}
+
+}  // namespace
+
+U_CAPI void U_EXPORT2 ucnv_getToUCallBack(const UConverter *cnv, UConverterToUCallback *action,
+                                          const void **context) {
+    getCallback(cnv, &UConverter::toUCallback, &UConverter::toUContext, action, context);
 }
 
 U_CAPI void U_EXPORT2 ucnv_getFromUCallBack(const UConverter *cnv,
                                             UConverterFromUCallback *action,
                                             const void **context) {
-    if (cnv == nullptr) {
-        return;
-    }
-    if (action != nullptr) {
-        *action = cnv->fromUCallback;
-    }
-    if (context != nullptr) {
-        *context = cnv->fromUContext;
-    }
+    getCallback(cnv, &UConverter::fromUCallback, &UConverter::fromUContext, action, context);
 }
 
 U_CAPI void U_EXPORT2 ucnv_setToUCallBack(UConverter *cnv, UConverterToUCallback newAction,
                                           const void *newContext,
                                           UConverterToUCallback *oldAction,
                                           const void **oldContext, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) {
-        return;
-    }
-    if (cnv == nullptr || newAction == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return;
-    }
-    if (oldAction != nullptr) {
-        *oldAction = cnv->toUCallback;
-    }
-    if (oldContext != nullptr) {
-        *oldContext = cnv->toUContext;
-    }
-    cnv->toUCallback = newAction;
-    cnv->toUContext = newContext;
+    setCallback(cnv, &UConverter::toUCallback, &UConverter::toUContext, newAction, newContext,
+                oldAction, oldContext, status);
 }
 
 U_CAPI void U_EXPORT2 ucnv_setFromUCallBack(UConverter *cnv, UConverterFromUCallback newAction,
                                             const void *newContext,
                                             UConverterFromUCallback *oldAction,
                                             const void **oldContext, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) {
-        return;
-    }
-    if (cnv == nullptr || newAction == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return;
-    }
-    if (oldAction != nullptr) {
-        *oldAction = cnv->fromUCallback;
-    }
-    if (oldContext != nullptr) {
-        *oldContext = cnv->fromUContext;
-    }
-    cnv->fromUCallback = newAction;
-    cnv->fromUContext = newContext;
+    setCallback(cnv, &UConverter::fromUCallback, &UConverter::fromUContext, newAction,
+                newContext, oldAction, oldContext, status);
 }
 
 // ---- Signature detection ----

@@ -214,6 +214,25 @@ void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,
                                    const UChar *targetLimit, int32_t **offsets,
                                    int32_t sourceIndex, UErrorCode *status);
 
+/* Stores where a converter type's operation stopped: source, target and, when
+ * the caller asked for them, the offsets. */
+inline void ucnv_finishToUnicode(UConverterToUnicodeArgs *args, const uint8_t *s, UChar *t,
+                                 int32_t *o) {
+    args->source = reinterpret_cast<const char *>(s);
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+inline void ucnv_finishFromUnicode(UConverterFromUnicodeArgs *args, const UChar *s, char *t,
+                                   int32_t *o) {
+    args->source = s;
+    args->target = t;
+    if (args->offsets != nullptr) {
+        args->offsets = o;
+    }
+}
+
 /* ---- converter types ---- */
 extern UConverterSharedData ucnv_Latin1SharedData;
 extern UConverterSharedData ucnv_ASCIISharedData;

@@ -8,14 +8,6 @@
 
 namespace {
 
-void finishToU(UConverterToUnicodeArgs *args, const uint8_t *s, UChar *t, int32_t *o) {
-    args->source = reinterpret_cast<const char *>(s);
-    args->target = t;
-    if (args->offsets != nullptr) {
-        args->offsets = o;
-    }
-}
-
 const uint64_t kHighBits8 = 0x8080808080808080ull;
 
 // Whether the 16 bytes at s are all ASCII.
@@ -77,7 +69,7 @@ void byteToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limi
         }
         ++s;
     }
-    finishToU(args, s, t, o);
+    ucnv_finishToUnicode(args, s, t, o);
 }
 
 void latin1ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
@@ -187,11 +179,7 @@ void byteFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UChar32 m
         cnv->fromUChar32 = c;
         break;
     }
-    args->source = s;
-    args->target = t;
-    if (args->offsets != nullptr) {
-        args->offsets = o;
-    }
+    ucnv_finishFromUnicode(args, s, t, o);
 }
 
 void latin1FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {

@@ -8,22 +8,6 @@
 
 namespace {
 
-void finishToU(UConverterToUnicodeArgs *args, const uint8_t *s, UChar *t, int32_t *o) {
-    args->source = reinterpret_cast<const char *>(s);
-    args->target = t;
-    if (args->offsets != nullptr) {
-        args->offsets = o;
-    }
-}
-
-void finishFromU(UConverterFromUnicodeArgs *args, const UChar *s, char *t, int32_t *o) {
-    args->source = s;
-    args->target = t;
-    if (args->offsets != nullptr) {
-        args->offsets = o;
-    }
-}
-
 // Writes c (one unit or a pair) with its trail into the overflow if needed;
 // false on overflow.
 UBool writeUnits(UConverter *cnv, UChar32 c, UChar **t, const UChar *tl, int32_t **o,
@@ -161,7 +145,7 @@ void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
         *err = U_ILLEGAL_CHAR_FOUND;
         break;
     }
-    finishToU(args, s, t, o);
+    ucnv_finishToUnicode(args, s, t, o);
 }
 
 UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {
@@ -276,7 +260,7 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
         ucnv_writeBytesOrOverflow(cnv, kMarks[(width == 4 ? 2 : 0) + (be ? 0 : 1)], width, &t,
                                   tl, &o, -1, err);
         if (U_FAILURE(*err)) {
-            finishFromU(args, s, t, o);
+            ucnv_finishFromUnicode(args, s, t, o);
             return;
         }
     }
@@ -357,7 +341,7 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
             break;
         }
     }
-    finishFromU(args, s, t, o);
+    ucnv_finishFromUnicode(args, s, t, o);
 }
 
 void utf16BEToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
@@ -420,7 +404,7 @@ void utf32ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
             break;
         }
     }
-    finishToU(args, s, t, o);
+    ucnv_finishToUnicode(args, s, t, o);
 }
 
 UChar32 utf32GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool be) {

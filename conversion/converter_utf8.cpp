@@ -195,11 +195,7 @@ void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             }
         }
     }
-    args->source = reinterpret_cast<const char *>(s);
-    args->target = t;
-    if (args->offsets != nullptr) {
-        args->offsets = o;
-    }
+    ucnv_finishToUnicode(args, s, t, o);
 }
 
 UChar32 utf8GetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
@@ -367,11 +363,7 @@ void utf8FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             break;
         }
     }
-    args->source = s;
-    args->target = t;
-    if (args->offsets != nullptr) {
-        args->offsets = o;
-    }
+    ucnv_finishFromUnicode(args, s, t, o);
 }
 
 // Validating copy; anything but complete legal sequences goes to the pivot.

@@ -327,6 +327,23 @@ int32_t hashUnits(const Unit *p, int32_t len, Transform unitValue) {
 
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c + ('a' - 'A')) : c; }
 
+// Whether two NUL-terminated keys are equal unit by unit after fold (the same
+// pointer, even null, is equal; one null key is not).
+template <typename Unit, typename Fold>
+UBool compareUnits(const Unit *p1, const Unit *p2, Fold fold) {
+    if (p1 == p2) {
+        return TRUE;
+    }
+    if (p1 == nullptr || p2 == nullptr) {
+        return FALSE;
+    }
+    while (*p1 != 0 && fold(*p1) == fold(*p2)) {
+        ++p1;
+        ++p2;
+    }
+    return (UBool)(fold(*p1) == fold(*p2));
+}
+
 }  // namespace
 
 U_CAPI UHashtable *U_EXPORT2 uhash_open(UHashFunction *keyHash, UKeyComparator *keyComp,
@@ -579,51 +596,17 @@ U_CAPI int32_t U_EXPORT2 uhash_hashIChars(const UHashTok key) {
 U_CAPI int32_t U_EXPORT2 uhash_hashLong(const UHashTok key) { return key.integer; }
 
 U_CAPI UBool U_EXPORT2 uhash_compareUChars(const UHashTok key1, const UHashTok key2) {
-    const UChar *p1 = (const UChar *)key1.pointer;
-    const UChar *p2 = (const UChar *)key2.pointer;
-    if (p1 == p2) {
-        return TRUE;
-    }
-    if (p1 == nullptr || p2 == nullptr) {
-        return FALSE;
-    }
-    while (*p1 != 0 && *p1 == *p2) {
-        ++p1;
-        ++p2;
-    }
-    return (UBool)(*p1 == *p2);
+    return compareUnits((const UChar *)key1.pointer, (const UChar *)key2.pointer,
+                        [](UChar c) { return c; });
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareChars(const UHashTok key1, const UHashTok key2) {
-    const char *p1 = (const char *)key1.pointer;
-    const char *p2 = (const char *)key2.pointer;
-    if (p1 == p2) {
-        return TRUE;
-    }
-    if (p1 == nullptr || p2 == nullptr) {
-        return FALSE;
-    }
-    while (*p1 != 0 && *p1 == *p2) {
-        ++p1;
-        ++p2;
-    }
-    return (UBool)(*p1 == *p2);
+    return compareUnits((const char *)key1.pointer, (const char *)key2.pointer,
+                        [](char c) { return c; });
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareIChars(const UHashTok key1, const UHashTok key2) {
-    const char *p1 = (const char *)key1.pointer;
-    const char *p2 = (const char *)key2.pointer;
-    if (p1 == p2) {
-        return TRUE;
-    }
-    if (p1 == nullptr || p2 == nullptr) {
-        return FALSE;
-    }
-    while (*p1 != 0 && asciiLower(*p1) == asciiLower(*p2)) {
-        ++p1;
-        ++p2;
-    }
-    return (UBool)(asciiLower(*p1) == asciiLower(*p2));
+    return compareUnits((const char *)key1.pointer, (const char *)key2.pointer, asciiLower);
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareLong(const UHashTok key1, const UHashTok key2) {

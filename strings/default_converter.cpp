@@ -17,15 +17,9 @@ namespace {
 const int32_t kMaxStringLength = 0x0fffffff;
 UConverter *gDefaultConverter = nullptr;
 
-int32_t boundedLength(const char *s, int32_t n) {
-    int32_t length = 0;
-    while (length < n && s[length] != 0) {
-        ++length;
-    }
-    return length;
-}
-
-int32_t boundedULength(const UChar *s, int32_t n) {
+// The length of s up to its NUL, at most n units.
+template <typename Unit>
+int32_t boundedLength(const Unit *s, int32_t n) {
     int32_t length = 0;
     while (length < n && s[length] != 0) {
         ++length;
@@ -81,6 +75,40 @@ U_CAPI void U_EXPORT2 u_releaseDefaultConverter(UConverter *converter) {
     ucnv_close(converter);
 }
 
+namespace {
+
+// Converts at most n units of src (up to its NUL) into dst[0..n) with the
+// default converter, terminating dst when there is room; convert is
+// ucnv_toUnicode or ucnv_fromUnicode.
+template <typename Dest, typename Src>
+Dest *convertBounded(void (*convert)(UConverter *, Dest **, const Dest *, const Src **,
+                                     const Src *, int32_t *, UBool, UErrorCode *),
+                     Dest *dst, const Src *src, int32_t n) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = u_getDefaultConverter(&status);
+    if (U_SUCCESS(status) && cnv != nullptr) {
+        Dest *target = dst;
+        const Src *source = src;
+        ucnv_reset(cnv);
+        convert(cnv, &target, dst + n, &source, src + boundedLength(src, n), nullptr, true,
+                &status);
+        ucnv_reset(cnv);
+        u_releaseDefaultConverter(cnv);
+        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
+            if (n > 0) {
+                *dst = 0;
+            }
+        } else if (target < dst + n) {
+            *target = 0;
+        }
+    } else if (n > 0) {
+        *dst = 0;
+    }
+    return dst;
+}
+
+}  // namespace
+
 U_CAPI UChar *U_EXPORT2 u_uastrcpy(UChar *dst, const char *src) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter *cnv = u_getDefaultConverter(&status);
@@ -97,27 +125,7 @@ U_CAPI UChar *U_EXPORT2 u_uastrcpy(UChar *dst, const char *src) {
 }
 
 U_CAPI UChar *U_EXPORT2 u_uastrncpy(UChar *dst, const char *src, int32_t n) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *cnv = u_getDefaultConverter(&status);
-    if (U_SUCCESS(status) && cnv != nullptr) {
-        UChar *target = dst;
-        const char *source = src;
-        ucnv_reset(cnv);
-        ucnv_toUnicode(cnv, &target, dst + n, &source, src + boundedLength(src, n), nullptr, true,
-                       &status);
-        ucnv_reset(cnv);
-        u_releaseDefaultConverter(cnv);
-        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
-            if (n > 0) {
-                *dst = 0;
-            }
-        } else if (target < dst + n) {
-            *target = 0;
-        }
-    } else if (n > 0) {
-        *dst = 0;
-    }
-    return dst;
+    return convertBounded(ucnv_toUnicode, dst, src, n);
 }
 
 U_CAPI char *U_EXPORT2 u_austrcpy(char *dst, const UChar *src) {
@@ -134,25 +142,5 @@ U_CAPI char *U_EXPORT2 u_austrcpy(char *dst, const UChar *src) {
 }
 
 U_CAPI char *U_EXPORT2 u_austrncpy(char *dst, const UChar *src, int32_t n) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *cnv = u_getDefaultConverter(&status);
-    if (U_SUCCESS(status) && cnv != nullptr) {
-        char *target = dst;
-        const UChar *source = src;
-        ucnv_reset(cnv);
-        ucnv_fromUnicode(cnv, &target, dst + n, &source, src + boundedULength(src, n), nullptr,
-                         true, &status);
-        ucnv_reset(cnv);
-        u_releaseDefaultConverter(cnv);
-        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) {
-            if (n > 0) {
-                *dst = 0;
-            }
-        } else if (target < dst + n) {
-            *target = 0;
-        }
-    } else if (n > 0) {
-        *dst = 0;
-    }
-    return dst;
+    return convertBounded(ucnv_fromUnicode, dst, src, n);
 }

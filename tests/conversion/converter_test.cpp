@@ -51,82 +51,44 @@ struct Cnv {
 
 // The result of a conversion run: output, offsets (relative to the whole
 // input; -1 where unknown) and the final status.
-struct ToURun {
-    UString out;
+template <typename Out>
+struct Run {
+    Out out;
     std::vector<int32_t> offsets;
     UErrorCode status = U_ZERO_ERROR;
 };
+using ToURun = Run<UString>;
+using FromURun = Run<Bytes>;
 
-struct FromURun {
-    Bytes out;
-    std::vector<int32_t> offsets;
-    UErrorCode status = U_ZERO_ERROR;
-};
-
-// Converts in, chunk bytes per call (0: all at once), into a target of
-// targetSize units per call; stops at the first failure other than overflow.
-ToURun toUnicode(UConverter *cnv, const Bytes &in, size_t chunk, size_t targetSize) {
-    ToURun run;
-    ucnv_resetToUnicode(cnv);
+// Converts in with convert (ucnv_toUnicode or ucnv_fromUnicode), chunk units
+// per call (0: all at once), into a target of targetSize units per call;
+// stops at the first failure other than overflow.
+template <typename Out, typename In, typename OutUnit, typename InUnit>
+Run<Out> convertInChunks(UConverter *cnv, const In &in, size_t chunk, size_t targetSize,
+                         void (*convert)(UConverter *, OutUnit **, const OutUnit *,
+                                         const InUnit **, const InUnit *, int32_t *, UBool,
+                                         UErrorCode *)) {
+    Run<Out> run;
     size_t pos = 0;
     if (chunk == 0) {
         chunk = in.size() + 1;
     }
-    std::vector<UChar> target(targetSize);
+    std::vector<OutUnit> target(targetSize);
     std::vector<int32_t> offsets(targetSize);
+    const InUnit *base = reinterpret_cast<const InUnit *>(in.data());
     do {
         size_t end = std::min(in.size(), pos + chunk);
-        const char *source = in.data() + pos;
-        const char *limit = in.data() + end;
+        const InUnit *source = base + pos;
+        const InUnit *limit = base + end;
         UBool flush = end == in.size();
         for (;;) {
-            UChar *t = target.data();
-            const char *callStart = source;
+            OutUnit *t = target.data();
+            const InUnit *callStart = source;
             UErrorCode status = U_ZERO_ERROR;
-            ucnv_toUnicode(cnv, &t, target.data() + targetSize, &source, limit, offsets.data(),
-                           flush, &status);
-            for (UChar *p = target.data(); p < t; ++p) {
-                run.out += (char16_t)*p;
-                int32_t o = offsets[p - target.data()];
-                run.offsets.push_back(o < 0 ? -1 : o + (int32_t)(callStart - in.data()));
-            }
-            if (status == U_BUFFER_OVERFLOW_ERROR) {
-                continue;
-            }
-            if (U_FAILURE(status)) {
-                run.status = status;
-                return run;
-            }
-            break;
-        }
-        pos = end;
-    } while (pos < in.size());
-    return run;
-}
-
-FromURun fromUnicode(UConverter *cnv, const UString &in, size_t chunk, size_t targetSize) {
-    FromURun run;
-    ucnv_resetFromUnicode(cnv);
-    size_t pos = 0;
-    if (chunk == 0) {
-        chunk = in.size() + 1;
-    }
-    std::vector<char> target(targetSize);
-    std::vector<int32_t> offsets(targetSize);
-    const UChar *base = P(in);
-    do {
-        size_t end = std::min(in.size(), pos + chunk);
-        const UChar *source = base + pos;
-        const UChar *limit = base + end;
-        UBool flush = end == in.size();
-        for (;;) {
-            char *t = target.data();
-            const UChar *callStart = source;
-            UErrorCode status = U_ZERO_ERROR;
-            ucnv_fromUnicode(cnv, &t, target.data() + targetSize, &source, limit, offsets.data(),
-                             flush, &status);
-            for (char *p = target.data(); p < t; ++p) {
-                run.out += *p;
+            convert(cnv, &t, target.data() + targetSize, &source, limit, offsets.data(), flush,
+                    &status);
+            for (OutUnit *p = target.data(); p < t; ++p) {
+                run.out += (typename Out::value_type)*p;
                 int32_t o = offsets[p - target.data()];
                 run.offsets.push_back(o < 0 ? -1 : o + (int32_t)(callStart - base));
             }
@@ -144,6 +106,16 @@ FromURun fromUnicode(UConverter *cnv, const UString &in, size_t chunk, size_t ta
     return run;
 }
 
+ToURun toUnicode(UConverter *cnv, const Bytes &in, size_t chunk, size_t targetSize) {
+    ucnv_resetToUnicode(cnv);
+    return convertInChunks<UString>(cnv, in, chunk, targetSize, ucnv_toUnicode);
+}
+
+FromURun fromUnicode(UConverter *cnv, const UString &in, size_t chunk, size_t targetSize) {
+    ucnv_resetFromUnicode(cnv);
+    return convertInChunks<Bytes>(cnv, in, chunk, targetSize, ucnv_fromUnicode);
+}
+
 // Offsets of a split run agree with the one-call run, or are -1 (the unit
 // came out of an overflow buffer or its character began in an earlier call).
 void expectCompatibleOffsets(const std::vector<int32_t> &whole,
@@ -154,6 +126,31 @@ void expectCompatibleOffsets(const std::vector<int32_t> &whole,
             EXPECT_EQ(whole[i], split[i]) << what << " unit " << i;
         }
     }
+}
+
+// Converts input in one call, then in chunks of 1 to 3 units into targets of
+// 64 and of 1 unit: the one-call run must give expected with its offsets and
+// no error, and every split run the same output with compatible offsets.
+// Returns the one-call run.
+template <typename Out, typename In, typename Convert, typename Show>
+Run<Out> expectEverySplitMatches(UConverter *cnv, const In &input, const Out &expected,
+                                 const std::vector<int32_t> &expectedOffsets,
+                                 const std::string &what, Convert convert, Show show) {
+    Run<Out> whole = convert(cnv, input, 0, 64);
+    EXPECT_EQ(U_ZERO_ERROR, whole.status) << what;
+    EXPECT_EQ(show(expected), show(whole.out)) << what;
+    EXPECT_EQ(expectedOffsets, whole.offsets) << what;
+    for (size_t chunk = 1; chunk <= 3; ++chunk) {
+        for (size_t targetSize : {size_t(64), size_t(1)}) {
+            Run<Out> split = convert(cnv, input, chunk, targetSize);
+            std::string how = what + " chunk " + std::to_string(chunk) + " target " +
+                              std::to_string(targetSize);
+            EXPECT_EQ(U_ZERO_ERROR, split.status) << how;
+            EXPECT_EQ(show(whole.out), show(split.out)) << how;
+            expectCompatibleOffsets(whole.offsets, split.offsets, how);
+        }
+    }
+    return whole;
 }
 
 // ---- To Unicode: a table of inputs, valid and ill-formed ----
@@ -207,20 +204,8 @@ TEST(ConverterToUnicode, TableInOneCallAndEverySplit) {
     for (const ToUCase &c : kToUCases) {
         Cnv cnv(c.converter);
         std::string what = std::string(c.converter) + " " + hex(c.input) + "(" + c.why + ")";
-        ToURun whole = toUnicode(cnv, c.input, 0, 64);
-        EXPECT_EQ(U_ZERO_ERROR, whole.status) << what;
-        EXPECT_EQ(hexU(c.expected), hexU(whole.out)) << what;
-        EXPECT_EQ(c.offsets, whole.offsets) << what;
-        for (size_t chunk = 1; chunk <= 3; ++chunk) {
-            for (size_t targetSize : {size_t(64), size_t(1)}) {
-                ToURun split = toUnicode(cnv, c.input, chunk, targetSize);
-                std::string how = what + " chunk " + std::to_string(chunk) + " target " +
-                                  std::to_string(targetSize);
-                EXPECT_EQ(U_ZERO_ERROR, split.status) << how;
-                EXPECT_EQ(hexU(whole.out), hexU(split.out)) << how;
-                expectCompatibleOffsets(whole.offsets, split.offsets, how);
-            }
-        }
+        ToURun whole =
+            expectEverySplitMatches(cnv, c.input, c.expected, c.offsets, what, toUnicode, hexU);
         ToURun tiny = toUnicode(cnv, c.input, 0, 1);
         EXPECT_EQ(hexU(whole.out), hexU(tiny.out)) << what << " 1-unit target";
     }
@@ -262,20 +247,7 @@ TEST(ConverterFromUnicode, TableInOneCallAndEverySplit) {
     for (const FromUCase &c : kFromUCases) {
         Cnv cnv(c.converter);
         std::string what = std::string(c.converter) + " " + hexU(c.input) + "(" + c.why + ")";
-        FromURun whole = fromUnicode(cnv, c.input, 0, 64);
-        EXPECT_EQ(U_ZERO_ERROR, whole.status) << what;
-        EXPECT_EQ(hex(c.expected), hex(whole.out)) << what;
-        EXPECT_EQ(c.offsets, whole.offsets) << what;
-        for (size_t chunk = 1; chunk <= 3; ++chunk) {
-            for (size_t targetSize : {size_t(64), size_t(1)}) {
-                FromURun split = fromUnicode(cnv, c.input, chunk, targetSize);
-                std::string how = what + " chunk " + std::to_string(chunk) + " target " +
-                                  std::to_string(targetSize);
-                EXPECT_EQ(U_ZERO_ERROR, split.status) << how;
-                EXPECT_EQ(hex(whole.out), hex(split.out)) << how;
-                expectCompatibleOffsets(whole.offsets, split.offsets, how);
-            }
-        }
+        expectEverySplitMatches(cnv, c.input, c.expected, c.offsets, what, fromUnicode, hex);
     }
 }
 
