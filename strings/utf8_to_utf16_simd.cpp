@@ -306,6 +306,15 @@ __attribute__((target("avx2,popcnt"))) inline __m256i widenFourByteLanes256(
     return _mm256_blendv_epi8(r, trailSurrogate, secondLanes);
 }
 
+/* Returns x unchanged, but the compiler no longer knows its value, so a
+ * constant made once before a loop stays in a register (or a stack slot read
+ * as a memory operand) instead of being rebuilt in every iteration with a
+ * broadcast on the shuffle port, which the decode already keeps busy. */
+__attribute__((target("avx2,popcnt"))) inline __m256i opaque256(__m256i x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+
 /* Shuffle controls for two 8-lane groups, one per 128-bit half. */
 __attribute__((target("avx2,popcnt"))) inline __m256i compactControls(uint32_t lowHalf,
                                                                       uint32_t highHalf) {
@@ -321,6 +330,18 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
     const uint8_t *const s0 = s;
     UChar *const d0 = d;
     const __m256i zero = _mm256_setzero_si256();
+    // Classification constants, by signed byte value (see step 1 above).
+    const __m256i belowTrailEnd = opaque256(_mm256_set1_epi8(-64));  // C0
+    const __m256i above2Start = opaque256(_mm256_set1_epi8(-63));     // C1
+    const __m256i below2End = opaque256(_mm256_set1_epi8(-32));       // E0
+    const __m256i above3Start = opaque256(_mm256_set1_epi8(-33));     // DF
+    const __m256i below3End = opaque256(_mm256_set1_epi8(-16));       // F0
+    const __m256i above4Start = opaque256(_mm256_set1_epi8(-17));     // EF
+    const __m256i below4End = opaque256(_mm256_set1_epi8(-11));       // F5
+    const __m256i byteE0 = opaque256(_mm256_set1_epi8((char)0xe0));
+    const __m256i byteA0 = opaque256(_mm256_set1_epi8((char)0xa0));
+    const __m256i byteED = opaque256(_mm256_set1_epi8((char)0xed));
+    const __m256i byte9F = opaque256(_mm256_set1_epi8((char)0x9f));
     bool stopped = false;
     while (steps >= 2 * kMinSteps) {
         // Reads 32 bytes: steps <= remaining / 3. Writes at most 32 units.
@@ -349,11 +370,11 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
             steps -= 32;
             continue;
         }
-        __m256i isTrailV = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
-        __m256i is2V = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
-                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
-        __m256i is3V = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-33)),
-                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(-16), v));
+        __m256i isTrailV = _mm256_cmpgt_epi8(belowTrailEnd, v);
+        __m256i is2V = _mm256_and_si256(_mm256_cmpgt_epi8(v, above2Start),
+                                        _mm256_cmpgt_epi8(below2End, v));
+        __m256i is3V = _mm256_and_si256(_mm256_cmpgt_epi8(v, above3Start),
+                                        _mm256_cmpgt_epi8(below3End, v));
         uint64_t ascii = ~high;
         uint64_t trail = (uint32_t)_mm256_movemask_epi8(isTrailV);
         uint64_t lead2 = (uint32_t)_mm256_movemask_epi8(is2V);
@@ -364,8 +385,8 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
         __m256i is4V = _mm256_setzero_si256();
         uint64_t lead4 = 0;
         if (other != 0) {
-            is4V = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-17)),
-                                    _mm256_cmpgt_epi8(_mm256_set1_epi8(-11), v));
+            is4V = _mm256_and_si256(_mm256_cmpgt_epi8(v, above4Start),
+                                    _mm256_cmpgt_epi8(below4End, v));
             lead4 = (uint32_t)_mm256_movemask_epi8(is4V);
             other &= ~lead4;
         }
@@ -381,12 +402,10 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
         // surrogates), F4 (nothing above U+10FFFF). The lead is cut off.
         uint64_t badLead = 0;
         if (lead3 != 0) {
-            __m256i overlong = _mm256_and_si256(
-                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xe0)),
-                _mm256_cmpgt_epi8(_mm256_set1_epi8((char)0xa0), next));
-            __m256i surrogate = _mm256_and_si256(
-                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xed)),
-                _mm256_cmpgt_epi8(next, _mm256_set1_epi8((char)0x9f)));
+            __m256i overlong = _mm256_and_si256(_mm256_cmpeq_epi8(v, byteE0),
+                                                _mm256_cmpgt_epi8(byteA0, next));
+            __m256i surrogate = _mm256_and_si256(_mm256_cmpeq_epi8(v, byteED),
+                                                 _mm256_cmpgt_epi8(next, byte9F));
             badLead = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, surrogate));
         }
         if (lead4 != 0) {
