@@ -259,49 +259,52 @@ __attribute__((target("sse4.1,popcnt"))) int32_t validateAndWidenUtf8Block_sse41
     return (int32_t)(s - s0);
 }
 
-/* The 256-bit form of decodeLanes. */
-__attribute__((target("avx2,popcnt"))) inline __m256i decodeLanes256(__m256i b0, __m256i b1,
-                                                                     __m256i b2, __m256i is2,
-                                                                     __m256i is3) {
-    const __m256i low6 = _mm256_set1_epi16(0x3f);
-    __m256i t1 = _mm256_and_si256(b1, low6);
-    __m256i t2 = _mm256_and_si256(b2, low6);
-    __m256i v2 = _mm256_or_si256(
-        _mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(0x1f)), 6), t1);
-    __m256i v3 = _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi16(b0, 12), _mm256_slli_epi16(t1, 6)), t2);
-    __m256i r = _mm256_blendv_epi8(b0, v2, is2);
+/* Constants of the 256-bit decode, made once before the window loop. */
+struct DecodeConstants256 {
+    __m256i low6Bytes;  // 3F in every byte: the payload of a trail byte
+    __m256i low11;      // 07FF in every lane
+    __m256i low10;      // 03FF in every lane
+    __m256i leadBias;   // D7C0
+    __m256i trailBits;  // DC00
+};
+
+/* The 256-bit form of decodeLanes, on lanes of b0 (the byte at the position)
+ * and t1, t2 (the payloads of the next two bytes, already masked with 3F).
+ * With u = b0 << 6 | t1, a two-byte value is u & 7FF (a lead C2..DF has
+ * bit 5 clear, so u's bits 6..10 are its low five bits) and a three-byte
+ * value is u << 6 | t2 (the shift keeps only the lead's low four bits); the
+ * mask leaves ASCII values alone. The three-byte form is also returned in
+ * *pV3, from which the surrogates of four-byte sequences follow. */
+__attribute__((target("avx2,popcnt"))) inline __m256i decodeLanes256(
+    __m256i b0, __m256i t1, __m256i t2, __m256i is2, __m256i is3,
+    const DecodeConstants256 &k, __m256i *pV3) {
+    __m256i u = _mm256_or_si256(_mm256_slli_epi16(b0, 6), t1);
+    __m256i v3 = _mm256_or_si256(_mm256_slli_epi16(u, 6), t2);
+    *pV3 = v3;
+    __m256i r = _mm256_and_si256(_mm256_blendv_epi8(b0, u, is2), k.low11);
     return _mm256_blendv_epi8(r, v3, is3);
 }
 
 /* decodeLanes256 for windows without three-byte sequences. */
-__attribute__((target("avx2,popcnt"))) inline __m256i decodeOneAndTwoByteLanes256(__m256i b0,
-                                                                                  __m256i b1,
-                                                                                  __m256i is2) {
-    __m256i v2 = _mm256_or_si256(
-        _mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(0x1f)), 6),
-        _mm256_and_si256(b1, _mm256_set1_epi16(0x3f)));
-    return _mm256_blendv_epi8(b0, v2, is2);
+__attribute__((target("avx2,popcnt"))) inline __m256i decodeOneAndTwoByteLanes256(
+    __m256i b0, __m256i t1, __m256i is2, const DecodeConstants256 &k) {
+    __m256i u = _mm256_or_si256(_mm256_slli_epi16(b0, 6), t1);
+    return _mm256_and_si256(_mm256_blendv_epi8(b0, u, is2), k.low11);
 }
 
-/* Puts surrogates into the lanes of four-byte sequences: where leadLanes is
- * set (a four-byte lead; b1, b2 its first two trails) the lead surrogate
- * D800 + ((c - 10000) >> 10) = D7C0 + (c >> 10), where secondLanes is set (the
- * first trail; b1, b2 the other two trails) the trail surrogate
- * DC00 | (c & 3FF). Other lanes keep their value from r. */
+/* Puts surrogates into the lanes of four-byte sequences, from v3 (the
+ * three-byte form of decodeLanes256 at every position). Where leadLanes is
+ * set (a four-byte lead F0..F4, whose low four bits are its low three), v3 is
+ * lead << 12 | t1 << 6 | t2, and v3 >> 4 is c >> 10 for the code point c,
+ * so the lead surrogate D800 + ((c - 10000) >> 10) = D7C0 + (c >> 10).
+ * Where secondLanes is set (the first trail, followed by the other two
+ * trails t2 and t3), v3 & 3FF is (t2 & F) << 6 | t3 = c & 3FF, and the trail
+ * surrogate is DC00 | (c & 3FF). Other lanes keep their value from r. */
 __attribute__((target("avx2,popcnt"))) inline __m256i widenFourByteLanes256(
-    __m256i r, __m256i b0, __m256i b1, __m256i b2, __m256i leadLanes, __m256i secondLanes) {
-    const __m256i low6 = _mm256_set1_epi16(0x3f);
-    __m256i leadSurrogate = _mm256_add_epi16(
-        _mm256_or_si256(
-            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(7)), 8),
-                            _mm256_slli_epi16(_mm256_and_si256(b1, low6), 2)),
-            _mm256_srli_epi16(_mm256_and_si256(b2, low6), 4)),
-        _mm256_set1_epi16((short)0xd7c0));
-    __m256i trailSurrogate = _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b1, _mm256_set1_epi16(0xf)), 6),
-                        _mm256_and_si256(b2, low6)),
-        _mm256_set1_epi16((short)0xdc00));
+    __m256i r, __m256i v3, __m256i leadLanes, __m256i secondLanes,
+    const DecodeConstants256 &k) {
+    __m256i leadSurrogate = _mm256_add_epi16(_mm256_srli_epi16(v3, 4), k.leadBias);
+    __m256i trailSurrogate = _mm256_or_si256(_mm256_and_si256(v3, k.low10), k.trailBits);
     r = _mm256_blendv_epi8(r, leadSurrogate, leadLanes);
     return _mm256_blendv_epi8(r, trailSurrogate, secondLanes);
 }
@@ -332,19 +335,27 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
     const __m256i zero = _mm256_setzero_si256();
     // Classification constants, by signed byte value (see step 1 above).
     const __m256i belowTrailEnd = opaque256(_mm256_set1_epi8(-64));  // C0
-    const __m256i above2Start = opaque256(_mm256_set1_epi8(-63));     // C1
-    const __m256i below2End = opaque256(_mm256_set1_epi8(-32));       // E0
-    const __m256i above3Start = opaque256(_mm256_set1_epi8(-33));     // DF
-    const __m256i below3End = opaque256(_mm256_set1_epi8(-16));       // F0
-    const __m256i above4Start = opaque256(_mm256_set1_epi8(-17));     // EF
-    const __m256i below4End = opaque256(_mm256_set1_epi8(-11));       // F5
+    // A lead range [first, first + n) is tested with one add and one compare:
+    // adding 80 - first (wrapping) moves exactly that range to -128..-128+n-1.
+    const __m256i bias2 = opaque256(_mm256_set1_epi8((char)(0x80 - 0xc2)));
+    const __m256i below2 = opaque256(_mm256_set1_epi8((char)(0x80 + 30)));  // C2..DF
+    const __m256i bias3 = opaque256(_mm256_set1_epi8((char)(0x80 - 0xe0)));
+    const __m256i below3 = opaque256(_mm256_set1_epi8((char)(0x80 + 16)));  // E0..EF
+    const __m256i bias4 = opaque256(_mm256_set1_epi8((char)(0x80 - 0xf0)));
+    const __m256i below4 = opaque256(_mm256_set1_epi8((char)(0x80 + 5)));   // F0..F4
     const __m256i byteE0 = opaque256(_mm256_set1_epi8((char)0xe0));
-    const __m256i byteA0 = opaque256(_mm256_set1_epi8((char)0xa0));
     const __m256i byteED = opaque256(_mm256_set1_epi8((char)0xed));
     const __m256i byte9F = opaque256(_mm256_set1_epi8((char)0x9f));
+    const __m256i byteF0 = opaque256(_mm256_set1_epi8((char)0xf0));
+    const __m256i byteF4 = opaque256(_mm256_set1_epi8((char)0xf4));
+    const __m256i byte8F = opaque256(_mm256_set1_epi8((char)0x8f));
+    const DecodeConstants256 dk = {
+        opaque256(_mm256_set1_epi8(0x3f)), opaque256(_mm256_set1_epi16(0x7ff)),
+        opaque256(_mm256_set1_epi16(0x3ff)), opaque256(_mm256_set1_epi16((short)0xd7c0)),
+        opaque256(_mm256_set1_epi16((short)0xdc00))};
     bool stopped = false;
     while (steps >= 2 * kMinSteps) {
-        // Reads 32 bytes: steps <= remaining / 3. Writes at most 32 units.
+        // Reads 34 bytes: steps <= remaining / 3. Writes at most 32 units.
         __m256i v = _mm256_loadu_si256((const __m256i *)s);
         uint32_t high = (uint32_t)_mm256_movemask_epi8(v);
         if ((high & 0xffff) == 0xffff && widenFiveThreeByteSequences(s, d)) {
@@ -371,10 +382,8 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
             continue;
         }
         __m256i isTrailV = _mm256_cmpgt_epi8(belowTrailEnd, v);
-        __m256i is2V = _mm256_and_si256(_mm256_cmpgt_epi8(v, above2Start),
-                                        _mm256_cmpgt_epi8(below2End, v));
-        __m256i is3V = _mm256_and_si256(_mm256_cmpgt_epi8(v, above3Start),
-                                        _mm256_cmpgt_epi8(below3End, v));
+        __m256i is2V = _mm256_cmpgt_epi8(below2, _mm256_add_epi8(v, bias2));
+        __m256i is3V = _mm256_cmpgt_epi8(below3, _mm256_add_epi8(v, bias3));
         uint64_t ascii = ~high;
         uint64_t trail = (uint32_t)_mm256_movemask_epi8(isTrailV);
         uint64_t lead2 = (uint32_t)_mm256_movemask_epi8(is2V);
@@ -385,8 +394,7 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
         __m256i is4V = _mm256_setzero_si256();
         uint64_t lead4 = 0;
         if (other != 0) {
-            is4V = _mm256_and_si256(_mm256_cmpgt_epi8(v, above4Start),
-                                    _mm256_cmpgt_epi8(below4End, v));
+            is4V = _mm256_cmpgt_epi8(below4, _mm256_add_epi8(v, bias4));
             lead4 = (uint32_t)_mm256_movemask_epi8(is4V);
             other &= ~lead4;
         }
@@ -395,27 +403,30 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
         uint64_t required = ((lead2 | lead34) << 1) | (lead34 << 2) | (lead4 << 3);  // 0..34
         uint64_t errors = (other | (trail ^ required)) & 0xffffffffu;
 
-        // The byte after (and two after) every position, across the halves.
-        __m256i upper = _mm256_permute2x128_si256(v, v, 0x81);  // [high half, zero]
-        __m256i next = _mm256_alignr_epi8(upper, v, 1);
+        // The byte after (and two after) every position, read again from
+        // memory rather than shifted across the halves (a lane-crossing
+        // permute is slow on some cores). Positions 30 and 31 see bytes
+        // beyond the window: they only ever belong to a sequence that the
+        // window cuts, which is not consumed, or to one that ends in it.
+        __m256i next = _mm256_loadu_si256((const __m256i *)(s + 1));
         // First-trail rules: E0 and F0 (no overlong forms), ED (no
         // surrogates), F4 (nothing above U+10FFFF). The lead is cut off.
+        // Each pair splits at one signed value of the next byte: below A0
+        // (90) E0 (F0) is bad, from there on ED (F4), so a blend on that
+        // compare picks the lead to look for. (A next byte that is not a
+        // trail is an error of its own.)
         uint64_t badLead = 0;
         if (lead3 != 0) {
-            __m256i overlong = _mm256_and_si256(_mm256_cmpeq_epi8(v, byteE0),
-                                                _mm256_cmpgt_epi8(byteA0, next));
-            __m256i surrogate = _mm256_and_si256(_mm256_cmpeq_epi8(v, byteED),
-                                                 _mm256_cmpgt_epi8(next, byte9F));
-            badLead = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, surrogate));
+            __m256i bad = _mm256_blendv_epi8(_mm256_cmpeq_epi8(v, byteE0),
+                                             _mm256_cmpeq_epi8(v, byteED),
+                                             _mm256_cmpgt_epi8(next, byte9F));
+            badLead = (uint32_t)_mm256_movemask_epi8(bad);
         }
         if (lead4 != 0) {
-            __m256i overlong = _mm256_and_si256(
-                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xf0)),
-                _mm256_cmpgt_epi8(_mm256_set1_epi8((char)0x90), next));
-            __m256i tooLarge = _mm256_and_si256(
-                _mm256_cmpeq_epi8(v, _mm256_set1_epi8((char)0xf4)),
-                _mm256_cmpgt_epi8(next, _mm256_set1_epi8((char)0x8f)));
-            badLead |= (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(overlong, tooLarge));
+            __m256i bad = _mm256_blendv_epi8(_mm256_cmpeq_epi8(v, byteF0),
+                                             _mm256_cmpeq_epi8(v, byteF4),
+                                             _mm256_cmpgt_epi8(next, byte8F));
+            badLead |= (uint32_t)_mm256_movemask_epi8(bad);
         }
         int32_t consumed = windowEnd(s, 32);
         if ((errors | badLead) != 0) {
@@ -434,37 +445,35 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
                          ((1ull << consumed) - 1);
         // Halves: a = positions 0..7 | 16..23, b = positions 8..15 | 24..31.
         __m256i a, b;
+        __m256i t1 = _mm256_and_si256(next, dk.low6Bytes);
         if (lead34 == 0) {
             // Only one- and two-byte sequences (most alphabetic scripts).
             a = decodeOneAndTwoByteLanes256(_mm256_unpacklo_epi8(v, zero),
-                                            _mm256_unpacklo_epi8(next, zero),
-                                            _mm256_unpacklo_epi8(is2V, is2V));
+                                            _mm256_unpacklo_epi8(t1, zero),
+                                            _mm256_unpacklo_epi8(is2V, is2V), dk);
             b = decodeOneAndTwoByteLanes256(_mm256_unpackhi_epi8(v, zero),
-                                            _mm256_unpackhi_epi8(next, zero),
-                                            _mm256_unpackhi_epi8(is2V, is2V));
+                                            _mm256_unpackhi_epi8(t1, zero),
+                                            _mm256_unpackhi_epi8(is2V, is2V), dk);
         } else {
-            __m256i next2 = _mm256_alignr_epi8(upper, v, 2);
-            a = decodeLanes256(
-                _mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(next, zero),
-                _mm256_unpacklo_epi8(next2, zero), _mm256_unpacklo_epi8(is2V, is2V),
-                _mm256_unpacklo_epi8(is3V, is3V));
-            b = decodeLanes256(
-                _mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(next, zero),
-                _mm256_unpackhi_epi8(next2, zero), _mm256_unpackhi_epi8(is2V, is2V),
-                _mm256_unpackhi_epi8(is3V, is3V));
+            __m256i t2 = _mm256_and_si256(_mm256_loadu_si256((const __m256i *)(s + 2)),
+                                          dk.low6Bytes);
+            __m256i v3a, v3b;
+            a = decodeLanes256(_mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(t1, zero),
+                               _mm256_unpacklo_epi8(t2, zero), _mm256_unpacklo_epi8(is2V, is2V),
+                               _mm256_unpacklo_epi8(is3V, is3V), dk, &v3a);
+            b = decodeLanes256(_mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(t1, zero),
+                               _mm256_unpackhi_epi8(t2, zero), _mm256_unpackhi_epi8(is2V, is2V),
+                               _mm256_unpackhi_epi8(is3V, is3V), dk, &v3b);
             if (lead4 != 0) {
                 // The first trail of each four-byte lead: is4V one byte
                 // later, across the halves.
-                __m256i lower = _mm256_permute2x128_si256(is4V, is4V, 0x08);  // [zero, low]
+                __m256i lower = _mm256_inserti128_si256(zero, _mm256_castsi256_si128(is4V),
+                                                        1);  // [zero, low]
                 __m256i second4V = _mm256_alignr_epi8(is4V, lower, 15);
-                a = widenFourByteLanes256(
-                    a, _mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(next, zero),
-                    _mm256_unpacklo_epi8(next2, zero), _mm256_unpacklo_epi8(is4V, is4V),
-                    _mm256_unpacklo_epi8(second4V, second4V));
-                b = widenFourByteLanes256(
-                    b, _mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(next, zero),
-                    _mm256_unpackhi_epi8(next2, zero), _mm256_unpackhi_epi8(is4V, is4V),
-                    _mm256_unpackhi_epi8(second4V, second4V));
+                a = widenFourByteLanes256(a, v3a, _mm256_unpacklo_epi8(is4V, is4V),
+                                          _mm256_unpacklo_epi8(second4V, second4V), dk);
+                b = widenFourByteLanes256(b, v3b, _mm256_unpackhi_epi8(is4V, is4V),
+                                          _mm256_unpackhi_epi8(second4V, second4V), dk);
             }
         }
         uint32_t m0 = (uint32_t)leads & 0xff, m1 = (uint32_t)(leads >> 8) & 0xff;
