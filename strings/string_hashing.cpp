@@ -138,7 +138,14 @@ void *Hashtable::put(const UnicodeString &key, void *value, UErrorCode &status) 
         return nullptr;
     }
     UnicodeString *copy = copyKey(key, status);
-    return copy == nullptr ? nullptr : uhash_put(hash, copy, value, &status);
+    if (copy == nullptr) {
+        // The table owns value from here on, as uhash_put's failure paths do.
+        if (hash->valueDeleter != nullptr && value != nullptr) {
+            hash->valueDeleter(value);
+        }
+        return nullptr;
+    }
+    return uhash_put(hash, copy, value, &status);
 }
 
 int32_t Hashtable::puti(const UnicodeString &key, int32_t value, UErrorCode &status) {

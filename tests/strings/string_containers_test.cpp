@@ -123,6 +123,20 @@ TEST_F(HashtableTest, PutGetRemoveWithOwnedKeys) {
     EXPECT_GT(heap.allocations, 5);
 }
 
+TEST_F(HashtableTest, PutThatCannotCopyTheKeyStillOwnsTheValue) {
+    // A value handed to put belongs to the table even when put fails, as with
+    // uhash_put: a key copy that cannot be allocated must not leak it.
+    UErrorCode status = U_ZERO_ERROR;
+    Hashtable table(status);
+    table.setValueDeleter(uhash_deleteUnicodeString);
+    auto *value = new UnicodeString(u"value");
+    heap.refuse = true;
+    EXPECT_EQ(nullptr, table.put(UnicodeString(u"key"), value, status));
+    heap.refuse = false;
+    EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
+    EXPECT_EQ(0, table.count());
+}
+
 TEST_F(HashtableTest, EqualsAndDeleteHashtable) {
     UErrorCode status = U_ZERO_ERROR;
     Hashtable t1(uhash_compareUnicodeString, uhash_compareLong, status);

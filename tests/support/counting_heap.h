@@ -19,12 +19,16 @@ struct CountingHeap {
     int allocations = 0;
     int frees = 0;
     int strangers = 0;  // frees or reallocations of blocks this heap never gave out
+    bool refuse = false;  // while set, every allocation fails
 
     // Installs this heap; the status says whether the library accepted it.
     void install(UErrorCode *status) { u_setMemoryFunctions(this, alloc, realloc, free, status); }
 
     static void *alloc(const void *context, size_t size) {
         auto *heap = (CountingHeap *)context;
+        if (heap->refuse) {
+            return nullptr;
+        }
         void *p = ::malloc(size);
         std::lock_guard<std::mutex> guard(heap->lock);
         heap->live[p] = size;
@@ -33,6 +37,9 @@ struct CountingHeap {
     }
     static void *realloc(const void *context, void *mem, size_t size) {
         auto *heap = (CountingHeap *)context;
+        if (heap->refuse) {
+            return nullptr;
+        }
         std::lock_guard<std::mutex> guard(heap->lock);
         if (mem != nullptr && heap->live.erase(mem) == 0) {
             ++heap->strangers;
