@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "conversion/converter_impl.h"
+#include "conversion/converter_mbcs.h"
 #include "zyl/memory.h"
 #include "zyl/platform_utils.h"
 
@@ -637,6 +638,9 @@ U_CAPI int8_t U_EXPORT2 ucnv_getMinCharSize(const UConverter *cnv) {
 U_CAPI UConverterType U_EXPORT2 ucnv_getType(const UConverter *cnv) {
     if (cnv == nullptr) {
         return UCNV_UNSUPPORTED_CONVERTER;
+    }
+    if (cnv->sharedData->impl->type == UCNV_MBCS) {
+        return ucnv_MBCSGetType(cnv);
     }
     return static_cast<UConverterType>(cnv->sharedData->staticData->conversionType);
 }

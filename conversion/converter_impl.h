@@ -36,11 +36,6 @@ typedef enum UConverterResetChoice {
     UCNV_RESET_FROM_UNICODE = 2
 } UConverterResetChoice;
 
-typedef enum UConverterUnicodeSet {
-    UCNV_ROUNDTRIP_SET = 0,
-    UCNV_ROUNDTRIP_AND_FALLBACK_SET = 1
-} UConverterUnicodeSet;
-
 struct UConverterSharedData;
 
 /* Arguments for loading a table. */
@@ -99,6 +94,43 @@ typedef struct UConverterImpl {
 /* The reference count of built-in shared data: never counted, never freed. */
 #define UCNV_BUILTIN_REFCOUNT ((uint32_t)~0u)
 
+/* A to-Unicode fallback of a table: the unicodeCodeUnits index and the code point. */
+typedef struct UConverterMBCSToUFallback {
+    uint32_t offset;
+    UChar32 codePoint;
+} UConverterMBCSToUFallback;
+
+/* The table record of the table-driven converter (converter_mbcs.cpp). Immutable after loading
+ * except for the three swaplfnl fields, which are published once under the global mutex. */
+typedef struct UConverterMBCSTable {
+    uint8_t countStates;
+    uint8_t dbcsOnlyState;
+    UBool stateTableOwned;
+    uint32_t countToUFallbacks;
+    const int32_t (*stateTable)[256];
+    int32_t (*swapLFNLStateTable)[256];
+    const uint16_t *unicodeCodeUnits;
+    const UConverterMBCSToUFallback *toUFallbacks;
+    const uint16_t *fromUnicodeTable;
+    const uint16_t *mbcsIndex;
+    uint16_t sbcsIndex[64];
+    const uint8_t *fromUnicodeBytes;
+    uint8_t *swapLFNLFromUnicodeBytes;
+    uint32_t fromUBytesLength;
+    uint8_t outputType;
+    uint8_t unicodeMask;
+    UBool utf8Friendly;
+    UChar maxFastUChar;
+    uint32_t asciiRoundtrips;
+    uint8_t *reconstitutedData;
+    char *swapLFNLName;
+    struct UConverterSharedData *baseSharedData;
+    const int32_t *extIndexes;
+    /* Bounds checked at load and used at run time. */
+    uint32_t countUnicodeCodeUnits;
+    uint32_t fromUTableLength; /* in uint16 units */
+} UConverterMBCSTable;
+
 /* The shareable, immutable part of a converter. */
 struct UConverterSharedData {
     uint32_t structSize;
@@ -108,8 +140,7 @@ struct UConverterSharedData {
     UBool sharedDataCached;
     const UConverterImpl *impl;
     uint32_t toUnicodeStatus;
-    /* The table-driven converter's table record goes here when that type
-     * exists. */
+    UConverterMBCSTable mbcs; /* the table-driven converter's table record */
 };
 
 /* getNextUChar's answer "use the to-Unicode driver". */
@@ -191,6 +222,8 @@ UConverterSharedData *ucnv_loadCached(UConverterLoadArgs *args, UErrorCode *stat
 UConverterSharedData *ucnv_loadUncached(UConverterLoadArgs *args, UErrorCode *status);
 void ucnv_refSharedData(UConverterSharedData *sharedData);
 void ucnv_unrefSharedData(UConverterSharedData *sharedData);
+/* The same with the cache mutex already held (as during loading and deletion). */
+void ucnv_unrefSharedDataLocked(UConverterSharedData *sharedData);
 /* Registers the slot cleanup (idempotent). */
 void ucnv_registerCleanup();
 /* Default-name state owned by converter.cpp, cleared by the cache cleanup. */
@@ -244,6 +277,8 @@ extern UConverterSharedData ucnv_UTF16SharedData;
 extern UConverterSharedData ucnv_UTF32BESharedData;
 extern UConverterSharedData ucnv_UTF32LESharedData;
 extern UConverterSharedData ucnv_UTF32SharedData;
+/* Template of loaded tables of type UCNV_MBCS (reference count 1, not a built-in). */
+extern UConverterSharedData ucnv_MBCSSharedData;
 
 /* Set fillers shared by the Unicode converters. */
 void ucnv_getCompleteUnicodeSet(const UConverter *cnv, const USetSink *sink,
@@ -257,6 +292,6 @@ void ucnv_getNonSurrogateUnicodeSet(const UConverter *cnv, const USetSink *sink,
      {s0, s1, s2, s3}, subLen, 0, 0, 0, 0, {0}}
 
 #define ZYL_BUILTIN_SHARED(staticData, impl) \
-    {sizeof(UConverterSharedData), UCNV_BUILTIN_REFCOUNT, nullptr, &(staticData), false, &(impl), 0}
+    {sizeof(UConverterSharedData), UCNV_BUILTIN_REFCOUNT, nullptr, &(staticData), false, &(impl), 0, {}}
 
 #endif  // ZYL_CONVERSION_CONVERTER_IMPL_H

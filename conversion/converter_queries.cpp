@@ -6,6 +6,7 @@
 
 #include "conversion/converter_impl.h"
 #include "zyl/memory.h"
+#include "zyl/set.h"
 
 U_NAMESPACE_USE
 
@@ -199,4 +200,30 @@ U_CAPI void U_EXPORT2 ucnv_fixFileSeparator(const UConverter *cnv, UChar *source
             source[i] = 0x5c;
         }
     }
+}
+
+U_CAPI void U_EXPORT2 ucnv_getUnicodeSet(const UConverter *cnv, USet *set,
+                                         UConverterUnicodeSet whichSet, UErrorCode *status) {
+    if (status == nullptr || U_FAILURE(*status)) {
+        return;
+    }
+    if (cnv == nullptr || set == nullptr || whichSet < UCNV_ROUNDTRIP_SET ||
+        whichSet > UCNV_ROUNDTRIP_AND_FALLBACK_SET) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    if (cnv->sharedData->impl->getUnicodeSet == nullptr) {
+        *status = U_UNSUPPORTED_ERROR;
+        return;
+    }
+    uset_clear(set);
+    USetSink sink = {set,
+                     [](USet *s, UChar32 c) { uset_add(s, c); },
+                     [](USet *s, UChar32 start, UChar32 end) { uset_addRange(s, start, end); },
+                     [](USet *s, const UChar *str, int32_t length) {
+                         uset_addString(s, str, length);
+                     },
+                     [](USet *s, UChar32 c) { uset_remove(s, c); },
+                     [](USet *s, UChar32 start, UChar32 end) { uset_removeRange(s, start, end); }};
+    cnv->sharedData->impl->getUnicodeSet(cnv, &sink, whichSet, status);
 }

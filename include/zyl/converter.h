@@ -19,6 +19,7 @@
 #ifndef ZYL_CONVERTER_H
 #define ZYL_CONVERTER_H
 
+#include "zyl/set_sink.h"
 #include "zyl/status.h"
 #include "zyl/string_functions.h"
 
@@ -211,6 +212,7 @@ typedef void(U_EXPORT2 *UConverterFromUCallback)(const void *context,
 #define ucnv_getStarters ucnv_getStarters_4_1
 #define ucnv_isAmbiguous ucnv_isAmbiguous_4_1
 #define ucnv_fixFileSeparator ucnv_fixFileSeparator_4_1
+#define ucnv_getUnicodeSet ucnv_getUnicodeSet_4_1
 
 /* ---- Opening, cloning, closing ---- */
 
@@ -359,6 +361,19 @@ U_CAPI void U_EXPORT2 ucnv_getStarters(const UConverter *converter, UBool starte
 U_CAPI UBool U_EXPORT2 ucnv_isAmbiguous(const UConverter *converter);
 U_CAPI void U_EXPORT2 ucnv_fixFileSeparator(const UConverter *converter, UChar *source,
                                             int32_t sourceLength);
+
+/* Which code points ucnv_getUnicodeSet reports. */
+typedef enum UConverterUnicodeSet {
+    UCNV_ROUNDTRIP_SET = 0,              /* code points that convert and come back */
+    UCNV_ROUNDTRIP_AND_FALLBACK_SET = 1, /* also those that convert by a fallback */
+    UCNV_SET_COUNT
+} UConverterUnicodeSet;
+
+/* Replaces the contents of set with the code points (and strings) the
+ * converter can convert from Unicode. U_UNSUPPORTED_ERROR for converter types
+ * that cannot tell. */
+U_CAPI void U_EXPORT2 ucnv_getUnicodeSet(const UConverter *converter, USet *set,
+                                         UConverterUnicodeSet whichSet, UErrorCode *status);
 
 /* ---- Callbacks ---- */
 

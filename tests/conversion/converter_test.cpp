@@ -615,7 +615,9 @@ TEST(ConverterFramework, CloneInTheMiddleOfACharacterContinuesIdentically) {
 
 TEST(ConverterFramework, CacheHoldsNoBuiltInConverters) {
     // Built-in converters are never counted or cached: opening, cloning and
-    // closing them leaves nothing to flush.
+    // closing them leaves nothing to flush. (Tables that earlier tests opened
+    // may still be cached: flush them first.)
+    ucnv_flushCache();
     UErrorCode status = U_ZERO_ERROR;
     UConverter *a = ucnv_open("UTF-16BE", &status);
     int32_t size = 1;

@@ -1,0 +1,234 @@
+// Table-driven charsets of the data package (windows-1252, ISO-8859-5,
+// Shift_JIS, EUC-JP, GBK, EUC-KR, Big5) in both directions through the
+// streaming calls, against glibc iconv on the same text. Throughput counts
+// input bytes (UTF-16 input counts 2 bytes per unit). After the benchmark
+// table a summary prints the median MB/s of both and our ratio (> 1: faster).
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "zyl/converter.h"
+#include "bench_support.h"
+
+namespace {
+
+// Passages of our own in each language, repeated to about 16 KB.
+const char kWestern[] =
+    "Le marché du samedi s'installe à l'aube : les maraîchers déchargent leurs cagettes de "
+    "pêches, de cerises et de chou-fleur, tandis qu'un café crème fume déjà au comptoir. "
+    "Über den Dächern der Altstadt läuten die Glocken; Frau Müller grüßt die Bäckerin, "
+    "die gerade frische Brötchen aus dem Ofen zieht. En la plaza, los niños juegan al fútbol "
+    "mientras el señor Núñez lee el periódico — «¡qué calor!», dice, y pide otra caña. "
+    "Prices: 3,50 € per kilo, 12 % off after noon; the stall keeper smiles. ";
+const char kRussian[] =
+    "Утро в маленьком городе начинается с запаха свежего хлеба. Пекарь открывает двери, "
+    "дворник подметает улицу, а на остановке уже ждут первый автобус. Дети спешат в школу, "
+    "учительница проверяет тетради, и в классе пахнет мелом. Вечером соседи собираются "
+    "во дворе, обсуждают новости и пьют чай с вареньем; кто-то играет на гитаре. "
+    "Съешь же ещё этих мягких французских булок, да выпей чаю. ";
+const char kJapanese[] =
+    "今日は朝から雨が降っていたので、駅まで歩くのをやめてバスに乗りました。車内はとても混んでいて、"
+    "窓の外には色とりどりの傘が並んでいました。会社に着くと、同僚が温かいお茶を入れてくれました。"
+    "午後の会議では新しい計画について話し合い、来月から東京と大阪で試験運用を始めることになりました。"
+    "帰り道、本屋に寄って小説を一冊買いました。夜は家族と一緒に夕食を食べ、テレビでニュースを見ました。"
+    "明日は晴れるそうです。カタカナのテスト：コンピュータ、ネットワーク、データベース。";
+const char kChineseSimplified[] =
+    "清晨，公园里已经有很多人在锻炼身体。老人们打太极拳，年轻人沿着湖边跑步，孩子们在草地上放风筝。"
+    "附近的早餐店飘出豆浆和油条的香味，顾客排起了长队。上班的人匆匆走向地铁站，手里拿着热乎乎的包子。"
+    "中午，办公室里的同事们一起讨论新项目的进度，大家都认为下个月可以完成第一阶段的工作。"
+    "傍晚时分，夕阳把整个城市染成了金黄色，街道两旁的灯渐渐亮了起来。";
+const char kKorean[] =
+    "아침 일찍 시장에 가면 상인들이 물건을 정리하느라 바쁩니다. 과일 가게에는 사과와 배가 가득하고, "
+    "생선 가게 주인은 큰 소리로 손님을 부릅니다. 할머니는 작은 가게에서 따뜻한 국수를 팔고 계십니다. "
+    "점심 시간이 되면 직장인들이 식당 앞에 줄을 서고, 오후에는 학생들이 도서관에서 공부를 합니다. "
+    "저녁에는 가족이 모여 함께 밥을 먹으며 하루 동안 있었던 일을 이야기합니다. ";
+const char kChineseTraditional[] =
+    "颱風過後的早晨，街道上到處都是落葉和樹枝。居民們一早就出門清理家門口，鄰居之間互相幫忙，"
+    "氣氛十分溫馨。市場裡的攤販重新擺出新鮮的蔬菜和水果，價格比平常稍微貴一些。學校宣布今天停課，"
+    "孩子們高興地在公園裡玩耍。到了晚上，電力終於恢復，家家戶戶的燈光又亮了起來，大家都鬆了一口氣。";
+
+enum Direction { kToUnicode, kFromUnicode };
+
+struct Case {
+    const char *name;
+    Direction direction;
+    const char *charset;  // ours
+    const char *iconvName;
+    const char *text;
+};
+
+const Case kCases[] = {
+    {"windows-1252 to UTF-16", kToUnicode, "windows-1252", "CP1252", kWestern},
+    {"UTF-16 to windows-1252", kFromUnicode, "windows-1252", "CP1252", kWestern},
+    {"ISO-8859-5 to UTF-16", kToUnicode, "ISO-8859-5", "ISO-8859-5", kRussian},
+    {"UTF-16 to ISO-8859-5", kFromUnicode, "ISO-8859-5", "ISO-8859-5", kRussian},
+    {"Shift_JIS to UTF-16", kToUnicode, "Shift_JIS", "SHIFT_JIS", kJapanese},
+    {"UTF-16 to Shift_JIS", kFromUnicode, "Shift_JIS", "SHIFT_JIS", kJapanese},
+    {"EUC-JP to UTF-16", kToUnicode, "EUC-JP", "EUC-JP", kJapanese},
+    {"UTF-16 to EUC-JP", kFromUnicode, "EUC-JP", "EUC-JP", kJapanese},
+    {"GBK to UTF-16", kToUnicode, "GBK", "GBK", kChineseSimplified},
+    {"UTF-16 to GBK", kFromUnicode, "GBK", "GBK", kChineseSimplified},
+    {"EUC-KR to UTF-16", kToUnicode, "EUC-KR", "EUC-KR", kKorean},
+    {"UTF-16 to EUC-KR", kFromUnicode, "EUC-KR", "EUC-KR", kKorean},
+    {"Big5 to UTF-16", kToUnicode, "Big5", "BIG5", kChineseTraditional},
+    {"UTF-16 to Big5", kFromUnicode, "Big5", "BIG5", kChineseTraditional},
+};
+const int kCaseCount = (int)(sizeof(kCases) / sizeof(kCases[0]));
+
+struct Prepared {
+    std::string bytes;      // input to Unicode
+    std::u16string units;   // input from Unicode
+    std::vector<char> out;
+    size_t inputBytes = 0;
+    const char *iconvInput = nullptr;
+    UConverter *cnv = nullptr;
+    iconv_t cd;
+};
+
+Prepared &prepared(int i) {
+    static std::vector<Prepared> all(kCaseCount);
+    Prepared &p = all[i];
+    if (p.cnv != nullptr) return p;
+    const Case &c = kCases[i];
+    std::u16string u = zylbench::utf8ToUtf16(zylbench::repeatText(c.text, 16 * 1024));
+    UErrorCode status = U_ZERO_ERROR;
+    p.cnv = ucnv_open(c.charset, &status);
+    if (U_FAILURE(status)) {
+        fprintf(stderr, "%s: %s\n", c.charset, u_errorName(status));
+        abort();
+    }
+    // The charset bytes of the text, written by our converter; unmapped
+    // characters stop the benchmark (the passages must fit every charset).
+    ucnv_setFromUCallBack(p.cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    std::string bytes(u.size() * 4 + 4, '\0');
+    int32_t n = ucnv_fromUChars(p.cnv, bytes.data(), (int32_t)bytes.size(), u.data(),
+                                (int32_t)u.size(), &status);
+    if (U_FAILURE(status)) {
+        fprintf(stderr, "%s: the passage does not fit: %s\n", c.charset, u_errorName(status));
+        abort();
+    }
+    bytes.resize((size_t)n);
+    if (c.direction == kFromUnicode) {
+        p.units = u;
+        p.inputBytes = u.size() * 2;
+        p.iconvInput = reinterpret_cast<const char *>(p.units.data());
+        p.cd = iconv_open(c.iconvName, "UTF-16LE");
+    } else {
+        p.bytes = bytes;
+        p.inputBytes = bytes.size();
+        p.iconvInput = p.bytes.data();
+        p.cd = iconv_open("UTF-16LE", c.iconvName);
+    }
+    if (p.cd == (iconv_t)-1) {
+        perror(c.iconvName);
+        abort();
+    }
+    p.out.resize(u.size() * 4 + 64);
+    return p;
+}
+
+size_t runZyl(int i) {
+    Prepared &p = prepared(i);
+    UErrorCode status = U_ZERO_ERROR;
+    if (kCases[i].direction == kToUnicode) {
+        ucnv_resetToUnicode(p.cnv);
+        UChar *target = reinterpret_cast<UChar *>(p.out.data());
+        const char *source = p.bytes.data();
+        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source,
+                       source + p.bytes.size(), nullptr, true, &status);
+        return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
+    }
+    ucnv_resetFromUnicode(p.cnv);
+    char *target = p.out.data();
+    const UChar *source = p.units.data();
+    ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source, source + p.units.size(),
+                     nullptr, true, &status);
+    return (size_t)(target - p.out.data());
+}
+
+size_t runIconv(int i) {
+    Prepared &p = prepared(i);
+    iconv(p.cd, nullptr, nullptr, nullptr, nullptr);
+    char *in = const_cast<char *>(p.iconvInput);
+    size_t inLeft = p.inputBytes;
+    char *out = p.out.data();
+    size_t outLeft = p.out.size();
+    iconv(p.cd, &in, &inLeft, &out, &outLeft);
+    return p.out.size() - outLeft;
+}
+
+void BM_Zyl(benchmark::State &state) {
+    int i = (int)state.range(0);
+    for (auto _ : state) benchmark::DoNotOptimize(runZyl(i));
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)prepared(i).inputBytes);
+    state.SetLabel(kCases[i].name);
+}
+
+void BM_Iconv(benchmark::State &state) {
+    int i = (int)state.range(0);
+    for (auto _ : state) benchmark::DoNotOptimize(runIconv(i));
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)prepared(i).inputBytes);
+    state.SetLabel(kCases[i].name);
+}
+
+BENCHMARK(BM_Zyl)->DenseRange(0, kCaseCount - 1);
+BENCHMARK(BM_Iconv)->DenseRange(0, kCaseCount - 1);
+
+// MB/s of one repetition of about 20 ms.
+double rateMBps(size_t (*run)(int), int i) {
+    size_t bytes = prepared(i).inputBytes;
+    int iterations = 0;
+    auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    do {
+        benchmark::DoNotOptimize(run(i));
+        ++iterations;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } while (seconds < 0.02);
+    return (double)bytes * iterations / seconds / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Repetitions alternate between zyl and iconv so that load on the machine hits
+// both alike; the ratio is the median of the per-repetition ratios.
+void compare(int i, double *zyl, double *peer, double *ratio) {
+    std::vector<double> ours, theirs, ratios;
+    for (int rep = 0; rep < 11; ++rep) {
+        double a = rateMBps(runZyl, i);
+        double b = rateMBps(runIconv, i);
+        ours.push_back(a);
+        theirs.push_back(b);
+        ratios.push_back(a / b);
+    }
+    *zyl = median(ours);
+    *peer = median(theirs);
+    *ratio = median(ratios);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Outputs must agree before speeds are compared.
+    printf("\n%-26s %10s %10s %7s\n", "case (input MB/s, median)", "zyl", "iconv", "ratio");
+    for (int i = 0; i < kCaseCount; ++i) {
+        std::string zylOut(prepared(i).out.data(), runZyl(i));
+        std::string iconvOut(prepared(i).out.data(), runIconv(i));
+        double zyl, peer, ratio;
+        compare(i, &zyl, &peer, &ratio);
+        printf("%-26s %10.0f %10.0f %6.2fx%s\n", kCases[i].name, zyl, peer, ratio,
+               zylOut == iconvOut ? "" : "  (outputs differ!)");
+    }
+    return 0;
+}

@@ -1,0 +1,885 @@
+// zyl conversion: the conversion loops of the table-driven converter. To
+// Unicode a state machine runs over the bytes, with fast paths for single
+// bytes and for two-byte characters; from Unicode a three-stage trie gives the
+// bytes, with an ASCII fast path and the direct lookup index of UTF-8-friendly
+// tables. Unassigned input goes to the extension data and, in GB 18030 mode,
+// to the four-byte ranges.
+#include <string.h>
+
+#include "conversion/converter_ext.h"
+#include "conversion/converter_mbcs_internal.h"
+#include "zyl/utf16.h"
+#include "zyl/utf8.h"
+
+namespace {
+
+// ---- GB 18030 four-byte ranges ----
+
+constexpr uint32_t linear(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
+    return ((b0 * 10 + b1) * 126 + b2) * 10 + b3;
+}
+
+struct GBRange {
+    UChar32 start, end;
+    uint32_t first, last;
+};
+
+const GBRange kGB18030Ranges[] = {
+    {0x10000, 0x10ffff, linear(0x90, 0x30, 0x81, 0x30), linear(0xe3, 0x32, 0x9a, 0x35)},
+    {0x9fa6, 0xd7ff, linear(0x82, 0x35, 0x8f, 0x33), linear(0x83, 0x36, 0xc7, 0x38)},
+    {0x0452, 0x200f, linear(0x81, 0x30, 0xd3, 0x30), linear(0x81, 0x36, 0xa5, 0x31)},
+    {0xe865, 0xf92b, linear(0x83, 0x36, 0xd0, 0x30), linear(0x84, 0x30, 0x85, 0x34)},
+    {0x2643, 0x2e80, linear(0x81, 0x37, 0xa8, 0x39), linear(0x81, 0x38, 0xfd, 0x38)},
+    {0xfa2a, 0xfe2f, linear(0x84, 0x30, 0x9c, 0x38), linear(0x84, 0x31, 0x85, 0x37)},
+    {0x3ce1, 0x4055, linear(0x82, 0x31, 0xd4, 0x38), linear(0x82, 0x32, 0xaf, 0x32)},
+    {0x361b, 0x3917, linear(0x82, 0x30, 0xa6, 0x33), linear(0x82, 0x30, 0xf2, 0x37)},
+    {0x49b8, 0x4c76, linear(0x82, 0x34, 0xa1, 0x31), linear(0x82, 0x34, 0xe7, 0x33)},
+    {0x4160, 0x4336, linear(0x82, 0x32, 0xc9, 0x37), linear(0x82, 0x32, 0xf8, 0x37)},
+    {0x478e, 0x4946, linear(0x82, 0x33, 0xe8, 0x38), linear(0x82, 0x34, 0x96, 0x38)},
+    {0x44d7, 0x464b, linear(0x82, 0x33, 0xa3, 0x39), linear(0x82, 0x33, 0xc9, 0x31)},
+    {0xffe6, 0xffff, linear(0x84, 0x31, 0xa2, 0x34), linear(0x84, 0x31, 0xa4, 0x39)},
+};
+
+const uint32_t kGBLinearBase = linear(0x81, 0x30, 0x81, 0x30);
+
+// Writes c's four bytes if c lies in a range; false otherwise.
+UBool gb18030FromU(UChar32 c, uint8_t bytes[4]) {
+    for (const GBRange &r : kGB18030Ranges) {
+        if (r.start <= c && c <= r.end) {
+            uint32_t v = r.first + static_cast<uint32_t>(c - r.start) - kGBLinearBase;
+            bytes[3] = static_cast<uint8_t>(0x30 + v % 10);
+            v /= 10;
+            bytes[2] = static_cast<uint8_t>(0x81 + v % 126);
+            v /= 126;
+            bytes[1] = static_cast<uint8_t>(0x30 + v % 10);
+            bytes[0] = static_cast<uint8_t>(0x81 + v / 10);
+            return true;
+        }
+    }
+    return false;
+}
+
+UChar32 gb18030ToU(const uint8_t bytes[4]) {
+    uint32_t v = linear(bytes[0], bytes[1], bytes[2], bytes[3]);
+    for (const GBRange &r : kGB18030Ranges) {
+        if (r.first <= v && v <= r.last) {
+            return r.start + static_cast<UChar32>(v - r.first);
+        }
+    }
+    return -1;
+}
+
+inline UBool isPrivateUse(UChar32 c) {
+    return (0xe000 <= c && c <= 0xf8ff) || 0xf0000 <= c;
+}
+
+inline uint32_t resultAt(const uint8_t *bytes, uint8_t outputType, uint32_t index) {
+    switch (outputType) {
+    case MBCS_OUTPUT_3:
+    case MBCS_OUTPUT_4_EUC: {
+        const uint8_t *p = bytes + index * 3;
+        return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+    }
+    case MBCS_OUTPUT_4:
+        return reinterpret_cast<const uint32_t *>(bytes)[index];
+    default:
+        return reinterpret_cast<const uint16_t *>(bytes)[index];
+    }
+}
+
+// The byte sequence of a stored multi-byte result (SI/SO tables: without the shifts).
+inline int32_t expandResult(uint8_t outputType, uint32_t v, uint8_t *out) {
+    switch (outputType) {
+    case MBCS_OUTPUT_3_EUC:
+        if (v <= 0xff) {
+            out[0] = static_cast<uint8_t>(v);
+            return 1;
+        } else if ((v & 0x8080) == 0x8080) {
+            out[0] = static_cast<uint8_t>(v >> 8);
+            out[1] = static_cast<uint8_t>(v);
+            return 2;
+        } else if ((v & 0x8000) != 0) {
+            out[0] = 0x8f;
+            out[1] = static_cast<uint8_t>(v >> 8);
+            out[2] = static_cast<uint8_t>(v | 0x80);
+            return 3;
+        }
+        out[0] = 0x8e;
+        out[1] = static_cast<uint8_t>((v >> 8) | 0x80);
+        out[2] = static_cast<uint8_t>(v);
+        return 3;
+    case MBCS_OUTPUT_4_EUC:
+        if (v <= 0xff) {
+            out[0] = static_cast<uint8_t>(v);
+            return 1;
+        } else if (v <= 0xffff) {
+            out[0] = static_cast<uint8_t>(v >> 8);
+            out[1] = static_cast<uint8_t>(v);
+            return 2;
+        } else if ((v & 0x808000) == 0x808000) {
+            out[0] = static_cast<uint8_t>(v >> 16);
+            out[1] = static_cast<uint8_t>(v >> 8);
+            out[2] = static_cast<uint8_t>(v);
+            return 3;
+        } else if ((v & 0x800000) != 0) {
+            out[0] = 0x8f;
+            out[1] = static_cast<uint8_t>(v >> 16);
+            out[2] = static_cast<uint8_t>((v >> 8) | 0x80);
+            out[3] = static_cast<uint8_t>(v);
+            return 4;
+        }
+        out[0] = 0x8e;
+        out[1] = static_cast<uint8_t>((v >> 16) | 0x80);
+        out[2] = static_cast<uint8_t>(v >> 8);
+        out[3] = static_cast<uint8_t>(v);
+        return 4;
+    default: {
+        int32_t length = v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffff ? 3 : 4;
+        for (int32_t i = length - 1; i >= 0; --i) {
+            out[i] = static_cast<uint8_t>(v);
+            v >>= 8;
+        }
+        return length;
+    }
+    }
+}
+
+}  // namespace
+
+UChar32 ucnv_MBCSGetFallback(const UConverterMBCSTable *m, uint32_t offset) {
+    const UConverterMBCSToUFallback *f = m->toUFallbacks;
+    uint32_t start = 0, limit = m->countToUFallbacks;
+    while (start < limit) {
+        uint32_t mid = (start + limit) / 2;
+        uint32_t o = f[mid].offset;
+        if (offset < o) {
+            limit = mid;
+        } else if (offset > o) {
+            start = mid + 1;
+        } else {
+            UChar32 c = f[mid].codePoint;
+            return 0 <= c && c <= 0x10ffff ? c : MBCS_RESULT_UNASSIGNED;
+        }
+    }
+    return MBCS_RESULT_UNASSIGNED;
+}
+
+int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useFallback,
+                             uint8_t bytes[5]) {
+    const uint16_t *table = m->fromUnicodeTable;
+    if (m->outputType == MBCS_OUTPUT_1) {
+        uint16_t v = reinterpret_cast<const uint16_t *>(
+            m->fromUnicodeBytes)[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
+        if (v >= 0xc00 || (useFallback && v >= 0x800)) {
+            bytes[0] = static_cast<uint8_t>(v);
+            return v >= 0xc00 ? 1 : -1;
+        }
+        return 0;
+    }
+    uint32_t entry = reinterpret_cast<const uint32_t *>(table)[table[c >> 10] + ((c >> 4) & 0x3f)];
+    uint32_t v = resultAt(m->fromUnicodeBytes, m->outputType, (entry & 0xffff) * 16 + (c & 0xf));
+    UBool roundtrip = (entry & (1u << (16 + (c & 0xf)))) != 0;
+    if (!roundtrip && (v == 0 || !(useFallback || isPrivateUse(c)))) {
+        return 0;
+    }
+    if (m->outputType == MBCS_OUTPUT_DBCS_ONLY && v <= 0xff) {
+        return 0;
+    }
+    int32_t length = expandResult(m->outputType, v, bytes);
+    return roundtrip ? length : -length;
+}
+
+// ---- To Unicode ----
+
+void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    if (cnv->preToULength > 0) {
+        ucnv_extResumeMatchToU(cnv, args, -1, err);
+        if (U_FAILURE(*err) || cnv->preToULength < 0) {
+            return;
+        }
+    }
+    const int32_t(*st)[256] = m->stateTable;
+    if ((cnv->options & UCNV_OPTION_SWAP_LFNL) != 0 && m->swapLFNLStateTable != nullptr) {
+        st = m->swapLFNLStateTable;
+    }
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    const uint16_t *cu = m->unicodeCodeUnits;
+    const uint32_t cuCount = m->countUnicodeCodeUnits;
+    const uint8_t dbcsOnlyState = m->dbcsOnlyState;
+    uint32_t offset = cnv->toUnicodeStatus;
+    int32_t byteIndex = cnv->toULength;
+    uint8_t *bytes = cnv->toUBytes;
+    int32_t state = cnv->mode != 0 ? cnv->mode : dbcsOnlyState;
+    UBool gb18030 = (cnv->options & UCNV_MBCS_OPTION_GB18030) != 0;
+
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        if (byteIndex == 0) {
+            // Single bytes that map directly to BMP code points, back to the initial state,
+            // and lead + trail byte pairs with a valid-16 result.
+            if (o == nullptr && state == 0 && dbcsOnlyState == 0) {
+                // The same in the initial state, where most text stays.
+                const int32_t *st0 = st[0];
+                while (s < sl && t < tl) {
+                    int32_t e = st0[*s];
+                    if ((static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u) {
+                        *t++ = static_cast<UChar>(e);
+                        ++s;
+                        continue;
+                    }
+                    if (e < 0 || sl - s < 2) {
+                        break;
+                    }
+                    int32_t e2 = st[MBCS_ENTRY_STATE(e)][s[1]];
+                    int32_t length = 2;
+                    uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e);
+                    if (e2 >= 0 && sl - s >= 3) {  // a three-byte character (EUC)
+                        i += MBCS_ENTRY_TRANSITION_OFFSET(e2);
+                        e2 = st[MBCS_ENTRY_STATE(e2)][s[2]];
+                        length = 3;
+                    }
+                    if ((static_cast<uint32_t>(e2) & 0xfff00000u) != 0x80400000u) {
+                        break;
+                    }
+                    i += MBCS_ENTRY_FINAL_VALUE(e2);
+                    if (i >= cuCount || cu[i] >= 0xfffe) {
+                        break;
+                    }
+                    *t++ = cu[i];
+                    s += length;
+                }
+            }
+            if (o == nullptr) {
+                while (s < sl && t < tl) {
+                    int32_t e = st[state][*s];
+                    if ((static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u) {
+                        *t++ = static_cast<UChar>(e);
+                        ++s;
+                        state = dbcsOnlyState;
+                        continue;
+                    }
+                    if (e < 0 || sl - s < 2) {
+                        break;
+                    }
+                    int32_t e2 = st[MBCS_ENTRY_STATE(e)][s[1]];
+                    if ((static_cast<uint32_t>(e2) & 0x80f00000u) != 0x80400000u) {
+                        break;
+                    }
+                    uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e) + MBCS_ENTRY_FINAL_VALUE(e2);
+                    if (i >= cuCount || cu[i] >= 0xfffe) {
+                        break;
+                    }
+                    *t++ = cu[i];
+                    s += 2;
+                    state = MBCS_ENTRY_STATE(e2);
+                    if (state == 0) {
+                        state = dbcsOnlyState;
+                    }
+                }
+            } else {
+                while (s < sl && t < tl) {
+                    int32_t e = st[state][*s];
+                    if ((static_cast<uint32_t>(e) & 0xfff00000u) != 0x80000000u) {
+                        break;
+                    }
+                    *t++ = static_cast<UChar>(e);
+                    *o++ = static_cast<int32_t>(s - s0);
+                    ++s;
+                    state = dbcsOnlyState;
+                }
+            }
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            // A lead byte and a trail byte with a valid-16 result.
+            int32_t e = st[state][*s];
+            if (MBCS_ENTRY_IS_TRANSITION(e) && sl - s >= 2) {
+                int32_t e2 = st[MBCS_ENTRY_STATE(e)][s[1]];
+                if (!MBCS_ENTRY_IS_TRANSITION(e2) &&
+                    MBCS_ENTRY_FINAL_ACTION(e2) == MBCS_STATE_VALID_16) {
+                    uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e) + MBCS_ENTRY_FINAL_VALUE(e2);
+                    if (i < cuCount && cu[i] < 0xfffe) {
+                        *t++ = cu[i];
+                        if (o != nullptr) {
+                            *o++ = static_cast<int32_t>(s - s0);
+                        }
+                        s += 2;
+                        state = MBCS_ENTRY_STATE(e2);
+                        if (state == 0) {
+                            state = dbcsOnlyState;
+                        }
+                        continue;
+                    }
+                }
+            }
+        }
+        // The general path, one byte at a time.
+        uint8_t b = *s++;
+        bytes[byteIndex++] = b;
+        int32_t e = st[state][b];
+        if (MBCS_ENTRY_IS_TRANSITION(e)) {
+            state = MBCS_ENTRY_STATE(e);
+            offset += MBCS_ENTRY_TRANSITION_OFFSET(e);
+            continue;
+        }
+        cnv->mode = state;
+        state = MBCS_ENTRY_STATE(e);
+        if (state == 0) {
+            state = dbcsOnlyState;
+        }
+        UChar32 c = ucnv_MBCSFinalToUnicode(m, e, offset);
+        offset = 0;
+        int32_t charStart = static_cast<int32_t>(s - s0) - byteIndex;
+        if (charStart < 0) {
+            charStart = -1;
+        }
+        if (c >= 0) {
+            byteIndex = 0;
+            if (c <= 0xffff) {
+                *t++ = static_cast<UChar>(c);
+                if (o != nullptr) {
+                    *o++ = charStart;
+                }
+            } else {
+                ucnv_writeCodePointOrOverflow(cnv, c, &t, tl, &o, charStart, err);
+                if (U_FAILURE(*err)) {
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == MBCS_RESULT_CHANGE_STATE) {
+            if (m->outputType != MBCS_OUTPUT_DBCS_ONLY) {
+                byteIndex = 0;
+                continue;
+            }
+            state = cnv->mode;  // a shift is illegal in a DBCS-only table
+            c = MBCS_RESULT_ILLEGAL;
+        } else if (c == MBCS_RESULT_RESERVED) {
+            byteIndex = 0;
+            continue;
+        }
+        if (c == MBCS_RESULT_UNASSIGNED) {
+            if (m->extIndexes != nullptr) {
+                const char *ss = reinterpret_cast<const char *>(s);
+                if (ucnv_extStartMatchToU(cnv, m->extIndexes, byteIndex, &ss,
+                                          reinterpret_cast<const char *>(sl), &t, tl, &o,
+                                          charStart, args->flush, err)) {
+                    s = reinterpret_cast<const uint8_t *>(ss);
+                    byteIndex = 0;
+                    if (U_FAILURE(*err)) {
+                        break;
+                    }
+                    continue;
+                }
+            }
+            if (gb18030 && byteIndex == 4) {
+                c = gb18030ToU(bytes);
+                if (c >= 0) {
+                    byteIndex = 0;
+                    ucnv_writeCodePointOrOverflow(cnv, c, &t, tl, &o, charStart, err);
+                    if (U_FAILURE(*err)) {
+                        break;
+                    }
+                    continue;
+                }
+            }
+            *err = U_INVALID_CHAR_FOUND;
+        } else {
+            *err = U_ILLEGAL_CHAR_FOUND;
+        }
+        break;
+    }
+    cnv->toUnicodeStatus = offset;
+    cnv->mode = state;
+    cnv->toULength = static_cast<int8_t>(byteIndex);
+    ucnv_finishToUnicode(args, s, t, o);
+}
+
+// ---- From Unicode ----
+
+namespace {
+
+// Single-byte tables (with surrogate mappings, surrogates are code points of their own).
+void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    uint8_t *t = reinterpret_cast<uint8_t *>(args->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(args->targetLimit);
+    int32_t *o = args->offsets;
+    const uint16_t *table = m->fromUnicodeTable;
+    const uint16_t *results = reinterpret_cast<const uint16_t *>(
+        (cnv->options & UCNV_OPTION_SWAP_LFNL) != 0 && m->swapLFNLFromUnicodeBytes != nullptr
+            ? m->swapLFNLFromUnicodeBytes
+            : m->fromUnicodeBytes);
+    const uint16_t minValue = cnv->useFallback ? 0x800 : 0xc00;
+    const UBool hasSupplementary = (m->unicodeMask & UCNV_HAS_SUPPLEMENTARY) != 0;
+    const UBool hasSurrogates = (m->unicodeMask & UCNV_HAS_SURROGATES) != 0;
+    const uint32_t asciiRoundtrips = m->asciiRoundtrips;
+    const uint16_t *sbcsIndex = m->sbcsIndex;
+    const UChar32 maxFast = m->utf8Friendly ? m->maxFastUChar : -1;  // the sbcsIndex range
+    UChar32 c = cnv->fromUChar32;
+    int32_t charStart = c != 0 ? -1 : 0;
+    uint8_t gbBytes[4];
+    for (;;) {
+        if (c == 0) {
+            if (o == nullptr) {
+                if (maxFast >= 0) {
+                    while (s < sl && t < tl) {
+                        UChar u = *s;
+                        uint16_t v;
+                        if (u <= maxFast) {
+                            v = results[sbcsIndex[u >> 6] + (u & 0x3f)];
+                        } else if (!U16_IS_SURROGATE(u)) {
+                            v = results[table[table[u >> 10] + ((u >> 4) & 0x3f)] + (u & 0xf)];
+                        } else {
+                            break;
+                        }
+                        if (v < minValue) {
+                            break;
+                        }
+                        *t++ = static_cast<uint8_t>(v);
+                        ++s;
+                    }
+                } else if (asciiRoundtrips == 0xffffffffu) {
+                    while (s < sl && t < tl && *s <= 0x7f) {
+                        *t++ = static_cast<uint8_t>(*s++);
+                    }
+                }
+            }
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            charStart = static_cast<int32_t>(s - s0);
+            c = *s++;
+            if (c <= 0x7f && (asciiRoundtrips & (1u << (c >> 2))) != 0) {
+                *t++ = static_cast<uint8_t>(c);
+                if (o != nullptr) {
+                    *o++ = charStart;
+                }
+                c = 0;
+                continue;
+            }
+        }
+        if (U16_IS_SURROGATE(c) && !hasSurrogates) {
+            if (!U16_IS_SURROGATE_LEAD(c)) {
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            if (s >= sl) {
+                break;  // the lead waits for its trail
+            }
+            if (!U16_IS_TRAIL(*s)) {
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            c = U16_GET_SUPPLEMENTARY(c, *s);
+            ++s;
+        }
+        if (c <= 0xffff || hasSupplementary) {
+            uint16_t v = c <= maxFast ? results[sbcsIndex[c >> 6] + (c & 0x3f)]
+                                      : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] +
+                                                (c & 0xf)];
+            if (v >= minValue) {
+                if (t < tl) {
+                    *t++ = static_cast<uint8_t>(v);
+                    if (o != nullptr) {
+                        *o++ = charStart;
+                    }
+                } else {
+                    char byte = static_cast<char>(v);
+                    char *tt = reinterpret_cast<char *>(t);
+                    ucnv_writeBytesOrOverflow(cnv, &byte, 1, &tt,
+                                              reinterpret_cast<const char *>(tl), &o, charStart,
+                                              err);
+                    t = reinterpret_cast<uint8_t *>(tt);
+                    c = 0;
+                    break;
+                }
+                c = 0;
+                continue;
+            }
+        }
+        // Unassigned.
+        if (m->extIndexes != nullptr) {
+            cnv->useSubChar1 = false;
+            char *tt = reinterpret_cast<char *>(t);
+            if (ucnv_extStartMatchFromU(cnv, m->extIndexes, c, &s, sl, &tt,
+                                        reinterpret_cast<const char *>(tl), &o, charStart,
+                                        args->flush, err)) {
+                t = reinterpret_cast<uint8_t *>(tt);
+                c = 0;
+                if (U_FAILURE(*err)) {
+                    break;
+                }
+                continue;
+            }
+        }
+        if ((cnv->options & UCNV_MBCS_OPTION_GB18030) != 0 && gb18030FromU(c, gbBytes)) {
+            char *tt = reinterpret_cast<char *>(t);
+            ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(gbBytes), 4, &tt,
+                                      reinterpret_cast<const char *>(tl), &o, charStart, err);
+            t = reinterpret_cast<uint8_t *>(tt);
+            c = 0;
+            if (U_FAILURE(*err)) {
+                break;
+            }
+            continue;
+        }
+        *err = U_INVALID_CHAR_FOUND;
+        break;
+    }
+    cnv->fromUChar32 = c;
+    ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);
+}
+
+}  // namespace
+
+void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    if (cnv->preFromUFirstCP >= 0) {
+        ucnv_extResumeMatchFromU(cnv, args, -1, err);
+        if (U_FAILURE(*err) || cnv->preFromULength < 0) {
+            return;
+        }
+    }
+    const uint8_t outputType = m->outputType;
+    const UBool hasSurrogates = (m->unicodeMask & UCNV_HAS_SURROGATES) != 0;
+    if (outputType == MBCS_OUTPUT_1) {
+        singleFromUnicode(args, err);
+        return;
+    }
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    uint8_t *t = reinterpret_cast<uint8_t *>(args->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(args->targetLimit);
+    int32_t *o = args->offsets;
+    const uint16_t *table = m->fromUnicodeTable;
+    const uint32_t *stage2 = reinterpret_cast<const uint32_t *>(table);
+    const uint8_t *resultBytes =
+        (cnv->options & UCNV_OPTION_SWAP_LFNL) != 0 && m->swapLFNLFromUnicodeBytes != nullptr
+            ? m->swapLFNLFromUnicodeBytes
+            : m->fromUnicodeBytes;
+    const uint16_t *mbcsIndex = m->mbcsIndex;
+    const uint32_t asciiRoundtrips = m->asciiRoundtrips;
+    const UBool useFallback = cnv->useFallback;
+    const UBool hasSupplementary = (m->unicodeMask & UCNV_HAS_SUPPLEMENTARY) != 0;
+    uint32_t prevLength = cnv->fromUnicodeStatus;
+    if (outputType == MBCS_OUTPUT_2_SISO && prevLength == 0) {
+        prevLength = 1;
+    }
+    UChar32 c = cnv->fromUChar32;
+    int32_t charStart = c != 0 ? -1 : 0;
+    uint8_t out[8];
+    const UBool fastDouble = outputType == MBCS_OUTPUT_2 && mbcsIndex != nullptr && o == nullptr;
+    const uint16_t *results16 = reinterpret_cast<const uint16_t *>(resultBytes);
+    for (;;) {
+        if (c == 0) {
+            if (fastDouble) {
+                // ASCII roundtrips and fast-index results of one or two bytes.
+                while (s < sl && t < tl) {
+                    UChar u = *s;
+                    if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
+                        *t++ = static_cast<uint8_t>(u);
+                        ++s;
+                        continue;
+                    }
+                    if (u > 0xd7ff) {
+                        break;
+                    }
+                    uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
+                    if (v == 0) {
+                        break;
+                    } else if (v <= 0xff) {
+                        *t++ = static_cast<uint8_t>(v);
+                    } else if (tl - t >= 2) {
+                        t[0] = static_cast<uint8_t>(v >> 8);
+                        t[1] = static_cast<uint8_t>(v);
+                        t += 2;
+                    } else {
+                        break;
+                    }
+                    ++s;
+                }
+            }
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            charStart = static_cast<int32_t>(s - s0);
+            c = *s++;
+            if (c <= 0x7f && (asciiRoundtrips & (1u << (c >> 2))) != 0) {
+                *t++ = static_cast<uint8_t>(c);
+                if (o != nullptr) {
+                    *o++ = charStart;
+                }
+                c = 0;
+                continue;
+            }
+        }
+        uint32_t value = 0;
+        UBool mapped = false;
+        if (mbcsIndex != nullptr && c <= 0xd7ff) {
+            value = resultAt(resultBytes, outputType, mbcsIndex[c >> 6] + (c & 0x3f));
+            mapped = value != 0 && !(outputType == MBCS_OUTPUT_DBCS_ONLY && value <= 0xff);
+        } else {
+            if (U16_IS_SURROGATE(c) && !hasSurrogates) {
+                if (!U16_IS_SURROGATE_LEAD(c)) {
+                    *err = U_ILLEGAL_CHAR_FOUND;
+                    break;
+                }
+                if (s >= sl) {
+                    break;  // the lead waits for its trail
+                }
+                if (!U16_IS_TRAIL(*s)) {
+                    *err = U_ILLEGAL_CHAR_FOUND;
+                    break;
+                }
+                c = U16_GET_SUPPLEMENTARY(c, *s);
+                ++s;
+            }
+            if (c <= 0xffff || hasSupplementary) {
+                uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
+                value = resultAt(resultBytes, outputType, (entry & 0xffff) * 16 + (c & 0xf));
+                mapped = (entry & (1u << (16 + (c & 0xf)))) != 0 ||
+                         (value != 0 && (useFallback || isPrivateUse(c)));
+                if (outputType == MBCS_OUTPUT_DBCS_ONLY && value <= 0xff) {
+                    mapped = false;
+                }
+            }
+        }
+        if (mapped) {
+            int32_t n = 0;
+            if (outputType == MBCS_OUTPUT_2_SISO) {
+                if (value <= 0xff) {
+                    if (prevLength == 2) {
+                        out[n++] = 0x0f;
+                        prevLength = 1;
+                    }
+                    out[n++] = static_cast<uint8_t>(value);
+                } else {
+                    if (prevLength == 1) {
+                        out[n++] = 0x0e;
+                        prevLength = 2;
+                    }
+                    out[n++] = static_cast<uint8_t>(value >> 8);
+                    out[n++] = static_cast<uint8_t>(value);
+                }
+            } else {
+                n = expandResult(outputType, value, out);
+            }
+            if (tl - t >= n) {
+                for (int32_t i = 0; i < n; ++i) {
+                    *t++ = out[i];
+                }
+                if (o != nullptr) {
+                    for (int32_t i = 0; i < n; ++i) {
+                        *o++ = charStart;
+                    }
+                }
+                c = 0;
+                continue;
+            }
+            char *tt = reinterpret_cast<char *>(t);
+            ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(out), n, &tt,
+                                      reinterpret_cast<const char *>(tl), &o, charStart, err);
+            t = reinterpret_cast<uint8_t *>(tt);
+            c = 0;
+            break;
+        }
+        // Unassigned.
+        if (m->extIndexes != nullptr) {
+            cnv->useSubChar1 = false;
+            cnv->fromUnicodeStatus = prevLength;
+            char *tt = reinterpret_cast<char *>(t);
+            if (ucnv_extStartMatchFromU(cnv, m->extIndexes, c, &s, sl, &tt,
+                                        reinterpret_cast<const char *>(tl), &o, charStart,
+                                        args->flush, err)) {
+                t = reinterpret_cast<uint8_t *>(tt);
+                prevLength = cnv->fromUnicodeStatus;
+                c = 0;
+                if (U_FAILURE(*err)) {
+                    break;
+                }
+                continue;
+            }
+        }
+        if ((cnv->options & UCNV_MBCS_OPTION_GB18030) != 0 && gb18030FromU(c, out)) {
+            char *tt = reinterpret_cast<char *>(t);
+            ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(out), 4, &tt,
+                                      reinterpret_cast<const char *>(tl), &o, charStart, err);
+            t = reinterpret_cast<uint8_t *>(tt);
+            c = 0;
+            if (U_FAILURE(*err)) {
+                break;
+            }
+            continue;
+        }
+        *err = U_INVALID_CHAR_FOUND;
+        break;
+    }
+    if (outputType == MBCS_OUTPUT_2_SISO && prevLength == 2 && args->flush && s >= sl &&
+        c == 0 && U_SUCCESS(*err) && cnv->preFromUFirstCP < 0) {
+        char si = 0x0f;
+        char *tt = reinterpret_cast<char *>(t);
+        int32_t lastIndex = static_cast<int32_t>(s - s0) - 1;
+        ucnv_writeBytesOrOverflow(cnv, &si, 1, &tt, reinterpret_cast<const char *>(tl), &o,
+                                  lastIndex, err);
+        t = reinterpret_cast<uint8_t *>(tt);
+        prevLength = 1;
+    }
+    cnv->fromUChar32 = c;
+    cnv->fromUnicodeStatus = prevLength;
+    ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);
+}
+
+// ---- Direct conversion from UTF-8 ----
+// Well-formed characters in the fast range of a UTF-8-friendly table are
+// converted here without the UTF-16 pivot. Anything else (a partial or
+// ill-formed sequence, a code point beyond the fast range or without a
+// mapping in the main table, pending state on either side) stops the loop
+// with U_USING_DEFAULT_WARNING, and the driver converts it through the pivot,
+// where the extension data, the callbacks and the error reporting apply.
+
+namespace {
+
+template <typename Emit>
+void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                  UErrorCode *err, UChar32 maxFast, Emit emit) {
+    UConverter *utf8 = toUArgs->converter;
+    UConverter *cnv = fromUArgs->converter;
+    if (utf8->toULength > 0 || cnv->fromUChar32 != 0 || cnv->preFromUFirstCP >= 0 ||
+        cnv->preFromULength != 0) {
+        *err = U_USING_DEFAULT_WARNING;
+        return;
+    }
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(toUArgs->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(toUArgs->sourceLimit);
+    uint8_t *t = reinterpret_cast<uint8_t *>(fromUArgs->target);
+    uint8_t *tl = reinterpret_cast<uint8_t *>(const_cast<char *>(fromUArgs->targetLimit));
+    const uint32_t asciiRoundtrips = cnv->sharedData->mbcs.asciiRoundtrips;
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        uint8_t b = *s;
+        UChar32 c;
+        int32_t n;
+        if (b <= 0x7f) {
+            if ((asciiRoundtrips & (1u << (b >> 2))) != 0) {
+                *t++ = b;
+                ++s;
+                continue;
+            }
+            c = b;
+            n = 1;
+        } else if (b >= 0xc2 && b <= 0xdf && sl - s >= 2 && U8_IS_TRAIL(s[1])) {
+            c = ((b & 0x1f) << 6) | (s[1] & 0x3f);
+            n = 2;
+        } else if (b >= 0xe0 && b <= 0xef && sl - s >= 3 && U8_IS_TRAIL(s[1]) &&
+                   U8_IS_TRAIL(s[2]) && (b != 0xe0 || s[1] >= 0xa0)) {
+            c = ((b & 0x0f) << 12) | ((s[1] & 0x3f) << 6) | (s[2] & 0x3f);
+            n = 3;
+            if (U_IS_SURROGATE(c)) {
+                *err = U_USING_DEFAULT_WARNING;
+                break;
+            }
+        } else {
+            *err = U_USING_DEFAULT_WARNING;
+            break;
+        }
+        if (c > maxFast) {
+            *err = U_USING_DEFAULT_WARNING;
+            break;
+        }
+        int32_t written = emit(c, t, tl);
+        if (written == 0) {
+            *err = U_USING_DEFAULT_WARNING;  // unmapped here, or no room for two bytes
+            break;
+        }
+        t += written;
+        s += n;
+    }
+    toUArgs->source = reinterpret_cast<const char *>(s);
+    fromUArgs->target = reinterpret_cast<char *>(t);
+}
+
+}  // namespace
+
+void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
+                             UConverterToUnicodeArgs *toUArgs, UErrorCode *status) {
+    UConverter *cnv = fromUArgs->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    const uint16_t *results = reinterpret_cast<const uint16_t *>(
+        (cnv->options & UCNV_OPTION_SWAP_LFNL) != 0 && m->swapLFNLFromUnicodeBytes != nullptr
+            ? m->swapLFNLFromUnicodeBytes
+            : m->fromUnicodeBytes);
+    const uint16_t *index = m->sbcsIndex;
+    const uint16_t *table = m->fromUnicodeTable;
+    const UChar32 maxFast = m->maxFastUChar;
+    const uint16_t minValue = cnv->useFallback ? 0x800 : 0xc00;
+    // The fast index covers U+0000..maxFast; the rest of the BMP takes the trie.
+    fromUTF8Loop(fromUArgs, toUArgs, status, 0xffff,
+                 [=](UChar32 c, uint8_t *t, const uint8_t *) -> int32_t {
+                     uint16_t v = c <= maxFast ? results[index[c >> 6] + (c & 0x3f)]
+                                               : results[table[table[c >> 10] +
+                                                               ((c >> 4) & 0x3f)] +
+                                                         (c & 0xf)];
+                     if (v < minValue) {
+                         return 0;
+                     }
+                     *t = static_cast<uint8_t>(v);
+                     return 1;
+                 });
+}
+
+void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
+                             UConverterToUnicodeArgs *toUArgs, UErrorCode *status) {
+    UConverter *cnv = fromUArgs->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    const uint16_t *results = reinterpret_cast<const uint16_t *>(m->fromUnicodeBytes);
+    const uint16_t *index = m->mbcsIndex;
+    UChar32 maxFast = m->maxFastUChar < 0xd7ff ? m->maxFastUChar : 0xd7ff;
+    fromUTF8Loop(fromUArgs, toUArgs, status, maxFast,
+                 [=](UChar32 c, uint8_t *t, const uint8_t *tl) -> int32_t {
+                     uint16_t v = results[index[c >> 6] + (c & 0x3f)];
+                     if (v == 0) {
+                         return 0;
+                     } else if (v <= 0xff) {
+                         *t = static_cast<uint8_t>(v);
+                         return 1;
+                     } else if (tl - t < 2) {
+                         return 0;
+                     }
+                     t[0] = static_cast<uint8_t>(v >> 8);
+                     t[1] = static_cast<uint8_t>(v);
+                     return 2;
+                 });
+}

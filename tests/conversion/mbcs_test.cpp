@@ -1,0 +1,698 @@
+// Tests of the table-driven converter: every output type and header form,
+// fallbacks, substitution, swaplfnl, GB 18030 ranges, DBCS-only tables,
+// queries, Unicode sets, the shared-data cache and malformed tables. The
+// tables come from tests/conversion/data/*.map, compiled into a test package.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zyl/converter.h"
+#include "zyl/data.h"
+#include "zyl/set.h"
+
+namespace {
+
+using Bytes = std::string;
+using U16 = std::u16string;
+
+struct Closer {
+    void operator()(UConverter *c) const { ucnv_close(c); }
+};
+using Cnv = std::unique_ptr<UConverter, Closer>;
+
+Cnv openTest(const char *name, UErrorCode *status) {
+    return Cnv(ucnv_openPackage(ZYL_TEST_CNV_PACKAGE, name, status));
+}
+
+Cnv mustOpen(const char *name) {
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv cnv = openTest(name, &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << name << ": " << u_errorName(status);
+    return cnv;
+}
+
+// Converts in chunks of the given sizes (cycled), flushing at the end.
+U16 toU(UConverter *cnv, const Bytes &in, UErrorCode *status, std::vector<size_t> chunks = {}) {
+    U16 out;
+    char16_t buffer[256];
+    size_t pos = 0;
+    size_t k = 0;
+    do {
+        size_t n = chunks.empty() ? in.size() - pos : std::min(chunks[k++ % chunks.size()],
+                                                               in.size() - pos);
+        const char *s = in.data() + pos;
+        const char *sl = s + n;
+        UBool flush = pos + n == in.size();
+        for (;;) {
+            UChar *t = buffer;
+            ucnv_toUnicode(cnv, &t, buffer + 256, &s, sl, nullptr, flush, status);
+            out.append(buffer, t);
+            if (*status == U_BUFFER_OVERFLOW_ERROR) {
+                *status = U_ZERO_ERROR;
+                continue;
+            }
+            break;
+        }
+        pos += n;
+        if (U_FAILURE(*status)) {
+            break;
+        }
+    } while (pos < in.size());
+    return out;
+}
+
+Bytes fromU(UConverter *cnv, const U16 &in, UErrorCode *status, std::vector<size_t> chunks = {}) {
+    Bytes out;
+    char buffer[256];
+    size_t pos = 0;
+    size_t k = 0;
+    do {
+        size_t n = chunks.empty() ? in.size() - pos : std::min(chunks[k++ % chunks.size()],
+                                                               in.size() - pos);
+        const UChar *s = in.data() + pos;
+        const UChar *sl = s + n;
+        UBool flush = pos + n == in.size();
+        for (;;) {
+            char *t = buffer;
+            ucnv_fromUnicode(cnv, &t, buffer + 256, &s, sl, nullptr, flush, status);
+            out.append(buffer, t);
+            if (*status == U_BUFFER_OVERFLOW_ERROR) {
+                *status = U_ZERO_ERROR;
+                continue;
+            }
+            break;
+        }
+        pos += n;
+        if (U_FAILURE(*status)) {
+            break;
+        }
+    } while (pos < in.size());
+    return out;
+}
+
+Bytes hex(const Bytes &b) {
+    static const char digits[] = "0123456789abcdef";
+    Bytes h;
+    for (unsigned char c : b) {
+        h += digits[c >> 4];
+        h += digits[c & 15];
+    }
+    return h;
+}
+
+Bytes unhex(const char *h) {
+    Bytes b;
+    for (; h[0] != 0 && h[1] != 0; h += 2) {
+        b += static_cast<char>(std::stoi(std::string(h, 2), nullptr, 16));
+    }
+    return b;
+}
+
+enum Direction { BOTH, TO_U, FROM_U };
+
+struct ConversionCase {
+    const char *table;
+    U16 text;
+    const char *bytes;  // hex
+    Direction direction;
+    UBool fallback;
+    const char *why;
+};
+
+const ConversionCase kConversions[] = {
+    // single-byte
+    {"zyltest-sbcs", u"A\u20ac\u00e9\u00fc", "41808184", BOTH, false, "roundtrips"},
+    {"zyltest-sbcs", u"\u00c5", "83", TO_U, false, "to-Unicode fallbacks always apply"},
+    {"zyltest-sbcs", u"\u001a", "1a", FROM_U, false, "U+001A itself"},
+    {"zyltest-sbcs", u"\u00e5", "1a", FROM_U, false, "from-Unicode fallback needs setFallback"},
+    {"zyltest-sbcs", u"\u00e5", "61", FROM_U, true, "from-Unicode fallback with setFallback"},
+    {"zyltest-sbcs", u"\ufffd", "82", TO_U, false, "unassigned byte: substituted"},
+    // Shift-JIS-like double-byte
+    {"orv-943_P130-1999", u"\u00a5\u203e\\", "5c7e815f", BOTH, false, "5c is yen"},
+    {"orv-943_P130-1999", u"\uff61a", "a161", BOTH, false, "single-byte katakana"},
+    {"orv-943_P130-1999", u"~", "8160", FROM_U, true, "double-byte fallback"},
+    // EUC
+    {"zyltest-euc3", u"\u3000\uff62\u02d8a", "a1a18ea1a28fa2af61", BOTH, false, "8e and 8f"},
+    {"zyltest-euc4", u"\u3000\u4e43\u02d8", "a1a18ea2a1a28fa2af", BOTH, false,
+     "4-byte 8e, 3-byte 8f"},
+    // three-byte and four-byte tables
+    {"zyltest-3byte", u"A\u4e01\u3401\U00020000B", "418141813082fe39fe42", BOTH, false,
+     "1..3 bytes"},
+    {"zyltest-4byte", u"\u4e04\u0081\U00010001", "814181308131" "90308131", BOTH, false,
+     "1..4 bytes"},
+    {"zyltest-4byte", u"\u00a5", "81308438", TO_U, false, "four-byte to-Unicode fallback"},
+    {"zyltest-4byte", u"\ue5e5", "a1a1", FROM_U, false, "private use fallback without setFallback"},
+    // SI/SO
+    {"zyltest-siso", u"A\u4e00B", "c10e4c410fc2", BOTH, false, "SO, double bytes, SI"},
+    {"zyltest-siso", u"A\u4e00", "c10e4c410f", BOTH, false, "final SI at the end of the stream"},
+    {"zyltest-siso", u"AB", "c10e0fc2", TO_U, false, "SO and SI produce nothing"},
+    {"zyltest-siso", u"D\u0300", "ca", BOTH, false, "extension in single-byte state"},
+    {"zyltest-siso", u"\u304b\u309a", "0e4f410f", BOTH, false, "extension in double-byte state"},
+    {"zyltest-siso", u"\x1a\x1a", "4f41", TO_U, false, "single-byte state: no 2-byte match"},
+    {"zyltest-siso", u"\ufffd", "0eca40", TO_U, false, "double-byte state: no 1-byte match"},
+    // header forms
+    {"zyltest-header4", u"a\u4e00\u4e12", "6181408152", BOTH, false, "header version 4"},
+    {"zyltest-small", u"a\u4e00\u4e13", "6181408153", BOTH, false, "small table rebuilt at load"},
+    // extension mappings
+    {"zyltest-ext", u"c\u030c", "8150", BOTH, false, "base + combining mark"},
+    {"zyltest-ext", u"c\u0301", "63fefe", FROM_U, false, "base alone, mark unmappable"},
+    {"zyltest-ext", u"\u304b\u309a", "8151", BOTH, false, "one to two UChars"},
+    {"zyltest-ext", u"\u4e20\u4e21", "815281538152", BOTH, false, "many-to-one, then shorter"},
+    {"zyltest-ext", u"\u4e22\u4e23", "81548155", BOTH, false, "two to two"},
+    {"zyltest-ext", u"\U0001f600", "8156", BOTH, false, "supplementary"},
+    {"zyltest-ext", u"\u2026", "2e2e2e", FROM_U, true, "three single bytes, a fallback"},
+    // GB 18030 mode and the same table under a neutral name
+    {"zyltest-gb18030", u"\u0452\U00010000\U0010ffff", "8130d330" "90308130" "e3329a35", BOTH,
+     false, "linear ranges"},
+    {"zyltest-gb18030", u"\u0080\u00a5\u4e05", "81308130" "81308436" "8142", BOTH, false,
+     "four-byte extension mappings and two-byte"},
+    {"zyltest-gbneutral", u"\u0452", "1a", FROM_U, false, "no ranges without the name"},
+    {"zyltest-gbneutral", u"\ufffd", "8130d330", TO_U, false, "no ranges without the name"},
+    {"zyltest-gbneutral", u"\u0080", "81308130", BOTH, false, "extension still applies"},
+    // DBCS-only extension table over the SI/SO table
+    {"zyltest-siso-dbcs", u"\u4e80\u3000\u4e00", "4f5040404c41", BOTH, false,
+     "own mapping and the base's double bytes"},
+    {"zyltest-siso-dbcs", u"\ufffd", "0e", TO_U, false, "a shift byte is illegal"},
+    {"zyltest-siso-dbcs", u"\ufffd", "c1", TO_U, false, "single bytes are not characters"},
+    {"zyltest-sjis-dbcs", u"\u4e00\u9000", "889ff050", BOTH, false, "DBCS-only over Shift-JIS"},
+    {"zyltest-sjis-dbcs", u"\ufffd", "4142", TO_U, false, "single bytes become illegal pairs"},
+    {"zyltest-sjis-dbcs", u"A", "fcfc", FROM_U, false, "single-byte results are unassigned"},
+};
+
+TEST(MBCSConversion, OneShotBothDirections) {
+    for (const ConversionCase &c : kConversions) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.why);
+        Cnv cnv = mustOpen(c.table);
+        ASSERT_NE(cnv, nullptr);
+        ucnv_setFallback(cnv.get(), c.fallback);
+        Bytes bytes = unhex(c.bytes);
+        if (c.direction != FROM_U) {
+            UErrorCode status = U_ZERO_ERROR;
+            EXPECT_EQ(toU(cnv.get(), bytes, &status), c.text);
+            EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+        }
+        if (c.direction != TO_U) {
+            UErrorCode status = U_ZERO_ERROR;
+            EXPECT_EQ(hex(fromU(cnv.get(), c.text, &status)), hex(bytes));
+            EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+        }
+    }
+}
+
+TEST(MBCSConversion, StreamingInRandomChunksEqualsOneShot) {
+    const struct {
+        const char *table;
+        U16 text;
+    } kStreams[] = {
+        {"zyltest-ext", u"ac\u030c\u304b\u309a\u4e20\u4e21x\u4e22\u4e23\U0001f600c\u4e21z"},
+        {"zyltest-siso", u"A\u4e00\u4e01BD\u0300\u304b\u309aC\u3000D"},
+        {"zyltest-header4", u"a\u4e00b\u4e01\u4e12"},
+        {"zyltest-gb18030", u"\u0452\U00010000a\u4e02\u0080"},
+    };
+    std::mt19937 random(12345);
+    for (const auto &stream : kStreams) {
+        SCOPED_TRACE(stream.table);
+        Cnv cnv = mustOpen(stream.table);
+        ASSERT_NE(cnv, nullptr);
+        UErrorCode status = U_ZERO_ERROR;
+        Bytes bytes = fromU(cnv.get(), stream.text, &status);
+        ASSERT_EQ(status, U_ZERO_ERROR);
+        ucnv_reset(cnv.get());
+        ASSERT_EQ(toU(cnv.get(), bytes, &status), stream.text);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<size_t> chunks;
+            for (int i = 0; i < 8; ++i) {
+                chunks.push_back(1 + random() % 3);
+            }
+            ucnv_reset(cnv.get());
+            EXPECT_EQ(hex(fromU(cnv.get(), stream.text, &status, chunks)), hex(bytes));
+            ucnv_reset(cnv.get());
+            EXPECT_EQ(toU(cnv.get(), bytes, &status, chunks), stream.text);
+            EXPECT_EQ(status, U_ZERO_ERROR);
+        }
+    }
+}
+
+TEST(MBCSConversion, FailedPartialMatchesAreReconverted) {
+    // U+4E22 and the bytes 8154 only start longer extension mappings.
+    Cnv cnv = mustOpen("zyltest-ext");
+    ASSERT_NE(cnv, nullptr);
+    for (std::vector<size_t> chunks : {std::vector<size_t>{}, {1}, {2}, {1, 3}}) {
+        SCOPED_TRACE(chunks.empty() ? 0 : chunks[0]);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_reset(cnv.get());
+        EXPECT_EQ(hex(fromU(cnv.get(), u"c\u4e22xc\u030c\u4e22", &status, chunks)),
+                  "63fefe788150fefe");
+        ucnv_reset(cnv.get());
+        EXPECT_EQ(toU(cnv.get(), unhex("81544181528154"), &status, chunks),
+                  u"\ufffdA\u4e21\ufffd");
+        EXPECT_EQ(status, U_ZERO_ERROR);
+    }
+}
+
+TEST(MBCSConversion, ErrorsReportTheSequence) {
+    const struct {
+        const char *table;
+        const char *bytes;
+        UErrorCode expected;
+        const char *invalid;  // hex of ucnv_getInvalidChars
+        const char *why;
+    } kErrors[] = {
+        {"zyltest-sbcs", "41ff", U_ILLEGAL_CHAR_FOUND, "ff", "illegal byte"},
+        {"zyltest-sbcs", "4182", U_INVALID_CHAR_FOUND, "82", "unassigned byte"},
+        {"orv-943_P130-1999", "8120", U_ILLEGAL_CHAR_FOUND, "8120", "illegal trail byte"},
+        {"zyltest-siso", "0e4c", U_TRUNCATED_CHAR_FOUND, "4c", "truncated at the end"},
+        {"zyltest-siso", "0e4c41ff", U_ILLEGAL_CHAR_FOUND, "ff", "only the bad sequence"},
+        {"zyltest-siso-dbcs", "0e", U_ILLEGAL_CHAR_FOUND, "0e", "shift in a DBCS-only table"},
+        {"zyltest-ext", "8152", U_ZERO_ERROR, "", "shorter match at the end of the input"},
+        {"zyltest-ext", "815441", U_INVALID_CHAR_FOUND, "8154", "a partial match that fails"},
+    };
+    for (const auto &e : kErrors) {
+        SCOPED_TRACE(std::string(e.table) + ": " + e.why);
+        Cnv cnv = mustOpen(e.table);
+        ASSERT_NE(cnv, nullptr);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+        toU(cnv.get(), unhex(e.bytes), &status);
+        EXPECT_EQ(status, e.expected) << u_errorName(status);
+        char invalid[8];
+        int8_t length = sizeof(invalid);
+        UErrorCode s2 = U_ZERO_ERROR;
+        ucnv_getInvalidChars(cnv.get(), invalid, &length, &s2);
+        if (e.expected != U_ZERO_ERROR) {
+            EXPECT_EQ(hex(Bytes(invalid, length)), e.invalid);
+        }
+    }
+}
+
+TEST(MBCSConversion, OffsetsPointAtTheSourceCharacters) {
+    Cnv cnv = mustOpen("zyltest-siso");
+    ASSERT_NE(cnv, nullptr);
+    const U16 text = u"A\u4e00B\u4e01";
+    char bytes[32];
+    int32_t offsets[32];
+    char *t = bytes;
+    const UChar *s = text.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(cnv.get(), &t, bytes + 32, &s, s + text.size(), offsets, true, &status);
+    ASSERT_EQ(status, U_ZERO_ERROR);
+    EXPECT_EQ(hex(Bytes(bytes, t)), "c10e4c410fc20e4c420f");
+    EXPECT_EQ(std::vector<int32_t>(offsets, offsets + (t - bytes)),
+              (std::vector<int32_t>{0, 1, 1, 1, 2, 2, 3, 3, 3, 3}));
+    UChar units[32];
+    UChar *u = units;
+    const char *b = bytes;
+    const char *bl = t;
+    ucnv_toUnicode(cnv.get(), &u, units + 32, &b, bl, offsets, true, &status);
+    ASSERT_EQ(status, U_ZERO_ERROR);
+    EXPECT_EQ(U16(units, u), text);
+    EXPECT_EQ(std::vector<int32_t>(offsets, offsets + (u - units)),
+              (std::vector<int32_t>{0, 2, 5, 7}));
+}
+
+TEST(MBCSConversion, GetNextUChar) {
+    Cnv cnv = mustOpen("orv-943_P130-1999");
+    ASSERT_NE(cnv, nullptr);
+    Bytes bytes = unhex("5c889fa1");
+    const char *s = bytes.data();
+    const char *sl = s + bytes.size();
+    std::vector<UChar32> got;
+    UErrorCode status = U_ZERO_ERROR;
+    while (s < sl && U_SUCCESS(status)) {
+        got.push_back(ucnv_getNextUChar(cnv.get(), &s, sl, &status));
+    }
+    EXPECT_EQ(status, U_ZERO_ERROR);
+    EXPECT_EQ(got, (std::vector<UChar32>{0xa5, 0x4e00, 0xff61}));
+    ucnv_getNextUChar(cnv.get(), &s, sl, &status);
+    EXPECT_EQ(status, U_INDEX_OUTOFBOUNDS_ERROR);
+}
+
+TEST(MBCSConversion, DirectFromUTF8EqualsThePivotPath) {
+    const struct {
+        const char *table;
+        U16 text;
+    } kTexts[] = {
+        {"zyltest-sbcs", u"plain ASCII and \u20ac\u00e9 \u00e5\u4e00 x\U00010000y"},
+        {"zyltest-ebcdic,swaplfnl", u"ab\nc\u0085d\u00ff"},
+        {"orv-943_P130-1999", u"a\u00a5\u4e00\uff61\ue000~\u0800\U0001f600z"},
+        {"zyltest-ext", u"c\u030c\u4e20\u4e21\u00e9\u304b\u309a!\U0001f600"},
+        {"zyltest-mbcs-sub1", u"\u4e01\u00e9\ue000\u00fc\u4e00"},
+    };
+    for (const auto &k : kTexts) {
+        SCOPED_TRACE(k.table);
+        for (UBool fallback : {false, true}) {
+            Cnv cnv = mustOpen(k.table);
+            ASSERT_NE(cnv, nullptr);
+            ucnv_setFallback(cnv.get(), fallback);
+            UErrorCode status = U_ZERO_ERROR;
+            Bytes expected = fromU(cnv.get(), k.text, &status);
+            ASSERT_EQ(status, U_ZERO_ERROR);
+            UConverter *utf8 = ucnv_open("UTF-8", &status);
+            Bytes utf8Text(256, '\0');
+            int32_t n = ucnv_fromUChars(utf8, &utf8Text[0], 256, k.text.data(),
+                                        static_cast<int32_t>(k.text.size()), &status);
+            utf8Text.resize(n);
+            ucnv_resetFromUnicode(cnv.get());
+            char out[256];
+            char *t = out;
+            const char *src = utf8Text.data();
+            UChar pivot[64];
+            UChar *ps = pivot, *pt = pivot;
+            ucnv_convertEx(cnv.get(), utf8, &t, out + 256, &src, src + utf8Text.size(), pivot,
+                           &ps, &pt, pivot + 64, true, true, &status);
+            EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+            EXPECT_EQ(hex(Bytes(out, t)), hex(expected));
+            ucnv_close(utf8);
+        }
+    }
+}
+
+TEST(MBCSConversion, UnpairedSurrogatesAreIllegal) {
+    Cnv cnv = mustOpen("zyltest-ext");
+    ASSERT_NE(cnv, nullptr);
+    for (const U16 &text : {U16(u"a\xdc00"), U16(u"a\xd800" u"b")}) {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
+        fromU(cnv.get(), text, &status);
+        EXPECT_EQ(status, U_ILLEGAL_CHAR_FOUND);
+        ucnv_reset(cnv.get());
+    }
+}
+
+TEST(MBCSSubstitution, SubChar1AndIllegalInput) {
+    const struct {
+        const char *table;
+        U16 text;
+        const char *bytes;
+        const char *why;
+    } kSubs[] = {
+        {"zyltest-mbcs-sub1", u"\u00e9", "1a", "Latin-1 code point: subChar1"},
+        {"zyltest-mbcs-sub1", u"\u4e00", "fefe", "ideograph: the full substitution bytes"},
+        {"zyltest-ext", u"\u00e9\u00ea", "1a1a", "extension marks ask for subChar1"},
+        {"zyltest-ext", u"\u00eb", "fefe", "no mark: the full substitution bytes"},
+        {"zyltest-siso", u"\u00e9A", "0efefe0fc1", "SI/SO substitution shifts"},
+    };
+    for (const auto &c : kSubs) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.why);
+        Cnv cnv = mustOpen(c.table);
+        ASSERT_NE(cnv, nullptr);
+        UErrorCode status = U_ZERO_ERROR;
+        EXPECT_EQ(hex(fromU(cnv.get(), c.text, &status)), c.bytes);
+        EXPECT_EQ(status, U_ZERO_ERROR);
+    }
+    Cnv cnv = mustOpen("zyltest-mbcs-sub1");
+    ASSERT_NE(cnv, nullptr);
+    UErrorCode status = U_ZERO_ERROR;
+    // one illegal byte -> U+001A, an illegal two-byte sequence -> U+FFFD
+    EXPECT_EQ(toU(cnv.get(), unhex("41ff428120"), &status), u"A\x1a" u"B\xfffd");
+    EXPECT_EQ(status, U_ZERO_ERROR);
+}
+
+TEST(MBCSOptions, SwapLFNL) {
+    Cnv ebcdic = mustOpen("zyltest-ebcdic,swaplfnl");
+    ASSERT_NE(ebcdic, nullptr);
+    UErrorCode status = U_ZERO_ERROR;
+    EXPECT_STREQ(ucnv_getName(ebcdic.get(), &status), "zyltest-ebcdic,swaplfnl");
+    EXPECT_EQ(toU(ebcdic.get(), unhex("2515c1"), &status), u"\u0085\nA");
+    EXPECT_EQ(hex(fromU(ebcdic.get(), u"\n\u0085A", &status)), "1525c1");
+    EXPECT_EQ(status, U_ZERO_ERROR);
+    Cnv plain = mustOpen("zyltest-ebcdic");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(toU(plain.get(), unhex("2515"), &status), u"\n\u0085");
+    Cnv ascii = mustOpen("zyltest-sbcs,swaplfnl");
+    ASSERT_NE(ascii, nullptr);
+    EXPECT_STREQ(ucnv_getName(ascii.get(), &status), "zyltest-sbcs");
+    EXPECT_EQ(toU(ascii.get(), unhex("0a25"), &status), u"\n\x25");
+    EXPECT_EQ(status, U_ZERO_ERROR);
+}
+
+TEST(MBCSQueries, KindSizesStartersAndNames) {
+    const struct {
+        const char *table;
+        UConverterType type;
+        int8_t minSize, maxSize;
+        int32_t ccsid;
+        UBool ambiguous;
+    } kKinds[] = {
+        {"zyltest-sbcs", UCNV_SBCS, 1, 1, 0, false},
+        {"zyltest-ebcdic", UCNV_SBCS, 1, 1, 37, false},
+        {"orv-943_P130-1999", UCNV_MBCS, 1, 2, 943, true},
+        {"zyltest-siso", UCNV_EBCDIC_STATEFUL, 1, 3, 930, false},
+        {"zyltest-siso-dbcs", UCNV_DBCS, 2, 2, 0, false},
+        {"zyltest-sjis-dbcs", UCNV_DBCS, 2, 2, 0, false},
+        {"zyltest-euc4", UCNV_MBCS, 1, 4, 0, false},
+        {"zyltest-ext", UCNV_MBCS, 1, 4, 0, false},
+    };
+    for (const auto &k : kKinds) {
+        SCOPED_TRACE(k.table);
+        Cnv cnv = mustOpen(k.table);
+        ASSERT_NE(cnv, nullptr);
+        UErrorCode status = U_ZERO_ERROR;
+        EXPECT_EQ(ucnv_getType(cnv.get()), k.type);
+        EXPECT_EQ(ucnv_getMinCharSize(cnv.get()), k.minSize);
+        EXPECT_EQ(ucnv_getMaxCharSize(cnv.get()), k.maxSize);
+        EXPECT_EQ(ucnv_getCCSID(cnv.get(), &status), k.ccsid);
+        EXPECT_EQ(ucnv_getPlatform(cnv.get(), &status), UCNV_ORV);
+        EXPECT_EQ(ucnv_isAmbiguous(cnv.get()), k.ambiguous);
+        EXPECT_EQ(status, U_ZERO_ERROR);
+    }
+    Cnv sjis = mustOpen("orv-943_P130-1999");
+    ASSERT_NE(sjis, nullptr);
+    UBool starters[256];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_getStarters(sjis.get(), starters, &status);
+    ASSERT_EQ(status, U_ZERO_ERROR);
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(starters[b] != 0, (0x81 <= b && b <= 0x9f) || (0xe0 <= b && b <= 0xfc)) << b;
+    }
+    U16 path = u"a\u00a5b";
+    ucnv_fixFileSeparator(sjis.get(), &path[0], static_cast<int32_t>(path.size()));
+    EXPECT_EQ(path, u"a\\b");
+}
+
+TEST(MBCSQueries, UnicodeSets) {
+    const struct {
+        const char *table;
+        UConverterUnicodeSet which;
+        std::vector<UChar32> in, out;
+        std::vector<U16> strings;
+    } kSets[] = {
+        {"zyltest-sbcs", UCNV_ROUNDTRIP_SET, {0x41, 0x20ac, 0xfc}, {0xe5, 0xc5, 0x100}, {}},
+        {"zyltest-sbcs", UCNV_ROUNDTRIP_AND_FALLBACK_SET, {0xe5}, {0xc5}, {}},
+        {"zyltest-ext", UCNV_ROUNDTRIP_SET, {0x4e00, 0x1f600, 0x4e20, 0x63}, {0x2026, 0xe9},
+         {u"c\u030c", u"\u304b\u309a", u"\u4e22\u4e23"}},
+        {"zyltest-ext", UCNV_ROUNDTRIP_AND_FALLBACK_SET, {0x2026}, {0xe9}, {}},
+        {"zyltest-mbcs-sub1", UCNV_ROUNDTRIP_AND_FALLBACK_SET, {0xe000, 0xfc}, {0xe4}, {}},
+        {"zyltest-gb18030", UCNV_ROUNDTRIP_SET, {0, 0x452, 0xffff, 0x10ffff}, {0xd800}, {}},
+        {"zyltest-siso-dbcs", UCNV_ROUNDTRIP_SET, {0x3000, 0x4e80}, {0x41, 0x20}, {}},
+        {"zyltest-sjis-dbcs", UCNV_ROUNDTRIP_SET, {0x4e00, 0x9000, 0x5c}, {0x41, 0xff61}, {}},
+        {"zyltest-small", UCNV_ROUNDTRIP_SET, {0x4e00, 0x4e13, 0x61}, {0x4e80}, {}},
+        {"zyltest-siso", UCNV_ROUNDTRIP_SET, {0x41, 0x4e00}, {0x4e80}, {u"D\u0300"}},
+    };
+    for (const auto &k : kSets) {
+        SCOPED_TRACE(k.table);
+        Cnv cnv = mustOpen(k.table);
+        ASSERT_NE(cnv, nullptr);
+        USet *set = uset_openEmpty();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_getUnicodeSet(cnv.get(), set, k.which, &status);
+        EXPECT_EQ(status, U_ZERO_ERROR);
+        UErrorCode bad = U_ZERO_ERROR;
+        ucnv_getUnicodeSet(cnv.get(), nullptr, k.which, &bad);
+        EXPECT_EQ(bad, U_ILLEGAL_ARGUMENT_ERROR);
+        bad = U_ZERO_ERROR;
+        ucnv_getUnicodeSet(cnv.get(), set, UCNV_SET_COUNT, &bad);
+        EXPECT_EQ(bad, U_ILLEGAL_ARGUMENT_ERROR);
+        for (UChar32 c : k.in) {
+            EXPECT_TRUE(uset_contains(set, c)) << std::hex << c;
+        }
+        for (UChar32 c : k.out) {
+            EXPECT_FALSE(uset_contains(set, c)) << std::hex << c;
+        }
+        for (const U16 &s : k.strings) {
+            EXPECT_TRUE(uset_containsString(set, s.data(), static_cast<int32_t>(s.size())));
+        }
+        uset_close(set);
+    }
+}
+
+// ---- files: the shared-data cache and malformed tables ----
+
+Bytes readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string &path, const Bytes &data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+std::string makeTempDir() {
+    char pattern[] = "/tmp/zyl-mbcs-XXXXXX";
+    const char *dir = mkdtemp(pattern);
+    return dir != nullptr ? dir : "";
+}
+
+TEST(MBCSCache, ReferenceCountsAndFlush) {
+    std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    std::string pkgDir = dir + "/zyldt41l";
+    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
+    std::string file = pkgDir + "/zyltest-sbcs.cnv";
+    writeFile(file, readFile(std::string(ZYL_TEST_CNV_DIR) + "/zyltest-sbcs.cnv"));
+    std::string savedDir = u_getDataDirectory();
+    u_setDataDirectory(dir.c_str());
+    ucnv_flushCache();
+
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *a = ucnv_open("zyltest-sbcs", &status);
+    UConverter *b = ucnv_open("zyltest-sbcs", &status);
+    ASSERT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+    char buffer[1024];
+    int32_t size = sizeof(buffer);
+    UConverter *c = ucnv_safeClone(a, buffer, &size, &status);
+    int32_t tooSmall = 1;
+    UConverter *d = ucnv_safeClone(b, nullptr, &tooSmall, &status);  // allocated on the heap
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    EXPECT_EQ(ucnv_flushCache(), 0) << "four users of one table";
+    ucnv_close(a);
+    ucnv_close(b);
+    ucnv_close(c);
+    EXPECT_EQ(ucnv_flushCache(), 0) << "the heap clone still uses it";
+    UErrorCode s2 = U_ZERO_ERROR;
+    EXPECT_EQ(toU(d, "A\x80", &s2), u"A\u20ac");
+    ucnv_close(d);
+    EXPECT_EQ(ucnv_flushCache(), 1) << "unused now: freed";
+    EXPECT_EQ(ucnv_flushCache(), 0);
+
+    u_setDataDirectory(savedDir.c_str());
+    unlink(file.c_str());
+    rmdir(pkgDir.c_str());
+    rmdir(dir.c_str());
+}
+
+// Offsets in a .cnv file: data header, 100 bytes of static data, then the
+// table header.
+struct Item {
+    Bytes bytes;
+    size_t header;  // start of the table header
+    uint32_t word(size_t i) const {
+        uint32_t v;
+        memcpy(&v, bytes.data() + header + 4 * i, 4);
+        return v;
+    }
+    void setWord(size_t i, uint32_t v) { memcpy(&bytes[header + 4 * i], &v, 4); }
+};
+
+Item loadItem(const char *name) {
+    Item item;
+    item.bytes = readFile(std::string(ZYL_TEST_CNV_DIR) + "/" + name + ".cnv");
+    uint16_t headerSize = 0;
+    if (item.bytes.size() >= 2) {
+        memcpy(&headerSize, item.bytes.data(), 2);
+    }
+    item.header = headerSize + 100;
+    return item;
+}
+
+TEST(MBCSLoad, MalformedTablesAreRejected) {
+    std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    std::string pkgDir = dir + "/bad";
+    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
+    std::string pkg = pkgDir;  // package "bad" in dir: loose files under dir/bad/
+    const struct {
+        const char *table;
+        void (*mutate)(Item &);
+        const char *why;
+    } kBad[] = {
+        {"zyltest-sbcs", [](Item &i) { i.bytes[i.header] = 3; }, "header version 3"},
+        {"zyltest-small", [](Item &i) { i.bytes[i.header + 1] = 2; }, "header 5.2"},
+        {"zyltest-small", [](Item &i) { i.setWord(8, i.word(8) | 0x80); }, "unknown option"},
+        {"zyltest-small", [](Item &i) { i.setWord(6, (i.word(6) & ~0xffu) | 0); },
+         "small single-byte table"},
+        {"zyltest-sbcs", [](Item &i) { i.setWord(6, (i.word(6) & ~0xffu) | 5); },
+         "unknown output type"},
+        {"orv-943_P130-1999",
+         [](Item &i) {
+             size_t entry = i.header + 32 + 0x81 * 4;  // state 0, lead byte 81
+             uint32_t e;
+             memcpy(&e, &i.bytes[entry], 4);
+             e = (e & 0x80ffffffu) | (9u << 24);
+             memcpy(&i.bytes[entry], &e, 4);
+         },
+         "next state past countStates"},
+        {"orv-943_P130-1999", [](Item &i) { i.setWord(1, 200); }, "too many states"},
+        {"orv-943_P130-1999", [](Item &i) { i.setWord(5, 0x7ffffff0u); },
+         "result offset beyond the item"},
+        {"orv-943_P130-1999", [](Item &i) { i.setWord(7, 0x7ffffff0u); },
+         "result length beyond the item"},
+        {"orv-943_P130-1999", [](Item &i) { i.bytes.resize(i.header + 600); },
+         "truncated in the state table"},
+        {"zyltest-ext", [](Item &i) { i.setWord(6, (i.word(6) & 0xff) | (0xffff00u)); },
+         "extension data beyond the item"},
+        {"zyltest-sbcs",
+         [](Item &i) {
+             for (size_t k = 0; k < 0x40; ++k) {  // stage 1 entries far out
+                 uint32_t offset = i.word(4);
+                 uint16_t v = 0xfff0;
+                 memcpy(&i.bytes[i.header + offset + 2 * k], &v, 2);
+             }
+         },
+         "stage 1 pointing past the trie"},
+        {"zyltest-sbcs", [](Item &i) { i.bytes.resize(i.header - 40); }, "truncated static data"},
+    };
+    for (const auto &bad : kBad) {
+        SCOPED_TRACE(std::string(bad.table) + ": " + bad.why);
+        Item item = loadItem(bad.table);
+        ASSERT_GT(item.bytes.size(), item.header + 64);
+        bad.mutate(item);
+        std::string file = pkgDir + "/" + bad.table + ".cnv";
+        writeFile(file, item.bytes);
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_openPackage(pkg.c_str(), bad.table, &status);
+        EXPECT_EQ(cnv, nullptr);
+        EXPECT_TRUE(status == U_INVALID_TABLE_FORMAT || status == U_INVALID_FORMAT_ERROR)
+            << u_errorName(status);
+        ucnv_close(cnv);
+        unlink(file.c_str());
+    }
+    // An extension-only table whose base is itself extension-only.
+    Item ext = loadItem("zyltest-siso-dbcs");
+    writeFile(pkgDir + "/zyltest-siso-dbcs.cnv", ext.bytes);
+    Item fakeBase = ext;
+    memset(&fakeBase.bytes[fakeBase.header - 96], 0, 60);  // the static name
+    strcpy(&fakeBase.bytes[fakeBase.header - 96], "zyltest-siso");
+    writeFile(pkgDir + "/zyltest-siso.cnv", fakeBase.bytes);
+    UErrorCode nestedStatus = U_ZERO_ERROR;
+    EXPECT_EQ(ucnv_openPackage(pkg.c_str(), "zyltest-siso-dbcs", &nestedStatus), nullptr);
+    EXPECT_EQ(nestedStatus, U_INVALID_TABLE_FILE) << u_errorName(nestedStatus);
+    unlink((pkgDir + "/zyltest-siso-dbcs.cnv").c_str());
+    unlink((pkgDir + "/zyltest-siso.cnv").c_str());
+
+    // the unmodified bytes load from the same place
+    Item good = loadItem("orv-943_P130-1999");
+    std::string file = pkgDir + "/orv-943_P130-1999.cnv";
+    writeFile(file, good.bytes);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_openPackage(pkg.c_str(), "orv-943_P130-1999", &status);
+    EXPECT_NE(cnv, nullptr);
+    EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+    ucnv_close(cnv);
+    unlink(file.c_str());
+    rmdir(pkgDir.c_str());
+    rmdir(dir.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,598 @@
+// zylmakecnv: the state-table compiler. Checks the state rows, decides for
+// every mapping whether the base tables or the extension data hold it, and
+// compiles the rows into the int32 to-Unicode state table with its
+// unicodeCodeUnits array and to-Unicode fallbacks.
+//
+// Entries of start states (state 0 and every state a final entry leads to)
+// store the code point directly (valid / fallback direct 16 / 20). Entries of
+// states inside a character are shared by every path through them, so they
+// index unicodeCodeUnits with the running offset: each such state lays out
+// its final entries first (1 unit for valid 16, 2 for valid 16 pair), then
+// the subtrees of its transitions, so that the array is dense; unused
+// transitions of states entered with a known offset share one unassigned run.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "table_model.h"
+
+namespace makecnv {
+
+namespace {
+
+enum StoredAction {
+    kActDirect16 = 0,
+    kActDirect20 = 1,
+    kActFallback16 = 2,
+    kActFallback20 = 3,
+    kActValid16 = 4,
+    kActPair = 5,
+    kActUnassigned = 6,
+    kActIllegal = 7,
+    kActShift = 8,
+};
+
+uint32_t finalEntry(int next, int action, uint32_t value) {
+    return 0x80000000u | ((uint32_t)next << 24) | ((uint32_t)action << 20) | (value & 0xFFFFF);
+}
+
+// Start states: state 0 and the next states of final entries.
+std::vector<bool> startStates(const Table &t) {
+    std::vector<bool> roots(t.states.size(), false);
+    roots[0] = true;
+    for (const auto &row : t.states) {
+        for (const auto &e : row) {
+            if (e.final) roots[e.next] = true;
+        }
+    }
+    return roots;
+}
+
+bool toUnicodeSide(const Mapping &m) {
+    return !m.dropped && (m.mark == kRoundtrip || m.mark == kToUFallback);
+}
+
+bool fromUnicodeSide(const Mapping &m) {
+    return !m.dropped && (m.mark == kRoundtrip || m.mark == kFromUFallback || m.mark == kSubChar1);
+}
+
+// Two mappings for the same bytes to Unicode, or for the same code points from
+// Unicode: reports the first repeat in source order. Keys are packed into 64
+// bits where they fit (every single-character mapping), sorted, and compared.
+template <class Key>
+void reportRepeat(std::vector<std::pair<Key, const Mapping *>> &keys, const char *what,
+                  const Mapping **first, const Mapping **repeat) {
+    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second->line < b.second->line;
+    });
+    for (size_t k = 1; k < keys.size(); ++k) {
+        if (keys[k].first == keys[k - 1].first &&
+            (*repeat == nullptr || keys[k].second->line < (*repeat)->line)) {
+            *first = keys[k - 1].second;
+            *repeat = keys[k].second;
+        }
+    }
+    (void)what;
+}
+
+void checkDuplicates(const Table &t) {
+    std::vector<std::pair<uint64_t, const Mapping *>> shortBytes, singleCps;
+    std::vector<std::pair<std::vector<uint8_t>, const Mapping *>> longBytes;
+    std::vector<std::pair<std::vector<uint32_t>, const Mapping *>> multiCps;
+    for (const Mapping &m : t.mappings) {
+        if (m.mark == kRoundtrip || m.mark == kToUFallback) {
+            if (m.bytes.size() <= 7) {
+                shortBytes.push_back({(uint64_t)m.bytes.size() << 56 | packBytes64(m.bytes), &m});
+            } else {
+                longBytes.push_back({m.bytes, &m});
+            }
+        }
+        if (m.mark != kToUFallback) {
+            if (m.cps.size() == 1) {
+                singleCps.push_back({m.cps[0], &m});
+            } else {
+                multiCps.push_back({m.cps, &m});
+            }
+        }
+    }
+    const Mapping *first = nullptr, *repeat = nullptr;
+    const char *what = nullptr;
+    auto check = [&](auto &keys, const char *kind) {
+        const Mapping *f = nullptr, *r = nullptr;
+        reportRepeat(keys, kind, &f, &r);
+        if (r != nullptr && (repeat == nullptr || r->line < repeat->line)) {
+            first = f;
+            repeat = r;
+            what = kind;
+        }
+    };
+    check(shortBytes, "bytes");
+    check(longBytes, "bytes");
+    check(singleCps, "code point");
+    check(multiCps, "code point");
+    if (repeat != nullptr) {
+        bool both = first->mark == kRoundtrip && repeat->mark == kRoundtrip;
+        throw BuildError(repeat->line, std::string(both ? "two roundtrips" : "two mappings") +
+                                           " for the same " + what + " (first on line " +
+                                           std::to_string(first->line) + ")");
+    }
+}
+
+}  // namespace
+
+int startStateFor(const Table &t, size_t length) {
+    if (t.outputType == kOutSiso && length >= 2 && !t.states.empty()) {
+        const SourceEntry &so = t.states[0][0x0E];
+        if (so.final && so.action == kShift) return so.next;
+    }
+    return 0;
+}
+
+std::string walkBytes(const Table &t, int start, const std::vector<uint8_t> &bytes, int *chars,
+                      Action *lastAction) {
+    int state = start;
+    bool inChar = false;
+    *chars = 0;
+    for (uint8_t b : bytes) {
+        const SourceEntry &e = t.states[state][b];
+        state = e.next;
+        if (!e.final) {
+            inChar = true;
+            continue;
+        }
+        inChar = false;
+        if (e.action == kIllegal) return "byte sequence is illegal in the state table";
+        if (e.action == kShift) return "byte sequence contains a shift byte";
+        ++*chars;
+        *lastAction = e.action;
+    }
+    if (inChar) return "byte sequence is not a whole character";
+    return "";
+}
+
+void checkStates(Table *t) {
+    if (t->layout == kLayoutExt) {
+        t->outputType = kOutExtOnly;
+        return;
+    }
+    size_t n = t->states.size();
+    bool hasShift = false;
+    for (size_t s = 0; s < n; ++s) {
+        for (const auto &e : t->states[s]) {
+            if (e.next < 0 || (size_t)e.next >= n) {
+                throw BuildError(t->stateLines[s], "state entry points at state " +
+                                                       std::to_string(e.next) +
+                                                       ", which does not exist");
+            }
+            if (e.final && e.action == kShift) hasShift = true;
+        }
+    }
+    // Reachability from state 0 over every entry.
+    std::vector<bool> reached(n, false);
+    std::vector<size_t> todo{0};
+    reached[0] = true;
+    while (!todo.empty()) {
+        size_t s = todo.back();
+        todo.pop_back();
+        for (const auto &e : t->states[s]) {
+            if (!reached[e.next]) {
+                reached[e.next] = true;
+                todo.push_back(e.next);
+            }
+        }
+    }
+    for (size_t s = 0; s < n; ++s) {
+        if (!reached[s]) {
+            throw BuildError(t->stateLines[s],
+                             "state " + std::to_string(s) + " is reachable from nowhere");
+        }
+    }
+    // Transitions must not loop, and a start state must not continue characters.
+    std::vector<bool> roots = startStates(*t);
+    std::vector<int> color(n, 0);
+    std::vector<std::pair<size_t, int>> stack;
+    for (size_t s0 = 0; s0 < n; ++s0) {
+        if (color[s0] != 0) continue;
+        stack.push_back({s0, 0});
+        color[s0] = 1;
+        while (!stack.empty()) {
+            auto &top = stack.back();
+            if (top.second == 256) {
+                color[top.first] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const SourceEntry &e = t->states[top.first][top.second++];
+            if (e.final) continue;
+            if (roots[e.next]) {
+                throw BuildError(t->stateLines[top.first],
+                                 "transition into state " + std::to_string(e.next) +
+                                     ", which also starts characters");
+            }
+            if (color[e.next] == 1) {
+                throw BuildError(t->stateLines[top.first], "transitions loop through state " +
+                                                               std::to_string(e.next));
+            }
+            if (color[e.next] == 0) {
+                color[e.next] = 1;
+                stack.push_back({(size_t)e.next, 0});
+            }
+        }
+    }
+    // The output type.
+    int layoutLine = t->stateLines.empty() ? 0 : t->stateLines[0];
+    switch (t->layout) {
+    case kLayoutSbcs:
+        t->outputType = kOutSbcs;
+        break;
+    case kLayoutEuc:
+        t->outputType = t->maxBytes == 3 ? kOutEuc3 : kOutEuc4;
+        break;
+    case kLayoutSiso:
+        t->outputType = kOutSiso;
+        break;
+    case kLayoutMbcs:
+    case kLayoutDefault:
+        if (t->layout == kLayoutDefault && t->maxBytes == 1) {
+            t->outputType = kOutSbcs;
+        } else if (t->layout == kLayoutDefault && hasShift) {
+            if (t->maxBytes != 2) throw BuildError(layoutLine, "an SI/SO table needs bytes MAX 2");
+            t->outputType = kOutSiso;
+        } else {
+            t->outputType = (OutputType)(t->maxBytes - 1);
+            if (t->maxBytes == 1) t->outputType = kOut2;
+        }
+        break;
+    default:
+        break;
+    }
+    if (t->outputType == kOutSbcs && n != 1) {
+        throw BuildError(t->stateLines[1], "a single-byte table has one state");
+    }
+    if (t->outputType == kOutSiso) {
+        const SourceEntry &so = t->states[0][0x0E];
+        const SourceEntry &si = t->states[0][0x0F];
+        if (!(so.final && so.action == kShift && so.next != 0) ||
+            !(si.final && si.action == kShift && si.next == 0)) {
+            throw BuildError(t->stateLines[0],
+                             "an SI/SO table needs 0e->N/shift and 0f/shift in state 0");
+        }
+    }
+    t->fastIndex = t->outputType == kOutSbcs || t->outputType == kOut2;
+}
+
+bool storedFromUValue(const Table &t, const Mapping &m, uint32_t *value) {
+    const std::vector<uint8_t> &b = m.bytes;
+    size_t n = b.size();
+    bool rt = m.mark == kRoundtrip;
+    uint32_t v = 0;
+    switch (t.outputType) {
+    case kOutSbcs:
+        if (n != 1) return false;
+        *value = (rt ? 0xF00u : 0x800u) | b[0];
+        return true;
+    case kOut2:
+    case kOutSiso:
+    case kOut3:
+    case kOut4: {
+        size_t maxLen = t.outputType == kOut3 ? 3 : t.outputType == kOut4 ? 4 : 2;
+        if (n > maxLen || (n > 1 && b[0] == 0)) return false;
+        v = packBytes(b);
+        break;
+    }
+    case kOutEuc3:
+        if (n == 1) {
+            v = b[0];
+        } else if (n == 2 && (b[0] & 0x80) && (b[1] & 0x80)) {
+            v = packBytes(b);
+        } else if (n == 3 && b[0] == 0x8E && (b[1] & 0x80) && (b[1] & 0x7F) != 0) {
+            v = (uint32_t)(b[1] & 0x7F) << 8 | b[2];
+        } else if (n == 3 && b[0] == 0x8F && (b[1] & 0x80) && (b[2] & 0x80)) {
+            v = (uint32_t)b[1] << 8 | (b[2] & 0x7F);
+        } else {
+            return false;
+        }
+        break;
+    case kOutEuc4:
+        if (n == 1) {
+            v = b[0];
+        } else if (n == 2 && b[0] != 0) {
+            v = packBytes(b);
+        } else if (n == 3 && (b[0] & 0x80) && (b[1] & 0x80)) {
+            v = packBytes(b);
+        } else if (n == 4 && b[0] == 0x8F && (b[1] & 0x80) && (b[2] & 0x80)) {
+            v = (uint32_t)b[1] << 16 | (uint32_t)(b[2] & 0x7F) << 8 | b[3];
+        } else if (n == 4 && b[0] == 0x8E && (b[1] & 0x80) && (b[1] & 0x7F) != 0) {
+            v = (uint32_t)(b[1] & 0x7F) << 16 | (uint32_t)b[2] << 8 | b[3];
+        } else {
+            return false;
+        }
+        break;
+    default:
+        return false;
+    }
+    // A zero result can only be a roundtrip; the fast UTF-8 index cannot tell
+    // fallbacks from roundtrips nor zero from unassigned; the small form keeps
+    // only roundtrips.
+    if (v == 0 && !rt) return false;
+    if (t.fastIndex && m.cps[0] <= 0xD7FF && (!rt || (v == 0 && !t.zeroByAscii))) return false;
+    if (t.small && !rt) return false;
+    *value = v;
+    return true;
+}
+
+void assignPlacement(Table *t, const Table *base) {
+    const Table &st = base != nullptr ? *base : *t;  // the state table to check against
+    bool haveStates = t->layout != kLayoutExt || base != nullptr;
+    std::set<std::tuple<std::vector<uint32_t>, std::vector<uint8_t>, int>> baseMappings;
+    if (base != nullptr) {
+        // Only what the base tables hold: an extension-only table replaces the
+        // base's extension data with its own.
+        for (const Mapping &m : base->mappings) {
+            if (!m.dropped && !m.extToU && !m.extFromU) {
+                baseMappings.insert({m.cps, m.bytes, m.mark});
+            }
+        }
+    }
+    if (t->layout != kLayoutExt && t->outputType != kOutSiso) {
+        int identity = 0;
+        for (const Mapping &m : t->mappings) {
+            if (m.mark == kRoundtrip && m.cps.size() == 1 && m.cps[0] < 4 &&
+                m.bytes.size() == 1 && m.bytes[0] == m.cps[0]) {
+                const SourceEntry &e = t->states[0][m.bytes[0]];
+                if (e.final && e.next == 0 && e.action == kValid) identity |= 1 << m.cps[0];
+            }
+        }
+        t->zeroByAscii = identity == 0xF;
+    }
+    checkDuplicates(*t);
+    for (Mapping &m : t->mappings) {
+        if (m.mark == kSubChar1) {
+            if (t->subChar1 < 0) throw BuildError(m.line, "'~' mapping without subchar1");
+            if (m.bytes.size() != 1 || m.bytes[0] != t->subChar1) {
+                throw BuildError(m.line, "'~' mapping bytes are not the subchar1 byte");
+            }
+        }
+        if (base != nullptr && baseMappings.count({m.cps, m.bytes, m.mark})) {
+            m.dropped = true;
+            continue;
+        }
+        bool ext = t->layout == kLayoutExt || m.cps.size() > 1 || m.mark == kSubChar1;
+        if (haveStates && m.mark != kSubChar1) {
+            int chars = 0;
+            Action last = kValid;
+            // A double-byte-only table over an SI/SO base reads everything in the
+            // base's double-byte state.
+            size_t length = base != nullptr && t->minBytes >= 2 ? 2 : m.bytes.size();
+            std::string why = walkBytes(st, startStateFor(st, length), m.bytes, &chars, &last);
+            if (!why.empty()) throw BuildError(m.line, why);
+            if (chars > 1 || last == kUnassigned) ext = true;
+        }
+        if (!ext) {
+            if ((int)m.bytes.size() > t->maxBytes) {
+                throw BuildError(m.line, "byte sequence longer than " +
+                                             std::to_string(t->maxBytes) + " bytes");
+            }
+            if ((int)m.bytes.size() < t->minBytes) {
+                throw BuildError(m.line, "byte sequence shorter than " +
+                                             std::to_string(t->minBytes) + " bytes");
+            }
+            uint32_t v;
+            if (fromUnicodeSide(m) && !storedFromUValue(*t, m, &v)) ext = true;
+        }
+        m.extToU = m.extFromU = ext;
+    }
+    if (t->layout == kLayoutExt) return;
+    // The extension data is only asked for what the base tables leave
+    // unassigned: the base mapping of the first character of a longer
+    // extension match moves to the extension data with it.
+    std::set<std::vector<uint8_t>> firstBytes;
+    std::set<uint32_t> firstCps;
+    for (const Mapping &m : t->mappings) {
+        if (m.dropped) continue;
+        if (m.extToU && toUnicodeSide(m)) {
+            // The bytes of the first character.
+            int state = startStateFor(*t, m.bytes.size());
+            for (size_t k = 0; k < m.bytes.size(); ++k) {
+                const SourceEntry &e = t->states[state][m.bytes[k]];
+                state = e.next;
+                if (e.final) {
+                    if (k + 1 < m.bytes.size()) {
+                        firstBytes.insert(std::vector<uint8_t>(m.bytes.begin(),
+                                                               m.bytes.begin() + k + 1));
+                    }
+                    break;
+                }
+            }
+        }
+        if (m.extFromU && fromUnicodeSide(m) && m.cps.size() > 1) firstCps.insert(m.cps[0]);
+    }
+    for (Mapping &m : t->mappings) {
+        if (m.dropped || m.extToU) continue;
+        if ((toUnicodeSide(m) && firstBytes.count(m.bytes)) ||
+            (fromUnicodeSide(m) && firstCps.count(m.cps[0]))) {
+            m.extToU = m.extFromU = true;
+        }
+    }
+}
+
+void compileToUnicode(const Table &t, ToUnicode *out) {
+    size_t n = t.states.size();
+    std::vector<bool> roots = startStates(t);
+    // Which shared final entries are hit, and which need two units.
+    std::vector<std::vector<uint8_t>> hit(n, std::vector<uint8_t>(256, 0));  // 1 hit, 2 pair
+    struct Placed {
+        const Mapping *m;
+        int start;
+    };
+    std::vector<Placed> placed;
+    // Transition entries that some mapping passes through.
+    std::vector<std::vector<uint8_t>> used(n, std::vector<uint8_t>(256, 0));
+    for (const Mapping &m : t.mappings) {
+        if (m.extToU || !toUnicodeSide(m)) continue;
+        int start = startStateFor(t, m.bytes.size());
+        placed.push_back({&m, start});
+        int state = start;
+        for (uint8_t b : m.bytes) {
+            const SourceEntry &e = t.states[state][b];
+            if (!e.final) used[state][b] = 1;
+            if (e.final) {
+                if (!roots[state]) {
+                    uint32_t c = m.cps[0];
+                    bool pair = m.mark == kRoundtrip && c >= 0xFFFE;
+                    hit[state][b] = std::max<uint8_t>(hit[state][b], pair ? 2 : 1);
+                }
+                break;
+            }
+            state = e.next;
+        }
+    }
+    // States entered with one known running offset: start states, and states
+    // that a single transition entry of such a state leads to. Their unused
+    // transitions all lead into one shared run of unassigned units (the zone)
+    // instead of subtrees of their own.
+    std::vector<int> incoming(n, 0);
+    std::vector<std::pair<int, int>> source(n, {-1, -1});
+    for (size_t s = 0; s < n; ++s) {
+        for (int b = 0; b < 256; ++b) {
+            const SourceEntry &e = t.states[s][b];
+            if (!e.final) {
+                ++incoming[e.next];
+                source[e.next] = {(int)s, b};
+            }
+        }
+    }
+    std::vector<int8_t> fixedMemo(n, -1);
+    std::function<bool(int)> isFixed = [&](int s) -> bool {
+        if (fixedMemo[s] < 0) {
+            fixedMemo[s] = roots[s] || (incoming[s] == 1 && isFixed(source[s].first));
+        }
+        return fixedMemo[s] != 0;
+    };
+    std::vector<std::vector<uint8_t>> zone(n, std::vector<uint8_t>(256, 0));
+    int64_t zoneSize = 0;
+    // Local layouts, bottom-up (transitions are acyclic).
+    std::vector<int64_t> units(n, -1);
+    std::vector<std::vector<uint32_t>> local(n, std::vector<uint32_t>(256, 0));
+    std::vector<int64_t> finalsOf(n, 0);
+    std::function<int64_t(int)> layout = [&](int s) -> int64_t {
+        if (units[s] >= 0) return units[s];
+        int64_t pos = 0;
+        for (int b = 0; b < 256; ++b) {
+            const SourceEntry &e = t.states[s][b];
+            if (e.final && e.action == kValid && !roots[s] && hit[s][b] != 0) {
+                local[s][b] = (uint32_t)pos;
+                pos += hit[s][b];
+            }
+        }
+        if (pos > 0xFFFFF) throw BuildError(t.stateLines[s], "too many characters in a state");
+        finalsOf[s] = pos;
+        for (int b = 0; b < 256; ++b) {
+            const SourceEntry &e = t.states[s][b];
+            if (e.final) continue;
+            if (isFixed(s) && !used[s][b]) {
+                zone[s][b] = 1;
+                zoneSize = std::max(zoneSize, layout(e.next));
+            } else {
+                local[s][b] = (uint32_t)pos;
+                pos += layout(e.next);
+            }
+        }
+        if (pos > 0xFFFFFF) throw BuildError(t.stateLines[s], "state table too large");
+        units[s] = pos;
+        return pos;
+    };
+    std::vector<int64_t> rootBase(n, 0);
+    int64_t total = 0;
+    for (size_t s = 0; s < n; ++s) {
+        if (!roots[s]) continue;
+        rootBase[s] = total;
+        total += layout((int)s);
+    }
+    for (size_t s = 0; s < n; ++s) layout((int)s);  // states only reached from unreached paths
+    int64_t zoneStart = total;
+    total += zoneSize;
+    if (total > 0xFFFFFF) throw BuildError(t.stateLines[0], "state table too large");
+    // The running offset on entering each fixed state.
+    std::vector<int64_t> enter(n, 0);
+    std::function<int64_t(int)> enterOf = [&](int s) -> int64_t {
+        if (roots[s]) return 0;
+        auto [from, b] = source[s];
+        if (zone[from][b]) return zoneStart;
+        return enterOf(from) + (roots[from] ? rootBase[from] : 0) + local[from][b];
+    };
+    for (size_t s = 0; s < n; ++s) {
+        if (isFixed((int)s)) enter[s] = enterOf((int)s);
+    }
+    out->codeUnits.assign((size_t)total, 0xFFFE);
+    out->countStates = (int)n;
+    out->stateTable.assign(n * 256, 0);
+    // The entries, without mappings yet.
+    for (size_t s = 0; s < n; ++s) {
+        for (int b = 0; b < 256; ++b) {
+            const SourceEntry &e = t.states[s][b];
+            uint32_t &entry = out->stateTable[s * 256 + b];
+            uint32_t base = roots[s] ? (uint32_t)rootBase[s] : 0;
+            if (!e.final && zone[s][b]) {
+                entry = ((uint32_t)e.next << 24) | (uint32_t)(zoneStart - enter[s]);
+            } else if (!e.final) {
+                entry = ((uint32_t)e.next << 24) | (base + local[s][b]);
+            } else if (e.action == kIllegal) {
+                entry = finalEntry(e.next, kActIllegal, 0xFFFF);
+            } else if (e.action == kShift) {
+                entry = finalEntry(e.next, kActShift, 0);
+            } else if (e.action == kUnassigned || roots[s] || hit[s][b] == 0) {
+                entry = finalEntry(e.next, kActUnassigned, 0xFFFE);
+            } else {
+                entry = finalEntry(e.next, hit[s][b] == 2 ? kActPair : kActValid16, local[s][b]);
+            }
+        }
+    }
+    // The mappings.
+    for (const Placed &p : placed) {
+        const Mapping &m = *p.m;
+        uint32_t c = m.cps[0];
+        bool rt = m.mark == kRoundtrip;
+        int state = p.start;
+        uint32_t offset = 0;
+        for (uint8_t b : m.bytes) {
+            const SourceEntry &e = t.states[state][b];
+            uint32_t &entry = out->stateTable[state * 256 + b];
+            if (!e.final) {
+                offset += entry & 0xFFFFFF;
+                state = e.next;
+                continue;
+            }
+            if (roots[state]) {
+                int action = c <= 0xFFFF ? (rt ? kActDirect16 : kActFallback16)
+                                         : (rt ? kActDirect20 : kActFallback20);
+                entry = finalEntry(e.next, action, c <= 0xFFFF ? c : c - 0x10000);
+                break;
+            }
+            uint32_t i = offset + (entry & 0xFFFFF);
+            int action = (entry >> 20) & 0xF;
+            if (action == kActValid16) {
+                if (rt) {
+                    out->codeUnits[i] = (uint16_t)c;
+                } else {
+                    out->fallbacks.push_back({i, c});
+                }
+            } else if (c < 0xD800 && rt) {
+                out->codeUnits[i] = (uint16_t)c;
+            } else if (c <= 0xFFFF) {
+                out->codeUnits[i] = rt ? 0xE000 : 0xE001;
+                out->codeUnits[i + 1] = (uint16_t)c;
+            } else {
+                uint16_t lead = (uint16_t)(0xD7C0 + (c >> 10));
+                out->codeUnits[i] = rt ? lead : (uint16_t)(lead | 0x400);
+                out->codeUnits[i + 1] = (uint16_t)(0xDC00 | (c & 0x3FF));
+            }
+            break;
+        }
+    }
+    std::sort(out->fallbacks.begin(), out->fallbacks.end());
+}
+
+}  // namespace makecnv
