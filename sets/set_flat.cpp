@@ -197,3 +197,117 @@ U_CAPI int32_t U_EXPORT2 uset_serialize(const USet *set, uint16_t *dest, int32_t
     }
     return S(set)->serialize(dest, destCapacity, *ec);
 }
+
+// --- patterns and property sets --------------------------------------------------------
+
+namespace {
+
+USet *openPattern(const UChar *pattern, int32_t patternLength, uint32_t options,
+                  UErrorCode *ec) {
+    if (ec == nullptr || U_FAILURE(*ec)) {
+        return nullptr;
+    }
+    if (pattern == nullptr || patternLength < -1) {
+        *ec = U_ILLEGAL_ARGUMENT_ERROR;
+        return nullptr;
+    }
+    UnicodeSet *set = new UnicodeSet(alias(pattern, patternLength), options, nullptr, *ec);
+    if (set == nullptr) {
+        *ec = U_MEMORY_ALLOCATION_ERROR;
+        return nullptr;
+    }
+    if (U_FAILURE(*ec)) {
+        delete set;
+        return nullptr;
+    }
+    return set->toUSet();
+}
+
+}  // namespace
+
+U_CAPI USet *U_EXPORT2 uset_openPattern(const UChar *pattern, int32_t patternLength,
+                                        UErrorCode *ec) {
+    return openPattern(pattern, patternLength, USET_IGNORE_WHITE, ec);
+}
+
+U_CAPI USet *U_EXPORT2 uset_openPatternOptions(const UChar *pattern, int32_t patternLength,
+                                               uint32_t options, UErrorCode *ec) {
+    return openPattern(pattern, patternLength, options, ec);
+}
+
+U_CAPI int32_t U_EXPORT2 uset_applyPattern(USet *set, const UChar *pattern,
+                                           int32_t patternLength, uint32_t options,
+                                           UErrorCode *status) {
+    if (status == nullptr || U_FAILURE(*status)) {
+        return 0;
+    }
+    if (set == nullptr || pattern == nullptr || patternLength < -1) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    UnicodeString pat(pattern, patternLength);
+    zyl_4_1::ParsePosition pos;
+    S(set)->applyPattern(pat, pos, options, nullptr, *status);
+    return pos.getIndex();
+}
+
+U_CAPI void U_EXPORT2 uset_applyIntPropertyValue(USet *set, UProperty prop, int32_t value,
+                                                 UErrorCode *ec) {
+    if (ec == nullptr || U_FAILURE(*ec)) {
+        return;
+    }
+    if (set == nullptr) {
+        *ec = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    S(set)->applyIntPropertyValue(prop, value, *ec);
+}
+
+U_CAPI void U_EXPORT2 uset_applyPropertyAlias(USet *set, const UChar *prop, int32_t propLength,
+                                              const UChar *value, int32_t valueLength,
+                                              UErrorCode *ec) {
+    if (ec == nullptr || U_FAILURE(*ec)) {
+        return;
+    }
+    if (set == nullptr || prop == nullptr || propLength < -1 ||
+        (value == nullptr && valueLength != 0) || valueLength < -1) {
+        *ec = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    UnicodeString p(prop, propLength);
+    UnicodeString v;
+    if (value != nullptr) {
+        v.setTo(value, valueLength);
+    }
+    S(set)->applyPropertyAlias(p, v, *ec);
+}
+
+U_CAPI UBool U_EXPORT2 uset_resemblesPattern(const UChar *pattern, int32_t patternLength,
+                                             int32_t pos) {
+    if (pattern == nullptr || patternLength < -1) {
+        return FALSE;
+    }
+    UnicodeString pat(pattern, patternLength);
+    return (UBool)((pos >= 0 && pos + 1 < pat.length() && pat.charAt(pos) == 0x5b) ||
+                   UnicodeSet::resemblesPattern(pat, pos));
+}
+
+U_CAPI int32_t U_EXPORT2 uset_toPattern(const USet *set, UChar *result, int32_t resultCapacity,
+                                        UBool escapeUnprintable, UErrorCode *ec) {
+    if (ec == nullptr || U_FAILURE(*ec)) {
+        return 0;
+    }
+    if (set == nullptr || resultCapacity < 0 || (result == nullptr && resultCapacity > 0)) {
+        *ec = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    UnicodeString pat;
+    S(set)->toPattern(pat, escapeUnprintable);
+    return pat.extract(result, resultCapacity, *ec);
+}
+
+U_CAPI void U_EXPORT2 uset_closeOver(USet *set, int32_t attributes) {
+    if (set != nullptr) {
+        S(set)->closeOver(attributes);
+    }
+}

@@ -8,6 +8,8 @@
 #include "zyl/memory.h"
 #include "zyl/utf16.h"
 #include "zyl/vector.h"
+#include "sets/bmp_set.h"
+#include "sets/string_span.h"
 
 U_NAMESPACE_BEGIN
 
@@ -103,45 +105,64 @@ UnicodeSet::~UnicodeSet() {
     uprv_free(buffer);
     delete strings;
     uprv_free(pat);
-    // The frozen accelerators are not built by this module; nothing else to free.
+    delete bmpSet;
+    delete stringSpan;
 }
 
 UnicodeSet &UnicodeSet::operator=(const UnicodeSet &o) {
     if (this == &o || isFrozen()) {
         return *this;
     }
+    copyFrom(o, FALSE);
+    return *this;
+}
+
+void UnicodeSet::copyFrom(const UnicodeSet &o, UBool asThawed) {
     if (o.isBogus() || strings == nullptr) {
         setToBogus();
-        return *this;
+        return;
     }
     if (!ensureCapacity(o.len)) {
-        return *this;  // now bogus
+        return;  // now bogus
     }
     uprv_memcpy(list, o.list, (size_t)o.len * sizeof(UChar32));
     len = o.len;
     if (!copyStringsFrom(*o.strings)) {
         setToBogus();
-        return *this;
+        return;
     }
     releasePattern();
     if (o.pat != nullptr) {
         pat = (UChar *)uprv_malloc(sizeof(UChar) * (o.patLen + 1));
         if (pat == nullptr) {
             setToBogus();
-            return *this;
+            return;
         }
         uprv_memcpy(pat, o.pat, sizeof(UChar) * (o.patLen + 1));
         patLen = o.patLen;
     }
     fFlags = 0;
-    if (o.isFrozen()) {
-        // A frozen source gives a frozen copy.
+    if (o.isFrozen() && !asThawed) {
+        // A frozen source gives a frozen copy: copy its accelerator for this list.
         uprv_free(buffer);
         buffer = nullptr;
         bufferCapacity = 0;
+        if (o.bmpSet != nullptr) {
+            bmpSet = new BMPSet(*o.bmpSet, list, len);
+            if (bmpSet == nullptr) {
+                setToBogus();
+                return;
+            }
+        }
+        if (o.stringSpan != nullptr) {
+            stringSpan = new SetStringSpan(*o.stringSpan, *strings);
+            if (stringSpan == nullptr) {
+                setToBogus();
+                return;
+            }
+        }
         fFlags |= kIsFrozen;
     }
-    return *this;
 }
 
 UBool UnicodeSet::copyStringsFrom(const UVector &other) {
@@ -173,9 +194,7 @@ UnicodeFunctor *UnicodeSet::cloneAsThawed() const {
         if (isBogus()) {
             copy->setToBogus();
         } else {
-            // Copying from a frozen set would freeze the copy: thaw it afterwards.
-            *copy = *this;
-            copy->fFlags &= ~kIsFrozen;
+            copy->copyFrom(*this, TRUE);
         }
     }
     return copy;
@@ -217,6 +236,21 @@ UnicodeFunctor *UnicodeSet::freeze() {
         }
         list = shrunk;
         capacity = len;
+    }
+    if (stringCount() > 0) {
+        stringSpan = new SetStringSpan(*this, *strings, SetStringSpan::ALL);
+        if (stringSpan != nullptr && !stringSpan->needsStringSpanUTF16()) {
+            // No string can change a span (or its tables could not be allocated).
+            delete stringSpan;
+            stringSpan = nullptr;
+        }
+    }
+    if (stringSpan == nullptr) {
+        bmpSet = new BMPSet(list, len);
+        if (bmpSet == nullptr) {
+            setToBogus();
+            return this;
+        }
     }
     fFlags |= kIsFrozen;
     return this;
@@ -311,6 +345,12 @@ int32_t UnicodeSet::findCodePoint(UChar32 c) const {
 }
 
 UBool UnicodeSet::contains(UChar32 c) const {
+    if (bmpSet != nullptr) {
+        return bmpSet->contains(c);
+    }
+    if (stringSpan != nullptr) {
+        return stringSpan->contains(c);
+    }
     if ((uint32_t)c > 0x10ffff) {
         return FALSE;
     }

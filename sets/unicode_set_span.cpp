@@ -13,6 +13,9 @@
 // A string whose code points are all in the set ("irrelevant") cannot change
 // a contained or not-contained span. String matches never split a surrogate
 // pair of UTF-16 text and never start on a UTF-8 trail byte.
+//
+// A frozen set answers through its accelerator: the BMPSet tables, or the
+// SetStringSpan when its strings matter.
 #include "zyl/unicode_set.h"
 
 #include <string.h>
@@ -22,6 +25,8 @@
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
+#include "sets/bmp_set.h"
+#include "sets/string_span.h"
 
 U_NAMESPACE_BEGIN
 
@@ -133,19 +138,19 @@ struct Utf8Text {
         }
         return i;
     }
-    // Next to string matches, an ill-formed sequence is a code point never contained.
+    // Next to string matches, too, an ill-formed sequence counts as U+FFFD.
     static int32_t oneAt(const UnicodeSet &set, const uint8_t *s, int32_t pos, int32_t limit) {
         int32_t next = pos;
         UChar32 c;
         U8_NEXT(s, next, limit, c);
-        return (c >= 0 && set.contains(c)) ? next - pos : pos - next;
+        return set.contains(c >= 0 ? c : 0xfffd) ? next - pos : pos - next;
     }
     static int32_t oneBefore(const UnicodeSet &set, const uint8_t *s, int32_t start,
                              int32_t pos) {
         int32_t prev = pos;
         UChar32 c;
         U8_PREV(s, start, prev, c);
-        return (c >= 0 && set.contains(c)) ? pos - prev : prev - pos;
+        return set.contains(c >= 0 ? c : 0xfffd) ? pos - prev : prev - pos;
     }
     static bool matchesAt(const uint8_t *s, int32_t length, int32_t start, const uint8_t *str,
                           int32_t n) {
@@ -589,6 +594,12 @@ int32_t UnicodeSet::span(const UChar *s, int32_t length, USetSpanCondition spanC
     if (length == 0) {
         return 0;
     }
+    if (bmpSet != nullptr) {
+        return (int32_t)(bmpSet->span(s, s + length, spanCondition) - s);
+    }
+    if (stringSpan != nullptr && stringSpan->needsStringSpanUTF16()) {
+        return stringSpan->span(s, length, spanCondition);
+    }
     return spanText<Utf16Text>(*this, s, length, spanCondition, false);
 }
 
@@ -602,6 +613,12 @@ int32_t UnicodeSet::spanBack(const UChar *s, int32_t length,
     }
     if (length == 0) {
         return 0;
+    }
+    if (bmpSet != nullptr) {
+        return (int32_t)(bmpSet->spanBack(s, s + length, spanCondition) - s);
+    }
+    if (stringSpan != nullptr && stringSpan->needsStringSpanUTF16()) {
+        return stringSpan->spanBack(s, length, spanCondition);
     }
     return spanText<Utf16Text>(*this, s, length, spanCondition, true);
 }
@@ -617,7 +634,14 @@ int32_t UnicodeSet::spanUTF8(const char *s, int32_t length,
     if (length == 0) {
         return 0;
     }
-    return spanText<Utf8Text>(*this, (const uint8_t *)s, length, spanCondition, false);
+    const uint8_t *s8 = (const uint8_t *)s;
+    if (bmpSet != nullptr) {
+        return (int32_t)(bmpSet->spanUTF8(s8, length, spanCondition) - s8);
+    }
+    if (stringSpan != nullptr && stringSpan->needsStringSpanUTF8()) {
+        return stringSpan->spanUTF8(s8, length, spanCondition);
+    }
+    return spanText<Utf8Text>(*this, s8, length, spanCondition, false);
 }
 
 int32_t UnicodeSet::spanBackUTF8(const char *s, int32_t length,
@@ -631,7 +655,14 @@ int32_t UnicodeSet::spanBackUTF8(const char *s, int32_t length,
     if (length == 0) {
         return 0;
     }
-    return spanText<Utf8Text>(*this, (const uint8_t *)s, length, spanCondition, true);
+    const uint8_t *s8 = (const uint8_t *)s;
+    if (bmpSet != nullptr) {
+        return bmpSet->spanBackUTF8(s8, length, spanCondition);
+    }
+    if (stringSpan != nullptr && stringSpan->needsStringSpanUTF8()) {
+        return stringSpan->spanBackUTF8(s8, length, spanCondition);
+    }
+    return spanText<Utf8Text>(*this, s8, length, spanCondition, true);
 }
 
 U_NAMESPACE_END

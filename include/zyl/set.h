@@ -11,6 +11,7 @@
 #ifndef ZYL_SET_H
 #define ZYL_SET_H
 
+#include "zyl/char_properties.h"
 #include "zyl/platform.h"
 #include "zyl/set_sink.h"
 #include "zyl/status.h"
@@ -19,7 +20,11 @@
 enum {
     USET_IGNORE_WHITE = 1,
     USET_CASE_FOLD_CLOSURE = 2,
-    USET_CASE_MAPPING_CLOSURE = 4
+    USET_CASE_MAPPING_CLOSURE = 4,
+    /* Other names of the same options. */
+    USET_IGNORE_SPACE = USET_IGNORE_WHITE,
+    USET_CASE_INSENSITIVE = USET_CASE_FOLD_CLOSURE,
+    USET_ADD_CASE_MAPPINGS = USET_CASE_MAPPING_CLOSURE
 };
 
 /* What a span keeps going over. */
@@ -93,6 +98,14 @@ typedef USetSerialRecord USerializedSet;
 #define uset_serializedContains uset_serializedContains_4_1
 #define uset_getSerializedRangeCount uset_getSerializedRangeCount_4_1
 #define uset_getSerializedRange uset_getSerializedRange_4_1
+#define uset_openPattern uset_openPattern_4_1
+#define uset_openPatternOptions uset_openPatternOptions_4_1
+#define uset_applyPattern uset_applyPattern_4_1
+#define uset_applyIntPropertyValue uset_applyIntPropertyValue_4_1
+#define uset_applyPropertyAlias uset_applyPropertyAlias_4_1
+#define uset_resemblesPattern uset_resemblesPattern_4_1
+#define uset_toPattern uset_toPattern_4_1
+#define uset_closeOver uset_closeOver_4_1
 
 /* A new set of start..end (inclusive; empty when start > end); null when memory runs out. */
 U_CAPI USet *U_EXPORT2 uset_open(UChar32 start, UChar32 end);
@@ -160,5 +173,36 @@ U_CAPI UBool U_EXPORT2 uset_serializedContains(const USetSerialRecord *set, UCha
 U_CAPI int32_t U_EXPORT2 uset_getSerializedRangeCount(const USetSerialRecord *set);
 U_CAPI UBool U_EXPORT2 uset_getSerializedRange(const USetSerialRecord *set, int32_t rangeIndex,
                                                UChar32 *pStart, UChar32 *pEnd);
+
+/* ---- Patterns and property sets (the syntax is described in unicode_set.h) ---- */
+
+/* A new set of the whole pattern (patternLength -1: NUL-terminated), white space
+ * ignored; null with the error (U_MALFORMED_SET, U_ILLEGAL_ARGUMENT_ERROR, ...). */
+U_CAPI USet *U_EXPORT2 uset_openPattern(const UChar *pattern, int32_t patternLength,
+                                        UErrorCode *ec);
+/* The same with options (USET_IGNORE_WHITE, USET_CASE_FOLD_CLOSURE, USET_CASE_MAPPING_CLOSURE). */
+U_CAPI USet *U_EXPORT2 uset_openPatternOptions(const UChar *pattern, int32_t patternLength,
+                                               uint32_t options, UErrorCode *ec);
+/* Replaces the set with the set of the pattern that starts at index 0; returns the index
+ * after it (0 on an incoming failure or a null status). */
+U_CAPI int32_t U_EXPORT2 uset_applyPattern(USet *set, const UChar *pattern,
+                                           int32_t patternLength, uint32_t options,
+                                           UErrorCode *status);
+/* All code points with that value of a binary, enumerated or category-mask property. */
+U_CAPI void U_EXPORT2 uset_applyIntPropertyValue(USet *set, UProperty prop, int32_t value,
+                                                 UErrorCode *ec);
+/* The same by names (lengths -1: NUL-terminated), as in \p{prop=value}. */
+U_CAPI void U_EXPORT2 uset_applyPropertyAlias(USet *set, const UChar *prop, int32_t propLength,
+                                              const UChar *value, int32_t valueLength,
+                                              UErrorCode *ec);
+/* TRUE when the text at pos looks like the start of a set pattern. */
+U_CAPI UBool U_EXPORT2 uset_resemblesPattern(const UChar *pattern, int32_t patternLength,
+                                             int32_t pos);
+/* Writes the pattern of the set and returns its length, with the usual termination and
+ * overflow rules. */
+U_CAPI int32_t U_EXPORT2 uset_toPattern(const USet *set, UChar *result, int32_t resultCapacity,
+                                        UBool escapeUnprintable, UErrorCode *ec);
+/* Closes the set over case (USET_CASE_FOLD_CLOSURE or USET_CASE_MAPPING_CLOSURE). */
+U_CAPI void U_EXPORT2 uset_closeOver(USet *set, int32_t attributes);
 
 #endif /* ZYL_SET_H */

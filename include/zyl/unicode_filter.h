@@ -56,6 +56,9 @@ public:
      * past a match. */
     virtual UMatchDegree matches(const Replaceable &text, int32_t &offset, int32_t limit,
                                  UBool incremental) = 0;
+    /* Appends the pattern of this matcher to result (after emptying it). */
+    virtual UnicodeString &toPattern(UnicodeString &result,
+                                     UBool escapeUnprintable = FALSE) const = 0;
     /* TRUE when some member may start with a unit whose low byte is v. */
     virtual UBool matchesIndexValue(uint8_t v) const = 0;
     /* Adds every code point and string this matcher can match to toUnionTo. */

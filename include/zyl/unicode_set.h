@@ -13,8 +13,11 @@
 #ifndef ZYL_UNICODE_SET_H
 #define ZYL_UNICODE_SET_H
 
+#include "zyl/char_properties.h"
+#include "zyl/parse_position.h"
 #include "zyl/set.h"
 #include "zyl/set_sink.h"
+#include "zyl/symbol_table.h"
 #include "zyl/unicode_filter.h"
 #include "zyl/unicode_string.h"
 
@@ -23,6 +26,7 @@
 U_NAMESPACE_BEGIN
 
 class BMPSet;
+class RuleCharacterIterator;
 class SetStringSpan;
 class UVector;
 
@@ -124,6 +128,59 @@ public:
 
     /* A sink whose functions add to (and remove from) this set. */
     USetSink getSink();
+
+    /* ---- Patterns and property sets ----
+     * A pattern is "[" items "]": literal code points (any escape of
+     * UnicodeString::unescapeAt), ranges a-z, strings {ch}, nested sets, property
+     * sets ([:Lu:], [:^Lu:], \p{Lu}, \P{Lu}, \p{Script=Greek}, \N{name}), "$" before
+     * the closing "]" (U+FFFF, the end-of-text anchor), $variables and placeholders
+     * of a SymbolTable, "^" after the opening bracket to complement, and "&" / "-"
+     * between sets for intersection and difference. A property set alone is also a
+     * pattern. Options: USET_IGNORE_WHITE, USET_CASE_FOLD_CLOSURE,
+     * USET_CASE_MAPPING_CLOSURE (set.h). */
+
+    /* The set of a whole pattern, with USET_IGNORE_WHITE. */
+    UnicodeSet(const UnicodeString &pattern, UErrorCode &status);
+    UnicodeSet(const UnicodeString &pattern, uint32_t options, const SymbolTable *symbols,
+               UErrorCode &status);
+    /* The set that starts at pos; pos is left after it. */
+    UnicodeSet(const UnicodeString &pattern, ParsePosition &pos, uint32_t options,
+               const SymbolTable *symbols, UErrorCode &status);
+
+    /* Whole-pattern forms: text after the set (other than white space with
+     * USET_IGNORE_WHITE) is U_ILLEGAL_ARGUMENT_ERROR, the set keeping what was parsed. */
+    UnicodeSet &applyPattern(const UnicodeString &pattern, UErrorCode &status);
+    UnicodeSet &applyPattern(const UnicodeString &pattern, uint32_t options,
+                             const SymbolTable *symbols, UErrorCode &status);
+    /* Parses the set at pos and leaves pos after it; keeps the (normalized) pattern
+     * for toPattern. On a failure the error index of pos tells where parsing failed. */
+    UnicodeSet &applyPattern(const UnicodeString &pattern, ParsePosition &pos, uint32_t options,
+                             const SymbolTable *symbols, UErrorCode &status);
+    /* TRUE when the text at pos looks like the start of a set or property pattern. */
+    static UBool U_EXPORT2 resemblesPattern(const UnicodeString &pattern, int32_t pos);
+
+    /* Empties result and appends the pattern: the one kept from parsing, else one made
+     * from the contents; escapeUnprintable writes characters outside U+0020..U+007E as
+     * \uXXXX or \UXXXXXXXX. */
+    virtual UnicodeString &toPattern(UnicodeString &result,
+                                     UBool escapeUnprintable = FALSE) const override;
+
+    /* All code points whose value of prop (binary, enumerated or
+     * UCHAR_GENERAL_CATEGORY_MASK) is value. */
+    UnicodeSet &applyIntPropertyValue(UProperty prop, int32_t value, UErrorCode &ec);
+    /* The same with property and value given by (loosely matched) names; an empty value
+     * takes prop as a category, a script, a binary property, "ANY", "ASCII" or
+     * "Assigned". */
+    UnicodeSet &applyPropertyAlias(const UnicodeString &prop, const UnicodeString &value,
+                                   UErrorCode &ec);
+    /* Closes the set over case: USET_CASE_FOLD_CLOSURE adds every case-equivalent code
+     * point and string; USET_CASE_MAPPING_CLOSURE adds the lower, title, upper and folded
+     * forms of each member. */
+    UnicodeSet &closeOver(int32_t attribute);
+
+    /* The code points where a property of data source src (UPropertySource) may
+     * change value; cached for the life of the library. */
+    static const UnicodeSet *U_EXPORT2 getInclusions(int32_t src, UErrorCode &status);
     /* The opaque flat handle of this set, and back. */
     inline USet *toUSet() { return reinterpret_cast<USet *>(this); }
     static inline UnicodeSet *fromUSet(USet *set) { return reinterpret_cast<UnicodeSet *>(set); }
@@ -156,9 +213,31 @@ private:
     void swapBuffers();
     int32_t findCodePoint(UChar32 c) const;
     void releasePattern();
+
+    // Pattern parsing and output (unicode_set_pattern.cpp).
+    void applyPatternFrom(RuleCharacterIterator &chars, const SymbolTable *symbols,
+                          UnicodeString &rebuiltPat, uint32_t options, int32_t depth,
+                          int32_t &errorIndex, UErrorCode &ec);
+    void applyPropertyPattern(RuleCharacterIterator &chars, UnicodeString &rebuiltPat,
+                              UErrorCode &ec);
+    UnicodeSet &applyPropertyPattern(const UnicodeString &pattern, ParsePosition &ppos,
+                                     UErrorCode &ec);
+    static UBool resemblesPropertyPattern(const UnicodeString &pattern, int32_t pos);
+    static UBool resemblesPropertyPattern(RuleCharacterIterator &chars, int32_t iterOpts);
+    void setPattern(const UnicodeString &newPat);
+    UnicodeString &appendPattern(UnicodeString &result, UBool escapeUnprintable) const;
+    UnicodeString &generatePattern(UnicodeString &result, UBool escapeUnprintable) const;
+    static void appendToPat(UnicodeString &buf, UChar32 c, UBool escapeUnprintable);
+    static void appendToPat(UnicodeString &buf, const UnicodeString &s, UBool escapeUnprintable);
+    // Property sets (unicode_set_props.cpp).
+    typedef UBool (*Filter)(UChar32 ch, void *context);
+    void applyFilter(Filter filter, void *context, int32_t src, UErrorCode &status);
+    void appendRange(UChar32 start, UChar32 end);
     int32_t findString(const UnicodeString &s, UBool &found) const;
     void insertStringAt(const UnicodeString &s, int32_t index);
     UBool copyStringsFrom(const UVector &other);
+    // operator= without the frozen check of this set; asThawed: no accelerators.
+    void copyFrom(const UnicodeSet &o, UBool asThawed);
 
     // One linear merge of the list with another boundary list (op: MergeOp).
     void merge(const UChar32 *other, int32_t otherLen, int32_t op);

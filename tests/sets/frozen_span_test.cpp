@@ -1,0 +1,557 @@
+// Frozen sets: membership and spans through the BMP tables and through the
+// string span agree with the thawed set and with naive spans written here from
+// the definitions, for random sets and texts (UTF-16 with unpaired surrogates,
+// UTF-8 with ill-formed sequences); plus the lifecycle of the accelerators.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zyl/set.h"
+#include "zyl/unicode_set.h"
+#include "zyl/utf16.h"
+#include "zyl/utf8.h"
+
+using zyl_4_1::UnicodeSet;
+using zyl_4_1::UnicodeString;
+
+namespace {
+
+typedef std::pair<UChar32, UChar32> Range;
+
+UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
+
+std::u16string fromUs(const UnicodeString &s) {
+    return std::u16string(s.getBuffer(), s.getBuffer() + s.length());
+}
+
+// UTF-8 of UTF-16 text; an unpaired surrogate becomes its (ill-formed) 3-byte form.
+std::string toUtf8(const std::u16string &s) {
+    std::string out;
+    for (int32_t i = 0; i < (int32_t)s.size();) {
+        UChar32 c;
+        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
+        if (U_IS_SURROGATE(c)) {
+            out += (char)0xed;
+            out += (char)(0x80 | ((c >> 6) & 0x3f));
+            out += (char)(0x80 | (c & 0x3f));
+            continue;
+        }
+        uint8_t buf[4];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(buf, n, c);
+        out.append((const char *)buf, n);
+    }
+    return out;
+}
+
+bool hasUnpairedSurrogate(const std::u16string &s) {
+    for (int32_t i = 0; i < (int32_t)s.size();) {
+        UChar32 c;
+        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
+        if (U_IS_SURROGATE(c)) return true;
+    }
+    return false;
+}
+
+UnicodeSet makeSet(const std::vector<Range> &ranges, const std::vector<std::u16string> &strs) {
+    UnicodeSet set;
+    for (const Range &r : ranges) set.add(r.first, r.second);
+    for (const std::u16string &s : strs) set.add(us(s));
+    return set;
+}
+
+// --- the naive spans ----------------------------------------------------------------
+
+struct Utf16Model {
+    typedef std::u16string Str;
+    static void next(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
+        int32_t i = p;
+        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
+        k = i - p;
+    }
+    static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
+        int32_t i = p;
+        U16_PREV(s.data(), 0, i, c);
+        k = p - i;
+    }
+    // Equal units, and no surrogate pair of the text is split at either end.
+    static bool match(const Str &s, int32_t st, const Str &str) {
+        int32_t n = (int32_t)s.size(), e = st + (int32_t)str.size();
+        if (st < 0 || e > n || s.compare(st, str.size(), str) != 0) return false;
+        if (st > 0 && U16_IS_LEAD(s[st - 1]) && U16_IS_TRAIL(s[st])) return false;
+        return !(e < n && U16_IS_LEAD(s[e - 1]) && U16_IS_TRAIL(s[e]));
+    }
+};
+
+struct Utf8Model {
+    typedef std::string Str;
+    static void next(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
+        int32_t i = p;
+        U8_NEXT((const uint8_t *)s.data(), i, (int32_t)s.size(), c);
+        k = i - p;
+    }
+    static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
+        int32_t i = p;
+        U8_PREV((const uint8_t *)s.data(), 0, i, c);
+        k = p - i;
+    }
+    // Equal bytes, not starting on a trail byte.
+    static bool match(const Str &s, int32_t st, const Str &str) {
+        int32_t n = (int32_t)s.size();
+        if (st < 0 || st + (int32_t)str.size() > n || s.compare(st, str.size(), str) != 0)
+            return false;
+        return !U8_IS_TRAIL((uint8_t)s[st]);
+    }
+};
+
+// Spans by brute force. An ill-formed sequence counts as U+FFFD.
+template <typename M>
+struct NaiveSpan {
+    typedef typename M::Str Str;
+    const UnicodeSet &set;
+    std::vector<Str> strs;  // the strings that have a form in this encoding
+
+    bool in(UChar32 c) const { return set.contains(c < 0 ? 0xfffd : c); }
+
+    int32_t cpSpan(const Str &s, int32_t p) const {
+        for (UChar32 c; p < (int32_t)s.size();) {
+            int32_t k;
+            M::next(s, p, c, k);
+            if (!in(c)) break;
+            p += k;
+        }
+        return p;
+    }
+    int32_t cpSpanBack(const Str &s, int32_t p) const {
+        for (UChar32 c; p > 0;) {
+            int32_t k;
+            M::prev(s, p, c, k);
+            if (!in(c)) break;
+            p -= k;
+        }
+        return p;
+    }
+
+    int32_t span(const Str &s, USetSpanCondition cond, bool back) const {
+        const int32_t n = (int32_t)s.size();
+        if (cond == USET_SPAN_NOT_CONTAINED) {
+            // Up to the first contained code point or string match.
+            for (int32_t p = back ? n : 0; back ? p > 0 : p < n;) {
+                UChar32 c;
+                int32_t k;
+                back ? M::prev(s, p, c, k) : M::next(s, p, c, k);
+                if (in(c)) return p;
+                for (const Str &str : strs)
+                    if (M::match(s, back ? p - (int32_t)str.size() : p, str)) return p;
+                p += back ? -k : k;
+            }
+            return back ? 0 : n;
+        }
+        if (cond == USET_SPAN_CONTAINED) {
+            // The furthest position reachable over contained code points and matches.
+            std::vector<bool> reach(n + 1, false);
+            int32_t best = back ? n : 0;
+            reach[best] = true;
+            for (int32_t p = best; back ? p >= 0 : p <= n; p += back ? -1 : 1) {
+                if (!reach[p]) continue;
+                best = p;
+                if (p == (back ? 0 : n)) break;
+                UChar32 c;
+                int32_t k;
+                back ? M::prev(s, p, c, k) : M::next(s, p, c, k);
+                if (in(c)) reach[back ? p - k : p + k] = true;
+                for (const Str &str : strs) {
+                    int32_t L = (int32_t)str.size();
+                    if (M::match(s, back ? p - L : p, str)) reach[back ? p - L : p + L] = true;
+                }
+            }
+            return best;
+        }
+        return back ? simpleBack(s) : simple(s);
+    }
+
+    // Simple: among the matches that begin inside the code point run before the
+    // position (or at it) and end at or after it, the one that starts earliest,
+    // then the longest; else the next code point run.
+    int32_t simple(const Str &s) const {
+        const int32_t n = (int32_t)s.size();
+        int32_t pos = cpSpan(s, 0), runStart = 0;
+        for (;;) {
+            if (pos == n) return n;
+            int32_t bestOverlap = -1, bestInc = -1;
+            for (const Str &str : strs) {
+                int32_t L = (int32_t)str.size();
+                for (int32_t q = runStart; q <= pos; ++q) {
+                    int32_t overlap = pos - q, inc = q + L - pos;
+                    if (inc < 0 || !M::match(s, q, str)) continue;
+                    if (overlap > bestOverlap || (overlap == bestOverlap && inc > bestInc)) {
+                        bestOverlap = overlap;
+                        bestInc = inc;
+                    }
+                }
+            }
+            if (bestOverlap >= 0) {
+                pos += bestInc;
+                runStart = pos;
+                continue;
+            }
+            if (runStart != pos || pos == 0) return pos;
+            int32_t end = cpSpan(s, pos);
+            if (end == n || end == pos) return end;
+            runStart = pos;
+            pos = end;
+        }
+    }
+    int32_t simpleBack(const Str &s) const {
+        const int32_t n = (int32_t)s.size();
+        int32_t pos = cpSpanBack(s, n), runEnd = n;
+        for (;;) {
+            if (pos == 0) return 0;
+            int32_t bestOverlap = -1, bestDec = -1;
+            for (const Str &str : strs) {
+                int32_t L = (int32_t)str.size();
+                for (int32_t e = runEnd; e >= pos; --e) {
+                    int32_t overlap = e - pos, dec = pos - (e - L);
+                    if (dec < 0 || !M::match(s, e - L, str)) continue;
+                    if (overlap > bestOverlap || (overlap == bestOverlap && dec > bestDec)) {
+                        bestOverlap = overlap;
+                        bestDec = dec;
+                    }
+                }
+            }
+            if (bestOverlap >= 0) {
+                pos -= bestDec;
+                runEnd = pos;
+                continue;
+            }
+            if (runEnd != pos || pos == n) return pos;
+            int32_t start = cpSpanBack(s, pos);
+            if (start == 0 || start == pos) return start;
+            runEnd = pos;
+            pos = start;
+        }
+    }
+};
+
+// --- random sets and texts --------------------------------------------------------------
+
+struct RandomCase {
+    std::vector<Range> ranges;
+    std::vector<std::u16string> strs;
+    std::vector<UChar32> pool;  // code points worth putting into texts
+};
+
+const UChar32 kFixedPool[] = {0x61,    0x7f,   0x80,   0xe9,    0xff,    0x100,   0x416,
+                              0x7ff,   0x800,  0x4e2d, 0xd800,  0xdbff,  0xdc00,  0xdfff,
+                              0xfffd,  0xffff, 0x10000, 0x1f600, 0x10ffff};
+
+RandomCase randomCase(std::mt19937 &rng, int profile, bool withStrings) {
+    static const UChar32 kBound[] = {0x100, 0x10000, 0x110000};
+    static const int32_t kLength[] = {1, 4, 64, 300, 5000};
+    RandomCase rc;
+    UChar32 bound = kBound[profile];
+    for (int i = 0, k = rng() % 12; i < k; ++i) {
+        UChar32 start = rng() % bound;
+        UChar32 end = start + (UChar32)(rng() % kLength[rng() % 5]);
+        rc.ranges.push_back({start, end < bound ? end : bound - 1});
+    }
+    if (rng() % 3 == 0) rc.ranges.push_back({0xfffd, 0xfffd});
+    rc.pool.assign(std::begin(kFixedPool), std::end(kFixedPool));
+    for (const Range &r : rc.ranges) {
+        for (UChar32 c : {r.first - 1, r.first, r.second, r.second + 1})
+            if (c >= 0 && c <= 0x10ffff) rc.pool.push_back(c);
+    }
+    if (withStrings) {
+        for (int i = 0, k = 1 + rng() % 5; i < k; ++i) {
+            std::u16string s;
+            int cps = 2 + rng() % 3;
+            if (rng() % 8 == 0) cps = rng() % 2 ? 17 + rng() % 20 : 250 + rng() % 40;  // long
+            UChar32 filler = rc.pool[rng() % rc.pool.size()];
+            for (int j = 0; j < cps; ++j) {
+                UChar32 c = (cps > 5 && j + 1 < cps) ? filler : rc.pool[rng() % rc.pool.size()];
+                UChar buf[2];
+                int32_t n = 0;
+                U16_APPEND_UNSAFE(buf, n, c);
+                s.append(buf, n);
+            }
+            rc.strs.push_back(s);
+        }
+    }
+    return rc;
+}
+
+// Code points of the pool and pieces of the strings.
+std::u16string randomText(std::mt19937 &rng, const RandomCase &rc) {
+    std::u16string t;
+    for (int i = 0, k = rng() % 24; i < k; ++i) {
+        unsigned pick = rng() % 4;
+        if (pick == 0 && !rc.strs.empty()) {
+            const std::u16string &s = rc.strs[rng() % rc.strs.size()];
+            size_t cut = rng() % (s.size() + 1);
+            t += (rng() % 2) ? s : (rng() % 2 ? s.substr(0, cut) : s.substr(cut));
+        } else {
+            UChar buf[2];
+            int32_t n = 0;
+            U16_APPEND_UNSAFE(buf, n, rc.pool[rng() % rc.pool.size()]);
+            t.append(buf, n);
+        }
+    }
+    return t;
+}
+
+// UTF-8 with ill-formed pieces inserted (stray trail bytes, cut and over-long
+// sequences, bytes that never occur), sometimes at the very end.
+std::string randomUtf8(std::mt19937 &rng, const std::u16string &t) {
+    static const char *const kBad[] = {"\x80", "\xbf", "\xc2", "\xe2\x82", "\xf0\x9f\x98",
+                                       "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xed\xa0\x80",
+                                       "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xff"};
+    std::string s = toUtf8(t);
+    if (rng() % 2) return s;
+    for (int i = 0, k = 1 + rng() % 3; i < k; ++i) {
+        size_t at = rng() % 3 == 0 ? s.size() : rng() % (s.size() + 1);
+        s.insert(at, kBad[rng() % (sizeof(kBad) / sizeof(kBad[0]))]);
+    }
+    return s;
+}
+
+void expectSpansAgree(std::mt19937 &rng, int profile, bool withStrings, int rounds) {
+    const USetSpanCondition kConds[] = {USET_SPAN_NOT_CONTAINED, USET_SPAN_CONTAINED,
+                                        USET_SPAN_SIMPLE};
+    for (int round = 0; round < rounds; ++round) {
+        RandomCase rc = randomCase(rng, profile, withStrings);
+        UnicodeSet thawed = makeSet(rc.ranges, rc.strs);
+        std::unique_ptr<UnicodeSet> frozen((UnicodeSet *)thawed.clone());
+        frozen->freeze();
+        ASSERT_TRUE(frozen->isFrozen());
+        const USet *fset = frozen->toUSet();
+
+        NaiveSpan<Utf16Model> n16{thawed, {}};
+        NaiveSpan<Utf8Model> n8{thawed, {}};
+        for (int32_t i = 0; i < thawed.getStringCount(); ++i) {
+            std::u16string s = fromUs(*thawed.getString(i));
+            n16.strs.push_back(s);
+            if (!hasUnpairedSurrogate(s)) n8.strs.push_back(toUtf8(s));
+        }
+        for (int t = 0; t < 20; ++t) {
+            std::u16string text = randomText(rng, rc);
+            std::string t8 = randomUtf8(rng, text);
+            const UChar *p = text.data();
+            int32_t len = (int32_t)text.size();
+            const char *q = t8.data();
+            int32_t len8 = (int32_t)t8.size();
+            for (USetSpanCondition cond : kConds) {
+                std::string why = "profile " + std::to_string(profile) + " round " +
+                                  std::to_string(round) + " text " + std::to_string(t) +
+                                  " cond " + std::to_string(cond);
+                int32_t f = uset_span(fset, p, len, cond);
+                EXPECT_EQ(thawed.span(p, len, cond), f) << why;
+                EXPECT_EQ(n16.span(text, cond, false), f) << why;
+                f = uset_spanBack(fset, p, len, cond);
+                EXPECT_EQ(thawed.spanBack(p, len, cond), f) << why;
+                EXPECT_EQ(n16.span(text, cond, true), f) << why;
+
+                f = uset_spanUTF8(fset, q, len8, cond);
+                EXPECT_EQ(thawed.spanUTF8(q, len8, cond), f) << why << " utf-8";
+                EXPECT_EQ(n8.span(t8, cond, false), f) << why << " utf-8";
+                f = uset_spanBackUTF8(fset, q, len8, cond);
+                EXPECT_EQ(thawed.spanBackUTF8(q, len8, cond), f) << why << " utf-8 back";
+                EXPECT_EQ(n8.span(t8, cond, true), f) << why << " utf-8 back";
+            }
+        }
+        if (::testing::Test::HasFailure()) return;  // one failing set is enough to read
+    }
+}
+
+TEST(FrozenSetSpan, RandomCodePointSetsMatchThawedAndNaive) {
+    std::mt19937 rng(1234);
+    for (int profile = 0; profile < 3; ++profile) expectSpansAgree(rng, profile, false, 150);
+}
+
+TEST(FrozenSetSpan, RandomSetsWithStringsMatchThawedAndNaive) {
+    std::mt19937 rng(4321);
+    for (int profile = 0; profile < 3; ++profile) expectSpansAgree(rng, profile, true, 150);
+}
+
+// --- membership -----------------------------------------------------------------------
+
+TEST(FrozenSetSpan, ContainsEqualsThawedForEveryCodePoint) {
+    struct Case {
+        const char *why;
+        std::vector<Range> ranges;
+        std::vector<std::u16string> strs;
+    };
+    std::vector<Range> alternate;  // every other code point of one 4K block
+    for (UChar32 c = 0x3000; c < 0x4000; c += 2) alternate.push_back({c, c});
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"all", {{0, 0x10ffff}}, {}},
+        {"ASCII letters", {{0x41, 0x5a}, {0x61, 0x7a}}, {}},
+        {"Latin-1 into two-byte range", {{0x70, 0x120}}, {}},
+        {"full 64-blocks", {{0x800, 0x83f}, {0x1000, 0x1fff}}, {}},
+        {"mixed blocks", {{0x801, 0x802}, {0x4e2d, 0x4e2d}, {0xfff0, 0xfffd}}, {}},
+        {"range across 4K blocks", {{0x0fc1, 0x2fc2}}, {}},
+        {"surrogates only", {{0xd800, 0xdfff}}, {}},
+        {"some surrogates and U+FFFD", {{0xdb00, 0xdc10}, {0xfffd, 0xfffd}}, {}},
+        {"supplementary only", {{0x10000, 0x1ffff}, {0x10fffe, 0x10ffff}}, {}},
+        {"BMP and beyond", {{0x7ff, 0x10040}}, {}},
+        {"alternating code points", alternate, {}},
+        {"with relevant strings", {{0x61, 0x62}, {0x4e00, 0x4e40}}, {u"ax", u"\U0001F600a"}},
+    };
+    for (const Case &c : cases) {
+        UnicodeSet thawed = makeSet(c.ranges, c.strs);
+        UnicodeSet frozen(thawed);
+        frozen.freeze();
+        ASSERT_TRUE(frozen.isFrozen()) << c.why;
+        UChar32 mismatch = -2;
+        for (UChar32 cp = -1; cp <= 0x110000 && mismatch == -2; ++cp) {
+            if (frozen.contains(cp) != thawed.contains(cp)) mismatch = cp;
+        }
+        EXPECT_EQ(-2, mismatch) << c.why;
+        EXPECT_FALSE(frozen.contains((UChar32)0x7fffffff)) << c.why;
+        EXPECT_FALSE(frozen.contains((UChar32)-0x10000)) << c.why;
+    }
+}
+
+// --- fixed examples ----------------------------------------------------------------------
+
+TEST(FrozenSetSpan, Examples) {
+    struct Case {
+        const char *why;
+        std::vector<Range> ranges;
+        std::vector<std::u16string> strs;
+        std::u16string text16;  // used when text8 is null
+        const char *text8;
+        int32_t length8;
+        USetSpanCondition cond;
+        bool back;
+        int32_t expected;
+    };
+    const std::u16string longString = std::u16string(299, u'a') + u"b";
+    const Case cases[] = {
+        {"letters", {{0x41, 0x5a}}, {}, u"ABCd", nullptr, 0, USET_SPAN_CONTAINED, false, 3},
+        {"letters backward", {{0x41, 0x5a}}, {}, u"aBC", nullptr, 0, USET_SPAN_CONTAINED, true,
+         1},
+        {"ill-formed byte as U+FFFD", {{0x41, 0x42}, {0xfffd, 0xfffd}}, {}, u"", "\x41\xff\x42",
+         3, USET_SPAN_CONTAINED, false, 3},
+        {"ill-formed byte not in the set", {{0x41, 0x42}}, {}, u"", "\x41\xff\x42", 3,
+         USET_SPAN_CONTAINED, false, 1},
+        {"ill-formed byte backward", {{0x41, 0x42}}, {}, u"", "\x41\xff\x42", 3,
+         USET_SPAN_CONTAINED, true, 2},
+        {"cut sequence at the end", {{0x61, 0x61}}, {}, u"", "\x61\xe2\x82", 3,
+         USET_SPAN_CONTAINED, false, 1},
+        {"cut sequence, full set", {{0, 0x10ffff}}, {}, u"", "\x61\xe2\x82", 3,
+         USET_SPAN_CONTAINED, false, 3},
+        {"cut sequence, not contained", {{0x61, 0x61}}, {}, u"", "\xe2\x82", 2,
+         USET_SPAN_NOT_CONTAINED, false, 2},
+        {"over-long form", {{0x2f, 0x2f}}, {}, u"", "\xc0\xaf", 2, USET_SPAN_CONTAINED, false,
+         0},
+        {"encoded surrogate", {{0xd800, 0xd800}}, {}, u"", "\xed\xa0\x80", 3,
+         USET_SPAN_CONTAINED, false, 0},
+        {"unpaired lead", {{0xd800, 0xd800}}, {}, u"\xd800", nullptr, 0, USET_SPAN_CONTAINED,
+         false, 1},
+        {"a pair is not its lead", {{0xd800, 0xd800}}, {}, u"\xd800\xdc00", nullptr, 0,
+         USET_SPAN_CONTAINED, false, 0},
+        {"overlapping strings", {}, {u"ab", u"abc", u"cd"}, u"abcd", nullptr, 0,
+         USET_SPAN_CONTAINED, false, 4},
+        {"simple takes the longest match", {}, {u"ab", u"abc", u"cd"}, u"abcd", nullptr, 0,
+         USET_SPAN_SIMPLE, false, 3},
+        {"string between code points", {{0x61, 0x61}}, {u"bc"}, u"abcbca", nullptr, 0,
+         USET_SPAN_CONTAINED, false, 6},
+        {"not contained stops at a string", {}, {u"bc"}, u"abcd", nullptr, 0,
+         USET_SPAN_NOT_CONTAINED, false, 1},
+        {"string longer than 254 units", {{0x61, 0x61}}, {longString}, u"aa" + longString,
+         nullptr, 0, USET_SPAN_CONTAINED, false, 302},
+        {"string longer than 254 units, backward", {{0x61, 0x61}}, {longString},
+         longString + u"aa", nullptr, 0, USET_SPAN_CONTAINED, true, 0},
+        {"UTF-8 string span", {{0x61, 0x61}}, {u"\u00e9c"}, u"", "a\xc3\xa9" "ca", 5,
+         USET_SPAN_CONTAINED, false, 5},
+        {"UTF-8: a string with an unpaired surrogate never matches", {{0x61, 0x61}},
+         {u"a\xd800"}, u"", "a\xed\xa0\x80", 4, USET_SPAN_CONTAINED, false, 1},
+    };
+    for (const Case &c : cases) {
+        UnicodeSet set = makeSet(c.ranges, c.strs);
+        set.freeze();
+        int32_t got;
+        if (c.text8 != nullptr) {
+            got = c.back ? set.spanBackUTF8(c.text8, c.length8, c.cond)
+                         : set.spanUTF8(c.text8, c.length8, c.cond);
+        } else {
+            const UChar *p = c.text16.data();
+            int32_t n = (int32_t)c.text16.size();
+            got = c.back ? set.spanBack(p, n, c.cond) : set.span(p, n, c.cond);
+        }
+        EXPECT_EQ(c.expected, got) << c.why;
+    }
+    UnicodeSet az(0x41, 0x5a);
+    az.freeze();
+    EXPECT_FALSE(az.contains(0xd800));
+    EXPECT_EQ(3, az.span(u"ABC", -1, USET_SPAN_CONTAINED));  // NUL-terminated
+    EXPECT_EQ(0, az.span(u"", 0, USET_SPAN_CONTAINED));
+    EXPECT_EQ(2, az.spanUTF8("AB", -1, USET_SPAN_CONTAINED));
+    EXPECT_EQ(0, az.spanBackUTF8("AB", -1, USET_SPAN_CONTAINED));
+}
+
+// --- lifecycle ----------------------------------------------------------------------------
+
+TEST(FrozenSetSpan, FrozenSetIgnoresEditsAndCopiesStayFrozen) {
+    const std::u16string text = u"abxcdabcd\U0001F600";
+    const char *text8 = "abxcdabcd\xf0\x9f\x98\x80";
+    for (bool withStrings : {false, true}) {
+        UnicodeSet original = makeSet({{0x61, 0x63}, {0x1f600, 0x1f600}},
+                                      withStrings ? std::vector<std::u16string>{u"cd", u"bx"}
+                                                  : std::vector<std::u16string>{});
+        const int32_t expected = original.span(text.data(), -1, USET_SPAN_CONTAINED);
+        const int32_t expected8 = original.spanUTF8(text8, -1, USET_SPAN_CONTAINED);
+        std::unique_ptr<UnicodeSet> frozen((UnicodeSet *)original.clone());
+        EXPECT_EQ(frozen.get(), frozen->freeze());
+
+        UnicodeSet before(*frozen);
+        frozen->add(0x78).remove(0x61).complement().clear().removeAllStrings();
+        frozen->add(us(u"zz"));
+        *frozen = UnicodeSet(0x30, 0x39);
+        EXPECT_TRUE(*frozen == before);
+        EXPECT_TRUE(*frozen == original);
+
+        // Copies of a frozen set are frozen and outlive it.
+        UnicodeSet assigned;
+        assigned = *frozen;
+        std::unique_ptr<UnicodeSet> copied(new UnicodeSet(*frozen));
+        std::unique_ptr<UnicodeSet> cloned((UnicodeSet *)frozen->clone());
+        std::unique_ptr<UnicodeSet> thawed((UnicodeSet *)frozen->cloneAsThawed());
+        frozen.reset();
+        for (const UnicodeSet *s : {&assigned, copied.get(), cloned.get()}) {
+            EXPECT_TRUE(s->isFrozen());
+            EXPECT_TRUE(*s == original);
+            EXPECT_EQ(expected, s->span(text.data(), -1, USET_SPAN_CONTAINED));
+            EXPECT_EQ(expected8, s->spanUTF8(text8, -1, USET_SPAN_CONTAINED));
+        }
+        EXPECT_FALSE(thawed->isFrozen());
+        EXPECT_TRUE(*thawed == original);
+        thawed->add(0x64).add(0x78);
+        EXPECT_TRUE(thawed->contains(0x64));
+        EXPECT_EQ((int32_t)text.size(), thawed->span(text.data(), -1, USET_SPAN_CONTAINED));
+    }
+
+    USet *flat = uset_open(0x61, 0x7a);
+    uset_addString(flat, u"!!", 2);
+    uset_freeze(flat);
+    EXPECT_TRUE(uset_isFrozen(flat));
+    uset_addRange(flat, 0x30, 0x39);
+    EXPECT_FALSE(uset_contains(flat, 0x30));
+    USet *flatCopy = uset_clone(flat);
+    USet *flatThawed = uset_cloneAsThawed(flat);
+    uset_close(flat);
+    EXPECT_TRUE(uset_isFrozen(flatCopy));
+    EXPECT_EQ(4, uset_span(flatCopy, u"ab!!?", -1, USET_SPAN_CONTAINED));
+    EXPECT_EQ(4, uset_spanUTF8(flatCopy, "ab!!?", -1, USET_SPAN_CONTAINED));
+    EXPECT_FALSE(uset_isFrozen(flatThawed));
+    uset_addRange(flatThawed, 0x30, 0x39);
+    EXPECT_TRUE(uset_contains(flatThawed, 0x30));
+    uset_close(flatCopy);
+    uset_close(flatThawed);
+}
+
+}  // namespace
