@@ -4,6 +4,7 @@
 
 #include "props/uchar_props_data.h"
 #include "zyl/case_properties.h"
+#include "zyl/normalization.h"
 #include "zyl/property_names.h"
 #include "zyl/trie.h"
 
@@ -544,9 +545,15 @@ U_CAPI UBool U_EXPORT2 u_hasBinaryProperty(UChar32 c, UProperty which) {
     case UPROPS_SRC_CASE:
         return ucase_binaryProperty(c, which);
     case UPROPS_SRC_NORM:
-        // Full_Composition_Exclusion, NF*_Inert and Segment_Starter are answered
-        // by the normalization data, which this library does not carry yet.
-        return FALSE;
+        // Answered by the normalization tables (pure functions of the code point).
+        switch (which) {
+        case UCHAR_FULL_COMPOSITION_EXCLUSION:
+            return unorm_internalIsFullCompositionExclusion(c);
+        case UCHAR_SEGMENT_STARTER:
+            return unorm_isCanonSafeStart(c);
+        default:  // NFD_Inert .. NFKC_Inert
+            return unorm_isNFSkippable(c, (UNormalizationMode)(which - UCHAR_NFD_INERT + UNORM_NFD));
+        }
     default:
         switch (which) {
         case UCHAR_POSIX_ALNUM:
@@ -583,8 +590,18 @@ __attribute__((noinline)) int32_t otherIntPropertyValue(UChar32 c, UProperty whi
     }
     case UCHAR_HANGUL_SYLLABLE_TYPE:
         return hangulSyllableType(c);
+    case UCHAR_CANONICAL_COMBINING_CLASS:
+        return u_getCombiningClass(c);
+    case UCHAR_NFD_QUICK_CHECK:
+    case UCHAR_NFKD_QUICK_CHECK:
+    case UCHAR_NFC_QUICK_CHECK:
+    case UCHAR_NFKC_QUICK_CHECK:
+        return unorm_getQuickCheck(c, (UNormalizationMode)(which - UCHAR_NFD_QUICK_CHECK + UNORM_NFD));
+    case UCHAR_LEAD_CANONICAL_COMBINING_CLASS:
+        return unorm_getFCD16(c) >> 8;
+    case UCHAR_TRAIL_CANONICAL_COMBINING_CLASS:
+        return unorm_getFCD16(c) & 0xff;
     default:
-        // Combining classes and quick checks come with the normalization data.
         return 0;
     }
 }

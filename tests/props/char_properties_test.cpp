@@ -220,9 +220,9 @@ TEST(GenericProperties, DispatchAndLimits) {
     EXPECT_TRUE(u_hasBinaryProperty('i', UCHAR_SOFT_DOTTED));
     EXPECT_TRUE(u_hasBinaryProperty('a', UCHAR_CASE_SENSITIVE));
     EXPECT_FALSE(u_hasBinaryProperty('1', UCHAR_CASE_SENSITIVE));
-    // Normalization properties wait for the normalization data: false / 0 for now.
-    EXPECT_FALSE(u_hasBinaryProperty(0x0958, UCHAR_FULL_COMPOSITION_EXCLUSION));
-    EXPECT_EQ(0, u_getIntPropertyValue(0x0301, UCHAR_CANONICAL_COMBINING_CLASS));
+    // Normalization properties are answered by the normalization data.
+    EXPECT_TRUE(u_hasBinaryProperty(0x0958, UCHAR_FULL_COMPOSITION_EXCLUSION));
+    EXPECT_EQ(230, u_getIntPropertyValue(0x0301, UCHAR_CANONICAL_COMBINING_CLASS));
 
     // POSIX-style properties.
     EXPECT_TRUE(u_hasBinaryProperty(0xad, UCHAR_POSIX_GRAPH));   // Cf counts as graph

@@ -23,7 +23,7 @@ TEST(PropsCommand, OutputAndErrors) {
         {"U+00BD", 0, "nt=Nu nv=0.5"},
         {"U+0E01", 0, "sc=Thai"},
         {"U+0378", 0, "gc=Cn sc=Zzzz"},  // unassigned: script Unknown, age 0.0
-        {"U+0020", 0, "props=Gr_Base,WSpace,Pat_WS,blank,print"},
+        {"U+0020", 0, "props=Gr_Base,WSpace,nfdinert,nfkdinert,nfcinert,nfkcinert,segstart,Pat_WS,blank,print"},
         {"'a\xce\xa9'", 0, "U+03A9 gc=Lu sc=Grek"},  // UTF-8 text, second code point
         {"U+10FFFF", 0, "props=NChar"},
         {"--json U+0041", 0, "{\"cp\": \"U+0041\", \"gc\": \"Lu\""},

@@ -88,8 +88,27 @@ const Case kCases[] = {
     {"case title abc", 2, "usage: zyl case"},
     {"case upper --locale", 2, "usage: zyl case"},
     {"case upper a b", 2, "usage: zyl case"},
+    {"set '[a-c{ch}\\u00E9]'", 0, "[a-c\\u00E9{ch}]\n"},
+    {"set '[[a-z]-[aeiou]]' --count", 0, "21\n"},
+    {"set '\\p{Lu}' --contains '\xC3\x89'", 0, "yes\n"},
+    {"set '[a-c-e]'", 1, "zyl set: U_MALFORMED_SET at offset 4: [a-c<<HERE>>-e]"},
+    {"set '[a]' --span", 2, "usage: zyl set"},
     {"convert -f UTF-8", 2, "usage: zyl convert"},
     {"convert -f UTF-8 -t UTF-8 --callback sometimes", 2, "usage: zyl convert"},
+    // Normalization of UTF-8 text, and checks with the first offset that changes.
+    {"normalize nfd '\xC3\xA9'", 0, "e\xCC\x81\n"},
+    {"normalize nfc 'e\xCC\x81'", 0, "\xC3\xA9\n"},
+    {"normalize nfkc '\xEF\xAC\x81'", 0, "fi\n"},
+    {"normalize fcd 'a\xCC\x81\xCC\x96'", 0, "a\xCC\x96\xCC\x81\n"},
+    {"normalize nfkd - < /dev/null", 0, "\n"},
+    {"normalize nfc --check '\xC3\xA9'", 0, "yes\n"},
+    {"normalize nfc --check 'ae\xCC\x81'", 0, "maybe at byte 1, code point 1\n"},
+    {"normalize nfd --check 'x\xC3\xA9'", 0, "no at byte 1, code point 1\n"},
+    {"normalize nfc --check '\xE0\xAD\x87\xCC\x80\xE0\xAC\xBE'", 0, "maybe (normalized)\n"},
+    {"normalize nfc \"$(printf 'a\\355\\240\\200')\"", 1,
+     "zyl normalize: invalid UTF-8 at byte offset 1"},
+    {"normalize nfx abc", 2, "usage: zyl normalize"},
+    {"normalize nfc a b", 2, "usage: zyl normalize"},
 };
 
 TEST(ZylTool, CommandsTheirOutputAndExitCodes) {
