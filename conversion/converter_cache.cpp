@@ -138,7 +138,14 @@ UMTX *ucnv_cacheMutex() { return &gCacheMutex; }
 
 void ucnv_registerCleanup() { ucln_registerCommonCleanup(UCLN_COMMON_CONVERTERS, cleanupConverters); }
 
+// Loads under the cache mutex like the cached path: the load slot of an
+// extension-only table takes its base through ucnv_loadCached, which expects
+// the mutex held.
 UConverterSharedData *ucnv_loadUncached(UConverterLoadArgs *args, UErrorCode *status) {
+    if (U_FAILURE(*status)) {
+        return nullptr;
+    }
+    Mutex lock(&gCacheMutex);
     return loadTableFile(args, status);
 }
 

@@ -373,6 +373,7 @@ void loadExtensionOnly(UConverterSharedData *shared, UConverterLoadArgs *args,
     }
     UConverterLoadArgs baseArgs = {sizeof(UConverterLoadArgs), 2, args->options, args->pkg,
                                    baseName};
+    // Both load paths (cached and uncached) hold the cache mutex here.
     UConverterSharedData *base = ucnv_loadCached(&baseArgs, status);
     if (U_FAILURE(*status)) {
         return;
@@ -568,7 +569,11 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
                 m->utf8Friendly = true;
                 m->maxFastUChar = 0x0fff;
             }
-        } else if (fastByte >= 0xd7) {
+        } else if (fastByte >= 0xd7 &&
+                   (outputType == MBCS_OUTPUT_2 || outputType == MBCS_OUTPUT_DBCS_ONLY)) {
+            // Only double-byte tables carry the fast index; for the other
+            // types (whose small form stores all of stage 2 but the empty
+            // block) there is nothing behind the results to read.
             uint32_t indexOffset = small ? offsetFromUBytes : offsetFromUBytes + fromUBytesLength;
             uint32_t count = (static_cast<uint32_t>(fastByte) * 0x100 + 0x100) >> 6;
             if (indexOffset + static_cast<uint64_t>(count) * 2 > static_cast<uint32_t>(available)) {

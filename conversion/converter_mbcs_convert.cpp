@@ -191,6 +191,201 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
 
 // ---- To Unicode ----
 
+namespace {
+
+// True for a final entry "valid direct 16, next state 0".
+inline UBool isDirectToInitial(int32_t e) {
+    return (static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u;
+}
+
+// Input length from which the lead-byte tables of initialStateRun pay off.
+const ptrdiff_t kLeadTableMinLength = 256;
+
+// Converts the run of characters that start and end in the initial state and
+// map with a single-byte direct entry or with a two- or three-byte valid-16
+// entry to a BMP code point; stops before anything else. Without offsets. The
+// pointers are copied into locals so that the loop keeps them in registers.
+inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32_t cuCount,
+                            const uint8_t **sp, const uint8_t *sl, UChar **tp,
+                            const UChar *tl) {
+    const int32_t *st0 = st[0];
+    const uint8_t *s = *sp;
+    UChar *t = *tp;
+    // For long input, the trail-byte row and offset of each lead byte of the
+    // initial state, so that a two-byte character costs two table reads
+    // before its code unit. rows[b] is null for bytes with a final entry.
+    const int32_t *rows[256];
+    uint32_t bases[256];
+    const bool useRows = sl - s >= kLeadTableMinLength && tl - t >= kLeadTableMinLength;
+    if (useRows) {
+        for (int32_t b = 0; b < 256; ++b) {
+            uint32_t e = static_cast<uint32_t>(st0[b]);
+            rows[b] = (e & 0x80000000u) == 0 ? st[e >> 24] : nullptr;
+            bases[b] = e & 0xffffff;
+        }
+    }
+    for (;;) {
+        // Each character takes at least one byte and writes one unit: while
+        // s < limit the target has room. The main loop keeps two bytes after
+        // s in the source so that trail bytes need no checks.
+        ptrdiff_t n = sl - s;
+        if (tl - t < n) {
+            n = tl - t;
+        }
+        if (n <= 0) {
+            break;
+        }
+        const uint8_t *limit = s + n;
+        while (limit - s >= 4) {
+            int32_t e0 = st0[s[0]], e1 = st0[s[1]], e2 = st0[s[2]], e3 = st0[s[3]];
+            if ((static_cast<uint32_t>(e0 & e1 & e2 & e3) & 0x80000000u) == 0 ||
+                (static_cast<uint32_t>(e0 | e1 | e2 | e3) & 0x7ff00000u) != 0) {
+                break;
+            }
+            t[0] = static_cast<UChar>(e0);
+            t[1] = static_cast<UChar>(e1);
+            t[2] = static_cast<UChar>(e2);
+            t[3] = static_cast<UChar>(e3);
+            s += 4;
+            t += 4;
+        }
+        ptrdiff_t mainCount = (sl - s) - 2;
+        if (mainCount > limit - s) {
+            mainCount = limit - s;
+        }
+        const uint8_t *mainLimit = mainCount > 0 ? s + mainCount : s;
+        // Entries are tested by their top 12 bits (final flag, next state 0,
+        // action) with one subtraction: e - 0x80000000 <= 0xfffff for a
+        // direct result, e2 - 0x80400000 <= 0xfffff for a valid-16 result,
+        // whose value is then the difference.
+        while (useRows && s < mainLimit) {
+            uint8_t b0 = *s;
+            const int32_t *row = rows[b0];
+            if (row == nullptr) {
+                uint32_t e = static_cast<uint32_t>(st0[b0]);
+                if (e - 0x80000000u > 0xfffffu) {
+                    goto done;
+                }
+                *t++ = static_cast<UChar>(e);
+                ++s;
+                // In double-byte text a single byte (a space, say) is mostly
+                // followed by a lead byte: a test of its own predicts that.
+                if (s >= mainLimit) {
+                    break;
+                }
+                b0 = *s;
+                row = rows[b0];
+                if (row == nullptr) {
+                    continue;
+                }
+            }
+            uint32_t e2 = static_cast<uint32_t>(row[s[1]]);
+            uint32_t i = bases[b0];
+            ptrdiff_t length = 2;
+            uint32_t value = e2 - 0x80400000u;
+            if (value > 0xfffffu) {
+                if ((e2 & 0x80000000u) != 0) {
+                    goto done;
+                }
+                // A three-byte character (EUC).
+                i += e2 & 0xffffff;
+                e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
+                length = 3;
+                value = e2 - 0x80400000u;
+                if (value > 0xfffffu) {
+                    goto done;
+                }
+            }
+            i += value;
+            if (i >= cuCount) {
+                goto done;
+            }
+            UChar u = cu[i];
+            if (u >= 0xfffe) {
+                goto done;
+            }
+            *t++ = u;
+            s += length;
+        }
+        while (s < mainLimit) {
+            uint32_t e = static_cast<uint32_t>(st0[*s]);
+            if (e - 0x80000000u <= 0xfffffu) {
+                *t++ = static_cast<UChar>(e);
+                ++s;
+                continue;
+            }
+            if ((e & 0x80000000u) != 0) {
+                goto done;
+            }
+            uint32_t e2 = static_cast<uint32_t>(st[e >> 24][s[1]]);
+            uint32_t i = e & 0xffffff;
+            ptrdiff_t length = 2;
+            uint32_t value = e2 - 0x80400000u;
+            if (value > 0xfffffu) {
+                if ((e2 & 0x80000000u) != 0) {
+                    goto done;
+                }
+                // A three-byte character (EUC).
+                i += e2 & 0xffffff;
+                e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
+                length = 3;
+                value = e2 - 0x80400000u;
+                if (value > 0xfffffu) {
+                    goto done;
+                }
+            }
+            i += value;
+            if (i >= cuCount) {
+                goto done;
+            }
+            UChar u = cu[i];
+            if (u >= 0xfffe) {
+                goto done;
+            }
+            *t++ = u;
+            s += length;
+        }
+        // Near the end of the source, with the length checks.
+        while (s < limit) {
+            int32_t e = st0[*s];
+            if (isDirectToInitial(e)) {
+                *t++ = static_cast<UChar>(e);
+                ++s;
+                continue;
+            }
+            if (e < 0 || sl - s < 2) {
+                goto done;
+            }
+            int32_t e2 = st[MBCS_ENTRY_STATE(e)][s[1]];
+            int32_t length = 2;
+            uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e);
+            if (e2 >= 0 && sl - s >= 3) {  // a three-byte character (EUC)
+                i += MBCS_ENTRY_TRANSITION_OFFSET(e2);
+                e2 = st[MBCS_ENTRY_STATE(e2)][s[2]];
+                length = 3;
+            }
+            if ((static_cast<uint32_t>(e2) & 0xfff00000u) != 0x80400000u) {
+                goto done;
+            }
+            i += MBCS_ENTRY_FINAL_VALUE(e2);
+            if (i >= cuCount) {
+                goto done;
+            }
+            UChar u = cu[i];
+            if (u >= 0xfffe) {
+                goto done;
+            }
+            *t++ = u;
+            s += length;
+        }
+    }
+done:
+    *sp = s;
+    *tp = t;
+}
+
+}  // namespace
+
 void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
     const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
@@ -229,35 +424,7 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             // and lead + trail byte pairs with a valid-16 result.
             if (o == nullptr && state == 0 && dbcsOnlyState == 0) {
                 // The same in the initial state, where most text stays.
-                const int32_t *st0 = st[0];
-                while (s < sl && t < tl) {
-                    int32_t e = st0[*s];
-                    if ((static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u) {
-                        *t++ = static_cast<UChar>(e);
-                        ++s;
-                        continue;
-                    }
-                    if (e < 0 || sl - s < 2) {
-                        break;
-                    }
-                    int32_t e2 = st[MBCS_ENTRY_STATE(e)][s[1]];
-                    int32_t length = 2;
-                    uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e);
-                    if (e2 >= 0 && sl - s >= 3) {  // a three-byte character (EUC)
-                        i += MBCS_ENTRY_TRANSITION_OFFSET(e2);
-                        e2 = st[MBCS_ENTRY_STATE(e2)][s[2]];
-                        length = 3;
-                    }
-                    if ((static_cast<uint32_t>(e2) & 0xfff00000u) != 0x80400000u) {
-                        break;
-                    }
-                    i += MBCS_ENTRY_FINAL_VALUE(e2);
-                    if (i >= cuCount || cu[i] >= 0xfffe) {
-                        break;
-                    }
-                    *t++ = cu[i];
-                    s += length;
-                }
+                initialStateRun(st, cu, cuCount, &s, sl, &t, tl);
             }
             if (o == nullptr) {
                 while (s < sl && t < tl) {
@@ -414,6 +581,108 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
 
 namespace {
 
+// The run of BMP non-surrogates with a single-byte result at or above
+// minValue, through the fast index up to maxFast and the trie above it.
+// Without offsets; the pointers live in locals for the loop.
+inline void singleFromUnicodeRun(const uint16_t *results, const uint16_t *sbcsIndex,
+                                 const uint16_t *table, UChar32 maxFast, uint16_t minValue,
+                                 const UChar **sp, const UChar *sl, uint8_t **tp,
+                                 const uint8_t *tl) {
+    const UChar *s = *sp;
+    uint8_t *t = *tp;
+    ptrdiff_t n = sl - s;
+    if (tl - t < n) {
+        n = tl - t;  // one byte per unit
+    }
+    const UChar *limit = s + n;
+    while (s < limit) {
+        UChar u = *s;
+        uint16_t v;
+        if (u <= maxFast) {
+            v = results[sbcsIndex[u >> 6] + (u & 0x3f)];
+        } else if (!U16_IS_SURROGATE(u)) {
+            v = results[table[table[u >> 10] + ((u >> 4) & 0x3f)] + (u & 0xf)];
+        } else {
+            break;
+        }
+        if (v < minValue) {
+            break;
+        }
+        *t++ = static_cast<uint8_t>(v);
+        ++s;
+    }
+    *sp = s;
+    *tp = t;
+}
+
+// The run of ASCII roundtrips and of units below the surrogates with a one- or
+// two-byte result in the fast index of a double-byte table. Without offsets.
+inline void doubleFromUnicodeRun(const uint16_t *results16, const uint16_t *mbcsIndex,
+                                 uint32_t asciiRoundtrips, const UChar **sp, const UChar *sl,
+                                 uint8_t **tp, const uint8_t *tl) {
+    const UChar *s = *sp;
+    uint8_t *t = *tp;
+    for (;;) {
+        // At most two bytes per unit: while s < limit the target has room.
+        ptrdiff_t n = sl - s;
+        if ((tl - t) / 2 < n) {
+            n = (tl - t) / 2;
+        }
+        if (n <= 0) {
+            break;
+        }
+        const UChar *limit = s + n;
+        while (s < limit) {
+            UChar u = *s;
+            if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
+                *t++ = static_cast<uint8_t>(u);
+                ++s;
+                continue;
+            }
+            if (u > 0xd7ff) {
+                goto done;
+            }
+            uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
+            if (v == 0) {
+                goto done;
+            } else if (v <= 0xff) {
+                *t++ = static_cast<uint8_t>(v);
+            } else {
+                t[0] = static_cast<uint8_t>(v >> 8);
+                t[1] = static_cast<uint8_t>(v);
+                t += 2;
+            }
+            ++s;
+        }
+    }
+    // The last units when fewer than two bytes per unit remain.
+    while (s < sl && t < tl) {
+        UChar u = *s;
+        if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
+            *t++ = static_cast<uint8_t>(u);
+            ++s;
+            continue;
+        }
+        if (u > 0xd7ff) {
+            break;
+        }
+        uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
+        if (v == 0 || (v > 0xff && tl - t < 2)) {
+            break;
+        } else if (v <= 0xff) {
+            *t++ = static_cast<uint8_t>(v);
+        } else {
+            t[0] = static_cast<uint8_t>(v >> 8);
+            t[1] = static_cast<uint8_t>(v);
+            t += 2;
+        }
+        ++s;
+    }
+done:
+    *sp = s;
+    *tp = t;
+}
+
 // Single-byte tables (with surrogate mappings, surrogates are code points of their own).
 void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
@@ -442,22 +711,8 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         if (c == 0) {
             if (o == nullptr) {
                 if (maxFast >= 0) {
-                    while (s < sl && t < tl) {
-                        UChar u = *s;
-                        uint16_t v;
-                        if (u <= maxFast) {
-                            v = results[sbcsIndex[u >> 6] + (u & 0x3f)];
-                        } else if (!U16_IS_SURROGATE(u)) {
-                            v = results[table[table[u >> 10] + ((u >> 4) & 0x3f)] + (u & 0xf)];
-                        } else {
-                            break;
-                        }
-                        if (v < minValue) {
-                            break;
-                        }
-                        *t++ = static_cast<uint8_t>(v);
-                        ++s;
-                    }
+                    singleFromUnicodeRun(results, sbcsIndex, table, maxFast, minValue, &s, sl,
+                                         &t, tl);
                 } else if (asciiRoundtrips == 0xffffffffu) {
                     while (s < sl && t < tl && *s <= 0x7f) {
                         *t++ = static_cast<uint8_t>(*s++);
@@ -599,31 +854,7 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     for (;;) {
         if (c == 0) {
             if (fastDouble) {
-                // ASCII roundtrips and fast-index results of one or two bytes.
-                while (s < sl && t < tl) {
-                    UChar u = *s;
-                    if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
-                        *t++ = static_cast<uint8_t>(u);
-                        ++s;
-                        continue;
-                    }
-                    if (u > 0xd7ff) {
-                        break;
-                    }
-                    uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
-                    if (v == 0) {
-                        break;
-                    } else if (v <= 0xff) {
-                        *t++ = static_cast<uint8_t>(v);
-                    } else if (tl - t >= 2) {
-                        t[0] = static_cast<uint8_t>(v >> 8);
-                        t[1] = static_cast<uint8_t>(v);
-                        t += 2;
-                    } else {
-                        break;
-                    }
-                    ++s;
-                }
+                doubleFromUnicodeRun(results16, mbcsIndex, asciiRoundtrips, &s, sl, &t, tl);
             }
             if (s >= sl) {
                 break;

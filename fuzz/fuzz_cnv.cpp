@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,20 +41,22 @@ void setUp() {
     CHECK(mkdir(gPackage.c_str(), 0700) == 0);
 }
 
-std::u16string toUnicode(UConverter *cnv, const std::string &in, size_t chunk,
-                         UErrorCode *status) {
-    std::u16string out;
-    UChar buffer[64];
+// Converts `in` in chunks of `chunk` units (0: all at once) through a small
+// output buffer, as a streaming caller does, with convert(&t, tl, &s, sl,
+// flush, status) one conversion call: the output is what the calls wrote.
+template <typename Out, typename In, typename Convert>
+Out convertInChunks(const In &in, size_t chunk, UErrorCode *status, Convert convert) {
+    Out out;
+    typename Out::value_type buffer[64];
     size_t pos = 0;
-    ucnv_resetToUnicode(cnv);
     do {
         size_t n = chunk == 0 ? in.size() - pos : std::min(chunk, in.size() - pos);
-        const char *s = in.data() + pos;
-        const char *sl = s + n;
+        const typename In::value_type *s = in.data() + pos;
+        const typename In::value_type *sl = s + n;
         UBool flush = pos + n == in.size();
         for (;;) {
-            UChar *t = buffer;
-            ucnv_toUnicode(cnv, &t, buffer + 64, &s, sl, nullptr, flush, status);
+            typename Out::value_type *t = buffer;
+            convert(&t, buffer + 64, &s, sl, flush, status);
             out.append(buffer, t);
             if (*status != U_BUFFER_OVERFLOW_ERROR) {
                 break;
@@ -66,30 +69,22 @@ std::u16string toUnicode(UConverter *cnv, const std::string &in, size_t chunk,
     return out;
 }
 
+std::u16string toUnicode(UConverter *cnv, const std::string &in, size_t chunk,
+                         UErrorCode *status) {
+    ucnv_resetToUnicode(cnv);
+    return convertInChunks<std::u16string>(
+        in, chunk, status,
+        [cnv](UChar **t, UChar *tl, const char **s, const char *sl, UBool flush,
+              UErrorCode *ec) { ucnv_toUnicode(cnv, t, tl, s, sl, nullptr, flush, ec); });
+}
+
 std::string fromUnicode(UConverter *cnv, const std::u16string &in, size_t chunk,
                         UErrorCode *status) {
-    std::string out;
-    char buffer[64];
-    size_t pos = 0;
     ucnv_resetFromUnicode(cnv);
-    do {
-        size_t n = chunk == 0 ? in.size() - pos : std::min(chunk, in.size() - pos);
-        const UChar *s = in.data() + pos;
-        const UChar *sl = s + n;
-        UBool flush = pos + n == in.size();
-        for (;;) {
-            char *t = buffer;
-            ucnv_fromUnicode(cnv, &t, buffer + 64, &s, sl, nullptr, flush, status);
-            out.append(buffer, t);
-            if (*status != U_BUFFER_OVERFLOW_ERROR) {
-                break;
-            }
-            *status = U_ZERO_ERROR;
-        }
-        CHECK(U_FAILURE(*status) || s == sl);
-        pos += n;
-    } while (pos < in.size() && U_SUCCESS(*status));
-    return out;
+    return convertInChunks<std::string>(
+        in, chunk, status,
+        [cnv](char **t, char *tl, const UChar **s, const UChar *sl, UBool flush,
+              UErrorCode *ec) { ucnv_fromUnicode(cnv, t, tl, s, sl, nullptr, flush, ec); });
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/conversion/conversion_test_support.h"
+#include "tests/support/utf16_text.h"
 #include "zyl/converter.h"
 
 namespace {
@@ -43,25 +45,8 @@ struct MapFile {
     std::vector<Entry> entries;
 };
 
-std::string hex(const Bytes &b) {
-    std::string out;
-    char buf[4];
-    for (unsigned char c : b) {
-        snprintf(buf, sizeof buf, "%02X", c);
-        out += buf;
-    }
-    return out;
-}
-
-std::string hexU(const UString &u) {
-    std::string out;
-    char buf[8];
-    for (char16_t c : u) {
-        snprintf(buf, sizeof buf, "%s%04X", out.empty() ? "" : " ", unsigned(c));
-        out += buf;
-    }
-    return out;
-}
+std::string hex(const Bytes &b) { return zyltest::hexBytes(b); }
+using zyltest::hexU;
 
 Bytes unhex(const std::string &s) {
     Bytes b;
@@ -70,14 +55,7 @@ Bytes unhex(const std::string &s) {
     return b;
 }
 
-void appendUtf16(UString &s, uint32_t c) {
-    if (c < 0x10000) {
-        s.push_back(char16_t(c));
-    } else {
-        s.push_back(char16_t(0xD7C0 + (c >> 10)));
-        s.push_back(char16_t(0xDC00 | (c & 0x3FF)));
-    }
-}
+void appendUtf16(UString &s, uint32_t c) { s += zyltest::fromCodePoint((UChar32)c); }
 
 std::vector<std::string> tableNames() {
     std::vector<std::string> names;

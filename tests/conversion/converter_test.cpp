@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/conversion/conversion_test_support.h"
 #include "zyl/converter.h"
 #include "zyl/string_functions.h"
 
@@ -18,25 +19,8 @@ using UString = std::u16string;
 const UChar *P(const UString &s) { return reinterpret_cast<const UChar *>(s.c_str()); }
 const UChar *P(const char16_t *s) { return reinterpret_cast<const UChar *>(s); }
 
-std::string hex(const Bytes &b) {
-    std::string out;
-    char buf[4];
-    for (unsigned char c : b) {
-        snprintf(buf, sizeof(buf), "%02X ", c);
-        out += buf;
-    }
-    return out;
-}
-
-std::string hexU(const UString &u) {
-    std::string out;
-    char buf[8];
-    for (char16_t c : u) {
-        snprintf(buf, sizeof(buf), "%04X ", (unsigned)c);
-        out += buf;
-    }
-    return out;
-}
+std::string hex(const Bytes &b) { return zyltest::hexBytes(b, " "); }
+using zyltest::hexU;
 
 struct Cnv {
     UConverter *cnv;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zyl/converter.h"
@@ -161,6 +162,8 @@ const ConversionCase kConversions[] = {
     // header forms
     {"zyltest-header4", u"a\u4e00\u4e12", "6181408152", BOTH, false, "header version 4"},
     {"zyltest-small", u"a\u4e00\u4e13", "6181408153", BOTH, false, "small table rebuilt at load"},
+    {"zyltest-small3", u"A\u4e01\u3401\U00020000B", "418141813082fe39fe42", BOTH, false,
+     "small three-byte table: all of stage 2 stored, no fast index"},
     // extension mappings
     {"zyltest-ext", u"c\u030c", "8150", BOTH, false, "base + combining mark"},
     {"zyltest-ext", u"c\u0301", "63fefe", FROM_U, false, "base alone, mark unmappable"},
@@ -691,6 +694,98 @@ TEST(MBCSLoad, MalformedTablesAreRejected) {
     EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
     ucnv_close(cnv);
     unlink(file.c_str());
+    rmdir(pkgDir.c_str());
+    rmdir(dir.c_str());
+}
+
+// A small table of a type without a fast index (three bytes here) whose
+// header claims one anyway: nothing stands behind the results, so the claim
+// is ignored and the table converts as without it.
+TEST(MBCSLoad, SmallTableOfATypeWithoutFastIndexIgnoresTheClaim) {
+    std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    std::string pkgDir = dir + "/claim";
+    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
+    Item item = loadItem("zyltest-small3");
+    ASSERT_GT(item.bytes.size(), item.header + 64);
+    ASSERT_EQ(static_cast<uint8_t>(item.bytes[item.header + 2]), 0);
+    item.bytes[item.header + 2] = static_cast<char>(0xd7);
+    item.bytes.append(4096, '\x55');  // what a misread index would find
+    std::string file = pkgDir + "/zyltest-small3.cnv";
+    writeFile(file, item.bytes);
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv cnv(ucnv_openPackage(pkgDir.c_str(), "zyltest-small3", &status));
+    ASSERT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+    U16 text = u"A\u4e01\u3401\U00020000B";
+    Bytes bytes = unhex("418141813082fe39fe42");
+    EXPECT_EQ(hex(fromU(cnv.get(), text, &status)), hex(bytes));
+    EXPECT_EQ(toU(cnv.get(), bytes, &status), text);
+    EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+    cnv.reset();
+    unlink(file.c_str());
+    rmdir(pkgDir.c_str());
+    rmdir(dir.c_str());
+}
+
+// An extension-only table opened outside the cache still takes its base from
+// the cache; threads doing that while others open and flush the cached tables
+// must leave consistent reference counts (the base is freed once unused).
+TEST(MBCSCache, UncachedExtensionTablesShareTheCachedBase) {
+    std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    std::string pkgDir = dir + "/zyldt41l";
+    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
+    for (const char *name : {"zyltest-siso", "zyltest-siso-dbcs"}) {
+        writeFile(pkgDir + "/" + name + ".cnv",
+                  readFile(std::string(ZYL_TEST_CNV_DIR) + "/" + name + ".cnv"));
+    }
+    std::string savedDir = u_getDataDirectory();
+    u_setDataDirectory(dir.c_str());
+    ucnv_flushCache();
+
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([i, &failures] {
+            for (int k = 0; k < 300; ++k) {
+                UErrorCode status = U_ZERO_ERROR;
+                UConverter *cnv = i % 2 == 0
+                                      ? ucnv_openPackage(nullptr, "zyltest-siso-dbcs", &status)
+                                      : ucnv_open("zyltest-siso", &status);
+                if (U_FAILURE(status)) {
+                    ++failures[i];
+                    continue;
+                }
+                U16 out = toU(cnv, i % 2 == 0 ? Bytes("\x4c\x41") : Bytes("\x0e\x4c\x41\x0f"),
+                              &status);
+                if (U_FAILURE(status) || out != u"\u4e00") {
+                    ++failures[i];
+                }
+                ucnv_close(cnv);
+                if (k % 16 == 0) {
+                    ucnv_flushCache();
+                }
+            }
+        });
+    }
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(failures[i], 0) << "thread " << i;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *ext = ucnv_openPackage(nullptr, "zyltest-siso-dbcs", &status);
+    ASSERT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+    ucnv_flushCache();
+    EXPECT_EQ(ucnv_flushCache(), 0) << "the base is still in use";
+    ucnv_close(ext);
+    EXPECT_EQ(ucnv_flushCache(), 1) << "the base is unused now";
+
+    u_setDataDirectory(savedDir.c_str());
+    for (const char *name : {"zyltest-siso", "zyltest-siso-dbcs"}) {
+        unlink((pkgDir + "/" + name + ".cnv").c_str());
+    }
     rmdir(pkgDir.c_str());
     rmdir(dir.c_str());
 }
