@@ -74,34 +74,22 @@ void BM_unistring_uc_tolower(benchmark::State &state) {
 BENCHMARK(BM_unistring_uc_tolower)->Repetitions(7);
 #endif
 
-// Console output plus the ratios of our time to each peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Console output plus the ratios of our time to each peer's (the fastest
+// repetition of each: the least disturbed by other load).
+class RatioReporter : public zylbench::SummaryReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        // The fastest repetition of each: the least disturbed by other load.
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration) {
-                const std::string &name = r.run_name.function_name;
-                double t = r.GetAdjustedRealTime();
-                auto it = times_.find(name);
-                if (it == times_.end() || t < it->second) times_[name] = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ours = times_.find("BM_zyl_u_tolower");
-        if (ours == times_.end()) return;
-        for (const auto &e : times_) {
+    RatioReporter() : SummaryReporter(kFastest) {}
+
+protected:
+    void summarize(const std::map<std::string, double> &times) override {
+        auto ours = times.find("BM_zyl_u_tolower");
+        if (ours == times.end()) return;
+        for (const auto &e : times) {
             if (e.first == ours->first) continue;
             std::printf("u_tolower / %s: %.2f (%s)\n", e.first.c_str() + 3,
                         ours->second / e.second, ours->second < e.second ? "faster" : "slower");
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -81,19 +79,11 @@ const Case kCases[] = {
 };
 const int kCaseCount = (int)(sizeof(kCases) / sizeof(kCases[0]));
 
-struct Prepared {
-    std::string bytes;      // input to Unicode
-    std::u16string units;   // input from Unicode
-    std::vector<char> out;
-    size_t inputBytes = 0;
-    const char *iconvInput = nullptr;
-    UConverter *cnv = nullptr;
-    iconv_t cd;
-};
+using zylbench::PreparedConversion;
 
-Prepared &prepared(int i) {
-    static std::vector<Prepared> all(kCaseCount);
-    Prepared &p = all[i];
+PreparedConversion &prepared(int i) {
+    static std::vector<PreparedConversion> all(kCaseCount);
+    PreparedConversion &p = all[i];
     if (p.cnv != nullptr) return p;
     const Case &c = kCases[i];
     std::u16string u = zylbench::utf8ToUtf16(zylbench::repeatText(c.text, 16 * 1024));
@@ -114,27 +104,14 @@ Prepared &prepared(int i) {
         abort();
     }
     bytes.resize((size_t)n);
-    if (c.direction == kFromUnicode) {
-        p.units = u;
-        p.inputBytes = u.size() * 2;
-        p.iconvInput = reinterpret_cast<const char *>(p.units.data());
-        p.cd = iconv_open(c.iconvName, "UTF-16LE");
-    } else {
-        p.bytes = bytes;
-        p.inputBytes = bytes.size();
-        p.iconvInput = p.bytes.data();
-        p.cd = iconv_open("UTF-16LE", c.iconvName);
-    }
-    if (p.cd == (iconv_t)-1) {
-        perror(c.iconvName);
-        abort();
-    }
-    p.out.resize(u.size() * 4 + 64);
+    bool fromUnicode = c.direction == kFromUnicode;
+    zylbench::setInput(p, u, bytes, fromUnicode, fromUnicode ? c.iconvName : "UTF-16LE",
+                       fromUnicode ? "UTF-16LE" : c.iconvName, c.iconvName);
     return p;
 }
 
 size_t runZyl(int i) {
-    Prepared &p = prepared(i);
+    PreparedConversion &p = prepared(i);
     UErrorCode status = U_ZERO_ERROR;
     if (kCases[i].direction == kToUnicode) {
         ucnv_resetToUnicode(p.cnv);
@@ -152,83 +129,11 @@ size_t runZyl(int i) {
     return (size_t)(target - p.out.data());
 }
 
-size_t runIconv(int i) {
-    Prepared &p = prepared(i);
-    iconv(p.cd, nullptr, nullptr, nullptr, nullptr);
-    char *in = const_cast<char *>(p.iconvInput);
-    size_t inLeft = p.inputBytes;
-    char *out = p.out.data();
-    size_t outLeft = p.out.size();
-    iconv(p.cd, &in, &inLeft, &out, &outLeft);
-    return p.out.size() - outLeft;
-}
-
-void BM_Zyl(benchmark::State &state) {
-    int i = (int)state.range(0);
-    for (auto _ : state) benchmark::DoNotOptimize(runZyl(i));
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)prepared(i).inputBytes);
-    state.SetLabel(kCases[i].name);
-}
-
-void BM_Iconv(benchmark::State &state) {
-    int i = (int)state.range(0);
-    for (auto _ : state) benchmark::DoNotOptimize(runIconv(i));
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)prepared(i).inputBytes);
-    state.SetLabel(kCases[i].name);
-}
-
-BENCHMARK(BM_Zyl)->DenseRange(0, kCaseCount - 1);
-BENCHMARK(BM_Iconv)->DenseRange(0, kCaseCount - 1);
-
-// MB/s of one repetition of about 20 ms.
-double rateMBps(size_t (*run)(int), int i) {
-    size_t bytes = prepared(i).inputBytes;
-    int iterations = 0;
-    auto start = std::chrono::steady_clock::now();
-    double seconds = 0;
-    do {
-        benchmark::DoNotOptimize(run(i));
-        ++iterations;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (seconds < 0.02);
-    return (double)bytes * iterations / seconds / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Repetitions alternate between zyl and iconv so that load on the machine hits
-// both alike; the ratio is the median of the per-repetition ratios.
-void compare(int i, double *zyl, double *peer, double *ratio) {
-    std::vector<double> ours, theirs, ratios;
-    for (int rep = 0; rep < 11; ++rep) {
-        double a = rateMBps(runZyl, i);
-        double b = rateMBps(runIconv, i);
-        ours.push_back(a);
-        theirs.push_back(b);
-        ratios.push_back(a / b);
-    }
-    *zyl = median(ours);
-    *peer = median(theirs);
-    *ratio = median(ratios);
-}
+const zylbench::IconvComparison kComparison = {
+    kCaseCount, [](int i) { return kCases[i].name; }, prepared, runZyl};
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // Outputs must agree before speeds are compared.
-    printf("\n%-26s %10s %10s %7s\n", "case (input MB/s, median)", "zyl", "iconv", "ratio");
-    for (int i = 0; i < kCaseCount; ++i) {
-        std::string zylOut(prepared(i).out.data(), runZyl(i));
-        std::string iconvOut(prepared(i).out.data(), runIconv(i));
-        double zyl, peer, ratio;
-        compare(i, &zyl, &peer, &ratio);
-        printf("%-26s %10.0f %10.0f %6.2fx%s\n", kCases[i].name, zyl, peer, ratio,
-               zylOut == iconvOut ? "" : "  (outputs differ!)");
-    }
-    return 0;
+    return zylbench::runIconvComparison(argc, argv, kComparison, 26, 11);
 }

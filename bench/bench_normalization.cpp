@@ -13,7 +13,6 @@
 #include <string.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -191,70 +190,31 @@ void registerAll() {
             for (int op = 0; op < 4; ++op) {
                 std::string suffix = std::string("/") + kSamples[s].name + "/" +
                                      kFormNames[form] + "/" + kOpNames[op];
-                benchmark::RegisterBenchmark(("zyl" + suffix).c_str(), BM_zyl)
-                    ->Args({s, form, op})
-                    ->Repetitions(5)
-                    ->ReportAggregatesOnly(true);
+                auto add = [&](const char *who, void (*fn)(benchmark::State &)) {
+                    benchmark::RegisterBenchmark((who + suffix).c_str(), fn)
+                        ->Args({s, form, op})
+                        ->Repetitions(5)
+                        ->ReportAggregatesOnly(true);
+                };
+                add("zyl", BM_zyl);
 #ifdef ZYL_HAVE_UTF8PROC
-                benchmark::RegisterBenchmark(("utf8proc" + suffix).c_str(), BM_utf8proc)
-                    ->Args({s, form, op})
-                    ->Repetitions(5)
-                    ->ReportAggregatesOnly(true);
+                add("utf8proc", BM_utf8proc);
 #endif
 #ifdef ZYL_HAVE_UNISTRING
-                benchmark::RegisterBenchmark(("unistring" + suffix).c_str(), BM_unistring)
-                    ->Args({s, form, op})
-                    ->Repetitions(5)
-                    ->ReportAggregatesOnly(true);
+                add("unistring", BM_unistring);
 #endif
             }
         }
     }
 }
 
-// Console output, then the median of each peer over ours.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %10s %12s %7s %12s %7s\n", "sample/input/op", "zyl ns",
-                    "utf8proc ns", "ratio", "unistring ns", "ratio");
-        for (const auto &e : medians_) {
-            if (e.first.compare(0, 4, "zyl/") != 0) {
-                continue;
-            }
-            std::string key = e.first.substr(4);
-            std::printf("%-28s %10.0f", key.c_str(), e.second);
-            for (const char *peer : {"utf8proc/", "unistring/"}) {
-                auto p = medians_.find(peer + key);
-                if (p == medians_.end()) {
-                    std::printf(" %12s %7s", "-", "-");
-                } else {
-                    std::printf(" %12.0f %6.1fx", p->second, p->second / e.second);
-                }
-            }
-            std::printf("\n");
-        }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     registerAll();
-    RatioReporter reporter;
+    // Console output, then the median of each peer over ours.
+    zylbench::PeerRatioReporter reporter("sample/input/op", {"utf8proc", "unistring"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

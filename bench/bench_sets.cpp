@@ -154,38 +154,26 @@ void runSpan(benchmark::State &state, const Sample &sample, const SetPair &sets,
 }
 
 // Console output plus, per text and encoding, how many times faster the frozen span is.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public zylbench::SummaryReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                const std::string &name = r.run_name.function_name;
-                double t = r.GetAdjustedRealTime();
-                auto it = times_.find(name);
-                if (it == times_.end() || t < it->second) times_[name] = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto &e : times_) {
+    RatioReporter() : SummaryReporter(kFastest) {}
+
+protected:
+    void summarize(const std::map<std::string, double> &times) override {
+        for (const auto &e : times) {
             const std::string &name = e.first;
             size_t at = name.find(kModeNames[FROZEN_SPAN]);
             if (at == std::string::npos) continue;
             for (Mode m : {THAWED_SPAN, CONTAINS_LOOP}) {
                 std::string other = name.substr(0, at) + kModeNames[m] +
                                     name.substr(at + std::string(kModeNames[FROZEN_SPAN]).size());
-                auto it = times_.find(other);
-                if (it == times_.end()) continue;
+                auto it = times.find(other);
+                if (it == times.end()) continue;
                 std::printf("%s: frozen span %.1fx faster than %s\n", name.substr(0, at).c_str(),
                             it->second / e.second, kModeNames[m]);
             }
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 // Pattern parsing: the 20 property patterns most often written, each parsed into a

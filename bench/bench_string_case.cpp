@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -122,59 +121,27 @@ void registerAll() {
     for (int s = 0; s < samples; ++s) {
         for (int op = 0; op < 3; ++op) {
             std::string suffix = std::string("/") + kSamples[s].name + "/" + kOpNames[op];
-            benchmark::RegisterBenchmark(("zyl" + suffix).c_str(), BM_zyl)
-                ->Args({s, op})
-                ->Repetitions(9)
-                ->ReportAggregatesOnly(true);
+            auto add = [&](const char *who, void (*fn)(benchmark::State &)) {
+                benchmark::RegisterBenchmark((who + suffix).c_str(), fn)
+                    ->Args({s, op})
+                    ->Repetitions(9)
+                    ->ReportAggregatesOnly(true);
+            };
+            add("zyl", BM_zyl);
 #ifdef ZYL_HAVE_UNISTRING
-            benchmark::RegisterBenchmark(("unistring" + suffix).c_str(), BM_unistring)
-                ->Args({s, op})
-                ->Repetitions(9)
-                ->ReportAggregatesOnly(true);
+            add("unistring", BM_unistring);
 #endif
         }
     }
 }
-
-// Console output, then the median of each peer over ours.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "sample/op", "zyl ns", "unistring ns", "ratio");
-        for (const auto &e : medians_) {
-            if (e.first.compare(0, 4, "zyl/") != 0) {
-                continue;
-            }
-            std::string key = e.first.substr(4);
-            auto peer = medians_.find("unistring/" + key);
-            if (peer == medians_.end()) {
-                std::printf("%-28s %12.0f\n", key.c_str(), e.second);
-                continue;
-            }
-            std::printf("%-28s %12.0f %12.0f %7.2fx\n", key.c_str(), e.second, peer->second,
-                        peer->second / e.second);
-        }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
 
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     registerAll();
-    RatioReporter reporter;
+    // Console output, then the median of each peer over ours.
+    zylbench::PeerRatioReporter reporter("sample/op", {"unistring"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -139,6 +139,42 @@ void Normalizer::clearBuffer() {
     bufferPos = 0;
 }
 
+namespace {
+
+// unorm_next or unorm_previous.
+typedef int32_t PieceReader(UCharIterator *src, UChar *dest, int32_t destCapacity,
+                            UNormalizationMode mode, int32_t options, UBool doNormalize,
+                            UBool *pNeededToNormalize, UErrorCode *pErrorCode);
+
+// Normalizes into buffer the piece of text from index to the next (read)
+// boundary: first into the capacity the buffer has, and when that is too
+// small, once more from index into a buffer of the full length. Returns
+// false when that larger buffer cannot be had.
+UBool readPiece(UCharIterator *text, int32_t index, PieceReader *read, UNormalizationMode mode,
+                int32_t options, UnicodeString &buffer, UErrorCode *status) {
+    UChar *dest = buffer.getBuffer(-1);
+    int32_t length = dest == nullptr
+                         ? 0
+                         : read(text, dest, buffer.getCapacity(), mode, options, true, nullptr,
+                                status);
+    if (dest != nullptr) {
+        buffer.releaseBuffer(U_SUCCESS(*status) ? length : 0);
+    }
+    if (*status == U_BUFFER_OVERFLOW_ERROR) {
+        *status = U_ZERO_ERROR;
+        text->move(text, index, UITER_ZERO);
+        dest = buffer.getBuffer(length);
+        if (dest == nullptr) {
+            return false;
+        }
+        length = read(text, dest, buffer.getCapacity(), mode, options, true, nullptr, status);
+        buffer.releaseBuffer(U_SUCCESS(*status) ? length : 0);
+    }
+    return true;
+}
+
+}  // namespace
+
 UBool Normalizer::nextNormalize() {
     clearBuffer();
     currentIndex = nextIndex;
@@ -150,23 +186,8 @@ UBool Normalizer::nextNormalize() {
         return false;
     }
     UErrorCode status = U_ZERO_ERROR;
-    UChar *dest = buffer.getBuffer(-1);
-    int32_t length = dest == nullptr ? 0
-                                     : unorm_next(text, dest, buffer.getCapacity(), fUMode,
-                                                  fOptions, true, nullptr, &status);
-    if (dest != nullptr) {
-        buffer.releaseBuffer(U_SUCCESS(status) ? length : 0);
-    }
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        status = U_ZERO_ERROR;
-        text->move(text, nextIndex, UITER_ZERO);
-        dest = buffer.getBuffer(length);
-        if (dest == nullptr) {
-            return false;
-        }
-        length = unorm_next(text, dest, buffer.getCapacity(), fUMode, fOptions, true, nullptr,
-                            &status);
-        buffer.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (!readPiece(text, nextIndex, unorm_next, fUMode, fOptions, buffer, &status)) {
+        return false;
     }
     nextIndex = text->getIndex(text, UITER_CURRENT);
     return (UBool)(U_SUCCESS(status) && !buffer.isEmpty());
@@ -183,23 +204,8 @@ UBool Normalizer::previousNormalize() {
         return false;
     }
     UErrorCode status = U_ZERO_ERROR;
-    UChar *dest = buffer.getBuffer(-1);
-    int32_t length = dest == nullptr ? 0
-                                     : unorm_previous(text, dest, buffer.getCapacity(), fUMode,
-                                                      fOptions, true, nullptr, &status);
-    if (dest != nullptr) {
-        buffer.releaseBuffer(U_SUCCESS(status) ? length : 0);
-    }
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        status = U_ZERO_ERROR;
-        text->move(text, currentIndex, UITER_ZERO);
-        dest = buffer.getBuffer(length);
-        if (dest == nullptr) {
-            return false;
-        }
-        length = unorm_previous(text, dest, buffer.getCapacity(), fUMode, fOptions, true,
-                                nullptr, &status);
-        buffer.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (!readPiece(text, currentIndex, unorm_previous, fUMode, fOptions, buffer, &status)) {
+        return false;
     }
     bufferPos = buffer.length();
     currentIndex = text->getIndex(text, UITER_CURRENT);

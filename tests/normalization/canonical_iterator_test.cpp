@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/utf16_text.h"
 #include "zyl/canonical_iterator.h"
 #include "zyl/normalizer.h"
 
@@ -18,41 +19,16 @@ using zyl::UnicodeString;
 
 namespace {
 
-UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
-
-std::u16string str(const UnicodeString &s) {
-    return std::u16string(reinterpret_cast<const char16_t *>(s.getBuffer()), s.length());
-}
+using zyltest::codePoints;
+using zyltest::fromCodePoint;
+using zyltest::str;
+using zyltest::us;
 
 std::u16string nfd(const std::u16string &s) {
     UErrorCode status = U_ZERO_ERROR;
     UnicodeString result;
     Normalizer::normalize(us(s), UNORM_NFD, 0, result, status);
     return str(result);
-}
-
-std::vector<UChar32> codePoints(const std::u16string &s) {
-    std::vector<UChar32> cps;
-    for (size_t i = 0; i < s.size(); ++i) {
-        UChar32 c = s[i];
-        if (c >= 0xd800 && c < 0xdc00 && i + 1 < s.size() && s[i + 1] >= 0xdc00 &&
-            s[i + 1] < 0xe000) {
-            c = 0x10000 + ((c - 0xd800) << 10) + (s[++i] - 0xdc00);
-        }
-        cps.push_back(c);
-    }
-    return cps;
-}
-
-std::u16string fromCodePoint(UChar32 c) {
-    std::u16string s;
-    if (c <= 0xffff) {
-        s += (char16_t)c;
-    } else {
-        s += (char16_t)(0xd7c0 + (c >> 10));
-        s += (char16_t)(0xdc00 | (c & 0x3ff));
-    }
-    return s;
 }
 
 // Everything the iterator returns, in order, up to the first bogus string.

@@ -2,14 +2,11 @@
 // comparison, against comparing fully normalized (and case-folded) strings.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/normalization/normalization_test_file.h"
 #include "zyl/normalizer.h"
 
 using zyl::Normalizer;
@@ -173,40 +170,9 @@ TEST(NormalizeCompare, AgreesWithNormalizedComparisonOnRandomStrings) {
 // equivalent, and so are columns 4 and 5; a source equals its compatibility
 // form exactly when their NFDs are equal.
 TEST(NormalizeCompare, NormalizationTestColumnsAreEquivalent) {
-    std::string path = std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd/NormalizationTest.txt";
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        GTEST_SKIP() << "no " << path;
-    }
-    std::ifstream in(path);
-    std::string line;
     int failures = 0;
-    while (std::getline(in, line) && failures < 20) {
-        line = line.substr(0, line.find('#'));
-        if (line.empty() || line[0] == '@') {
-            continue;
-        }
-        std::vector<std::u16string> col;
-        std::istringstream fields(line);
-        std::string field;
-        while (std::getline(fields, field, ';') && col.size() < 5) {
-            std::u16string s;
-            std::istringstream hexes(field);
-            std::string hex;
-            while (hexes >> hex) {
-                UChar32 c = (UChar32)std::stoul(hex, nullptr, 16);
-                if (c <= 0xffff) {
-                    s += (char16_t)c;
-                } else {
-                    s += (char16_t)(0xd7c0 + (c >> 10));
-                    s += (char16_t)(0xdc00 | (c & 0x3ff));
-                }
-            }
-            col.push_back(s);
-        }
-        if (col.size() < 5) {
-            continue;
-        }
+    bool found = zyltest::forEachNormalizationTest([&](const std::string &line,
+                                                       const std::vector<std::u16string> &col) {
         UErrorCode status = U_ZERO_ERROR;
         bool ok = compare(col[0], col[1], 0, &status) == 0 &&
                   compare(col[2], col[0], 0, &status) == 0 &&
@@ -219,6 +185,10 @@ TEST(NormalizeCompare, NormalizationTestColumnsAreEquivalent) {
             ++failures;
             ADD_FAILURE() << line;
         }
+        return failures < 20;
+    });
+    if (!found) {
+        GTEST_SKIP() << "no " << zyltest::normalizationTestPath();
     }
     EXPECT_EQ(failures, 0);
 }

@@ -2,13 +2,11 @@
 // normalization, text and mode changes, identity, and the static functions.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/normalization/normalization_test_file.h"
+#include "tests/support/utf16_text.h"
 #include "zyl/normalizer.h"
 
 using zyl::CharacterIterator;
@@ -18,11 +16,8 @@ using zyl::UnicodeString;
 
 namespace {
 
-UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
-
-std::u16string str(const UnicodeString &s) {
-    return std::u16string(reinterpret_cast<const char16_t *>(s.getBuffer()), s.length());
-}
+using zyltest::str;
+using zyltest::us;
 
 std::u16string oneShot(const std::u16string &s, UNormalizationMode mode, int32_t options = 0) {
     UErrorCode status = U_ZERO_ERROR;
@@ -32,21 +27,12 @@ std::u16string oneShot(const std::u16string &s, UNormalizationMode mode, int32_t
     return str(result);
 }
 
-void appendCodePoint(std::u16string &s, UChar32 c) {
-    if (c <= 0xffff) {
-        s += (char16_t)c;
-    } else {
-        s += (char16_t)(0xd7c0 + (c >> 10));
-        s += (char16_t)(0xdc00 | (c & 0x3ff));
-    }
-}
-
 // The normalized text read with next() from the start.
 std::u16string forward(Normalizer &n) {
     std::u16string out;
     n.reset();
     for (UChar32 c = n.next(); c != Normalizer::DONE; c = n.next()) {
-        appendCodePoint(out, c);
+        out += zyltest::fromCodePoint(c);
     }
     return out;
 }
@@ -59,7 +45,7 @@ std::u16string backward(Normalizer &n) {
     }
     std::u16string out;
     for (UChar32 c : cps) {
-        appendCodePoint(out, c);
+        out += zyltest::fromCodePoint(c);
     }
     return out;
 }
@@ -440,39 +426,10 @@ TEST(NormalizingIterator, BadArguments) {
 
 // ---- NormalizationTest.txt -----------------------------------------------------
 
-std::u16string parseHex(const std::string &field) {
-    std::u16string s;
-    std::istringstream in(field);
-    std::string hex;
-    while (in >> hex) {
-        appendCodePoint(s, (UChar32)std::stoul(hex, nullptr, 16));
-    }
-    return s;
-}
-
 TEST(NormalizerConformance, IterationMatchesNormalizationTest) {
-    std::string path = std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd/NormalizationTest.txt";
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        GTEST_SKIP() << "no " << path;
-    }
-    std::ifstream in(path);
-    std::string line;
     int failures = 0;
-    while (std::getline(in, line) && failures < 20) {
-        line = line.substr(0, line.find('#'));
-        if (line.empty() || line[0] == '@') {
-            continue;
-        }
-        std::vector<std::u16string> col;
-        std::istringstream fields(line);
-        std::string field;
-        while (std::getline(fields, field, ';') && col.size() < 5) {
-            col.push_back(parseHex(field));
-        }
-        if (col.size() < 5) {
-            continue;
-        }
+    bool found = zyltest::forEachNormalizationTest([&](const std::string &line,
+                                                       const std::vector<std::u16string> &col) {
         // source -> NFC (column 2), NFD (3), NFKC (4), NFKD (5)
         const struct {
             UNormalizationMode mode;
@@ -486,6 +443,10 @@ TEST(NormalizerConformance, IterationMatchesNormalizationTest) {
                 ADD_FAILURE() << line << " mode " << f.mode;
             }
         }
+        return failures < 20;
+    });
+    if (!found) {
+        GTEST_SKIP() << "no " << zyltest::normalizationTestPath();
     }
     EXPECT_EQ(failures, 0);
 }

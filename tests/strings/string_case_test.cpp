@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/utf16_text.h"
 #include "zyl/case_properties.h"
 #include "zyl/hash.h"
 #include "zyl/string_case.h"
@@ -44,16 +45,7 @@ std::u16string map16(Kind kind, const std::u16string &s, const char *locale,
     return U_SUCCESS(ec) ? std::u16string(buffer, (size_t)length) : std::u16string();
 }
 
-std::u16string cp(UChar32 c) {
-    std::u16string s;
-    if (c <= 0xffff) {
-        s += (char16_t)c;
-    } else {
-        s += (char16_t)(0xd7c0 + (c >> 10));
-        s += (char16_t)(0xdc00 | (c & 0x3ff));
-    }
-    return s;
-}
+std::u16string cp(UChar32 c) { return zyltest::fromCodePoint(c); }
 
 std::string hex(const std::u16string &s) {
     std::ostringstream out;

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/data_header_writer.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -34,7 +36,6 @@ const int kExitFailed = 1;
 const int kExitUsage = 2;
 const size_t kInfoOffset = 4;     // the UDataInfo record follows headerSize and the magic
 const size_t kMinHeaderSize = 24; // headerSize, magic and a 20-byte UDataInfo
-const size_t kPackageHeaderSize = 32;
 const size_t kItemAlignment = 16;
 
 struct Failure {
@@ -62,11 +63,6 @@ uint16_t read16(const Bytes &b, size_t at, bool bigEndian = false) {
 uint32_t read32(const Bytes &b, size_t at) {
     return (uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 |
            (uint32_t)b[at + 3] << 24;
-}
-
-void put16(Bytes &b, uint16_t v) {
-    b.push_back((uint8_t)v);
-    b.push_back((uint8_t)(v >> 8));
 }
 
 void put32(Bytes &b, uint32_t v) {
@@ -203,19 +199,10 @@ Bytes buildPackage(std::vector<Entry> entries) {
         }
     }
     Bytes out;
-    put16(out, (uint16_t)kPackageHeaderSize);
-    out.push_back(0xda);
-    out.push_back(0x27);
-    put16(out, 20);  // UDataInfo size
-    put16(out, 0);
-    out.push_back(0);  // little-endian
-    out.push_back(0);  // ASCII family
-    out.push_back(2);  // sizeof(UChar)
-    out.push_back(0);
-    for (char c : std::string("CmnD")) out.push_back((uint8_t)c);
-    for (uint8_t v : {1, 0, 0, 0}) out.push_back(v);  // formatVersion
-    for (uint8_t v : {0, 0, 0, 0}) out.push_back(v);  // dataVersion
-    padTo(out, kPackageHeaderSize);
+    const uint8_t format[4] = {'C', 'm', 'n', 'D'};
+    const uint8_t formatVersion[4] = {1, 0, 0, 0};
+    const uint8_t dataVersion[4] = {0, 0, 0, 0};
+    zyltools::appendDataHeader(out, format, formatVersion, dataVersion);
 
     const size_t base = out.size();
     put32(out, (uint32_t)entries.size());
@@ -425,23 +412,9 @@ int runItem(const std::vector<std::string> &args) {
     }
     if (!haveFormat) fail(args[1] + ": no dataFormat line");
     Bytes out;
-    put16(out, 0);  // headerSize, set below
-    out.push_back(0xda);
-    out.push_back(0x27);
-    put16(out, 20);
-    put16(out, 0);
-    for (uint8_t v : {0, 0, 2, 0}) out.push_back(v);
-    out.insert(out.end(), format, format + 4);
-    out.insert(out.end(), formatVersion, formatVersion + 4);
-    out.insert(out.end(), dataVersion, dataVersion + 4);
-    if (!comment.empty()) {
-        out.insert(out.end(), comment.begin(), comment.end());
-        out.push_back(0);
+    if (zyltools::appendDataHeader(out, format, formatVersion, dataVersion, comment) == 0) {
+        fail(args[1] + ": comment too long");
     }
-    padTo(out, 16);
-    if (out.size() > 0xffff) fail(args[1] + ": comment too long");
-    out[0] = (uint8_t)out.size();
-    out[1] = (uint8_t)(out.size() >> 8);
     out.insert(out.end(), payload.begin(), payload.end());
     writeFile(args[0], out);
     return 0;

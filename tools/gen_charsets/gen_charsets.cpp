@@ -187,32 +187,36 @@ public:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     // Converts all of in; false on any error (illegal, incomplete or unmappable).
     bool run(const std::string &in, std::string &out) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buf[64];
-        char *ip = const_cast<char *>(in.data());
-        size_t il = in.size();
-        char *op = buf;
-        size_t ol = sizeof buf;
-        size_t r = iconv(cd_, &ip, &il, &op, &ol);
+        size_t il;
+        size_t r = start(in, &il);
         if (r == static_cast<size_t>(-1) || il != 0) return false;
         if (r != 0) return false;  // irreversible (substituted) conversion
-        if (iconv(cd_, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1)) return false;
-        out.assign(buf, op);
+        if (iconv(cd_, nullptr, nullptr, &op_, &ol_) == static_cast<size_t>(-1)) return false;
+        out.assign(buf_, op_);
         return true;
     }
     // True when in is the incomplete start of a character (a lead byte).
     bool incomplete(const std::string &in) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buf[64];
-        char *ip = const_cast<char *>(in.data());
-        size_t il = in.size();
-        char *op = buf;
-        size_t ol = sizeof buf;
-        return iconv(cd_, &ip, &il, &op, &ol) == static_cast<size_t>(-1) && errno == EINVAL;
+        size_t il;
+        return start(in, &il) == static_cast<size_t>(-1) && errno == EINVAL;
     }
 
 private:
+    // One call on all of in from the initial state into buf_; *il is the
+    // input left unread.
+    size_t start(const std::string &in, size_t *il) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char *ip = const_cast<char *>(in.data());
+        *il = in.size();
+        op_ = buf_;
+        ol_ = sizeof buf_;
+        return iconv(cd_, &ip, il, &op_, &ol_);
+    }
+
     iconv_t cd_;
+    char buf_[64];
+    char *op_ = nullptr;
+    size_t ol_ = 0;
 };
 
 std::vector<uint32_t> utf32le(const std::string &s) {

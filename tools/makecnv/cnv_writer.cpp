@@ -5,28 +5,18 @@
 // results, the fast UTF-8 index, and the extension data.
 #include <cstring>
 
+#include "../common/data_header_writer.h"
 #include "table_model.h"
 
 namespace makecnv {
 
 namespace {
 
-const size_t kDataHeaderSize = 32;
-
 void putDataHeader(std::vector<uint8_t> &out) {
-    put16(out, (uint16_t)kDataHeaderSize);
-    out.push_back(0xDA);
-    out.push_back(0x27);
-    put16(out, 20);  // UDataInfo size
-    put16(out, 0);
-    out.push_back(0);  // little-endian
-    out.push_back(0);  // ASCII family
-    out.push_back(2);  // sizeof(UChar)
-    out.push_back(0);
-    for (char c : {'c', 'n', 'v', 't'}) out.push_back((uint8_t)c);
-    for (uint8_t v : {6, 2, 0, 0}) out.push_back(v);  // formatVersion
-    for (uint8_t v : {0, 0, 0, 0}) out.push_back(v);  // dataVersion
-    out.resize(kDataHeaderSize, 0);
+    const uint8_t format[4] = {'c', 'n', 'v', 't'};
+    const uint8_t formatVersion[4] = {6, 2, 0, 0};
+    const uint8_t dataVersion[4] = {0, 0, 0, 0};
+    zyltools::appendDataHeader(out, format, formatVersion, dataVersion);
 }
 
 void putStaticData(std::vector<uint8_t> &out, const Table &t) {

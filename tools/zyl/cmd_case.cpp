@@ -18,42 +18,10 @@
 #include "command.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
-#include "zyl/utf8.h"
 
 namespace {
 
 enum Mapping { kUpper, kLower, kFold };
-
-// The offset of the first ill-formed sequence, or -1.
-long findIllFormed(const std::string &text) {
-    const int32_t length = (int32_t)text.size();
-    for (int32_t i = 0; i < length;) {
-        int32_t start = i;
-        UChar32 c;
-        U8_NEXT(text.data(), i, length, c);
-        if (c < 0) {
-            return start;
-        }
-    }
-    return -1;
-}
-
-// Each ill-formed sequence (as the UTF-8 reader delimits it) becomes U+FFFD.
-std::string substituteIllFormed(const std::string &text) {
-    std::string out;
-    const int32_t length = (int32_t)text.size();
-    for (int32_t i = 0; i < length;) {
-        int32_t start = i;
-        UChar32 c;
-        U8_NEXT(text.data(), i, length, c);
-        if (c < 0) {
-            out += "\xEF\xBF\xBD";
-        } else {
-            out.append(text, start, i - start);
-        }
-    }
-    return out;
-}
 
 bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::string *out,
              UErrorCode *status) {
@@ -88,14 +56,11 @@ bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::st
 
 bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::string *out,
               UErrorCode *status) {
-    int32_t length16 = 0;
-    UErrorCode ec = U_ZERO_ERROR;
-    u_strFromUTF8(nullptr, 0, &length16, in.data(), (int32_t)in.size(), &ec);
-    std::vector<UChar> src((size_t)length16 + 1);
-    u_strFromUTF8(src.data(), length16 + 1, &length16, in.data(), (int32_t)in.size(), status);
+    std::vector<UChar> src = zyltool::toUTF16(in, status);
     if (U_FAILURE(*status)) {
         return false;
     }
+    const int32_t length16 = (int32_t)src.size();
     auto run = [&](UChar *dest, int32_t capacity, UErrorCode *e) {
         switch (mapping) {
         case kUpper:
@@ -106,19 +71,14 @@ bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::s
             return u_strFoldCase(dest, capacity, src.data(), length16, U_FOLD_CASE_DEFAULT, e);
         }
     };
-    ec = U_ZERO_ERROR;
+    UErrorCode ec = U_ZERO_ERROR;
     int32_t length = run(nullptr, 0, &ec);
     std::vector<UChar> mapped((size_t)length + 1);
     run(mapped.data(), length + 1, status);
     if (U_FAILURE(*status)) {
         return false;
     }
-    int32_t length8 = 0;
-    ec = U_ZERO_ERROR;
-    u_strToUTF8(nullptr, 0, &length8, mapped.data(), length, &ec);
-    out->assign((size_t)length8 + 1, '\0');
-    u_strToUTF8(&(*out)[0], length8 + 1, &length8, mapped.data(), length, status);
-    out->resize(length8);
+    *out = zyltool::toUTF8(mapped.data(), length, status);
     return U_SUCCESS(*status);
 }
 
@@ -158,21 +118,14 @@ int run(const zyltool::Args &args) {
             return zyltool::usage("case");
         }
     }
-    if (!haveText || text == "-") {
-        text.clear();
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), stdin)) > 0) {
-            text.append(buffer, n);
-        }
-    }
-    long bad = findIllFormed(text);
+    text = zyltool::textOrStdin(haveText, text);
+    long bad = zyltool::findIllFormedUTF8(text);
     if (bad >= 0) {
         if (!substitute) {
             zyltool::error("case", "invalid UTF-8 at byte offset " + std::to_string(bad));
             return zyltool::kFailed;
         }
-        text = substituteIllFormed(text);
+        text = zyltool::substituteIllFormedUTF8(text);
     }
     // Without --locale: root, so that the output does not depend on the
     // environment.

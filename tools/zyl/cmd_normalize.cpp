@@ -22,7 +22,6 @@
 #include "zyl/char_iterator.h"
 #include "zyl/normalization.h"
 #include "zyl/string_functions.h"
-#include "zyl/utf8.h"
 
 namespace {
 
@@ -37,39 +36,8 @@ struct ModeName {
                     {"nfkd", UNORM_NFKD},
                     {"fcd", UNORM_FCD}};
 
-// The offset of the first ill-formed sequence, or -1.
-long findIllFormed(const std::string &text) {
-    const int32_t length = (int32_t)text.size();
-    for (int32_t i = 0; i < length;) {
-        int32_t start = i;
-        UChar32 c;
-        U8_NEXT(text.data(), i, length, c);
-        if (c < 0) {
-            return start;
-        }
-    }
-    return -1;
-}
-
-std::vector<UChar> toUTF16(const std::string &text, UErrorCode *status) {
-    int32_t length = 0;
-    UErrorCode ec = U_ZERO_ERROR;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), (int32_t)text.size(), &ec);
-    std::vector<UChar> out((size_t)length + 1);
-    u_strFromUTF8(out.data(), length + 1, &length, text.data(), (int32_t)text.size(), status);
-    out.resize((size_t)length);
-    return out;
-}
-
-std::string toUTF8(const UChar *s, int32_t length, UErrorCode *status) {
-    int32_t length8 = 0;
-    UErrorCode ec = U_ZERO_ERROR;
-    u_strToUTF8(nullptr, 0, &length8, s, length, &ec);
-    std::string out((size_t)length8 + 1, '\0');
-    u_strToUTF8(&out[0], length8 + 1, &length8, s, length, status);
-    out.resize((size_t)length8);
-    return out;
-}
+using zyltool::toUTF16;
+using zyltool::toUTF8;
 
 // The UTF-16 offset of the first piece that normalization changes, or -1.
 int32_t firstChange(const std::vector<UChar> &text, UNormalizationMode mode, UErrorCode *status) {
@@ -145,15 +113,8 @@ int run(const zyltool::Args &args) {
             return zyltool::usage(kName);
         }
     }
-    if (!haveText || text == "-") {
-        text.clear();
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), stdin)) > 0) {
-            text.append(buffer, n);
-        }
-    }
-    long bad = findIllFormed(text);
+    text = zyltool::textOrStdin(haveText, text);
+    long bad = zyltool::findIllFormedUTF8(text);
     if (bad >= 0) {
         zyltool::error(kName, "invalid UTF-8 at byte offset " + std::to_string(bad));
         return zyltool::kFailed;

@@ -1,8 +1,11 @@
-// The subcommand registry of the zyl tool.
+// The subcommand registry of the zyl tool and the helpers its subcommands share.
 #include "command.h"
 
 #include <stdio.h>
 #include <string.h>
+
+#include "zyl/string_functions.h"
+#include "zyl/utf8.h"
 
 namespace zyltool {
 
@@ -30,6 +33,82 @@ int usage(const char *name) {
 
 void error(const char *name, const std::string &message) {
     fprintf(stderr, "zyl %s: %s\n", name, message.c_str());
+}
+
+std::string textOrStdin(bool haveText, const std::string &text) {
+    if (haveText && text != "-") {
+        return text;
+    }
+    std::string in;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), stdin)) > 0) {
+        in.append(buffer, n);
+    }
+    return in;
+}
+
+namespace {
+
+// Calls fn(start, limit, c) for each sequence of text as the UTF-8 reader
+// delimits it (c < 0: ill-formed) for as long as fn returns true.
+template <typename Fn>
+void forEachUTF8Sequence(const std::string &text, Fn fn) {
+    const int32_t length = (int32_t)text.size();
+    for (int32_t i = 0; i < length;) {
+        int32_t start = i;
+        UChar32 c;
+        U8_NEXT(text.data(), i, length, c);
+        if (!fn(start, i, c)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+long findIllFormedUTF8(const std::string &text) {
+    long bad = -1;
+    forEachUTF8Sequence(text, [&](int32_t start, int32_t, UChar32 c) {
+        if (c < 0) {
+            bad = start;
+        }
+        return c >= 0;
+    });
+    return bad;
+}
+
+std::string substituteIllFormedUTF8(const std::string &text) {
+    std::string out;
+    forEachUTF8Sequence(text, [&](int32_t start, int32_t limit, UChar32 c) {
+        if (c < 0) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out.append(text, start, limit - start);
+        }
+        return true;
+    });
+    return out;
+}
+
+std::vector<UChar> toUTF16(const std::string &text, UErrorCode *status) {
+    int32_t length = 0;
+    UErrorCode ec = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, &length, text.data(), (int32_t)text.size(), &ec);
+    std::vector<UChar> out((size_t)length + 1);
+    u_strFromUTF8(out.data(), length + 1, &length, text.data(), (int32_t)text.size(), status);
+    out.resize(U_SUCCESS(*status) ? (size_t)length : 0);
+    return out;
+}
+
+std::string toUTF8(const UChar *s, int32_t length, UErrorCode *status) {
+    int32_t length8 = 0;
+    UErrorCode ec = U_ZERO_ERROR;
+    u_strToUTF8(nullptr, 0, &length8, s, length, &ec);
+    std::string out((size_t)length8 + 1, '\0');
+    u_strToUTF8(&out[0], length8 + 1, &length8, s, length, status);
+    out.resize(U_SUCCESS(*status) ? (size_t)length8 : 0);
+    return out;
 }
 
 }  // namespace zyltool

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "zyl/platform.h"
+#include "zyl/status.h"
+
 namespace zyltool {
 
 // Exit codes: 0 success, 1 the operation failed on valid arguments (an
@@ -32,6 +35,21 @@ int usage(const char *name);
 
 // Prints "zyl NAME: message" on stderr.
 void error(const char *name, const std::string &message);
+
+// The text of a [TEXT|-] argument: the argument when one was given, otherwise
+// (or when it is "-") all of stdin.
+std::string textOrStdin(bool haveText, const std::string &text);
+
+// The byte offset of the first ill-formed UTF-8 sequence in text, or -1.
+long findIllFormedUTF8(const std::string &text);
+
+// text with each ill-formed UTF-8 sequence (as the UTF-8 reader delimits it)
+// replaced by U+FFFD.
+std::string substituteIllFormedUTF8(const std::string &text);
+
+// UTF-8 to UTF-16 and back; failures are set in status.
+std::vector<UChar> toUTF16(const std::string &text, UErrorCode *status);
+std::string toUTF8(const UChar *s, int32_t length, UErrorCode *status);
 
 }  // namespace zyltool
 
