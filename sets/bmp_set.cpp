@@ -22,6 +22,7 @@ BMPSet::BMPSet(const int32_t *parentList, int32_t parentListLength)
 
     initBits();
     overrideIllFormed();
+    initBlockMasks();
 }
 
 BMPSet::BMPSet(const BMPSet &other, const int32_t *newList, int32_t newListLength)
@@ -30,9 +31,14 @@ BMPSet::BMPSet(const BMPSet &other, const int32_t *newList, int32_t newListLengt
     uprv_memcpy(table7FF, other.table7FF, sizeof(table7FF));
     uprv_memcpy(bmpBlockBits, other.bmpBlockBits, sizeof(bmpBlockBits));
     uprv_memcpy(list4kStarts, other.list4kStarts, sizeof(list4kStarts));
+    initBlockMasks();
 }
 
-BMPSet::~BMPSet() {}
+BMPSet::~BMPSet() {
+    if (blockMasks != wholeMasks) {
+        uprv_free(const_cast<uint64_t *>(blockMasks));
+    }
+}
 
 namespace {
 
@@ -166,7 +172,9 @@ int32_t BMPSet::findCodePoint(UChar32 c, int32_t lo, int32_t hi) const {
     }
 }
 
-void BMPSet::fillBlockMask(int32_t block, int32_t lead, BlockCache &cache) const {
+// The bits of the code points of 64-block block (BMP) that are in the set.
+uint64_t BMPSet::blockMask(int32_t block) const {
+    const int32_t lead = block >> 6;
     const UChar32 blockStart = block << 6;
     const UChar32 blockLimit = blockStart + 64;
     int32_t i = findCodePoint(blockStart, list4kStarts[lead], list4kStarts[lead + 1]);
@@ -183,8 +191,56 @@ void BMPSet::fillBlockMask(int32_t block, int32_t lead, BlockCache &cache) const
         }
         from = to;
     }
+    return mask;
+}
+
+void BMPSet::fillBlockMask(int32_t block, int32_t /*lead*/, BlockCache &cache) const {
     cache.block[block & 3] = block;
-    cache.mask[block & 3] = mask;
+    cache.mask[block & 3] = blockMask(block);
+}
+
+// Derives bits7FF, blockIndex and blockMasks from the tables above.
+void BMPSet::initBlockMasks() {
+    for (int32_t i = 0; i < 32; ++i) {
+        bits7FF[i] = 0;
+    }
+    for (uint32_t c = 0; c < 0x800; ++c) {
+        bool in = c < 0x80 ? asciiBytes[c] != 0 : ((table7FF[c & 0x3f] >> (c >> 6)) & 1) != 0;
+        bits7FF[c >> 6] |= (uint64_t)in << (c & 0x3f);
+    }
+    wholeMasks[0] = 0;
+    wholeMasks[1] = ~(uint64_t)0;
+    blockMasks = wholeMasks;
+    int32_t mixed = 0;
+    for (int32_t block = 0; block < 0x400; ++block) {
+        uint32_t twoBits = (bmpBlockBits[block & 0x3f] >> (block >> 6)) & 0x10001;
+        if (twoBits <= 1) {
+            blockIndex[block] = (uint8_t)twoBits;
+        } else {
+            blockIndex[block] = kNoBitmap;
+            ++mixed;
+        }
+    }
+    if (mixed == 0) {
+        return;
+    }
+    if (mixed > kMaxBitmaps) {
+        mixed = kMaxBitmaps;
+    }
+    uint64_t *masks = (uint64_t *)uprv_malloc((size_t)(2 + mixed) * sizeof(uint64_t));
+    if (masks == nullptr) {
+        return;  // the mixed blocks ask the list
+    }
+    masks[0] = wholeMasks[0];
+    masks[1] = wholeMasks[1];
+    int32_t next = 2;
+    for (int32_t block = 0; block < 0x400 && next < 2 + mixed; ++block) {
+        if (blockIndex[block] == kNoBitmap) {
+            masks[next] = blockMask(block);
+            blockIndex[block] = (uint8_t)next++;
+        }
+    }
+    blockMasks = masks;
 }
 
 UBool BMPSet::contains(UChar32 c) const {
@@ -196,11 +252,11 @@ UBool BMPSet::contains(UChar32 c) const {
         return (UBool)((table7FF[u & 0x3f] >> (u >> 6)) & 1);
     }
     if (u < 0xd800 || (u >= 0xe000 && u <= 0xffff)) {
-        uint32_t lead = u >> 12;
-        uint32_t twoBits = (bmpBlockBits[(u >> 6) & 0x3f] >> lead) & 0x10001;
-        if (twoBits <= 1) {
-            return (UBool)twoBits;
+        uint32_t index = blockIndex[u >> 6];
+        if (index != kNoBitmap) {
+            return (UBool)((blockMasks[index] >> (u & 0x3f)) & 1);
         }
+        uint32_t lead = u >> 12;
         return containsSlow(c, list4kStarts[lead], list4kStarts[lead + 1]);
     }
     if (u <= 0x10ffff) {
@@ -234,21 +290,103 @@ int32_t BMPSet::spanBackUTF8(const uint8_t *s, int32_t length, USetSpanCondition
 template <bool want>
 const UChar *BMPSet::spanT(const UChar *s, const UChar *limit) const {
     BlockCache cache;
+    const uint64_t *const masks = blockMasks;
     for (;;) {
-        UChar c = *s;
-        if (c <= 0x7f) {
-            if ((asciiBytes[c] != 0) != want) {
-                return s;
+        uint32_t c = *s;
+        if (c < 0x800) {
+            // Four ASCII units per step, as in English text.
+            if (c < 0x80 && limit - s >= 4) {
+                const UBool *a = asciiBytes;
+                do {
+                    uint64_t q;
+                    uprv_memcpy(&q, s, 8);  // four units; their order does not matter
+                    if ((q & 0xff80ff80ff80ff80ULL) != 0) {
+                        break;
+                    }
+                    uint32_t c0 = (uint32_t)q & 0x7f, c1 = (uint32_t)(q >> 16) & 0x7f;
+                    uint32_t c2 = (uint32_t)(q >> 32) & 0x7f, c3 = (uint32_t)(q >> 48);
+                    if (want ? (a[c0] & a[c1] & a[c2] & a[c3]) == 0
+                             : (a[c0] | a[c1] | a[c2] | a[c3]) != 0) {
+                        break;
+                    }
+                    s += 4;
+                } while (limit - s >= 4);
+                if (s == limit) {
+                    return s;
+                }
+                c = *s;
+                if (c >= 0x800) {
+                    continue;
+                }
             }
-        } else if (c <= 0x7ff) {
-            if ((((table7FF[c & 0x3f] >> (c >> 6)) & 1) != 0) != want) {
-                return s;
+            // Four units per step while all are below U+0800.
+            if (limit - s >= 4) {
+                const UChar *limit4 = limit - 3;
+                do {
+                    uint32_t c1 = s[1], c2 = s[2], c3 = s[3];
+                    if ((c | c1 | c2 | c3) >= 0x800) {
+                        break;
+                    }
+                    uint64_t x0 = bits7FF[c >> 6] >> (c & 0x3f);
+                    uint64_t x1 = bits7FF[c1 >> 6] >> (c1 & 0x3f);
+                    uint64_t x2 = bits7FF[c2 >> 6] >> (c2 & 0x3f);
+                    uint64_t x3 = bits7FF[c3 >> 6] >> (c3 & 0x3f);
+                    uint64_t all = want ? x0 & x1 & x2 & x3 : ~(x0 | x1 | x2 | x3);
+                    if ((all & 1) == 0) {
+                        break;  // the unit-by-unit loop finds it
+                    }
+                    s += 4;
+                    if (s == limit) {
+                        return s;
+                    }
+                    c = *s;
+                } while (s < limit4);
+                if (c >= 0x800) {
+                    continue;
+                }
             }
-        } else if (!U16_IS_SURROGATE(c)) {
             do {
-                int32_t lead = c >> 12;
-                uint32_t twoBits = (bmpBlockBits[(c >> 6) & 0x3f] >> lead) & 0x10001;
-                if (containsBlock(twoBits, c, lead, cache) != want) {
+                if (contains7FF(c) != want) {
+                    return s;
+                }
+                if (++s == limit) {
+                    return s;
+                }
+                c = *s;
+            } while (c < 0x800);
+            continue;
+        } else if (!U16_IS_SURROGATE(c)) {
+            // Two units per step while both are in U+0800..U+FFFF, not surrogates, and
+            // their blocks have bitmaps.
+            while (limit - s >= 2) {
+                uint32_t c1 = s[1];
+                if (c1 < 0x800 || U16_IS_SURROGATE(c1)) {
+                    break;
+                }
+                uint32_t i0 = blockIndex[c >> 6];
+                uint32_t i1 = blockIndex[c1 >> 6];
+                if ((i0 == kNoBitmap) | (i1 == kNoBitmap)) {
+                    break;
+                }
+                uint64_t x0 = masks[i0] >> (c & 0x3f);
+                uint64_t x1 = masks[i1] >> (c1 & 0x3f);
+                if (!bothMatch<want>(x0, x1)) {
+                    return ((x0 & 1) != 0) != want ? s : s + 1;
+                }
+                s += 2;
+                if (s == limit) {
+                    return s;
+                }
+                c = *s;
+                if (c < 0x800 || U16_IS_SURROGATE(c)) {
+                    break;
+                }
+            }
+            if (c < 0x800 || U16_IS_SURROGATE(c)) {
+                continue;
+            }
+            do {
+                if (containsInBlock(c >> 6, c, masks, cache) != want) {
                     return s;
                 }
                 if (++s == limit) {
@@ -266,7 +404,7 @@ const UChar *BMPSet::spanT(const UChar *s, const UChar *limit) const {
             ++s;  // the lead; the trail below
         } else {
             // An unpaired surrogate.
-            if ((containsSlow(c, list4kStarts[0xd], list4kStarts[0xe]) != 0) != want) {
+            if ((containsSlow((UChar32)c, list4kStarts[0xd], list4kStarts[0xe]) != 0) != want) {
                 return s;
             }
         }
@@ -279,22 +417,24 @@ const UChar *BMPSet::spanT(const UChar *s, const UChar *limit) const {
 template <bool want>
 const UChar *BMPSet::spanBackT(const UChar *s, const UChar *limit) const {
     BlockCache cache;
+    const uint64_t *const masks = blockMasks;
     // limit > s: the unit before limit is the next one to test.
     for (;;) {
-        UChar c = limit[-1];
-        if (c <= 0x7f) {
-            if ((asciiBytes[c] != 0) != want) {
-                return limit;
-            }
-        } else if (c <= 0x7ff) {
-            if ((((table7FF[c & 0x3f] >> (c >> 6)) & 1) != 0) != want) {
-                return limit;
-            }
+        uint32_t c = limit[-1];
+        if (c < 0x800) {
+            do {
+                if (contains7FF(c) != want) {
+                    return limit;
+                }
+                if (--limit == s) {
+                    return s;
+                }
+                c = limit[-1];
+            } while (c < 0x800);
+            continue;
         } else if (!U16_IS_SURROGATE(c)) {
             do {
-                int32_t lead = c >> 12;
-                uint32_t twoBits = (bmpBlockBits[(c >> 6) & 0x3f] >> lead) & 0x10001;
-                if (containsBlock(twoBits, c, lead, cache) != want) {
+                if (containsInBlock(c >> 6, c, masks, cache) != want) {
                     return limit;
                 }
                 if (--limit == s) {
@@ -311,7 +451,7 @@ const UChar *BMPSet::spanBackT(const UChar *s, const UChar *limit) const {
             }
             --limit;  // the trail; the lead below
         } else {
-            if ((containsSlow(c, list4kStarts[0xd], list4kStarts[0xe]) != 0) != want) {
+            if ((containsSlow((UChar32)c, list4kStarts[0xd], list4kStarts[0xe]) != 0) != want) {
                 return limit;
             }
         }
@@ -324,20 +464,50 @@ const UChar *BMPSet::spanBackT(const UChar *s, const UChar *limit) const {
 template <bool want>
 const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
     BlockCache cache;
+    const uint64_t *const masks = blockMasks;
     const uint8_t *limit = s + length;
     uint8_t b = *s;
     if (b < 0x80) {
-        // The ASCII run at the start.
+        // The ASCII run at the start: eight bytes per step while they are ASCII and
+        // in the span, then byte by byte.
+        const UBool *a = asciiBytes;
+        while (limit - s >= 8) {
+            uint64_t q;
+#if U_IS_BIG_ENDIAN
+            q = 0;
+            for (int32_t k = 7; k >= 0; --k) {
+                q = (q << 8) | s[k];
+            }
+#else
+            uprv_memcpy(&q, s, 8);
+#endif
+            if ((q & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            uint32_t and8 = a[q & 0x7f] & a[(q >> 8) & 0x7f] & a[(q >> 16) & 0x7f] &
+                            a[(q >> 24) & 0x7f] & a[(q >> 32) & 0x7f] & a[(q >> 40) & 0x7f] &
+                            a[(q >> 48) & 0x7f] & a[q >> 56];
+            uint32_t or8 = a[q & 0x7f] | a[(q >> 8) & 0x7f] | a[(q >> 16) & 0x7f] |
+                           a[(q >> 24) & 0x7f] | a[(q >> 32) & 0x7f] | a[(q >> 40) & 0x7f] |
+                           a[(q >> 48) & 0x7f] | a[q >> 56];
+            if (want ? and8 == 0 : or8 != 0) {
+                break;
+            }
+            s += 8;
+        }
+        if (s == limit) {
+            return limit;
+        }
         for (;;) {
+            b = *s;
+            if (b >= 0x80) {
+                break;
+            }
             if ((asciiBytes[b] != 0) != want) {
                 return s;
             }
             if (++s == limit) {
                 return limit;
-            }
-            b = *s;
-            if (b >= 0x80) {
-                break;
             }
         }
         length = (int32_t)(limit - s);
@@ -369,7 +539,31 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
         // Single bytes (ASCII and stray trail bytes, which hold the U+FFFD value) and
         // two-byte sequences, mixed as in alphabetic text; s[1] is readable below last.
         const uint8_t *last = limit - 1;
+        const uint8_t *limit4 = limit - 3;
         for (;;) {
+            if (s < limit4) {
+                uint32_t q;
+#if U_IS_BIG_ENDIAN
+                q = s[0] | ((uint32_t)s[1] << 8) | ((uint32_t)s[2] << 16) |
+                    ((uint32_t)s[3] << 24);
+#else
+                uprv_memcpy(&q, s, 4);
+#endif
+                if ((q & 0xc0e0c0e0) == 0x80c080c0) {
+                    // Two two-byte sequences.
+                    uint32_t x0 = table7FF[(q >> 8) & 0x3f] >> (q & 0x1f);
+                    uint32_t x1 = table7FF[(q >> 24) & 0x3f] >> ((q >> 16) & 0x1f);
+                    uint32_t all = want ? x0 & x1 : ~(x0 | x1);
+                    if ((all & 1) == 0) {
+                        return ((x0 & 1) != 0) != want ? s : s + 2;
+                    }
+                    s += 4;
+                    if (s >= limit) {
+                        return end;
+                    }
+                    continue;
+                }
+            }
             b = *s;
             if (b < 0xc0) {
                 if ((asciiBytes[b] != 0) != want) {
@@ -390,25 +584,55 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
         }
         if ((uint8_t)(b - 0xe0) < 0x10) {
             // A run of three-byte sequences.
-            bool ran = false;
-            while (limit - s > 2 && U8_IS_TRAIL(s[1]) && U8_IS_TRAIL(s[2])) {
-                int32_t l = b & 0xf;
-                uint32_t twoBits = (bmpBlockBits[s[1] - 0x80] >> l) & 0x10001;
-                UChar32 c = (l << 12) | ((s[1] - 0x80) << 6) | (s[2] - 0x80);
-                if (containsBlock(twoBits, c, l, cache) != want) {
+            const uint8_t *start = s;
+            // Two sequences per step while their blocks have bitmaps; eight bytes are
+            // read, all below limit.
+            if (limit - s >= 8) {
+                const uint8_t *limit8 = limit - 7;
+                while (s < limit8) {
+                    // The eight bytes at s, little-endian: two sequences in bytes 0..5.
+                    uint64_t q;
+#if U_IS_BIG_ENDIAN
+                    q = 0;
+                    for (int32_t k = 7; k >= 0; --k) {
+                        q = (q << 8) | s[k];
+                    }
+#else
+                    uprv_memcpy(&q, s, 8);
+#endif
+                    uint32_t w0 = (uint32_t)q & 0xffffff;
+                    uint32_t w1 = (uint32_t)(q >> 24) & 0xffffff;
+                    // E0..EF, then two trail bytes, for both.
+                    if (((w0 & 0xc0c0f0) != 0x8080e0) | ((w1 & 0xc0c0f0) != 0x8080e0)) {
+                        break;
+                    }
+                    uint32_t i0 = blockIndex[((w0 & 0xf) << 6) | ((w0 >> 8) & 0x3f)];
+                    uint32_t i1 = blockIndex[((w1 & 0xf) << 6) | ((w1 >> 8) & 0x3f)];
+                    if ((i0 == kNoBitmap) | (i1 == kNoBitmap)) {
+                        break;
+                    }
+                    uint64_t x0 = masks[i0] >> ((w0 >> 16) & 0x3f);
+                    uint64_t x1 = masks[i1] >> ((w1 >> 16) & 0x3f);
+                    if (!bothMatch<want>(x0, x1)) {
+                        return ((x0 & 1) != 0) != want ? s : s + 3;
+                    }
+                    s += 6;
+                }
+            }
+            const uint8_t *limit3 = limit - 2;
+            while (s < limit3) {
+                uint32_t b0 = s[0];
+                uint32_t t1 = s[1] ^ 0x80;
+                uint32_t t2 = s[2] ^ 0x80;
+                if ((b0 - 0xe0) >= 0x10 || (t1 | t2) > 0x3f) {
+                    break;
+                }
+                if (containsInBlock(((b0 & 0xf) << 6) | t1, t2, masks, cache) != want) {
                     return s;
                 }
                 s += 3;
-                if (s >= limit) {
-                    return end;
-                }
-                b = *s;
-                ran = true;
-                if ((uint8_t)(b - 0xe0) >= 0x10) {
-                    break;
-                }
             }
-            if (ran) {
+            if (s != start) {
                 continue;
             }
         }
@@ -440,6 +664,7 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
 template <bool want>
 int32_t BMPSet::spanBackUTF8T(const uint8_t *s, int32_t length) const {
     BlockCache cache;
+    const uint64_t *const masks = blockMasks;
     const bool fffdIn = asciiBytes[0x80] != 0;
     do {
         uint8_t b = s[--length];
@@ -466,11 +691,9 @@ int32_t BMPSet::spanBackUTF8T(const uint8_t *s, int32_t length) const {
             if (c < 0) {
                 in = fffdIn;
             } else if (c <= 0x7ff) {
-                in = ((table7FF[c & 0x3f] >> (c >> 6)) & 1) != 0;
+                in = contains7FF((uint32_t)c);
             } else if (c <= 0xffff) {
-                int32_t l = c >> 12;
-                uint32_t twoBits = (bmpBlockBits[(c >> 6) & 0x3f] >> l) & 0x10001;
-                in = containsBlock(twoBits, c, l, cache);
+                in = containsInBlock((uint32_t)c >> 6, (uint32_t)c, masks, cache);
             } else {
                 in = containsSlow(c, list4kStarts[0x10], list4kStarts[0x11]) != 0;
             }

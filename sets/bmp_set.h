@@ -1,9 +1,9 @@
 // BMPSet: the read-only membership and span accelerator of a frozen set whose
 // strings do not matter for spans. Bit tables answer U+0000..U+FFFF with one or
-// two reads; a 64-code-point block that is only partly in the set, and every
-// supplementary code point, fall back to a binary search over the owner's
-// inversion list bounded to one 4K block. Ill-formed UTF-8 has the membership
-// of U+FFFD.
+// two reads; a 64-code-point block that is only partly in the set gets its own
+// bitmap (up to a bound) and otherwise, like every supplementary code point, falls
+// back to a binary search over the owner's inversion list bounded to one 4K block.
+// Ill-formed UTF-8 has the membership of U+FFFD.
 #ifndef ZYL_SETS_BMP_SET_H
 #define ZYL_SETS_BMP_SET_H
 
@@ -40,8 +40,9 @@ private:
         return (UBool)(findCodePoint(c, lo, hi) & 1);
     }
 
-    // The bits of the mixed 64-blocks met in one span call, direct-mapped by block
-    // number: text in one script keeps coming back to the same few blocks.
+    // The bits of the mixed 64-blocks without a bitmap (see blockIndex) met in one
+    // span call, direct-mapped by block number: text in one script keeps coming back
+    // to the same few blocks.
     struct BlockCache {
         int32_t block[4] = {-1, -1, -1, -1};
         uint64_t mask[4];
@@ -60,6 +61,29 @@ private:
         }
         return ((cache.mask[block & 3] >> (c & 0x3f)) & 1) != 0;
     }
+
+    // Membership of c & 0x3f in 64-block block (0..0x3ff) as the three-byte UTF-8
+    // forms see it: blocks below U+0800 and the surrogate blocks have the value of
+    // U+FFFD. Two table reads, unless the block is mixed and has no bitmap.
+    // masks: blockMasks, held in a local by the loops (the slow path calls out).
+    inline bool containsInBlock(uint32_t block, uint32_t c, const uint64_t *masks,
+                                BlockCache &cache) const {
+        uint32_t index = blockIndex[block];
+        if (index != kNoBitmap) {
+            return ((masks[index] >> (c & 0x3f)) & 1) != 0;
+        }
+        return containsBlock(0x10001, (UChar32)((block << 6) | (c & 0x3f)),
+                             (int32_t)(block >> 6), cache);
+    }
+    // Membership of c <= 0x7ff.
+    inline bool contains7FF(uint32_t c) const { return ((bits7FF[c >> 6] >> (c & 0x3f)) & 1) != 0; }
+    // Two lookups x0, x1 (the bit of interest in bit 0) that both match want.
+    template <bool want>
+    static inline bool bothMatch(uint64_t x0, uint64_t x1) {
+        return want ? ((x0 & x1) & 1) != 0 : ((x0 | x1) & 1) == 0;
+    }
+    void initBlockMasks();
+    uint64_t blockMask(int32_t block) const;
 
     template <bool want>
     const UChar *spanT(const UChar *s, const UChar *limit) const;
@@ -81,6 +105,23 @@ private:
     int32_t list4kStarts[18];
     const int32_t *list;
     int32_t listLength;
+
+    // Faster forms of the tables above, for the span loops.
+    // U+0000..U+07FF, one bit per code point: c is bit (c & 0x3f) of word (c >> 6).
+    uint64_t bits7FF[32];
+    // Per 64-block of the BMP (c >> 6): the index of its bitmap in blockMasks (0: no
+    // code point, 1: all of them; the first kMaxBitmaps mixed blocks get their own
+    // bitmap), or kNoBitmap (a mixed block that asks the list). The blocks below
+    // U+0800 and the surrogate blocks, reached only through ill-formed three-byte
+    // UTF-8, hold the value of U+FFFD as in bmpBlockBits.
+    static const uint8_t kNoBitmap = 0xff;
+    static const int32_t kMaxBitmaps = 0xfd;
+    uint8_t blockIndex[0x400];
+    // The bitmaps: none, all, then those of the mixed blocks; heap-allocated (at most
+    // 2 + kMaxBitmaps words), or wholeMasks when no block is mixed or the allocation
+    // failed (then every mixed block asks the list).
+    const uint64_t *blockMasks;
+    uint64_t wholeMasks[2];
 };
 
 U_NAMESPACE_END

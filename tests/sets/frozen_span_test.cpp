@@ -4,6 +4,7 @@
 // UTF-8 with ill-formed sequences); plus the lifecycle of the accelerators.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,9 +14,15 @@
 #include "zyl/unicode_set.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
+#include "tests/sets/naive_span.h"
 
 using zyl_4_1::UnicodeSet;
 using zyl_4_1::UnicodeString;
+using naive_span::hasUnpairedSurrogate;
+using naive_span::NaiveSpan;
+using naive_span::toUtf8;
+using naive_span::Utf16Model;
+using naive_span::Utf8Model;
 
 namespace {
 
@@ -27,214 +34,12 @@ std::u16string fromUs(const UnicodeString &s) {
     return std::u16string(s.getBuffer(), s.getBuffer() + s.length());
 }
 
-// UTF-8 of UTF-16 text; an unpaired surrogate becomes its (ill-formed) 3-byte form.
-std::string toUtf8(const std::u16string &s) {
-    std::string out;
-    for (int32_t i = 0; i < (int32_t)s.size();) {
-        UChar32 c;
-        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
-        if (U_IS_SURROGATE(c)) {
-            out += (char)0xed;
-            out += (char)(0x80 | ((c >> 6) & 0x3f));
-            out += (char)(0x80 | (c & 0x3f));
-            continue;
-        }
-        uint8_t buf[4];
-        int32_t n = 0;
-        U8_APPEND_UNSAFE(buf, n, c);
-        out.append((const char *)buf, n);
-    }
-    return out;
-}
-
-bool hasUnpairedSurrogate(const std::u16string &s) {
-    for (int32_t i = 0; i < (int32_t)s.size();) {
-        UChar32 c;
-        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
-        if (U_IS_SURROGATE(c)) return true;
-    }
-    return false;
-}
-
 UnicodeSet makeSet(const std::vector<Range> &ranges, const std::vector<std::u16string> &strs) {
     UnicodeSet set;
     for (const Range &r : ranges) set.add(r.first, r.second);
     for (const std::u16string &s : strs) set.add(us(s));
     return set;
 }
-
-// --- the naive spans ----------------------------------------------------------------
-
-struct Utf16Model {
-    typedef std::u16string Str;
-    static void next(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
-        int32_t i = p;
-        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
-        k = i - p;
-    }
-    static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
-        int32_t i = p;
-        U16_PREV(s.data(), 0, i, c);
-        k = p - i;
-    }
-    // Equal units, and no surrogate pair of the text is split at either end.
-    static bool match(const Str &s, int32_t st, const Str &str) {
-        int32_t n = (int32_t)s.size(), e = st + (int32_t)str.size();
-        if (st < 0 || e > n || s.compare(st, str.size(), str) != 0) return false;
-        if (st > 0 && U16_IS_LEAD(s[st - 1]) && U16_IS_TRAIL(s[st])) return false;
-        return !(e < n && U16_IS_LEAD(s[e - 1]) && U16_IS_TRAIL(s[e]));
-    }
-};
-
-struct Utf8Model {
-    typedef std::string Str;
-    static void next(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
-        int32_t i = p;
-        U8_NEXT((const uint8_t *)s.data(), i, (int32_t)s.size(), c);
-        k = i - p;
-    }
-    static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
-        int32_t i = p;
-        U8_PREV((const uint8_t *)s.data(), 0, i, c);
-        k = p - i;
-    }
-    // Equal bytes, not starting on a trail byte.
-    static bool match(const Str &s, int32_t st, const Str &str) {
-        int32_t n = (int32_t)s.size();
-        if (st < 0 || st + (int32_t)str.size() > n || s.compare(st, str.size(), str) != 0)
-            return false;
-        return !U8_IS_TRAIL((uint8_t)s[st]);
-    }
-};
-
-// Spans by brute force. An ill-formed sequence counts as U+FFFD.
-template <typename M>
-struct NaiveSpan {
-    typedef typename M::Str Str;
-    const UnicodeSet &set;
-    std::vector<Str> strs;  // the strings that have a form in this encoding
-
-    bool in(UChar32 c) const { return set.contains(c < 0 ? 0xfffd : c); }
-
-    int32_t cpSpan(const Str &s, int32_t p) const {
-        for (UChar32 c; p < (int32_t)s.size();) {
-            int32_t k;
-            M::next(s, p, c, k);
-            if (!in(c)) break;
-            p += k;
-        }
-        return p;
-    }
-    int32_t cpSpanBack(const Str &s, int32_t p) const {
-        for (UChar32 c; p > 0;) {
-            int32_t k;
-            M::prev(s, p, c, k);
-            if (!in(c)) break;
-            p -= k;
-        }
-        return p;
-    }
-
-    int32_t span(const Str &s, USetSpanCondition cond, bool back) const {
-        const int32_t n = (int32_t)s.size();
-        if (cond == USET_SPAN_NOT_CONTAINED) {
-            // Up to the first contained code point or string match.
-            for (int32_t p = back ? n : 0; back ? p > 0 : p < n;) {
-                UChar32 c;
-                int32_t k;
-                back ? M::prev(s, p, c, k) : M::next(s, p, c, k);
-                if (in(c)) return p;
-                for (const Str &str : strs)
-                    if (M::match(s, back ? p - (int32_t)str.size() : p, str)) return p;
-                p += back ? -k : k;
-            }
-            return back ? 0 : n;
-        }
-        if (cond == USET_SPAN_CONTAINED) {
-            // The furthest position reachable over contained code points and matches.
-            std::vector<bool> reach(n + 1, false);
-            int32_t best = back ? n : 0;
-            reach[best] = true;
-            for (int32_t p = best; back ? p >= 0 : p <= n; p += back ? -1 : 1) {
-                if (!reach[p]) continue;
-                best = p;
-                if (p == (back ? 0 : n)) break;
-                UChar32 c;
-                int32_t k;
-                back ? M::prev(s, p, c, k) : M::next(s, p, c, k);
-                if (in(c)) reach[back ? p - k : p + k] = true;
-                for (const Str &str : strs) {
-                    int32_t L = (int32_t)str.size();
-                    if (M::match(s, back ? p - L : p, str)) reach[back ? p - L : p + L] = true;
-                }
-            }
-            return best;
-        }
-        return back ? simpleBack(s) : simple(s);
-    }
-
-    // Simple: among the matches that begin inside the code point run before the
-    // position (or at it) and end at or after it, the one that starts earliest,
-    // then the longest; else the next code point run.
-    int32_t simple(const Str &s) const {
-        const int32_t n = (int32_t)s.size();
-        int32_t pos = cpSpan(s, 0), runStart = 0;
-        for (;;) {
-            if (pos == n) return n;
-            int32_t bestOverlap = -1, bestInc = -1;
-            for (const Str &str : strs) {
-                int32_t L = (int32_t)str.size();
-                for (int32_t q = runStart; q <= pos; ++q) {
-                    int32_t overlap = pos - q, inc = q + L - pos;
-                    if (inc < 0 || !M::match(s, q, str)) continue;
-                    if (overlap > bestOverlap || (overlap == bestOverlap && inc > bestInc)) {
-                        bestOverlap = overlap;
-                        bestInc = inc;
-                    }
-                }
-            }
-            if (bestOverlap >= 0) {
-                pos += bestInc;
-                runStart = pos;
-                continue;
-            }
-            if (runStart != pos || pos == 0) return pos;
-            int32_t end = cpSpan(s, pos);
-            if (end == n || end == pos) return end;
-            runStart = pos;
-            pos = end;
-        }
-    }
-    int32_t simpleBack(const Str &s) const {
-        const int32_t n = (int32_t)s.size();
-        int32_t pos = cpSpanBack(s, n), runEnd = n;
-        for (;;) {
-            if (pos == 0) return 0;
-            int32_t bestOverlap = -1, bestDec = -1;
-            for (const Str &str : strs) {
-                int32_t L = (int32_t)str.size();
-                for (int32_t e = runEnd; e >= pos; --e) {
-                    int32_t overlap = e - pos, dec = pos - (e - L);
-                    if (dec < 0 || !M::match(s, e - L, str)) continue;
-                    if (overlap > bestOverlap || (overlap == bestOverlap && dec > bestDec)) {
-                        bestOverlap = overlap;
-                        bestDec = dec;
-                    }
-                }
-            }
-            if (bestOverlap >= 0) {
-                pos -= bestDec;
-                runEnd = pos;
-                continue;
-            }
-            if (runEnd != pos || pos == n) return pos;
-            int32_t start = cpSpanBack(s, pos);
-            if (start == 0 || start == pos) return start;
-            runEnd = pos;
-            pos = start;
-        }
-    }
-};
 
 // --- random sets and texts --------------------------------------------------------------
 
@@ -385,6 +190,8 @@ TEST(FrozenSetSpan, ContainsEqualsThawedForEveryCodePoint) {
     };
     std::vector<Range> alternate;  // every other code point of one 4K block
     for (UChar32 c = 0x3000; c < 0x4000; c += 2) alternate.push_back({c, c});
+    std::vector<Range> everyBlockMixed;  // more mixed 64-blocks than the bitmaps cover
+    for (UChar32 c = 0x805; c < 0x10000; c += 0x40) everyBlockMixed.push_back({c, c + 7});
     const Case cases[] = {
         {"empty", {}, {}},
         {"all", {{0, 0x10ffff}}, {}},
@@ -398,6 +205,7 @@ TEST(FrozenSetSpan, ContainsEqualsThawedForEveryCodePoint) {
         {"supplementary only", {{0x10000, 0x1ffff}, {0x10fffe, 0x10ffff}}, {}},
         {"BMP and beyond", {{0x7ff, 0x10040}}, {}},
         {"alternating code points", alternate, {}},
+        {"every 64-block mixed", everyBlockMixed, {}},
         {"with relevant strings", {{0x61, 0x62}, {0x4e00, 0x4e40}}, {u"ax", u"\U0001F600a"}},
     };
     for (const Case &c : cases) {
@@ -412,6 +220,46 @@ TEST(FrozenSetSpan, ContainsEqualsThawedForEveryCodePoint) {
         EXPECT_EQ(-2, mismatch) << c.why;
         EXPECT_FALSE(frozen.contains((UChar32)0x7fffffff)) << c.why;
         EXPECT_FALSE(frozen.contains((UChar32)-0x10000)) << c.why;
+    }
+}
+
+// Every 64-block of the BMP mixed (one code point left out of each): the first mixed
+// blocks answer from their bitmaps, the rest from the list; spans over the whole BMP
+// cross both kinds, in a frozen set and in a copy of it.
+TEST(FrozenSetSpan, SpansAcrossMoreMixedBlocksThanBitmaps) {
+    UnicodeSet thawed(0, 0x10ffff);
+    for (UChar32 c = 0x83f; c < 0x10000; c += 0x40) thawed.remove(c);
+    UnicodeSet frozen(thawed);
+    frozen.freeze();
+    UnicodeSet copy(frozen);
+    std::u16string text;
+    for (UChar32 c = 0x800; c < 0x10000; ++c) {
+        if ((c & 0x3f) != 0x3f && !U_IS_SURROGATE(c)) text += (char16_t)c;
+    }
+    for (UChar32 stop : {(UChar32)0x1fbf, (UChar32)0xd7bf, (UChar32)0xffbf}) {
+        for (bool atEnd : {false, true}) {
+            // The left-out code point at one place, then the rest of the text.
+            std::u16string t = text;
+            size_t at = atEnd ? t.size() : t.find((char16_t)(stop - 1)) + 1;
+            t.insert(at, 1, (char16_t)stop);
+            std::string t8 = toUtf8(t);
+            const int32_t n = (int32_t)t.size(), n8 = (int32_t)t8.size();
+            const int32_t at8 = (int32_t)toUtf8(t.substr(0, at)).size();
+            char why[40];
+            std::snprintf(why, sizeof(why), "U+%04X%s", stop, atEnd ? " at the end" : "");
+            for (const UnicodeSet *set : {&frozen, &copy}) {
+                ASSERT_TRUE(set->isFrozen());
+                EXPECT_EQ((int32_t)at, set->span(t.data(), n, USET_SPAN_CONTAINED)) << why;
+                EXPECT_EQ((int32_t)at + 1, set->spanBack(t.data(), n, USET_SPAN_CONTAINED))
+                    << why;
+                EXPECT_EQ(1, set->span(t.data() + at, n - (int32_t)at, USET_SPAN_NOT_CONTAINED))
+                    << why;
+                EXPECT_EQ(at8, set->spanUTF8(t8.data(), n8, USET_SPAN_CONTAINED)) << why;
+                EXPECT_EQ(at8 + 3, set->spanBackUTF8(t8.data(), n8, USET_SPAN_CONTAINED)) << why;
+                EXPECT_EQ(3, set->spanUTF8(t8.data() + at8, n8 - at8, USET_SPAN_NOT_CONTAINED))
+                    << why;
+            }
+        }
     }
 }
 

@@ -11,219 +11,18 @@
 #include "zyl/unicode_set.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
+#include "tests/sets/naive_span.h"
 
 using zyl_4_1::UnicodeSet;
 using zyl_4_1::UnicodeString;
+using naive_span::NaiveSpan;
+using naive_span::toUtf8;
+using naive_span::Utf16Model;
+using naive_span::Utf8Model;
 
 namespace {
 
 UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
-
-std::string toUtf8(const std::u16string &s) {
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        UChar32 c;
-        U16_NEXT(s.data(), i, s.size(), c);
-        uint8_t buf[4];
-        int32_t n = 0;
-        U8_APPEND_UNSAFE(buf, n, c);
-        out.append((const char *)buf, n);
-    }
-    return out;
-}
-
-// The text model of one encoding: code point steps and the string match rule.
-struct U16 {
-    typedef std::u16string Str;
-    static void next(const Str &s, int32_t p, UChar32 &c, int32_t &n) {
-        int32_t i = p;
-        U16_NEXT(s.data(), i, (int32_t)s.size(), c);
-        n = i - p;
-    }
-    static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &n) {
-        int32_t i = p;
-        U16_PREV(s.data(), 0, i, c);
-        n = p - i;
-    }
-    static bool match(const Str &s, int32_t st, const Str &str) {
-        int32_t L = (int32_t)str.size(), n = (int32_t)s.size();
-        if (st < 0 || st + L > n || s.compare(st, L, str) != 0) return false;
-        if (st > 0 && U16_IS_LEAD(s[st - 1]) && U16_IS_TRAIL(s[st])) return false;
-        return !(st + L < n && U16_IS_LEAD(s[st + L - 1]) && U16_IS_TRAIL(s[st + L]));
-    }
-};
-
-struct U8 {
-    typedef std::string Str;
-    static void next(const Str &s, int32_t p, UChar32 &c, int32_t &n) {
-        int32_t i = p;
-        U8_NEXT((const uint8_t *)s.data(), i, (int32_t)s.size(), c);
-        n = i - p;
-    }
-    static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &n) {
-        int32_t i = p;
-        U8_PREV((const uint8_t *)s.data(), 0, i, c);
-        n = p - i;
-    }
-    static bool match(const Str &s, int32_t st, const Str &str) {
-        int32_t L = (int32_t)str.size(), n = (int32_t)s.size();
-        if (st < 0 || st + L > n || s.compare(st, L, str) != 0) return false;
-        return !U8_IS_TRAIL((uint8_t)s[st]);
-    }
-};
-
-template <typename T>
-struct Naive {
-    const UnicodeSet &set;
-    std::vector<typename T::Str> strs;
-    bool anyRelevant = false;
-
-    bool in(UChar32 c) const { return set.contains(c < 0 ? 0xfffd : c); }
-    int32_t cpSpan(const typename T::Str &s, int32_t p) const {
-        while (p < (int32_t)s.size()) {
-            UChar32 c; int32_t n;
-            T::next(s, p, c, n);
-            if (!in(c)) break;
-            p += n;
-        }
-        return p;
-    }
-    int32_t cpSpanBack(const typename T::Str &s, int32_t p) const {
-        while (p > 0) {
-            UChar32 c; int32_t n;
-            T::prev(s, p, c, n);
-            if (!in(c)) break;
-            p -= n;
-        }
-        return p;
-    }
-    int32_t headSpan(const typename T::Str &str) const { return cpSpan(str, 0); }
-
-    // Contained: the furthest position reachable by contained code points and matches.
-    int32_t contained(const typename T::Str &s) const {
-        int32_t n = (int32_t)s.size();
-        std::vector<bool> reach(n + 1, false);
-        reach[0] = true;
-        int32_t best = 0;
-        for (int32_t p = 0; p <= n; ++p) {
-            if (!reach[p]) continue;
-            best = p;
-            if (p == n) break;
-            UChar32 c; int32_t k;
-            T::next(s, p, c, k);
-            if (in(c)) reach[p + k] = true;
-            for (auto &str : strs)
-                if (T::match(s, p, str)) reach[p + str.size()] = true;
-        }
-        return best;
-    }
-    int32_t containedBack(const typename T::Str &s) const {
-        int32_t n = (int32_t)s.size();
-        std::vector<bool> reach(n + 1, false);
-        reach[n] = true;
-        int32_t best = n;
-        for (int32_t p = n; p >= 0; --p) {
-            if (!reach[p]) continue;
-            best = p;
-            if (p == 0) break;
-            UChar32 c; int32_t k;
-            T::prev(s, p, c, k);
-            if (in(c)) reach[p - k] = true;
-            for (auto &str : strs)
-                if (T::match(s, p - (int32_t)str.size(), str)) reach[p - str.size()] = true;
-        }
-        return best;
-    }
-    int32_t notContained(const typename T::Str &s) const {
-        int32_t p = 0, n = (int32_t)s.size();
-        while (p < n) {
-            UChar32 c; int32_t k;
-            T::next(s, p, c, k);
-            if (in(c)) return p;
-            for (auto &str : strs)
-                if (T::match(s, p, str)) return p;
-            p += k;
-        }
-        return n;
-    }
-    int32_t notContainedBack(const typename T::Str &s) const {
-        int32_t p = (int32_t)s.size();
-        while (p > 0) {
-            UChar32 c; int32_t k;
-            T::prev(s, p, c, k);
-            if (in(c)) return p;
-            for (auto &str : strs)
-                if (T::match(s, p - (int32_t)str.size(), str)) return p;
-            p -= k;
-        }
-        return 0;
-    }
-    // Simple: from the run of code points before the position, the match that
-    // starts earliest (then the longest) wins; else the next run of code points.
-    int32_t simple(const typename T::Str &s) const {
-        if (!anyRelevant) return cpSpan(s, 0);
-        int32_t n = (int32_t)s.size();
-        int32_t pos = cpSpan(s, 0), run = pos;
-        if (pos == n) return n;
-        for (;;) {
-            int32_t bestStart = -1, bestEnd = -1;
-            for (auto &str : strs) {
-                int32_t L = (int32_t)str.size();
-                for (int32_t st = pos - run; st <= pos; ++st) {
-                    if (st + L < pos || st + L > n || (st + L == pos && run == 0)) continue;
-                    if (!T::match(s, st, str)) continue;
-                    if (bestStart < 0 || st < bestStart || (st == bestStart && st + L > bestEnd)) {
-                        bestStart = st;
-                        bestEnd = st + L;
-                    }
-                }
-            }
-            if (bestStart >= 0) {
-                pos = bestEnd;
-                if (pos == n) return n;
-                run = 0;
-                continue;
-            }
-            if (run != 0 || pos == 0) return pos;
-            int32_t end = cpSpan(s, pos);
-            run = end - pos;
-            if (end == n || run == 0) return end;
-            pos = end;
-        }
-    }
-    int32_t simpleBack(const typename T::Str &s) const {
-        if (!anyRelevant) return cpSpanBack(s, (int32_t)s.size());
-        int32_t n = (int32_t)s.size();
-        int32_t pos = cpSpanBack(s, n), run = n - pos;
-        if (pos == 0) return 0;
-        for (;;) {
-            int32_t bestEnd = -1, bestStart = -1;
-            for (auto &str : strs) {
-                int32_t L = (int32_t)str.size();
-                for (int32_t e = pos + run; e >= pos; --e) {
-                    int32_t st = e - L;
-                    if (st > pos || st < 0 || (st == pos && run == 0)) continue;
-                    if (!T::match(s, st, str)) continue;
-                    if (bestEnd < 0 || e > bestEnd || (e == bestEnd && st < bestStart)) {
-                        bestEnd = e;
-                        bestStart = st;
-                    }
-                }
-            }
-            if (bestEnd >= 0) {
-                pos = bestStart;
-                if (pos == 0) return 0;
-                run = 0;
-                continue;
-            }
-            if (run != 0 || pos == n) return pos;
-            int32_t start = cpSpanBack(s, pos);
-            run = pos - start;
-            if (start == 0 || run == 0) return start;
-            pos = start;
-        }
-    }
-};
 
 const std::u16string kAlphabet[] = {u"a", u"b", u"c", u"\U00010000", u"\xD800", u"\xDC00", u"d"};
 
@@ -234,6 +33,8 @@ std::u16string randomText(std::mt19937 &rng, int maxLen, int alphabet) {
 }
 
 void runRandom(bool withSurrogates) {
+    const USetSpanCondition kConds[] = {USET_SPAN_CONTAINED, USET_SPAN_SIMPLE,
+                                        USET_SPAN_NOT_CONTAINED};
     std::mt19937 rng(withSurrogates ? 51 : 53);
     int alphabet = withSurrogates ? 7 : 4;  // UTF-8 needs well-formed text
     for (int round = 0; round < 400; ++round) {
@@ -246,42 +47,31 @@ void runRandom(bool withSurrogates) {
             set.add(us(s));
         }
         if (round % 5 == 0) set.freeze();  // a frozen set spans as the thawed one
-        Naive<U16> n16{set, {}};
-        Naive<U8> n8{set, {}};
+        NaiveSpan<Utf16Model> n16{set, {}};
+        NaiveSpan<Utf8Model> n8{set, {}};
         for (int32_t i = 0; i < set.getStringCount(); ++i) {
             const UnicodeString &s = *set.getString(i);
             std::u16string u(s.getBuffer(), s.getBuffer() + s.length());
             n16.strs.push_back(u);
-            n16.anyRelevant = n16.anyRelevant || n16.headSpan(u) < (int32_t)u.size();
-            if (!withSurrogates) {
-                std::string u8 = toUtf8(u);
-                n8.strs.push_back(u8);
-                n8.anyRelevant = n8.anyRelevant || n8.headSpan(u8) < (int32_t)u8.size();
-            }
+            if (!withSurrogates) n8.strs.push_back(toUtf8(u));
         }
         for (int t = 0; t < 30; ++t) {
             std::u16string text = randomText(rng, 10, alphabet);
             const UChar *p = text.data();
             int32_t len = (int32_t)text.size();
             std::string why = "round " + std::to_string(round) + " text #" + std::to_string(t);
-            EXPECT_EQ(n16.contained(text), set.span(p, len, USET_SPAN_CONTAINED)) << why;
-            EXPECT_EQ(n16.simple(text), set.span(p, len, USET_SPAN_SIMPLE)) << why;
-            EXPECT_EQ(n16.notContained(text), set.span(p, len, USET_SPAN_NOT_CONTAINED)) << why;
-            EXPECT_EQ(n16.containedBack(text), set.spanBack(p, len, USET_SPAN_CONTAINED)) << why;
-            EXPECT_EQ(n16.simpleBack(text), set.spanBack(p, len, USET_SPAN_SIMPLE)) << why;
-            EXPECT_EQ(n16.notContainedBack(text), set.spanBack(p, len, USET_SPAN_NOT_CONTAINED))
-                << why;
-            if (withSurrogates) continue;
             std::string t8 = toUtf8(text);
             const char *q = t8.data();
             int32_t len8 = (int32_t)t8.size();
-            EXPECT_EQ(n8.contained(t8), set.spanUTF8(q, len8, USET_SPAN_CONTAINED)) << why;
-            EXPECT_EQ(n8.simple(t8), set.spanUTF8(q, len8, USET_SPAN_SIMPLE)) << why;
-            EXPECT_EQ(n8.notContained(t8), set.spanUTF8(q, len8, USET_SPAN_NOT_CONTAINED)) << why;
-            EXPECT_EQ(n8.containedBack(t8), set.spanBackUTF8(q, len8, USET_SPAN_CONTAINED)) << why;
-            EXPECT_EQ(n8.simpleBack(t8), set.spanBackUTF8(q, len8, USET_SPAN_SIMPLE)) << why;
-            EXPECT_EQ(n8.notContainedBack(t8), set.spanBackUTF8(q, len8, USET_SPAN_NOT_CONTAINED))
-                << why;
+            for (USetSpanCondition cond : kConds) {
+                std::string w = why + " cond " + std::to_string(cond);
+                EXPECT_EQ(n16.span(text, cond, false), set.span(p, len, cond)) << w;
+                EXPECT_EQ(n16.span(text, cond, true), set.spanBack(p, len, cond)) << w << " back";
+                if (withSurrogates) continue;  // UTF-8 needs well-formed text
+                EXPECT_EQ(n8.span(t8, cond, false), set.spanUTF8(q, len8, cond)) << w << " utf-8";
+                EXPECT_EQ(n8.span(t8, cond, true), set.spanBackUTF8(q, len8, cond))
+                    << w << " utf-8 back";
+            }
         }
     }
 }
