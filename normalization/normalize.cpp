@@ -4,9 +4,11 @@
  *
  * Text that is already normalized passes in runs: units below the form's
  * threshold and units whose main value has none of the form's class or
- * quick-check bits are copied as one block. Decompositions are stored fully
- * decomposed and ordered, so canonical reordering is an insertion into the
- * ordered output since the last starter.
+ * quick-check bits are copied as one block; decomposing, marks that do not
+ * decompose and keep the canonical order stay in the block, and composing,
+ * segments that are decomposed already are composed as they are read.
+ * Decompositions are stored fully decomposed and ordered, so canonical
+ * reordering is an insertion into the ordered output since the last starter.
  */
 #include "normalization/norm_core.h"
 #include "zyl/memory.h"
@@ -394,6 +396,149 @@ bool composeHangul(UChar prev, UChar c, uint32_t v, const UChar *&src, const UCh
     return false;
 }
 
+/*
+ * For a code point with value v that decomposes, followed by src: when the
+ * code point stands alone (the next one starts a run that needs no
+ * lookup) and its decomposition has only starters that nothing combines with
+ * or that combine with nothing before them, that decomposition (the code
+ * point's composition as well); otherwise null.
+ */
+const UChar *inertDecomposition(uint32_t v, const UChar *src, const UChar *limit,
+                                uint32_t ccOrQCMask, uint32_t decompQCMask, UChar minNoMaybe,
+                                int32_t &length) {
+    if ((v & decompQCMask) == 0 || isSpecial(v)) {
+        return nullptr;
+    }
+    if (src != limit && *src >= minNoMaybe && (norm32(*src) & ccOrQCMask) != 0) {
+        return nullptr;
+    }
+    uint8_t cc, trailCC;
+    const UChar *d = decomposition(v, decompQCMask, length, cc, trailCC);
+    if (cc != 0 || trailCC != 0) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < length; ++i) {
+        uint32_t w = norm32(d[i]);
+        if (isSpecial(w) || (w & (CC_MASK | COMBINES_BACK)) != 0 ||
+            (i == 0 && (w & ccOrQCMask & QC_MASK) != 0)) {
+            return nullptr;
+        }
+    }
+    return d;
+}
+
+/* The longest segment composeDecomposedSegment() takes. */
+const int32_t kShortSegment = 32;
+
+/*
+ * The composition of a short segment that needs no decomposition: when
+ * [start, src) and the code points after src up to the next starter (where
+ * findNextStarter stops) neither decompose nor break the canonical order,
+ * writes its composition to out (kShortSegment units) and returns the
+ * segment's end; otherwise returns null. A starter followed by marks is
+ * composed while it is read; other segments are recomposed from a copy.
+ * No exclusions.
+ */
+const UChar *composeDecomposedSegment(const UChar *start, const UChar *src, const UChar *limit,
+                                      uint32_t ccOrQCMask, uint32_t decompQCMask,
+                                      UChar minNoMaybe, int32_t options, UChar *out,
+                                      int32_t &outLength, uint8_t &trailCC) {
+    const bool legacy = (options & UNORM_LEGACY_BLOCKING) != 0;
+    bool simple = true;      // so far a starter and marks, composed in out
+    bool combining = false;  // out starts with a starter that combines forward
+    int32_t length = 0, starterLength = 0;
+    uint16_t fwdIndex = 0;
+    uint8_t orderCC = 0, prevCC = 0;
+    const UChar *p = start;
+    for (; p != limit; ++p) {
+        UChar c = *p;
+        uint32_t v;
+        if (p >= src && (c < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+            break;
+        }
+        if (p < src) {
+            v = norm32(c);
+        }
+        if (isSpecial(v) || (v & decompQCMask) != 0 || p - start >= kShortSegment) {
+            return nullptr;
+        }
+        uint8_t cc = ccOf(v);
+        if (cc != 0 && cc < orderCC) {
+            return nullptr;
+        }
+        orderCC = cc;
+        if (!simple) {
+            continue;
+        }
+        if (p == start || cc == 0) {
+            if (p != start || cc != 0) {
+                simple = false;
+                continue;
+            }
+            out[0] = c;
+            length = starterLength = 1;
+            combining = (v & COMBINES_FWD) != 0;
+            if (combining) {
+                fwdIndex = gExtraData[(v >> EXTRA_SHIFT) - 1];
+            }
+            continue;
+        }
+        if ((v & COMBINES_BACK) != 0 && combining && (fwdIndex & 0x8000) == 0 &&
+            (legacy ? (prevCC != cc || prevCC == 0) : (prevCC < cc || prevCC == 0))) {
+            UChar v1, v2;
+            bool compositeFwd;
+            if (combine(fwdIndex, gExtraData[(v >> EXTRA_SHIFT) - 1], v1, v2, compositeFwd)) {
+                int32_t newLength = v2 != 0 ? 2 : 1;
+                if (newLength != starterLength) {
+                    uprv_memmove(out + newLength, out + starterLength,
+                                 (size_t)(length - starterLength) * U_SIZEOF_UCHAR);
+                    length += newLength - starterLength;
+                    starterLength = newLength;
+                }
+                out[0] = v1;
+                if (v2 != 0) {
+                    out[1] = v2;
+                }
+                if (compositeFwd) {
+                    fwdIndex = forwardIndexOf(v1, v2);
+                } else {
+                    combining = false;
+                }
+                continue;
+            }
+        }
+        prevCC = cc;
+        out[length++] = c;
+    }
+    if (simple) {
+        trailCC = prevCC;
+    } else {
+        length = (int32_t)(p - start);
+        uprv_memcpy(out, start, (size_t)length * U_SIZEOF_UCHAR);
+        UChar *outLimit = out + length;
+        trailCC = length >= 2 ? recompose(out, outLimit, options, nullptr) : 0;
+        length = (int32_t)(outLimit - out);
+    }
+    outLength = length;
+    return p;
+}
+
+/*
+ * A run of decompose() that does not fit into the room left: writes what
+ * appending its pieces one by one would write, whole runs of units that need
+ * no lookup (units below minNoMaybe or without bits of ccOrQCMask) and single
+ * marks, up to the first piece that does not fit.
+ */
+void appendFittingPieces(UChar *dest, int32_t room, const UChar *run, uint32_t ccOrQCMask,
+                         UChar minNoMaybe) {
+    auto isPlain = [&](UChar c) { return c < minNoMaybe || (norm32(c) & ccOrQCMask) == 0; };
+    int32_t length = room;
+    while (length > 0 && isPlain(run[length - 1]) && isPlain(run[length])) {
+        --length;
+    }
+    uprv_memcpy(dest, run, (size_t)length * U_SIZEOF_UCHAR);
+}
+
 /* Copies [src, src + length) to dest + destIndex when it fits. */
 inline void appendUnits(UChar *dest, int32_t destCapacity, int32_t destIndex, const UChar *src,
                         int32_t length) {
@@ -412,19 +557,46 @@ int32_t decompose(UChar *dest, int32_t destCapacity, const UChar *src, const UCh
     int32_t destIndex = 0, reorderStart = 0;
     uint8_t prevCC = 0;
     UChar buffer[3];
+    // Without exclusions, a mark that does not decompose and keeps the
+    // canonical order stays in the copied run.
+    const bool marksInRun = nx == nullptr;
     for (;;) {
         const UChar *prevSrc = src;
+        const UChar *segmentStart = nullptr;  // after the run's last starter
         uint32_t v = 0;
         UChar c = 0;
-        while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+        for (;;) {
+            const UChar *runStart = src;
+            while (src != limit &&
+                   ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+                ++src;
+            }
+            if (src != runStart) {
+                segmentStart = src;
+                prevCC = 0;
+            }
+            if (src == limit || !marksInRun || (v & qcMask) != 0 || isSpecial(v)) {
+                break;
+            }
+            uint8_t cc = ccOf(v);
+            if (cc < prevCC) {
+                break;
+            }
+            prevCC = cc;
             ++src;
         }
         if (src != prevSrc) {
             int32_t length = (int32_t)(src - prevSrc);
-            appendUnits(dest, destCapacity, destIndex, prevSrc, length);
+            if (destIndex + length <= destCapacity) {
+                uprv_memcpy(dest + destIndex, prevSrc, (size_t)length * U_SIZEOF_UCHAR);
+            } else if (destIndex < destCapacity) {
+                appendFittingPieces(dest + destIndex, destCapacity - destIndex, prevSrc,
+                                    ccOrQCMask, minNoMaybe);
+            }
             destIndex += length;
-            reorderStart = destIndex;
-            prevCC = 0;
+            if (segmentStart != nullptr) {
+                reorderStart = destIndex - (int32_t)(src - segmentStart);
+            }
         }
         if (src == limit) {
             break;
@@ -614,7 +786,8 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
             reorderStart = destIndex;
             prevCC = 0;
             prevStarter = src - 1;
-            if (U16_IS_TRAIL(*prevStarter) && prevSrc < prevStarter && U16_IS_LEAD(prevStarter[-1])) {
+            if (U16_IS_TRAIL(*prevStarter) && prevSrc < prevStarter &&
+                U16_IS_LEAD(prevStarter[-1])) {
                 --prevStarter;
             }
             prevSrc = src;
@@ -652,21 +825,55 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
             } else if ((v & qcMask) == 0) {
                 cc = ccOf(v);
             } else {
+                int32_t dLength;
+                const UChar *d = nx == nullptr ? inertDecomposition(v, src, limit, ccOrQCMask,
+                                                                    decompQCMask, minNoMaybe,
+                                                                    dLength)
+                                               : nullptr;
+                if (d != nullptr) {
+                    // Its decomposition is its composition.
+                    appendUnits(dest, destCapacity, destIndex, d, dLength);
+                    destIndex += dLength;
+                    if (dLength >= 2) {
+                        prevCC = 0;
+                    }
+                    reorderStart = destIndex;
+                    prevStarter = src;
+                    continue;
+                }
                 // No or maybe: recompose from the last starter to the next one.
                 if (isTrueStarter(v, ccOrQCMask, decompQCMask)) {
                     prevStarter = prevSrc;
                 } else {
                     destIndex -= (int32_t)(prevSrc - prevStarter);
                 }
-                src = findNextStarter(src, limit, qcMask, decompQCMask, minNoMaybe);
+                UChar part[kShortSegment];
                 int32_t partLength;
-                const UChar *part = composePart(buffer, prevStarter, src, options, nx, partLength,
-                                                prevCC, pErrorCode);
-                if (part == nullptr) {
-                    return 0;
+                uint8_t partCC;
+                const UChar *end =
+                    nx == nullptr ? composeDecomposedSegment(prevStarter, src, limit, ccOrQCMask,
+                                                             decompQCMask, minNoMaybe, options,
+                                                             part, partLength, partCC)
+                                  : nullptr;
+                if (end != nullptr) {
+                    // The decomposition would change nothing: composed already.
+                    if (end - prevStarter >= 2) {
+                        prevCC = partCC;
+                    }
+                    appendUnits(dest, destCapacity, destIndex, part, partLength);
+                    destIndex += partLength;
+                    src = end;
+                } else {
+                    src = findNextStarter(src, limit, qcMask, decompQCMask, minNoMaybe);
+                    int32_t partLength;
+                    const UChar *part = composePart(buffer, prevStarter, src, options, nx,
+                                                    partLength, prevCC, pErrorCode);
+                    if (part == nullptr) {
+                        return 0;
+                    }
+                    appendUnits(dest, destCapacity, destIndex, part, partLength);
+                    destIndex += partLength;
                 }
-                appendUnits(dest, destCapacity, destIndex, part, partLength);
-                destIndex += partLength;
                 reorderStart = destIndex;
                 prevStarter = src;
                 continue;

@@ -312,8 +312,8 @@ U_CAPI int32_t U_EXPORT2 unorm_concatenate(const UChar *left, int32_t leftLength
     // dest = left[0..leftBoundary) + normalize(seam) + right[rightPiece..).
     int32_t destLength = leftBoundary;
     if (left != dest && destCapacity > 0) {
-        uprv_memmove(dest, left, (size_t)(leftBoundary < destCapacity ? leftBoundary : destCapacity) *
-                                     U_SIZEOF_UCHAR);
+        int32_t n = leftBoundary < destCapacity ? leftBoundary : destCapacity;
+        uprv_memmove(dest, left, (size_t)n * U_SIZEOF_UCHAR);
     }
     bool fits = destLength <= destCapacity;
     destLength += normalizeByMode(fits ? dest + destLength : nullptr,

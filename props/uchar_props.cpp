@@ -552,7 +552,8 @@ U_CAPI UBool U_EXPORT2 u_hasBinaryProperty(UChar32 c, UProperty which) {
         case UCHAR_SEGMENT_STARTER:
             return unorm_isCanonSafeStart(c);
         default:  // NFD_Inert .. NFKC_Inert
-            return unorm_isNFSkippable(c, (UNormalizationMode)(which - UCHAR_NFD_INERT + UNORM_NFD));
+            return unorm_isNFSkippable(c,
+                                       (UNormalizationMode)(which - UCHAR_NFD_INERT + UNORM_NFD));
         }
     default:
         switch (which) {
@@ -596,7 +597,8 @@ __attribute__((noinline)) int32_t otherIntPropertyValue(UChar32 c, UProperty whi
     case UCHAR_NFKD_QUICK_CHECK:
     case UCHAR_NFC_QUICK_CHECK:
     case UCHAR_NFKC_QUICK_CHECK:
-        return unorm_getQuickCheck(c, (UNormalizationMode)(which - UCHAR_NFD_QUICK_CHECK + UNORM_NFD));
+        return unorm_getQuickCheck(
+            c, (UNormalizationMode)(which - UCHAR_NFD_QUICK_CHECK + UNORM_NFD));
     case UCHAR_LEAD_CANONICAL_COMBINING_CLASS:
         return unorm_getFCD16(c) >> 8;
     case UCHAR_TRAIL_CANONICAL_COMBINING_CLASS:

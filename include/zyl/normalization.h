@@ -44,13 +44,13 @@ typedef enum UNormalizationCheckResult {
  * that never compose; several bits give the union of their sets. */
 enum {
     UNORM_EXCLUDE_HANGUL = 0x01,      /* the Hangul syllables U+AC00..U+D7A3 */
-    UNORM_EXCLUDE_CJK_COMPAT = 0x02,  /* CJK compatibility ideographs with canonical decompositions */
+    UNORM_EXCLUDE_CJK_COMPAT = 0x02,  /* CJK compatibility ideographs that decompose */
     UNORM_REPERTOIRE_3_2 = 0x20,      /* every code point not assigned in Unicode 3.2 */
     UNORM_UNICODE_3_2 = UNORM_REPERTOIRE_3_2,
     UNORM_EXCLUSION_MASK = 0x7f,      /* selector bits; 0x40 in them is an illegal argument */
     UNORM_LEGACY_BLOCKING = 0x100,    /* older rule: a mark blocks only a mark of its own class */
     UNORM_INTERNAL_COMPAT = 0x1000,   /* internal: compatibility composition */
-    UNORM_OPTIONS_CLEARED_MASK = 0x307f /* bits every entry point clears from the caller's options */
+    UNORM_OPTIONS_CLEARED_MASK = 0x307f /* cleared from the caller's options at every entry */
 };
 
 #define unorm_normalize unorm_normalize_4_1

@@ -245,25 +245,11 @@ TEST_F(Conformance, UnlistedCodePointsAreUnchanged) {
     }
 }
 
-// Random text from a repertoire that exercises every path (marks of several
-// classes, composites, Hangul and Jamo, compatibility characters, paired and
-// unpaired surrogates, excluded composites): the forms are idempotent and
-// consistent with each other, the checks agree, and incremental and
-// preflighted results match the one-shot ones.
-TEST(RandomText, InvariantsOfTheForms) {
-    const char16_t kRepertoire[] = u"aAeE\u00C0\u00C5\u00E9\u0300\u0301\u0316\u0323\u0327"
-                                   u"\u0334\u0344\u0345\u037A\u0B47\u0B3E\u0B57\u1100\u1161"
-                                   u"\u11A7\u11A8\u3133\uAC00\uAC01\u1E08\u1EAD\u1FB7\u212B"
-                                   u"\u2260\uF900\uFB01\u0958\u093C\u0F73\u0F71\u0F72"
-                                   u"\xD834\xDD5E\xD834\xDD65\xD834\xDD6D\xD800\xDC00 \u00A0";
-    const int kSize = (int)(sizeof(kRepertoire) / sizeof(kRepertoire[0])) - 1;
-    std::mt19937 random(4111);
-    for (int round = 0; round < 3000; ++round) {
-        U16 s;
-        int length = (int)(random() % 12);
-        for (int i = 0; i < length; ++i) {
-            s += kRepertoire[random() % kSize];
-        }
+// On any text: the forms are idempotent and consistent with each other, the
+// checks agree, and incremental, preflighted and concatenated results match
+// the one-shot ones.
+void checkInvariants(const U16 &s, std::mt19937 &random) {
+    {
         U16 nfd = normalize(s, UNORM_NFD), nfc = normalize(s, UNORM_NFC);
         U16 nfkd = normalize(s, UNORM_NFKD), nfkc = normalize(s, UNORM_NFKC);
         U16 fcd = normalize(s, UNORM_FCD);
@@ -318,6 +304,47 @@ TEST(RandomText, InvariantsOfTheForms) {
                                       UNORM_NFC, 0, &ec);
         ASSERT_EQ(U_ZERO_ERROR, ec);
         ASSERT_EQ(normalize(left + right, UNORM_NFC), U16(dest.data(), n)) << hex(s) << cut;
+    }
+}
+
+TEST(RandomText, InvariantsOfTheForms) {
+    // Units that reach every path: marks of several classes, composites, Hangul
+    // and Jamo, compatibility characters, paired and unpaired surrogates.
+    const char16_t kUnits[] = u"aAeE\u00C0\u00C5\u00E9\u0300\u0301\u0316\u0323\u0327"
+                              u"\u0334\u0344\u0345\u037A\u0B47\u0B3E\u0B57\u1100\u1161"
+                              u"\u11A7\u11A8\u3133\uAC00\uAC01\u1E08\u1EAD\u1FB7\u212B"
+                              u"\u2260\uF900\uFB01\u0958\u093C\u0F73\u0F71\u0F72"
+                              u"\xD834\xDD5E\xD834\xDD65\xD834\xDD6D\xD800\xDC00 \u00A0";
+    const int kUnitCount = (int)(sizeof(kUnits) / sizeof(kUnits[0])) - 1;
+    // And every code point that normalization does not leave alone, with a few starters.
+    std::vector<UChar32> codePoints = {'a', 'e', 'o', 'u', 0x1100, 0x1161, 0x11A8, 0xAC00};
+    for (UChar32 c = 0xA0; c <= 0x10FFFF; ++c) {
+        if (u_getCombiningClass(c) != 0 || unorm_getQuickCheck(c, UNORM_NFKD) != UNORM_YES ||
+            unorm_getQuickCheck(c, UNORM_NFKC) != UNORM_YES) {
+            codePoints.push_back(c);
+        }
+    }
+    EXPECT_GT(codePoints.size(), 16000u);  // Hangul syllables, decomposables, marks
+    std::mt19937 random(4111);
+    for (int round = 0; round < 3000; ++round) {
+        U16 s;
+        for (int i = (int)(random() % 12); i > 0; --i) {
+            s += kUnits[random() % kUnitCount];
+        }
+        checkInvariants(s, random);
+    }
+    for (int round = 0; round < 10000; ++round) {
+        U16 s;
+        for (int i = (int)(random() % 6); i > 0; --i) {
+            UChar32 c = codePoints[random() % codePoints.size()];
+            if (c > 0xFFFF) {
+                s += (char16_t)((c >> 10) + 0xD7C0);
+                s += (char16_t)(0xDC00 | (c & 0x3FF));
+            } else {
+                s += (char16_t)c;
+            }
+        }
+        checkInvariants(s, random);
     }
 }
 

@@ -439,9 +439,12 @@ int main(int argc, char **argv) {
 
         uint32_t aux = (uint32_t)fncIndex[c] | (p.fce ? 0x400 : 0) | (p.unsafe ? 0x800 : 0);
         if (!p.nfd.empty()) {
+            // Not NFC-skippable: a following mark may reorder into the
+            // decomposition, or what precedes may combine with its start.
             for (int d : p.nfd) {
-                if (cps[d].cc != 0) aux |= 0x1000;  // a following mark may reorder into it
+                if (cps[d].cc != 0) aux |= 0x1000;
             }
+            if (cps[p.nfd.front()].back) aux |= 0x1000;
         }
         if (aux != 0) utrie_set32(auxTrie, c, aux);
     }
