@@ -7,10 +7,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 zyl_need_packages "${ZYL_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 seconds=${1:-30}
 build=${ZYL_FUZZ_BUILD_DIR:-$root/build-fuzz}
+# ZYL_DATA_PACKAGE=path/zyldt41l.dat reuses a package built from the same
+# sources (.ci/run passes the one of the test build) instead of building it again.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZYL_BUILD_FUZZ=ON -DZYL_SANITIZE=ON -DZYL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+    -DZYL_BUILD_FUZZ=ON -DZYL_SANITIZE=ON -DZYL_BUILD_TESTS=OFF \
+    -DZYL_PREBUILT_DATA_PACKAGE="${ZYL_DATA_PACKAGE:-}" >/dev/null
 shopt -s nullglob
+targets=()
+for src in "$root"/fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$src" .cpp)")
+done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 status=0
 for src in "$root"/fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
