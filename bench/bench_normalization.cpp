@@ -29,12 +29,7 @@
 
 namespace {
 
-struct Sample {
-    const char *name;
-    const char *utf8;
-};
-
-const Sample kSamples[] = {
+const zylbench::TextSample kSamples[] = {
     {"ja",
      "吾輩の家の庭には小さな池があって、夏になるとそこで蛙がげこげこと鳴き始める。"
      "隣の家の子どもたちは毎朝ぱたぱたと走って学校へ行き、夕方になるとまた賑やかに帰ってくる。"
@@ -96,7 +91,7 @@ std::string toUtf8(const std::u16string &s) {
 const Text &text(int sample, Form form) {
     static std::vector<Text> texts = [] {
         std::vector<Text> all;
-        for (const Sample &s : kSamples) {
+        for (const zylbench::TextSample &s : kSamples) {
             std::u16string one = zylbench::utf8ToUtf16(s.utf8), typed;
             while (typed.size() < 4096) {
                 typed += one;
@@ -211,11 +206,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    registerAll();
-    // Console output, then the median of each peer over ours.
-    zylbench::PeerRatioReporter reporter("sample/input/op", {"utf8proc", "unistring"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return zylbench::runAgainstPeers(argc, argv, registerAll, "sample/input/op", {"utf8proc", "unistring"});
 }

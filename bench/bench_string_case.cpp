@@ -20,12 +20,7 @@
 
 namespace {
 
-struct Sample {
-    const char *name;
-    const char *utf8;
-};
-
-const Sample kSamples[] = {
+const zylbench::TextSample kSamples[] = {
     {"english",
      "It was the best of times, it was the worst of times, it was the age of wisdom, it was "
      "the age of foolishness. The Committee met on Tuesday in London; Mr. Smith and Dr. Jones "
@@ -53,7 +48,7 @@ const Sample kSamples[] = {
 const std::u16string &text(int index) {
     static std::vector<std::u16string> texts = [] {
         std::vector<std::u16string> all;
-        for (const Sample &s : kSamples) {
+        for (const zylbench::TextSample &s : kSamples) {
             std::u16string one = zylbench::utf8ToUtf16(s.utf8), t;
             while (t.size() < 4096) {
                 t += one;
@@ -138,11 +133,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    registerAll();
-    // Console output, then the median of each peer over ours.
-    zylbench::PeerRatioReporter reporter("sample/op", {"unistring"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return zylbench::runAgainstPeers(argc, argv, registerAll, "sample/op", {"unistring"});
 }

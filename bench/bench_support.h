@@ -25,6 +25,12 @@
 
 namespace zylbench {
 
+// A named passage of sample text in UTF-8.
+struct TextSample {
+    const char *name;
+    const char *utf8;
+};
+
 // The passage repeated until the text has at least minBytes bytes.
 inline std::string repeatText(const char *passage, size_t minBytes) {
     std::string s;
@@ -146,6 +152,18 @@ private:
     const char *keyTitle_;
     std::vector<std::string> peers_;
 };
+
+// The main of a benchmark against peers: registers the benchmarks, runs them with
+// console output, then prints the median of each peer over ours.
+inline int runAgainstPeers(int argc, char **argv, void (*registerAll)(), const char *keyTitle,
+                           std::vector<std::string> peers) {
+    benchmark::Initialize(&argc, argv);
+    registerAll();
+    PeerRatioReporter reporter(keyTitle, std::move(peers));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 // The prepared input and output buffer of one conversion case measured
 // against glibc iconv.

@@ -73,20 +73,6 @@ inline UBool isPrivateUse(UChar32 c) {
     return (0xe000 <= c && c <= 0xf8ff) || 0xf0000 <= c;
 }
 
-inline uint32_t resultAt(const uint8_t *bytes, uint8_t outputType, uint32_t index) {
-    switch (outputType) {
-    case MBCS_OUTPUT_3:
-    case MBCS_OUTPUT_4_EUC: {
-        const uint8_t *p = bytes + index * 3;
-        return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
-    }
-    case MBCS_OUTPUT_4:
-        return reinterpret_cast<const uint32_t *>(bytes)[index];
-    default:
-        return reinterpret_cast<const uint16_t *>(bytes)[index];
-    }
-}
-
 // The byte sequence of a stored multi-byte result (SI/SO tables: without the shifts).
 inline int32_t expandResult(uint8_t outputType, uint32_t v, uint8_t *out) {
     switch (outputType) {
@@ -177,7 +163,8 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
         return 0;
     }
     uint32_t entry = reinterpret_cast<const uint32_t *>(table)[table[c >> 10] + ((c >> 4) & 0x3f)];
-    uint32_t v = resultAt(m->fromUnicodeBytes, m->outputType, (entry & 0xffff) * 16 + (c & 0xf));
+    uint32_t v = ucnv_MBCSResultAt(m->fromUnicodeBytes, m->outputType,
+                                   (entry & 0xffff) * 16 + (c & 0xf));
     UBool roundtrip = (entry & (1u << (16 + (c & 0xf)))) != 0;
     if (!roundtrip && (v == 0 || !(useFallback || isPrivateUse(c)))) {
         return 0;
@@ -196,6 +183,44 @@ namespace {
 // True for a final entry "valid direct 16, next state 0".
 inline UBool isDirectToInitial(int32_t e) {
     return (static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u;
+}
+
+// The rest of a character that the lead byte at *s began, in the fast loops of
+// initialStateRun: e2 is the entry for s[1] and i the offset so far. A
+// valid-16 result ends a two-byte character; another transition reads s[2]
+// for a three-byte one (EUC). Writes the BMP code unit and advances both
+// pointers, or returns false (with nothing moved) for anything else. Inlined
+// so that the loops keep their locals in registers.
+static inline __attribute__((always_inline)) bool trailUnit(const int32_t (*st)[256],
+                                                            const uint16_t *cu, uint32_t cuCount,
+                                                            const uint8_t **sp, uint32_t e2,
+                                                            uint32_t i, UChar **tp) {
+    const uint8_t *s = *sp;
+    ptrdiff_t length = 2;
+    uint32_t value = e2 - 0x80400000u;
+    if (value > 0xfffffu) {
+        if ((e2 & 0x80000000u) != 0) {
+            return false;
+        }
+        i += e2 & 0xffffff;
+        e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
+        length = 3;
+        value = e2 - 0x80400000u;
+        if (value > 0xfffffu) {
+            return false;
+        }
+    }
+    i += value;
+    if (i >= cuCount) {
+        return false;
+    }
+    UChar u = cu[i];
+    if (u >= 0xfffe) {
+        return false;
+    }
+    *(*tp)++ = u;
+    *sp = s + length;
+    return true;
 }
 
 // Input length from which the lead-byte tables of initialStateRun pay off.
@@ -279,33 +304,10 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
                     continue;
                 }
             }
-            uint32_t e2 = static_cast<uint32_t>(row[s[1]]);
-            uint32_t i = bases[b0];
-            ptrdiff_t length = 2;
-            uint32_t value = e2 - 0x80400000u;
-            if (value > 0xfffffu) {
-                if ((e2 & 0x80000000u) != 0) {
-                    goto done;
-                }
-                // A three-byte character (EUC).
-                i += e2 & 0xffffff;
-                e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
-                length = 3;
-                value = e2 - 0x80400000u;
-                if (value > 0xfffffu) {
-                    goto done;
-                }
-            }
-            i += value;
-            if (i >= cuCount) {
+            if (!trailUnit(st, cu, cuCount, &s, static_cast<uint32_t>(row[s[1]]), bases[b0],
+                           &t)) {
                 goto done;
             }
-            UChar u = cu[i];
-            if (u >= 0xfffe) {
-                goto done;
-            }
-            *t++ = u;
-            s += length;
         }
         while (s < mainLimit) {
             uint32_t e = static_cast<uint32_t>(st0[*s]);
@@ -317,33 +319,10 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
             if ((e & 0x80000000u) != 0) {
                 goto done;
             }
-            uint32_t e2 = static_cast<uint32_t>(st[e >> 24][s[1]]);
-            uint32_t i = e & 0xffffff;
-            ptrdiff_t length = 2;
-            uint32_t value = e2 - 0x80400000u;
-            if (value > 0xfffffu) {
-                if ((e2 & 0x80000000u) != 0) {
-                    goto done;
-                }
-                // A three-byte character (EUC).
-                i += e2 & 0xffffff;
-                e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
-                length = 3;
-                value = e2 - 0x80400000u;
-                if (value > 0xfffffu) {
-                    goto done;
-                }
-            }
-            i += value;
-            if (i >= cuCount) {
+            if (!trailUnit(st, cu, cuCount, &s, static_cast<uint32_t>(st[e >> 24][s[1]]),
+                           e & 0xffffff, &t)) {
                 goto done;
             }
-            UChar u = cu[i];
-            if (u >= 0xfffe) {
-                goto done;
-            }
-            *t++ = u;
-            s += length;
         }
         // Near the end of the source, with the length checks.
         while (s < limit) {
@@ -877,7 +856,8 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         uint32_t value = 0;
         UBool mapped = false;
         if (mbcsIndex != nullptr && c <= 0xd7ff) {
-            value = resultAt(resultBytes, outputType, mbcsIndex[c >> 6] + (c & 0x3f));
+            value =
+                ucnv_MBCSResultAt(resultBytes, outputType, mbcsIndex[c >> 6] + (c & 0x3f));
             mapped = value != 0 && !(outputType == MBCS_OUTPUT_DBCS_ONLY && value <= 0xff);
         } else {
             if (U16_IS_SURROGATE(c) && !hasSurrogates) {
@@ -897,7 +877,8 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             if (c <= 0xffff || hasSupplementary) {
                 uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
-                value = resultAt(resultBytes, outputType, (entry & 0xffff) * 16 + (c & 0xf));
+                value = ucnv_MBCSResultAt(resultBytes, outputType,
+                                          (entry & 0xffff) * 16 + (c & 0xf));
                 mapped = (entry & (1u << (16 + (c & 0xf)))) != 0 ||
                          (value != 0 && (useFallback || isPrivateUse(c)));
                 if (outputType == MBCS_OUTPUT_DBCS_ONLY && value <= 0xff) {

@@ -102,10 +102,9 @@ inline UChar32 ucnv_MBCSFinalToUnicode(const UConverterMBCSTable *m, int32_t e, 
     }
 }
 
-/* The stored result at index of a multi-byte table's result array. */
-inline uint32_t ucnv_MBCSResultValue(const UConverterMBCSTable *m, uint32_t index) {
-    const uint8_t *bytes = m->fromUnicodeBytes;
-    switch (m->outputType) {
+/* The stored result at index of a multi-byte result array of the given output type. */
+inline uint32_t ucnv_MBCSResultAt(const uint8_t *bytes, uint8_t outputType, uint32_t index) {
+    switch (outputType) {
     case MBCS_OUTPUT_3:
     case MBCS_OUTPUT_4_EUC: {
         const uint8_t *p = bytes + index * 3;
@@ -116,6 +115,11 @@ inline uint32_t ucnv_MBCSResultValue(const UConverterMBCSTable *m, uint32_t inde
     default:
         return reinterpret_cast<const uint16_t *>(bytes)[index];
     }
+}
+
+/* The stored result at index of a multi-byte table's result array. */
+inline uint32_t ucnv_MBCSResultValue(const UConverterMBCSTable *m, uint32_t index) {
+    return ucnv_MBCSResultAt(m->fromUnicodeBytes, m->outputType, index);
 }
 
 /* Looks c up in the main from-Unicode trie (no extension data): the number of

@@ -62,6 +62,30 @@ inline void setMixed(uint32_t table[64], int32_t c) {
     table[b & 0x3f] |= (uint32_t)0x10001 << (b >> 6);
 }
 
+// The eight (four) bytes at s as a little-endian word, whatever the host order.
+inline uint64_t load64LE(const uint8_t *s) {
+    uint64_t q;
+#if U_IS_BIG_ENDIAN
+    q = 0;
+    for (int32_t k = 7; k >= 0; --k) {
+        q = (q << 8) | s[k];
+    }
+#else
+    uprv_memcpy(&q, s, 8);
+#endif
+    return q;
+}
+
+inline uint32_t load32LE(const uint8_t *s) {
+    uint32_t q;
+#if U_IS_BIG_ENDIAN
+    q = s[0] | ((uint32_t)s[1] << 8) | ((uint32_t)s[2] << 16) | ((uint32_t)s[3] << 24);
+#else
+    uprv_memcpy(&q, s, 4);
+#endif
+    return q;
+}
+
 }  // namespace
 
 void BMPSet::initBits() {
@@ -472,15 +496,7 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
         // in the span, then byte by byte.
         const UBool *a = asciiBytes;
         while (limit - s >= 8) {
-            uint64_t q;
-#if U_IS_BIG_ENDIAN
-            q = 0;
-            for (int32_t k = 7; k >= 0; --k) {
-                q = (q << 8) | s[k];
-            }
-#else
-            uprv_memcpy(&q, s, 8);
-#endif
+            uint64_t q = load64LE(s);
             if ((q & 0x8080808080808080ULL) != 0) {
                 break;
             }
@@ -542,13 +558,7 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
         const uint8_t *limit4 = limit - 3;
         for (;;) {
             if (s < limit4) {
-                uint32_t q;
-#if U_IS_BIG_ENDIAN
-                q = s[0] | ((uint32_t)s[1] << 8) | ((uint32_t)s[2] << 16) |
-                    ((uint32_t)s[3] << 24);
-#else
-                uprv_memcpy(&q, s, 4);
-#endif
+                uint32_t q = load32LE(s);
                 if ((q & 0xc0e0c0e0) == 0x80c080c0) {
                     // Two two-byte sequences.
                     uint32_t x0 = table7FF[(q >> 8) & 0x3f] >> (q & 0x1f);
@@ -591,15 +601,7 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
                 const uint8_t *limit8 = limit - 7;
                 while (s < limit8) {
                     // The eight bytes at s, little-endian: two sequences in bytes 0..5.
-                    uint64_t q;
-#if U_IS_BIG_ENDIAN
-                    q = 0;
-                    for (int32_t k = 7; k >= 0; --k) {
-                        q = (q << 8) | s[k];
-                    }
-#else
-                    uprv_memcpy(&q, s, 8);
-#endif
+                    uint64_t q = load64LE(s);
                     uint32_t w0 = (uint32_t)q & 0xffffff;
                     uint32_t w1 = (uint32_t)(q >> 24) & 0xffffff;
                     // E0..EF, then two trail bytes, for both.

@@ -63,6 +63,9 @@ private:
 
     void addToSpanNotSet(UChar32 c);
     void setPointers(void *block, int32_t stringCount, uint32_t which);
+    // The block for the lengths and the UTF-8 strings: the static one when it fits;
+    // nullptr (and no strings to match) when it cannot be allocated.
+    void *allocateBlock(int32_t allocSize);
     void *metaBlock() const;
 
     template <typename Enc>

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -40,21 +41,26 @@ Cnv mustOpen(const char *name) {
     return cnv;
 }
 
-// Converts in chunks of the given sizes (cycled), flushing at the end.
-U16 toU(UConverter *cnv, const Bytes &in, UErrorCode *status, std::vector<size_t> chunks = {}) {
-    U16 out;
-    char16_t buffer[256];
+// Converts in with convert(&t, tl, &s, sl, flush, status), in chunks of the
+// given sizes (cycled; none: all at once) through a 256-unit buffer, flushing
+// with the last chunk.
+template <typename Out, typename In, typename Convert>
+Out convertInChunks(const In &in, UErrorCode *status, const std::vector<size_t> &chunks,
+                    Convert convert) {
+    using OutUnit = typename Out::value_type;
+    Out out;
+    OutUnit buffer[256];
     size_t pos = 0;
     size_t k = 0;
     do {
         size_t n = chunks.empty() ? in.size() - pos : std::min(chunks[k++ % chunks.size()],
                                                                in.size() - pos);
-        const char *s = in.data() + pos;
-        const char *sl = s + n;
+        const typename In::value_type *s = in.data() + pos;
+        const typename In::value_type *sl = s + n;
         UBool flush = pos + n == in.size();
         for (;;) {
-            UChar *t = buffer;
-            ucnv_toUnicode(cnv, &t, buffer + 256, &s, sl, nullptr, flush, status);
+            OutUnit *t = buffer;
+            convert(&t, buffer + 256, &s, sl, flush, status);
             out.append(buffer, t);
             if (*status == U_BUFFER_OVERFLOW_ERROR) {
                 *status = U_ZERO_ERROR;
@@ -70,33 +76,18 @@ U16 toU(UConverter *cnv, const Bytes &in, UErrorCode *status, std::vector<size_t
     return out;
 }
 
+U16 toU(UConverter *cnv, const Bytes &in, UErrorCode *status, std::vector<size_t> chunks = {}) {
+    return convertInChunks<U16>(
+        in, status, chunks,
+        [cnv](UChar **t, const UChar *tl, const char **s, const char *sl, UBool flush,
+              UErrorCode *ec) { ucnv_toUnicode(cnv, t, tl, s, sl, nullptr, flush, ec); });
+}
+
 Bytes fromU(UConverter *cnv, const U16 &in, UErrorCode *status, std::vector<size_t> chunks = {}) {
-    Bytes out;
-    char buffer[256];
-    size_t pos = 0;
-    size_t k = 0;
-    do {
-        size_t n = chunks.empty() ? in.size() - pos : std::min(chunks[k++ % chunks.size()],
-                                                               in.size() - pos);
-        const UChar *s = in.data() + pos;
-        const UChar *sl = s + n;
-        UBool flush = pos + n == in.size();
-        for (;;) {
-            char *t = buffer;
-            ucnv_fromUnicode(cnv, &t, buffer + 256, &s, sl, nullptr, flush, status);
-            out.append(buffer, t);
-            if (*status == U_BUFFER_OVERFLOW_ERROR) {
-                *status = U_ZERO_ERROR;
-                continue;
-            }
-            break;
-        }
-        pos += n;
-        if (U_FAILURE(*status)) {
-            break;
-        }
-    } while (pos < in.size());
-    return out;
+    return convertInChunks<Bytes>(
+        in, status, chunks,
+        [cnv](char **t, const char *tl, const UChar **s, const UChar *sl, UBool flush,
+              UErrorCode *ec) { ucnv_fromUnicode(cnv, t, tl, s, sl, nullptr, flush, ec); });
 }
 
 Bytes hex(const Bytes &b) {
@@ -547,15 +538,52 @@ std::string makeTempDir() {
     return dir != nullptr ? dir : "";
 }
 
+// A fresh folder under /tmp (root()) holding the package folder path(); the
+// files written through it and both folders go with it, also when an
+// assertion ends the test early.
+class TempPackage {
+public:
+    explicit TempPackage(const char *package) : root_(makeTempDir()) {
+        if (!root_.empty()) {
+            path_ = root_ + "/" + package;
+            if (mkdir(path_.c_str(), 0700) != 0) {
+                path_.clear();
+            }
+        }
+    }
+    ~TempPackage() {
+        for (const std::string &file : files_) {
+            unlink(file.c_str());
+        }
+        if (!path_.empty()) {
+            rmdir(path_.c_str());
+        }
+        if (!root_.empty()) {
+            rmdir(root_.c_str());
+        }
+    }
+    bool ok() const { return !path_.empty(); }
+    const std::string &root() const { return root_; }
+    const std::string &path() const { return path_; }
+    // Writes name into the package folder.
+    void write(const std::string &name, const Bytes &data) {
+        std::string file = path_ + "/" + name;
+        writeFile(file, data);
+        files_.push_back(file);
+    }
+    void remove(const std::string &name) { unlink((path_ + "/" + name).c_str()); }
+
+private:
+    std::string root_, path_;
+    std::vector<std::string> files_;
+};
+
 TEST(MBCSCache, ReferenceCountsAndFlush) {
-    std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
-    std::string pkgDir = dir + "/zyldt41l";
-    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
-    std::string file = pkgDir + "/zyltest-sbcs.cnv";
-    writeFile(file, readFile(std::string(ZYL_TEST_CNV_DIR) + "/zyltest-sbcs.cnv"));
+    TempPackage pkg("zyldt41l");
+    ASSERT_TRUE(pkg.ok());
+    pkg.write("zyltest-sbcs.cnv", readFile(std::string(ZYL_TEST_CNV_DIR) + "/zyltest-sbcs.cnv"));
     std::string savedDir = u_getDataDirectory();
-    u_setDataDirectory(dir.c_str());
+    u_setDataDirectory(pkg.root().c_str());
     ucnv_flushCache();
 
     UErrorCode status = U_ZERO_ERROR;
@@ -580,9 +608,6 @@ TEST(MBCSCache, ReferenceCountsAndFlush) {
     EXPECT_EQ(ucnv_flushCache(), 0);
 
     u_setDataDirectory(savedDir.c_str());
-    unlink(file.c_str());
-    rmdir(pkgDir.c_str());
-    rmdir(dir.c_str());
 }
 
 // Offsets in a .cnv file: data header, 100 bytes of static data, then the
@@ -610,11 +635,8 @@ Item loadItem(const char *name) {
 }
 
 TEST(MBCSLoad, MalformedTablesAreRejected) {
-    std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
-    std::string pkgDir = dir + "/bad";
-    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
-    std::string pkg = pkgDir;  // package "bad" in dir: loose files under dir/bad/
+    TempPackage pkg("bad");  // loose files under root/bad/
+    ASSERT_TRUE(pkg.ok());
     const struct {
         const char *table;
         void (*mutate)(Item &);
@@ -661,86 +683,74 @@ TEST(MBCSLoad, MalformedTablesAreRejected) {
         Item item = loadItem(bad.table);
         ASSERT_GT(item.bytes.size(), item.header + 64);
         bad.mutate(item);
-        std::string file = pkgDir + "/" + bad.table + ".cnv";
-        writeFile(file, item.bytes);
+        std::string name = std::string(bad.table) + ".cnv";
+        pkg.write(name, item.bytes);
         UErrorCode status = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_openPackage(pkg.c_str(), bad.table, &status);
+        UConverter *cnv = ucnv_openPackage(pkg.path().c_str(), bad.table, &status);
         EXPECT_EQ(cnv, nullptr);
         EXPECT_TRUE(status == U_INVALID_TABLE_FORMAT || status == U_INVALID_FORMAT_ERROR)
             << u_errorName(status);
         ucnv_close(cnv);
-        unlink(file.c_str());
+        pkg.remove(name);
     }
     // An extension-only table whose base is itself extension-only.
     Item ext = loadItem("zyltest-siso-dbcs");
-    writeFile(pkgDir + "/zyltest-siso-dbcs.cnv", ext.bytes);
+    pkg.write("zyltest-siso-dbcs.cnv", ext.bytes);
     Item fakeBase = ext;
     memset(&fakeBase.bytes[fakeBase.header - 96], 0, 60);  // the static name
     strcpy(&fakeBase.bytes[fakeBase.header - 96], "zyltest-siso");
-    writeFile(pkgDir + "/zyltest-siso.cnv", fakeBase.bytes);
+    pkg.write("zyltest-siso.cnv", fakeBase.bytes);
     UErrorCode nestedStatus = U_ZERO_ERROR;
-    EXPECT_EQ(ucnv_openPackage(pkg.c_str(), "zyltest-siso-dbcs", &nestedStatus), nullptr);
+    EXPECT_EQ(ucnv_openPackage(pkg.path().c_str(), "zyltest-siso-dbcs", &nestedStatus),
+              nullptr);
     EXPECT_EQ(nestedStatus, U_INVALID_TABLE_FILE) << u_errorName(nestedStatus);
-    unlink((pkgDir + "/zyltest-siso-dbcs.cnv").c_str());
-    unlink((pkgDir + "/zyltest-siso.cnv").c_str());
+    pkg.remove("zyltest-siso-dbcs.cnv");
+    pkg.remove("zyltest-siso.cnv");
 
     // the unmodified bytes load from the same place
     Item good = loadItem("orv-943_P130-1999");
-    std::string file = pkgDir + "/orv-943_P130-1999.cnv";
-    writeFile(file, good.bytes);
+    pkg.write("orv-943_P130-1999.cnv", good.bytes);
     UErrorCode status = U_ZERO_ERROR;
-    UConverter *cnv = ucnv_openPackage(pkg.c_str(), "orv-943_P130-1999", &status);
+    UConverter *cnv = ucnv_openPackage(pkg.path().c_str(), "orv-943_P130-1999", &status);
     EXPECT_NE(cnv, nullptr);
     EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
     ucnv_close(cnv);
-    unlink(file.c_str());
-    rmdir(pkgDir.c_str());
-    rmdir(dir.c_str());
 }
 
 // A small table of a type without a fast index (three bytes here) whose
 // header claims one anyway: nothing stands behind the results, so the claim
 // is ignored and the table converts as without it.
 TEST(MBCSLoad, SmallTableOfATypeWithoutFastIndexIgnoresTheClaim) {
-    std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
-    std::string pkgDir = dir + "/claim";
-    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
+    TempPackage pkg("claim");
+    ASSERT_TRUE(pkg.ok());
     Item item = loadItem("zyltest-small3");
     ASSERT_GT(item.bytes.size(), item.header + 64);
     ASSERT_EQ(static_cast<uint8_t>(item.bytes[item.header + 2]), 0);
     item.bytes[item.header + 2] = static_cast<char>(0xd7);
     item.bytes.append(4096, '\x55');  // what a misread index would find
-    std::string file = pkgDir + "/zyltest-small3.cnv";
-    writeFile(file, item.bytes);
+    pkg.write("zyltest-small3.cnv", item.bytes);
     UErrorCode status = U_ZERO_ERROR;
-    Cnv cnv(ucnv_openPackage(pkgDir.c_str(), "zyltest-small3", &status));
+    Cnv cnv(ucnv_openPackage(pkg.path().c_str(), "zyltest-small3", &status));
     ASSERT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
     U16 text = u"A\u4e01\u3401\U00020000B";
     Bytes bytes = unhex("418141813082fe39fe42");
     EXPECT_EQ(hex(fromU(cnv.get(), text, &status)), hex(bytes));
     EXPECT_EQ(toU(cnv.get(), bytes, &status), text);
     EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
-    cnv.reset();
-    unlink(file.c_str());
-    rmdir(pkgDir.c_str());
-    rmdir(dir.c_str());
 }
 
 // An extension-only table opened outside the cache still takes its base from
 // the cache; threads doing that while others open and flush the cached tables
 // must leave consistent reference counts (the base is freed once unused).
 TEST(MBCSCache, UncachedExtensionTablesShareTheCachedBase) {
-    std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
-    std::string pkgDir = dir + "/zyldt41l";
-    ASSERT_EQ(mkdir(pkgDir.c_str(), 0700), 0);
+    TempPackage pkg("zyldt41l");
+    ASSERT_TRUE(pkg.ok());
     for (const char *name : {"zyltest-siso", "zyltest-siso-dbcs"}) {
-        writeFile(pkgDir + "/" + name + ".cnv",
+        pkg.write(std::string(name) + ".cnv",
                   readFile(std::string(ZYL_TEST_CNV_DIR) + "/" + name + ".cnv"));
     }
     std::string savedDir = u_getDataDirectory();
-    u_setDataDirectory(dir.c_str());
+    u_setDataDirectory(pkg.root().c_str());
     ucnv_flushCache();
 
     std::vector<std::thread> threads;
@@ -783,11 +793,6 @@ TEST(MBCSCache, UncachedExtensionTablesShareTheCachedBase) {
     EXPECT_EQ(ucnv_flushCache(), 1) << "the base is unused now";
 
     u_setDataDirectory(savedDir.c_str());
-    for (const char *name : {"zyltest-siso", "zyltest-siso-dbcs"}) {
-        unlink((pkgDir + "/" + name + ".cnv").c_str());
-    }
-    rmdir(pkgDir.c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace
