@@ -16,6 +16,6 @@ zyl_need_packages() {
 }
 
 # What building the library, the tool and the data package needs.
-ZYL_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config locales zlib1g-dev)
+ZYL_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config locales gzip)
 # What the test suites add.
 ZYL_TEST_PACKAGES=(googletest libgtest-dev)

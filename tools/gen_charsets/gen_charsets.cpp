@@ -27,7 +27,8 @@
 #include <vector>
 
 #include <iconv.h>
-#include <zlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,13 +256,63 @@ std::string dirOf(const std::string &path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// A gzip-compressed text file read line by line through "gzip -dc", started
+// directly (no shell), with the path as an argument of its own.
+class GzipLines {
+public:
+    explicit GzipLines(const std::string &path) {
+        int fds[2];
+        if (access(path.c_str(), R_OK) != 0 || pipe(fds) != 0) return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execlp("gzip", "gzip", "-dc", "--", path.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        in_ = fdopen(fds[0], "r");
+    }
+    ~GzipLines() { finish(); }
+    GzipLines(const GzipLines &) = delete;
+    GzipLines &operator=(const GzipLines &) = delete;
+
+    bool ok() const { return in_ != nullptr; }
+    bool next(char *buf, int size) { return in_ != nullptr && std::fgets(buf, size, in_) != nullptr; }
+    // Reads what is left, waits for gzip and tells whether it read the whole file.
+    bool finish() {
+        bool good = in_ != nullptr;
+        if (in_ != nullptr) {
+            char sink[4096];
+            while (std::fread(sink, 1, sizeof sink, in_) > 0) {
+            }
+            std::fclose(in_);
+            in_ = nullptr;
+        }
+        if (pid_ > 0) {
+            int status = 0;
+            good = waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0 && good;
+            pid_ = -1;
+        }
+        return good;
+    }
+
+private:
+    FILE *in_ = nullptr;
+    pid_t pid_ = -1;
+};
+
 bool sourceExists(const Table &t) {
     if (t.sourceKind == "inline" || t.sourceKind == "map") return true;
     if (t.sourceKind == "charmap") {
-        gzFile f = gzopen(charmapPath(t.source).c_str(), "rb");
-        if (!f) return false;
-        gzclose(f);
-        return true;
+        return access(charmapPath(t.source).c_str(), R_OK) == 0;
     }
     std::string name = t.source.substr(0, t.source.find('/'));
     Iconv cd("UTF-32LE", name.c_str());
@@ -303,14 +354,14 @@ bool parseCharmapBytes(const std::string &tok, std::string &out) {
 
 std::vector<Mapping> readCharmap(const Table &t) {
     std::string path = charmapPath(t.source);
-    gzFile f = gzopen(path.c_str(), "rb");
-    if (!f) fail("missing source for " + t.name + ": " + path);
+    GzipLines f(path);
+    if (!f.ok()) fail("missing source for " + t.name + ": " + path);
     std::vector<Mapping> maps;
     char buf[4096];
     bool inMap = false;
     bool sequences = hasOption(t, "sequences");
     int no = 0;
-    while (gzgets(f, buf, sizeof buf)) {
+    while (f.next(buf, sizeof buf)) {
         ++no;
         std::string line(buf);
         // glibc marks decode-only mappings with "%IRREVERSIBLE%".
@@ -354,7 +405,7 @@ std::vector<Mapping> readCharmap(const Table &t) {
             ++last;
         }
     }
-    gzclose(f);
+    if (!f.finish()) fail("cannot decompress " + path);
     if (!inMap || maps.empty()) fail("no mappings in " + path);
     for (const Mapping &m : maps)
         for (uint32_t c : m.cps)
