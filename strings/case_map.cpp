@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "strings/case_context.h"
 #include "strings/case_fast_path.h"
 #include "zyl/case_properties.h"
 #include "zyl/memory.h"
@@ -25,40 +26,8 @@ struct UCaseMap {
 
 namespace {
 
-// ---- context iterator over UTF-8 ---------------------------------------------------------
-
-struct UTF8CaseContext {
-    const uint8_t *s;
-    int32_t start, index, limit;
-    int32_t cpStart, cpLimit;
-    int8_t dir;
-};
-
-UChar32 U_CALLCONV utf8CaseContextIterator(void *context, int8_t dir) {
-    UTF8CaseContext *csc = static_cast<UTF8CaseContext *>(context);
-    if (dir < 0) {
-        csc->index = csc->cpStart;
-        csc->dir = dir;
-    } else if (dir > 0) {
-        csc->index = csc->cpLimit;
-        csc->dir = dir;
-    } else {
-        dir = csc->dir;
-    }
-    UChar32 c;
-    if (dir < 0) {
-        if (csc->index <= csc->start) {
-            return U_SENTINEL;
-        }
-        U8_PREV(csc->s, csc->start, csc->index, c);
-    } else {
-        if (csc->index >= csc->limit) {
-            return U_SENTINEL;
-        }
-        U8_NEXT(csc->s, csc->index, csc->limit, c);
-    }
-    return c;  // negative for an ill-formed sequence: the walk ends there
-}
+using UTF8CaseContext = casecontext::CaseContext<uint8_t>;
+constexpr UCaseContextIterator *utf8CaseContextIterator = casecontext::iterate<uint8_t>;
 
 // ---- the mapping loop ---------------------------------------------------------------------
 

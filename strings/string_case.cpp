@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "strings/case_context.h"
 #include "strings/case_fast_path.h"
 #include "zyl/case_properties.h"
 #include "zyl/memory.h"
@@ -53,40 +54,8 @@ const char *defaultLocaleID() {
     return "";
 }
 
-// ---- context iterator over UTF-16 -------------------------------------------------------
-
-struct UTF16CaseContext {
-    const UChar *s;
-    int32_t start, index, limit;  // the whole source text
-    int32_t cpStart, cpLimit;     // the code point being mapped
-    int8_t dir;
-};
-
-UChar32 U_CALLCONV utf16CaseContextIterator(void *context, int8_t dir) {
-    UTF16CaseContext *csc = static_cast<UTF16CaseContext *>(context);
-    if (dir < 0) {
-        csc->index = csc->cpStart;
-        csc->dir = dir;
-    } else if (dir > 0) {
-        csc->index = csc->cpLimit;
-        csc->dir = dir;
-    } else {
-        dir = csc->dir;
-    }
-    UChar32 c;
-    if (dir < 0) {
-        if (csc->index <= csc->start) {
-            return U_SENTINEL;
-        }
-        U16_PREV(csc->s, csc->start, csc->index, c);
-    } else {
-        if (csc->index >= csc->limit) {
-            return U_SENTINEL;
-        }
-        U16_NEXT(csc->s, csc->index, csc->limit, c);
-    }
-    return c;
-}
+using UTF16CaseContext = casecontext::CaseContext<UChar>;
+constexpr UCaseContextIterator *utf16CaseContextIterator = casecontext::iterate<UChar>;
 
 // ---- the mapping loop ---------------------------------------------------------------------
 
