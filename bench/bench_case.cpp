@@ -86,8 +86,8 @@ protected:
         if (ours == times.end()) return;
         for (const auto &e : times) {
             if (e.first == ours->first) continue;
-            std::printf("u_tolower / %s: %.2f (%s)\n", e.first.c_str() + 3,
-                        ours->second / e.second, ours->second < e.second ? "faster" : "slower");
+            std::printf("u_tolower / %s: %.2f (%s)\n", e.first.c_str() + 3, ours->second / e.second,
+                        ours->second < e.second ? "faster" : "slower");
         }
     }
 };

@@ -117,8 +117,8 @@ size_t runZyl(int i) {
         ucnv_resetToUnicode(p.cnv);
         UChar *target = reinterpret_cast<UChar *>(p.out.data());
         const char *source = p.bytes.data();
-        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source,
-                       source + p.bytes.size(), nullptr, true, &status);
+        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source, source + p.bytes.size(),
+                       nullptr, true, &status);
         return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
     }
     ucnv_resetFromUnicode(p.cnv);
@@ -129,8 +129,8 @@ size_t runZyl(int i) {
     return (size_t)(target - p.out.data());
 }
 
-const zylbench::IconvComparison kComparison = {
-    kCaseCount, [](int i) { return kCases[i].name; }, prepared, runZyl};
+const zylbench::IconvComparison kComparison = {kCaseCount, [](int i) { return kCases[i].name; },
+                                               prepared, runZyl};
 
 }  // namespace
 

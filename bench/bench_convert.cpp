@@ -24,9 +24,8 @@ const char kLatin1Compatible[] =
     "Le coeur déçu mais l'âme plutôt naïve, Louÿs rêva de crapaüter en canoë au delà des "
     "îles. Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. "
     "El pingüino Wenceslao hizo kilómetros bajo exhaustiva lluvia y frío. ";
-const char kAscii[] =
-    "The quick brown fox jumps over the lazy dog while the committee reviews the "
-    "quarterly figures, 42 tables and 7 charts, before lunch. ";
+const char kAscii[] = "The quick brown fox jumps over the lazy dog while the committee reviews the "
+                      "quarterly figures, 42 tables and 7 charts, before lunch. ";
 
 std::u16string toUtf16(const std::string &utf8) {
     UErrorCode status = U_ZERO_ERROR;
@@ -43,8 +42,8 @@ std::string fromUtf16(const std::u16string &s, const char *charset) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter *cnv = ucnv_open(charset, &status);
     std::string out(s.size() * 4 + 4, '\0');
-    int32_t n = ucnv_fromUChars(cnv, out.data(), (int32_t)out.size(), s.data(), (int32_t)s.size(),
-                                &status);
+    int32_t n =
+        ucnv_fromUChars(cnv, out.data(), (int32_t)out.size(), s.data(), (int32_t)s.size(), &status);
     ucnv_close(cnv);
     out.resize((size_t)n);
     return out;
@@ -58,7 +57,7 @@ struct Case {
     const char *name;
     Direction direction;
     const char *charset;
-    const char *target;      // kConvertEx only
+    const char *target;  // kConvertEx only
     const char *iconvFrom;
     const char *iconvTo;
     const char *text;
@@ -67,8 +66,7 @@ struct Case {
 const Case kCases[] = {
     {"UTF-8 to UTF-16", kToUnicode, "UTF-8", nullptr, "UTF-8", "UTF-16LE", kMultilingual},
     {"UTF-16 to UTF-8", kFromUnicode, "UTF-8", nullptr, "UTF-16LE", "UTF-8", kMultilingual},
-    {"UTF-16BE to UTF-16", kToUnicode, "UTF-16BE", nullptr, "UTF-16BE", "UTF-16LE",
-     kMultilingual},
+    {"UTF-16BE to UTF-16", kToUnicode, "UTF-16BE", nullptr, "UTF-16BE", "UTF-16LE", kMultilingual},
     {"UTF-16 to UTF-16BE", kFromUnicode, "UTF-16BE", nullptr, "UTF-16LE", "UTF-16BE",
      kMultilingual},
     {"Latin-1 to UTF-16", kToUnicode, "ISO-8859-1", nullptr, "ISO-8859-1", "UTF-16LE",
@@ -100,8 +98,8 @@ PreparedConversion &prepared(int i) {
             abort();
         }
         bool fromUnicode = c.direction == kFromUnicode;
-        zylbench::setInput(p, u, fromUnicode ? std::string() : fromUtf16(u, c.charset),
-                           fromUnicode, c.iconvTo, c.iconvFrom, c.name);
+        zylbench::setInput(p, u, fromUnicode ? std::string() : fromUtf16(u, c.charset), fromUnicode,
+                           c.iconvTo, c.iconvFrom, c.name);
     }
     return p;
 }
@@ -113,15 +111,15 @@ size_t runZyl(int i) {
     case kToUnicode: {
         UChar *target = reinterpret_cast<UChar *>(p.out.data());
         const char *source = p.bytes.data();
-        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source,
-                       source + p.bytes.size(), nullptr, true, &status);
+        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source, source + p.bytes.size(),
+                       nullptr, true, &status);
         return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
     }
     case kFromUnicode: {
         char *target = p.out.data();
         const UChar *source = p.units.data();
-        ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source,
-                         source + p.units.size(), nullptr, true, &status);
+        ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source, source + p.units.size(),
+                         nullptr, true, &status);
         return (size_t)(target - p.out.data());
     }
     case kConvertEx: {
@@ -136,8 +134,8 @@ size_t runZyl(int i) {
     return 0;
 }
 
-const zylbench::IconvComparison kComparison = {
-    kCaseCount, [](int i) { return kCases[i].name; }, prepared, runZyl};
+const zylbench::IconvComparison kComparison = {kCaseCount, [](int i) { return kCases[i].name; },
+                                               prepared, runZyl};
 
 }  // namespace
 

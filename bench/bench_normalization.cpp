@@ -42,17 +42,15 @@ const zylbench::TextSample kSamples[] = {
      "freundlich. Im Café gegenüber bestellte eine Schülerin heiße Schokolade und Käsekuchen; "
      "draußen begann es zu schneien, und die Dächer färbten sich weiß. Größere Änderungen "
      "müssen vorher schriftlich beantragt werden, hieß es in dem Schreiben der Behörde. "},
-    {"ru",
-     "Ранним утром над рекой поднялся туман, и всё вокруг стало тихим и серым. Старый рыбак "
-     "медленно грёб к середине, где, по его словам, водились самые крупные щуки. На берегу "
-     "дымился костёр, а в котелке закипал чай с мёдом. Ещё вчера здесь шумели туристы, "
-     "сегодня же слышно было только, как в камышах перекликаются утки. Мой дедушка говорил, "
-     "что такие утра бывают лишь несколько раз в году. "},
-    {"ko",
-     "아침 일찍 시장에 가면 갓 구운 빵 냄새와 생선 파는 아주머니들의 목소리가 어우러진다. "
-     "골목 끝 작은 찻집에서는 할아버지 두 분이 바둑을 두며 지난 이야기를 나누고, "
-     "학생들은 버스를 기다리며 휴대전화로 오늘의 날씨를 확인한다. 비가 그친 뒤의 하늘은 "
-     "유난히 맑고 높아서, 멀리 북한산의 능선까지 또렷하게 보였다. "},
+    {"ru", "Ранним утром над рекой поднялся туман, и всё вокруг стало тихим и серым. Старый рыбак "
+           "медленно грёб к середине, где, по его словам, водились самые крупные щуки. На берегу "
+           "дымился костёр, а в котелке закипал чай с мёдом. Ещё вчера здесь шумели туристы, "
+           "сегодня же слышно было только, как в камышах перекликаются утки. Мой дедушка говорил, "
+           "что такие утра бывают лишь несколько раз в году. "},
+    {"ko", "아침 일찍 시장에 가면 갓 구운 빵 냄새와 생선 파는 아주머니들의 목소리가 어우러진다. "
+           "골목 끝 작은 찻집에서는 할아버지 두 분이 바둑을 두며 지난 이야기를 나누고, "
+           "학생들은 버스를 기다리며 휴대전화로 오늘의 날씨를 확인한다. 비가 그친 뒤의 하늘은 "
+           "유난히 맑고 높아서, 멀리 북한산의 능선까지 또렷하게 보였다. "},
     {"vi",
      "Buổi sáng ở Hà Nội bắt đầu bằng tiếng rao của những gánh hàng rong và mùi phở thơm lừng "
      "từ các quán nhỏ ven đường. Người dân đạp xe qua những con phố cổ, nơi mái ngói rêu phong "
@@ -183,8 +181,8 @@ void registerAll() {
     for (int s = 0; s < samples; ++s) {
         for (int form = 0; form < 2; ++form) {
             for (int op = 0; op < 4; ++op) {
-                std::string suffix = std::string("/") + kSamples[s].name + "/" +
-                                     kFormNames[form] + "/" + kOpNames[op];
+                std::string suffix = std::string("/") + kSamples[s].name + "/" + kFormNames[form] +
+                                     "/" + kOpNames[op];
                 auto add = [&](const char *who, void (*fn)(benchmark::State &)) {
                     benchmark::RegisterBenchmark((who + suffix).c_str(), fn)
                         ->Args({s, form, op})
@@ -206,5 +204,6 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    return zylbench::runAgainstPeers(argc, argv, registerAll, "sample/input/op", {"utf8proc", "unistring"});
+    return zylbench::runAgainstPeers(argc, argv, registerAll, "sample/input/op",
+                                     {"utf8proc", "unistring"});
 }

@@ -70,7 +70,9 @@ void runOverText(benchmark::State &state, Fn fn) {
     zylbench::runOverCodePoints(state, text(), fn);
 }
 
-void BM_zyl_charType(benchmark::State &state) { runOverText(state, [](UChar32 c) { return u_charType(c); }); }
+void BM_zyl_charType(benchmark::State &state) {
+    runOverText(state, [](UChar32 c) { return u_charType(c); });
+}
 BENCHMARK(BM_zyl_charType);
 
 void BM_zyl_script(benchmark::State &state) {

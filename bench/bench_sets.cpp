@@ -67,17 +67,15 @@ const std::vector<Sample> &samples() {
 // The blocks of the three texts: Basic Latin, Latin-1 Supplement, Cyrillic, General
 // Punctuation, CJK Symbols and Punctuation, Hiragana, Katakana, CJK Unified
 // Ideographs, Halfwidth and Fullwidth Forms, CJK Unified Ideographs Extension B.
-const UChar32 kBlocks[][2] = {{0x0, 0x7f},       {0x80, 0xff},     {0x400, 0x4ff},
-                              {0x2000, 0x206f},  {0x3000, 0x303f}, {0x3040, 0x309f},
-                              {0x30a0, 0x30ff},  {0x4e00, 0x9fff}, {0xff00, 0xffef},
-                              {0x20000, 0x2a6df}};
+const UChar32 kBlocks[][2] = {
+    {0x0, 0x7f},      {0x80, 0xff},     {0x400, 0x4ff},   {0x2000, 0x206f}, {0x3000, 0x303f},
+    {0x3040, 0x309f}, {0x30a0, 0x30ff}, {0x4e00, 0x9fff}, {0xff00, 0xffef}, {0x20000, 0x2a6df}};
 
 // The letters and punctuation of the three texts, exactly.
 const UChar32 kLetters[][2] = {
-    {0x0a, 0x0a},     {0x20, 0x7e},     {0xab, 0xab},     {0xbb, 0xbb},
-    {0x400, 0x45f},   {0x2010, 0x2027}, {0x3000, 0x303f}, {0x3041, 0x3096},
-    {0x30a1, 0x30fa}, {0x30fc, 0x30fe}, {0x4e00, 0x9fff}, {0xff01, 0xff5e},
-    {0x20000, 0x2a6df}};
+    {0x0a, 0x0a},     {0x20, 0x7e},     {0xab, 0xab},      {0xbb, 0xbb},     {0x400, 0x45f},
+    {0x2010, 0x2027}, {0x3000, 0x303f}, {0x3041, 0x3096},  {0x30a1, 0x30fa}, {0x30fc, 0x30fe},
+    {0x4e00, 0x9fff}, {0xff01, 0xff5e}, {0x20000, 0x2a6df}};
 
 struct SetPair {
     const char *name;
@@ -180,10 +178,26 @@ protected:
 // fresh set per iteration (the inclusion sets are cached after the first parse).
 void registerPatternBenchmarks() {
     static const char16_t *const kPatterns[] = {
-        u"[:Lu:]", u"[:Ll:]", u"\\p{L}", u"\\p{N}", u"\\p{Nd}", u"\\p{P}", u"\\p{S}",
-        u"\\p{Z}", u"[:White_Space:]", u"\\p{Alphabetic}", u"\\p{Script=Latin}",
-        u"\\p{Greek}", u"\\p{Han}", u"\\p{Cyrillic}", u"\\p{Arabic}", u"\\p{Hiragana}",
-        u"\\p{Assigned}", u"[:^L:]", u"[[:L:][:Nd:]_]", u"\\p{ID_Start}",
+        u"[:Lu:]",
+        u"[:Ll:]",
+        u"\\p{L}",
+        u"\\p{N}",
+        u"\\p{Nd}",
+        u"\\p{P}",
+        u"\\p{S}",
+        u"\\p{Z}",
+        u"[:White_Space:]",
+        u"\\p{Alphabetic}",
+        u"\\p{Script=Latin}",
+        u"\\p{Greek}",
+        u"\\p{Han}",
+        u"\\p{Cyrillic}",
+        u"\\p{Arabic}",
+        u"\\p{Hiragana}",
+        u"\\p{Assigned}",
+        u"[:^L:]",
+        u"[[:L:][:Nd:]_]",
+        u"\\p{ID_Start}",
     };
     for (const char16_t *p : kPatterns) {
         zyl_4_1::UnicodeString pattern(p);
@@ -217,8 +231,8 @@ int main(int argc, char **argv) {
                 for (Mode mode : {FROZEN_SPAN, THAWED_SPAN, CONTAINS_LOOP}) {
                     std::string name = std::string(sample.name) + "/" + pair->name +
                                        (utf8 ? "/utf8/" : "/utf16/") + kModeNames[mode];
-                    benchmark::RegisterBenchmark(name.c_str(), [&sample, pair, utf8, mode](
-                                                                   benchmark::State &state) {
+                    benchmark::RegisterBenchmark(name.c_str(), [&sample, pair, utf8,
+                                                                mode](benchmark::State &state) {
                         runSpan(state, sample, *pair, utf8, mode);
                     })->Repetitions(5);
                 }

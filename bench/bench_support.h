@@ -246,23 +246,20 @@ inline double median(std::vector<double> v) {
 // checking that both write the same output. Repetitions alternate between the
 // two so that load on the machine hits both alike; the ratio is the median of
 // the per-repetition ratios.
-inline int runIconvComparison(int argc, char **argv, const IconvComparison &cases,
-                              int nameWidth, int repetitions) {
+inline int runIconvComparison(int argc, char **argv, const IconvComparison &cases, int nameWidth,
+                              int repetitions) {
     benchmark::Initialize(&argc, argv);
     for (bool peer : {false, true}) {
-        benchmark::RegisterBenchmark(peer ? "BM_Iconv" : "BM_Zyl",
-                                     [&cases, peer](benchmark::State &state) {
-                                         int i = (int)state.range(0);
-                                         PreparedConversion &p = cases.prepared(i);
-                                         for (auto _ : state) {
-                                             benchmark::DoNotOptimize(peer ? iconvOnce(p)
-                                                                           : cases.ours(i));
-                                         }
-                                         state.SetBytesProcessed((int64_t)state.iterations() *
-                                                                 (int64_t)p.inputBytes);
-                                         state.SetLabel(cases.name(i));
-                                     })
-            ->DenseRange(0, cases.count - 1);
+        benchmark::RegisterBenchmark(peer ? "BM_Iconv" : "BM_Zyl", [&cases,
+                                                                    peer](benchmark::State &state) {
+            int i = (int)state.range(0);
+            PreparedConversion &p = cases.prepared(i);
+            for (auto _ : state) {
+                benchmark::DoNotOptimize(peer ? iconvOnce(p) : cases.ours(i));
+            }
+            state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)p.inputBytes);
+            state.SetLabel(cases.name(i));
+        })->DenseRange(0, cases.count - 1);
     }
     benchmark::RunSpecifiedBenchmarks();
     printf("\n%-*s %10s %10s %7s\n", nameWidth, "case (input MB/s, median)", "zyl", "iconv",

@@ -26,21 +26,16 @@ struct Sample {
     const char *text;
 };
 const Sample kSamples[] = {
-    {"ascii",
-     "The quick brown fox jumps over the lazy dog while the committee reviews the "
-     "quarterly figures, 42 tables and 7 charts, before lunch. "},
-    {"latin",
-     "Le cœur déçu mais l'âme plutôt naïve, Louÿs rêva de crapaüter en canoë au delà des "
-     "îles. Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. "},
-    {"cyrillic",
-     "Съешь же ещё этих мягких французских булок да выпей чаю. Широкая электрификация "
-     "южных губерний даст мощный толчок подъёму сельского хозяйства. "},
-    {"cjk",
-     "我能吞下玻璃而不伤身体。天地玄黄宇宙洪荒日月盈昃辰宿列张。いろはにほへとちりぬるを"
-     "わかよたれそつねならむ。今日は良い天気ですね。"},
-    {"mixed",
-     "Price: 12 € (≈ 13 $); Größe XL — 東京 2020, Москва, ok 👍 done. Ελληνικά κείμενα "
-     "and 😀 emoji; العربية; नमस्ते. "},
+    {"ascii", "The quick brown fox jumps over the lazy dog while the committee reviews the "
+              "quarterly figures, 42 tables and 7 charts, before lunch. "},
+    {"latin", "Le cœur déçu mais l'âme plutôt naïve, Louÿs rêva de crapaüter en canoë au delà des "
+              "îles. Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. "},
+    {"cyrillic", "Съешь же ещё этих мягких французских булок да выпей чаю. Широкая электрификация "
+                 "южных губерний даст мощный толчок подъёму сельского хозяйства. "},
+    {"cjk", "我能吞下玻璃而不伤身体。天地玄黄宇宙洪荒日月盈昃辰宿列张。いろはにほへとちりぬるを"
+            "わかよたれそつねならむ。今日は良い天気ですね。"},
+    {"mixed", "Price: 12 € (≈ 13 $); Größe XL — 東京 2020, Москва, ok 👍 done. Ελληνικά κείμενα "
+              "and 😀 emoji; العربية; नमस्ते. "},
 };
 
 struct Data {
@@ -131,8 +126,7 @@ void unistringFromUTF8(benchmark::State &state) {
     std::vector<uint16_t> out(d.utf16.size() + 1);
     for (auto _ : state) {
         size_t length = out.size();
-        uint16_t *r = u8_to_u16((const uint8_t *)d.utf8.data(), d.utf8.size(), out.data(),
-                                &length);
+        uint16_t *r = u8_to_u16((const uint8_t *)d.utf8.data(), d.utf8.size(), out.data(), &length);
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(state.iterations() * (int64_t)d.utf8.size());
@@ -143,8 +137,8 @@ void unistringToUTF8(benchmark::State &state) {
     std::vector<uint8_t> out(d.utf8.size() + 1);
     for (auto _ : state) {
         size_t length = out.size();
-        uint8_t *r = u16_to_u8((const uint16_t *)d.utf16.data(), d.utf16.size(), out.data(),
-                               &length);
+        uint8_t *r =
+            u16_to_u8((const uint16_t *)d.utf16.data(), d.utf16.size(), out.data(), &length);
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(state.iterations() * (int64_t)d.utf8.size());
@@ -173,8 +167,10 @@ int main(int argc, char **argv) {
         void (*fn)(benchmark::State &);
     };
     std::vector<Impl> impls = {
-        {"FromUTF8", "zyl", zylFromUTF8},   {"FromUTF8", "iconv", iconvFromUTF8},
-        {"ToUTF8", "zyl", zylToUTF8},       {"ToUTF8", "iconv", iconvToUTF8},
+        {"FromUTF8", "zyl", zylFromUTF8},
+        {"FromUTF8", "iconv", iconvFromUTF8},
+        {"ToUTF8", "zyl", zylToUTF8},
+        {"ToUTF8", "iconv", iconvToUTF8},
 #ifdef ZYL_HAVE_UNISTRING
         {"FromUTF8", "unistring", unistringFromUTF8},
         {"ToUTF8", "unistring", unistringToUTF8},
@@ -183,8 +179,8 @@ int main(int argc, char **argv) {
     const int nSamples = (int)(sizeof(kSamples) / sizeof(kSamples[0]));
     for (const Impl &impl : impls) {
         for (int s = 0; s < nSamples; ++s) {
-            std::string name = std::string(impl.direction) + "/" + impl.peer + "/" +
-                               kSamples[s].name;
+            std::string name =
+                std::string(impl.direction) + "/" + impl.peer + "/" + kSamples[s].name;
             benchmark::RegisterBenchmark(name.c_str(), impl.fn)->Arg(s);
         }
     }

@@ -62,9 +62,8 @@ U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_STOP(const void *, UConverterFromUnic
                                                 const UChar *, int32_t, UChar32,
                                                 UConverterCallbackReason, UErrorCode *) {}
 
-U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_STOP(const void *, UConverterToUnicodeArgs *,
-                                              const char *, int32_t, UConverterCallbackReason,
-                                              UErrorCode *) {}
+U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_STOP(const void *, UConverterToUnicodeArgs *, const char *,
+                                              int32_t, UConverterCallbackReason, UErrorCode *) {}
 
 U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_SKIP(const void *context, UConverterFromUnicodeArgs *,
                                                 const UChar *, int32_t, UChar32,
@@ -77,8 +76,7 @@ U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_SKIP(const void *context, UConverterF
 
 U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_SKIP(const void *context, UConverterToUnicodeArgs *,
                                               const char *, int32_t,
-                                              UConverterCallbackReason reason,
-                                              UErrorCode *status) {
+                                              UConverterCallbackReason reason, UErrorCode *status) {
     if (reason <= UCNV_IRREGULAR && actsOn(context, reason)) {
         *status = U_ZERO_ERROR;
     }
@@ -105,12 +103,9 @@ U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_SUBSTITUTE(const void *context,
     }
 }
 
-U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(const void *context,
-                                                  UConverterFromUnicodeArgs *args,
-                                                  const UChar *codeUnits, int32_t length,
-                                                  UChar32 codePoint,
-                                                  UConverterCallbackReason reason,
-                                                  UErrorCode *status) {
+U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(
+    const void *context, UConverterFromUnicodeArgs *args, const UChar *codeUnits, int32_t length,
+    UChar32 codePoint, UConverterCallbackReason reason, UErrorCode *status) {
     if (reason > UCNV_IRREGULAR) {
         return;
     }
@@ -174,15 +169,13 @@ U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(const void *context,
     *status = U_ZERO_ERROR;
     ucnv_cbFromUWriteUChars(args, &source, text + n, 0, status);
     setStatus = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(args->converter, original, originalContext, nullptr, nullptr,
-                          &setStatus);
+    ucnv_setFromUCallBack(args->converter, original, originalContext, nullptr, nullptr, &setStatus);
     if (U_FAILURE(setStatus)) {
         *status = setStatus;
     }
 }
 
-U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_ESCAPE(const void *context,
-                                                UConverterToUnicodeArgs *args,
+U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_ESCAPE(const void *context, UConverterToUnicodeArgs *args,
                                                 const char *codeUnits, int32_t length,
                                                 UConverterCallbackReason reason,
                                                 UErrorCode *status) {
@@ -231,9 +224,9 @@ U_CAPI void U_EXPORT2 ucnv_cbFromUWriteBytes(UConverterFromUnicodeArgs *args, co
                               &args->offsets, offsetIndex, status);
 }
 
-U_CAPI void U_EXPORT2 ucnv_cbFromUWriteUChars(UConverterFromUnicodeArgs *args,
-                                              const UChar **source, const UChar *sourceLimit,
-                                              int32_t offsetIndex, UErrorCode *status) {
+U_CAPI void U_EXPORT2 ucnv_cbFromUWriteUChars(UConverterFromUnicodeArgs *args, const UChar **source,
+                                              const UChar *sourceLimit, int32_t offsetIndex,
+                                              UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return;
     }
@@ -261,8 +254,8 @@ U_CAPI void U_EXPORT2 ucnv_cbFromUWriteUChars(UConverterFromUnicodeArgs *args,
         UErrorCode overflowStatus = U_ZERO_ERROR;
         ucnv_fromUnicode(cnv, &newTarget, newTargetLimit, source, sourceLimit, nullptr, false,
                          &overflowStatus);
-        cnv->charOverflowLength = static_cast<int8_t>(
-            newTarget - reinterpret_cast<char *>(cnv->charOverflow));
+        cnv->charOverflowLength =
+            static_cast<int8_t>(newTarget - reinterpret_cast<char *>(cnv->charOverflow));
         if (U_FAILURE(overflowStatus) || newTarget >= newTargetLimit) {
             *status = U_INTERNAL_PROGRAM_ERROR;
         }
@@ -287,8 +280,8 @@ U_CAPI void U_EXPORT2 ucnv_cbFromUWriteSub(UConverterFromUnicodeArgs *args, int3
         char b = static_cast<char>(cnv->subChar1);
         ucnv_cbFromUWriteBytes(args, &b, 1, offsetIndex, status);
     } else {
-        ucnv_cbFromUWriteBytes(args, reinterpret_cast<const char *>(cnv->subChars),
-                               cnv->subCharLen, offsetIndex, status);
+        ucnv_cbFromUWriteBytes(args, reinterpret_cast<const char *>(cnv->subChars), cnv->subCharLen,
+                               offsetIndex, status);
     }
 }
 
@@ -310,8 +303,8 @@ U_CAPI void U_EXPORT2 ucnv_cbToUWriteSub(UConverterToUnicodeArgs *args, int32_t 
     static const UChar kSub1[1] = {0x1a};
     static const UChar kSub[1] = {0xfffd};
     UConverter *cnv = args->converter;
-    ucnv_cbToUWriteUChars(args, cnv->invalidCharLength == 1 && cnv->subChar1 != 0 ? kSub1 : kSub,
-                          1, offsetIndex, status);
+    ucnv_cbToUWriteUChars(args, cnv->invalidCharLength == 1 && cnv->subChar1 != 0 ? kSub1 : kSub, 1,
+                          offsetIndex, status);
 }
 
 // ---- The Unicode substitution string ----
@@ -330,8 +323,8 @@ U_CAPI void U_EXPORT2 ucnv_setSubstString(UConverter *cnv, const UChar *s, int32
     int32_t cloneSize = static_cast<int32_t>(sizeof(cloneBuffer));
     UConverter *clone = ucnv_safeClone(cnv, cloneBuffer, &cloneSize, status);
     ucnv_setFromUCallBack(clone, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, status);
-    int32_t length8 = ucnv_fromUChars(clone, chars, static_cast<int32_t>(sizeof(chars)), s,
-                                      length, status);
+    int32_t length8 =
+        ucnv_fromUChars(clone, chars, static_cast<int32_t>(sizeof(chars)), s, length, status);
     ucnv_close(clone);
     if (U_FAILURE(*status)) {
         return;
@@ -341,9 +334,9 @@ U_CAPI void U_EXPORT2 ucnv_setSubstString(UConverter *cnv, const UChar *s, int32
     }
     const void *subChars;
     int32_t newSubCharLen;
-    UBool stateful = cnv->sharedData->impl->writeSub != nullptr &&
-                     !(cnv->sharedData->impl->type == UCNV_MBCS &&
-                       ucnv_getType(cnv) != UCNV_EBCDIC_STATEFUL);
+    UBool stateful =
+        cnv->sharedData->impl->writeSub != nullptr &&
+        !(cnv->sharedData->impl->type == UCNV_MBCS && ucnv_getType(cnv) != UCNV_EBCDIC_STATEFUL);
     if (!stateful) {
         subChars = chars;
         newSubCharLen = length8;

@@ -76,8 +76,8 @@ UBool outputOverflowToUnicode(UConverter *cnv, UChar **target, const UChar *targ
 // overflow buffer (when there is a converter) with a buffer-overflow error.
 template <typename Unit>
 void writeOrOverflow(void *overflow, int8_t *overflowLength, const Unit *units, int32_t length,
-                     Unit **target, const Unit *targetLimit, int32_t **offsets,
-                     int32_t sourceIndex, UErrorCode *status) {
+                     Unit **target, const Unit *targetLimit, int32_t **offsets, int32_t sourceIndex,
+                     UErrorCode *status) {
     Unit *t = *target;
     int32_t *o = offsets != nullptr ? *offsets : nullptr;
     while (length > 0 && t < targetLimit) {
@@ -155,9 +155,8 @@ UBool isFromUCallbackError(UErrorCode e) {
 }
 
 UBool isToUCallbackError(UErrorCode e) {
-    return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND ||
-           e == U_TRUNCATED_CHAR_FOUND || e == U_ILLEGAL_ESCAPE_SEQUENCE ||
-           e == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+    return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND || e == U_TRUNCATED_CHAR_FOUND ||
+           e == U_ILLEGAL_ESCAPE_SEQUENCE || e == U_UNSUPPORTED_ESCAPE_SEQUENCE;
 }
 
 }  // namespace
@@ -206,7 +205,8 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
             }
             if (cnv->preFromULength < 0) {
                 if (!parked.active()) {
-                    int32_t n = parked.park(pArgs, replay, cnv->preFromU, &cnv->preFromULength, sourceIndex);
+                    int32_t n = parked.park(pArgs, replay, cnv->preFromU, &cnv->preFromULength,
+                                            sourceIndex);
                     if ((sourceIndex -= n) < 0) {
                         sourceIndex = -1;
                     }
@@ -306,7 +306,8 @@ void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err)
             }
             if (cnv->preToULength < 0) {
                 if (!parked.active()) {
-                    int32_t n = parked.park(pArgs, replay, cnv->preToU, &cnv->preToULength, sourceIndex);
+                    int32_t n =
+                        parked.park(pArgs, replay, cnv->preToU, &cnv->preToULength, sourceIndex);
                     if ((sourceIndex -= n) < 0) {
                         sourceIndex = -1;
                     }
@@ -378,8 +379,8 @@ void ucnv_writeUCharsOrOverflow(UConverter *cnv, const UChar *uchars, int32_t le
 }
 
 void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,
-                                   const UChar *targetLimit, int32_t **offsets,
-                                   int32_t sourceIndex, UErrorCode *status) {
+                                   const UChar *targetLimit, int32_t **offsets, int32_t sourceIndex,
+                                   UErrorCode *status) {
     UChar units[2];
     int32_t length = 1;
     if (c <= 0xffff) {
@@ -408,13 +409,14 @@ U_CAPI void U_EXPORT2 ucnv_fromUnicode(UConverter *cnv, char **target, const cha
     const UChar *s = *source;
     char *t = *target;
     if (reinterpret_cast<uintptr_t>(sourceLimit) == ~static_cast<uintptr_t>(0)) {
-        sourceLimit = reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(sourceLimit) - 1);
+        sourceLimit =
+            reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(sourceLimit) - 1);
     }
-    if (sourceLimit < s || targetLimit < t ||
-        static_cast<size_t>(targetLimit - t) > 0x7fffffff ||
+    if (sourceLimit < s || targetLimit < t || static_cast<size_t>(targetLimit - t) > 0x7fffffff ||
         (reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) >
             0x7fffffff ||
-        ((reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) & 1) != 0) {
+        ((reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) & 1) !=
+            0) {
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return;
     }
@@ -427,16 +429,16 @@ U_CAPI void U_EXPORT2 ucnv_fromUnicode(UConverter *cnv, char **target, const cha
     if (!flush && s == sourceLimit && cnv->preFromULength >= 0) {
         return;
     }
-    UConverterFromUnicodeArgs args = {sizeof(UConverterFromUnicodeArgs), flush, cnv, s,
-                                      sourceLimit, t, targetLimit, offsets};
+    UConverterFromUnicodeArgs args = {
+        sizeof(UConverterFromUnicodeArgs), flush, cnv, s, sourceLimit, t, targetLimit, offsets};
     ucnv_fromUnicodeWithCallback(&args, err);
     *source = args.source;
     *target = args.target;
 }
 
 U_CAPI void U_EXPORT2 ucnv_toUnicode(UConverter *cnv, UChar **target, const UChar *targetLimit,
-                                     const char **source, const char *sourceLimit,
-                                     int32_t *offsets, UBool flush, UErrorCode *err) {
+                                     const char **source, const char *sourceLimit, int32_t *offsets,
+                                     UBool flush, UErrorCode *err) {
     if (err == nullptr || U_FAILURE(*err)) {
         return;
     }
@@ -447,13 +449,14 @@ U_CAPI void U_EXPORT2 ucnv_toUnicode(UConverter *cnv, UChar **target, const UCha
     const char *s = *source;
     UChar *t = *target;
     if (reinterpret_cast<uintptr_t>(targetLimit) == ~static_cast<uintptr_t>(0)) {
-        targetLimit = reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(targetLimit) - 1);
+        targetLimit =
+            reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(targetLimit) - 1);
     }
-    if (sourceLimit < s || targetLimit < t ||
-        static_cast<size_t>(sourceLimit - s) > 0x7fffffff ||
+    if (sourceLimit < s || targetLimit < t || static_cast<size_t>(sourceLimit - s) > 0x7fffffff ||
         (reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) >
             0x7fffffff ||
-        ((reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) & 1) != 0) {
+        ((reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) & 1) !=
+            0) {
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return;
     }
@@ -466,8 +469,8 @@ U_CAPI void U_EXPORT2 ucnv_toUnicode(UConverter *cnv, UChar **target, const UCha
     if (!flush && s == sourceLimit && cnv->preToULength >= 0) {
         return;
     }
-    UConverterToUnicodeArgs args = {sizeof(UConverterToUnicodeArgs), flush, cnv, s, sourceLimit,
-                                    t, targetLimit, offsets};
+    UConverterToUnicodeArgs args = {
+        sizeof(UConverterToUnicodeArgs), flush, cnv, s, sourceLimit, t, targetLimit, offsets};
     ucnv_toUnicodeWithCallback(&args, err);
     *source = args.source;
     *target = args.target;
@@ -504,8 +507,8 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
         // a lead surrogate was the last unit: look for its trail in the input
     }
     UChar buffer[2];
-    UConverterToUnicodeArgs args = {sizeof(UConverterToUnicodeArgs), true, cnv, s, sourceLimit,
-                                    buffer, buffer + 1, nullptr};
+    UConverterToUnicodeArgs args = {
+        sizeof(UConverterToUnicodeArgs), true, cnv, s, sourceLimit, buffer, buffer + 1, nullptr};
     if (c < 0) {
         if (cnv->toULength == 0 && cnv->sharedData->impl->getNextUChar != nullptr) {
             c = cnv->sharedData->impl->getNextUChar(&args, err);
@@ -648,10 +651,22 @@ U_CAPI void U_EXPORT2 ucnv_convertEx(UConverter *targetCnv, UConverter *sourceCn
         pivotLimit = pivotStart + 32;
     }
 
-    UConverterFromUnicodeArgs fromUArgs = {sizeof(UConverterFromUnicodeArgs), false, targetCnv,
-                                           nullptr, nullptr, t, targetLimit, nullptr};
-    UConverterToUnicodeArgs toUArgs = {sizeof(UConverterToUnicodeArgs), flush, sourceCnv, s,
-                                       sourceLimit, nullptr, pivotLimit, nullptr};
+    UConverterFromUnicodeArgs fromUArgs = {sizeof(UConverterFromUnicodeArgs),
+                                           false,
+                                           targetCnv,
+                                           nullptr,
+                                           nullptr,
+                                           t,
+                                           targetLimit,
+                                           nullptr};
+    UConverterToUnicodeArgs toUArgs = {sizeof(UConverterToUnicodeArgs),
+                                       flush,
+                                       sourceCnv,
+                                       s,
+                                       sourceLimit,
+                                       nullptr,
+                                       pivotLimit,
+                                       nullptr};
 
     for (;;) {
         if (*pivotSource < *pivotTarget || U_FAILURE(*err) || targetCnv->preFromULength < 0 ||
@@ -674,8 +689,7 @@ U_CAPI void U_EXPORT2 ucnv_convertEx(UConverter *targetCnv, UConverter *sourceCn
             sourceCnv->toULength == 0 && (!flush || fromUArgs.flush)) {
             break;
         }
-        if (convert != nullptr && targetCnv->preFromUFirstCP < 0 &&
-            sourceCnv->preToULength == 0) {
+        if (convert != nullptr && targetCnv->preFromUFirstCP < 0 && sourceCnv->preToULength == 0) {
             if (*err == U_USING_DEFAULT_WARNING) {
                 *err = U_ZERO_ERROR;
             }
@@ -750,9 +764,9 @@ int32_t convertThroughPivot(UConverter *outConverter, UConverter *inConverter, c
         do {
             *err = U_ZERO_ERROR;
             myTarget = targetBuffer;
-            ucnv_convertEx(outConverter, inConverter, &myTarget, targetBuffer + sizeof(targetBuffer),
-                           &source, sourceLimit, pivotBuffer, &pivot, &pivot2,
-                           pivotBuffer + kPivotSize, false, true, err);
+            ucnv_convertEx(outConverter, inConverter, &myTarget,
+                           targetBuffer + sizeof(targetBuffer), &source, sourceLimit, pivotBuffer,
+                           &pivot, &pivot2, pivotBuffer + kPivotSize, false, true, err);
             targetLength += static_cast<int32_t>(myTarget - targetBuffer);
         } while (*err == U_BUFFER_OVERFLOW_ERROR);
         if (*err == U_STRING_NOT_TERMINATED_WARNING) {
@@ -797,12 +811,12 @@ int32_t algorithmicConvert(UConverter *cnv, UConverterType algorithmicType, UBoo
     int32_t length;
     if (toAlgorithmic) {
         ucnv_resetToUnicode(cnv);
-        length = convertThroughPivot(algorithmic, cnv, target, targetCapacity, source,
-                                     sourceLength, err);
+        length = convertThroughPivot(algorithmic, cnv, target, targetCapacity, source, sourceLength,
+                                     err);
     } else {
         ucnv_resetFromUnicode(cnv);
-        length = convertThroughPivot(cnv, algorithmic, target, targetCapacity, source,
-                                     sourceLength, err);
+        length = convertThroughPivot(cnv, algorithmic, target, targetCapacity, source, sourceLength,
+                                     err);
     }
     ucnv_close(algorithmic);
     return length;
@@ -833,8 +847,8 @@ U_CAPI int32_t U_EXPORT2 ucnv_convert(const char *toConverterName, const char *f
         ucnv_close(in);
         return 0;
     }
-    int32_t length = convertThroughPivot(out, in, target, targetCapacity, source, sourceLength,
-                                         err);
+    int32_t length =
+        convertThroughPivot(out, in, target, targetCapacity, source, sourceLength, err);
     ucnv_close(in);
     ucnv_close(out);
     return length;

@@ -27,18 +27,28 @@ UConverterSharedData *const kConverterData[UCNV_TYPE_COUNT] = {
     &ucnv_UTF32LESharedData,  // UTF-32LE
     nullptr,                  // EBCDIC stateful (reported only)
     nullptr,                  // ISO-2022
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr,         // LMBCS-1 .. LMBCS-19
-    nullptr,                  // HZ
-    nullptr,                  // SCSU
-    nullptr,                  // ISCII
-    &ucnv_ASCIISharedData,    // US-ASCII
-    nullptr,                  // UTF-7
-    nullptr,                  // BOCU-1
-    &ucnv_UTF16SharedData,    // UTF-16
-    &ucnv_UTF32SharedData,    // UTF-32
-    &ucnv_CESU8SharedData,    // CESU-8
-    nullptr,                  // IMAP-mailbox-name
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,                // LMBCS-1 .. LMBCS-19
+    nullptr,                // HZ
+    nullptr,                // SCSU
+    nullptr,                // ISCII
+    &ucnv_ASCIISharedData,  // US-ASCII
+    nullptr,                // UTF-7
+    nullptr,                // BOCU-1
+    &ucnv_UTF16SharedData,  // UTF-16
+    &ucnv_UTF32SharedData,  // UTF-32
+    &ucnv_CESU8SharedData,  // CESU-8
+    nullptr,                // IMAP-mailbox-name
 };
 
 struct NameType {
@@ -124,14 +134,26 @@ void storeDefaultName(const char *name) {
 void notifyCallbacks(UConverter *cnv, UConverter *argConverter, UBool to, UBool from,
                      UConverterCallbackReason reason) {
     if (to && (cnv->toUCallback != UCNV_TO_U_CALLBACK_SUBSTITUTE || reason == UCNV_CLONE)) {
-        UConverterToUnicodeArgs args = {sizeof(UConverterToUnicodeArgs), true, argConverter,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr};
+        UConverterToUnicodeArgs args = {sizeof(UConverterToUnicodeArgs),
+                                        true,
+                                        argConverter,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
         UErrorCode status = U_ZERO_ERROR;
         cnv->toUCallback(cnv->toUContext, &args, nullptr, 0, reason, &status);
     }
     if (from && (cnv->fromUCallback != UCNV_FROM_U_CALLBACK_SUBSTITUTE || reason == UCNV_CLONE)) {
-        UConverterFromUnicodeArgs args = {sizeof(UConverterFromUnicodeArgs), true, argConverter,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr};
+        UConverterFromUnicodeArgs args = {sizeof(UConverterFromUnicodeArgs),
+                                          true,
+                                          argConverter,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr};
         UErrorCode status = U_ZERO_ERROR;
         cnv->fromUCallback(cnv->fromUContext, &args, nullptr, 0, 0, reason, &status);
     }
@@ -323,8 +345,8 @@ UConverter *ucnv_initConverter(UConverter *storage, UConverterSharedData *shared
     return cnv;
 }
 
-UConverter *ucnv_openAlgorithmicType(UConverter *storage, UConverterType type,
-                                     const char *locale, uint32_t options, UErrorCode *status) {
+UConverter *ucnv_openAlgorithmicType(UConverter *storage, UConverterType type, const char *locale,
+                                     uint32_t options, UErrorCode *status) {
     if (U_FAILURE(*status)) {
         return nullptr;
     }
@@ -349,8 +371,8 @@ void ucnv_resetChoice(UConverter *cnv, UConverterResetChoice choice, UBool notif
         return;
     }
     if (notify) {
-        notifyCallbacks(cnv, cnv, choice <= UCNV_RESET_TO_UNICODE,
-                        choice != UCNV_RESET_TO_UNICODE, UCNV_RESET);
+        notifyCallbacks(cnv, cnv, choice <= UCNV_RESET_TO_UNICODE, choice != UCNV_RESET_TO_UNICODE,
+                        UCNV_RESET);
     }
     if (choice <= UCNV_RESET_TO_UNICODE) {
         cnv->toUnicodeStatus = cnv->sharedData->toUnicodeStatus;
@@ -691,8 +713,8 @@ U_CAPI void U_EXPORT2 ucnv_setSubstChars(UConverter *cnv, const char *subChars, 
     cnv->subChar1 = 0;
 }
 
-U_CAPI void U_EXPORT2 ucnv_getInvalidChars(const UConverter *cnv, char *errBytes,
-                                           int8_t *length, UErrorCode *status) {
+U_CAPI void U_EXPORT2 ucnv_getInvalidChars(const UConverter *cnv, char *errBytes, int8_t *length,
+                                           UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return;
     }
@@ -710,8 +732,8 @@ U_CAPI void U_EXPORT2 ucnv_getInvalidChars(const UConverter *cnv, char *errBytes
     }
 }
 
-U_CAPI void U_EXPORT2 ucnv_getInvalidUChars(const UConverter *cnv, UChar *errUChars,
-                                            int8_t *length, UErrorCode *status) {
+U_CAPI void U_EXPORT2 ucnv_getInvalidUChars(const UConverter *cnv, UChar *errUChars, int8_t *length,
+                                            UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return;
     }
@@ -748,10 +770,9 @@ void getCallback(const UConverter *cnv, Callback UConverter::*slot,
 }
 
 template <typename Callback>
-void setCallback(UConverter *cnv, Callback UConverter::*slot,
-                 const void *UConverter::*contextSlot, Callback newAction,
-                 const void *newContext, Callback *oldAction, const void **oldContext,
-                 UErrorCode *status) {
+void setCallback(UConverter *cnv, Callback UConverter::*slot, const void *UConverter::*contextSlot,
+                 Callback newAction, const void *newContext, Callback *oldAction,
+                 const void **oldContext, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return;
     }
@@ -771,15 +792,13 @@ U_CAPI void U_EXPORT2 ucnv_getToUCallBack(const UConverter *cnv, UConverterToUCa
     getCallback(cnv, &UConverter::toUCallback, &UConverter::toUContext, action, context);
 }
 
-U_CAPI void U_EXPORT2 ucnv_getFromUCallBack(const UConverter *cnv,
-                                            UConverterFromUCallback *action,
+U_CAPI void U_EXPORT2 ucnv_getFromUCallBack(const UConverter *cnv, UConverterFromUCallback *action,
                                             const void **context) {
     getCallback(cnv, &UConverter::fromUCallback, &UConverter::fromUContext, action, context);
 }
 
 U_CAPI void U_EXPORT2 ucnv_setToUCallBack(UConverter *cnv, UConverterToUCallback newAction,
-                                          const void *newContext,
-                                          UConverterToUCallback *oldAction,
+                                          const void *newContext, UConverterToUCallback *oldAction,
                                           const void **oldContext, UErrorCode *status) {
     setCallback(cnv, &UConverter::toUCallback, &UConverter::toUContext, newAction, newContext,
                 oldAction, oldContext, status);
@@ -789,8 +808,8 @@ U_CAPI void U_EXPORT2 ucnv_setFromUCallBack(UConverter *cnv, UConverterFromUCall
                                             const void *newContext,
                                             UConverterFromUCallback *oldAction,
                                             const void **oldContext, UErrorCode *status) {
-    setCallback(cnv, &UConverter::fromUCallback, &UConverter::fromUContext, newAction,
-                newContext, oldAction, oldContext, status);
+    setCallback(cnv, &UConverter::fromUCallback, &UConverter::fromUContext, newAction, newContext,
+                oldAction, oldContext, status);
 }
 
 // ---- Signature detection ----

@@ -16,9 +16,9 @@ UHashtable *gSharedDataCache = nullptr;
 
 UBool U_EXPORT2 isCnvAcceptable(void *, const char *, const char *, const UDataInfo *info) {
     return info->size >= 20 && info->isBigEndian == 0 && info->charsetFamily == 0 &&
-           info->sizeofUChar == 2 && info->dataFormat[0] == 0x63 &&
-           info->dataFormat[1] == 0x6e && info->dataFormat[2] == 0x76 &&
-           info->dataFormat[3] == 0x74 && info->formatVersion[0] == 6;
+           info->sizeofUChar == 2 && info->dataFormat[0] == 0x63 && info->dataFormat[1] == 0x6e &&
+           info->dataFormat[2] == 0x76 && info->dataFormat[3] == 0x74 &&
+           info->formatVersion[0] == 6;
 }
 
 // Deletes shared data whose count is 0; false when it is still used.
@@ -47,8 +47,8 @@ void releaseSharedData(UConverterSharedData *shared) {
 }
 
 UConverterSharedData *loadTableFile(UConverterLoadArgs *args, UErrorCode *status) {
-    UDataMemory *data = udata_openChoice(args->pkg, "cnv", args->name, isCnvAcceptable,
-                                         nullptr, status);
+    UDataMemory *data =
+        udata_openChoice(args->pkg, "cnv", args->name, isCnvAcceptable, nullptr, status);
     if (U_FAILURE(*status)) {
         return nullptr;
     }
@@ -134,9 +134,13 @@ UBool U_EXPORT2 cleanupConverters() {
 
 }  // namespace
 
-UMTX *ucnv_cacheMutex() { return &gCacheMutex; }
+UMTX *ucnv_cacheMutex() {
+    return &gCacheMutex;
+}
 
-void ucnv_registerCleanup() { ucln_registerCommonCleanup(UCLN_COMMON_CONVERTERS, cleanupConverters); }
+void ucnv_registerCleanup() {
+    ucln_registerCommonCleanup(UCLN_COMMON_CONVERTERS, cleanupConverters);
+}
 
 // Loads under the cache mutex like the cached path: the load slot of an
 // extension-only table takes its base through ucnv_loadCached, which expects

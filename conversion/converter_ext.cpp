@@ -17,18 +17,36 @@ inline const T *extArray(const int32_t *cx, int32_t index) {
 }
 
 // ---- to-Unicode values ----
-inline UBool toUIsRoundtrip(uint32_t v) { return (v & 0x800000) != 0; }
-inline uint32_t toUMaskRoundtrip(uint32_t v) { return v & ~0x800000u; }
-inline UBool toUIsCodePoint(uint32_t v) { return v < 0x300000; }  // after masking
-inline UChar32 toUCodePoint(uint32_t v) { return static_cast<UChar32>(v - 0x1f0000); }
-inline int32_t toULengthOf(uint32_t v) { return static_cast<int32_t>(v >> 18) - 12; }
-inline int32_t toUIndexOf(uint32_t v) { return static_cast<int32_t>(v & 0x3ffff); }
+inline UBool toUIsRoundtrip(uint32_t v) {
+    return (v & 0x800000) != 0;
+}
+inline uint32_t toUMaskRoundtrip(uint32_t v) {
+    return v & ~0x800000u;
+}
+inline UBool toUIsCodePoint(uint32_t v) {
+    return v < 0x300000;
+}  // after masking
+inline UChar32 toUCodePoint(uint32_t v) {
+    return static_cast<UChar32>(v - 0x1f0000);
+}
+inline int32_t toULengthOf(uint32_t v) {
+    return static_cast<int32_t>(v >> 18) - 12;
+}
+inline int32_t toUIndexOf(uint32_t v) {
+    return static_cast<int32_t>(v & 0x3ffff);
+}
 const uint32_t kToUMinResult = 0x1f0000;
 
 // ---- from-Unicode values ----
-inline UBool fromUIsRoundtrip(uint32_t v) { return (v & 0x80000000u) != 0; }
-inline int32_t fromULengthOf(uint32_t v) { return static_cast<int32_t>((v >> 24) & 0x1f); }
-inline uint32_t fromUData(uint32_t v) { return v & 0xffffff; }
+inline UBool fromUIsRoundtrip(uint32_t v) {
+    return (v & 0x80000000u) != 0;
+}
+inline int32_t fromULengthOf(uint32_t v) {
+    return static_cast<int32_t>((v >> 24) & 0x1f);
+}
+inline uint32_t fromUData(uint32_t v) {
+    return v & 0xffffff;
+}
 const uint32_t kFromUMinResult = 0x1000000;
 const uint32_t kFromUReserved = 0x60000000;
 
@@ -165,8 +183,8 @@ void writeToU(UConverter *cnv, const int32_t *cx, uint32_t value, UChar **target
     if (length < 0 || index + length > cx[UCNV_EXT_TO_U_UCHARS_LENGTH]) {
         return;  // outside the result array: nothing to write (checked data never does this)
     }
-    ucnv_writeUCharsOrOverflow(cnv, extArray<UChar>(cx, UCNV_EXT_TO_U_UCHARS_INDEX) + index,
-                               length, target, targetLimit, offsets, srcIndex, status);
+    ucnv_writeUCharsOrOverflow(cnv, extArray<UChar>(cx, UCNV_EXT_TO_U_UCHARS_INDEX) + index, length,
+                               target, targetLimit, offsets, srcIndex, status);
 }
 
 // Looks a code point up in the from-Unicode trie: the stage 3b value or 0.
@@ -305,8 +323,7 @@ int32_t fromUBytes(const int32_t *cx, uint32_t value, uint8_t buffer[4], const u
 }
 
 void writeFromU(UConverter *cnv, const int32_t *cx, uint32_t value, char **target,
-                const char *targetLimit, int32_t **offsets, int32_t srcIndex,
-                UErrorCode *status) {
+                const char *targetLimit, int32_t **offsets, int32_t srcIndex, UErrorCode *status) {
     uint8_t buffer[4];
     const uint8_t *bytes;
     int32_t length = fromUBytes(cx, value, buffer, &bytes);
@@ -329,8 +346,7 @@ void writeFromU(UConverter *cnv, const int32_t *cx, uint32_t value, char **targe
         }
     }
     memcpy(out + n, bytes, length);
-    ucnv_writeBytesOrOverflow(cnv, out, n + length, target, targetLimit, offsets, srcIndex,
-                              status);
+    ucnv_writeBytesOrOverflow(cnv, out, n + length, target, targetLimit, offsets, srcIndex, status);
 }
 
 }  // namespace
@@ -380,9 +396,9 @@ UBool ucnv_extStartMatchToU(UConverter *cnv, const int32_t *cx, int32_t firstLen
                             const UChar *targetLimit, int32_t **offsets, int32_t srcIndex,
                             UBool flush, UErrorCode *status) {
     uint32_t value = 0;
-    int32_t match = matchToU(cx, sisoState(cnv), reinterpret_cast<const char *>(cnv->toUBytes),
-                             firstLength, *src, static_cast<int32_t>(srcLimit - *src), &value,
-                             flush);
+    int32_t match =
+        matchToU(cx, sisoState(cnv), reinterpret_cast<const char *>(cnv->toUBytes), firstLength,
+                 *src, static_cast<int32_t>(srcLimit - *src), &value, flush);
     if (match > 0) {
         *src += match - firstLength;
         writeToU(cnv, cx, value, target, targetLimit, offsets, srcIndex, status);
@@ -406,9 +422,9 @@ void ucnv_extResumeMatchToU(UConverter *cnv, UConverterToUnicodeArgs *args, int3
                             UErrorCode *status) {
     const int32_t *cx = cnv->sharedData->mbcs.extIndexes;
     uint32_t value = 0;
-    int32_t match = matchToU(cx, sisoState(cnv), cnv->preToU, cnv->preToULength, args->source,
-                             static_cast<int32_t>(args->sourceLimit - args->source), &value,
-                             args->flush);
+    int32_t match =
+        matchToU(cx, sisoState(cnv), cnv->preToU, cnv->preToULength, args->source,
+                 static_cast<int32_t>(args->sourceLimit - args->source), &value, args->flush);
     if (match > 0) {
         if (match >= cnv->preToULength) {
             args->source += match - cnv->preToULength;
@@ -441,15 +457,15 @@ void ucnv_extResumeMatchToU(UConverter *cnv, UConverterToUnicodeArgs *args, int3
     }
 }
 
-UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp,
-                              const UChar **src, const UChar *srcLimit, char **target,
-                              const char *targetLimit, int32_t **offsets, int32_t srcIndex,
-                              UBool flush, UErrorCode *status) {
+UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp, const UChar **src,
+                              const UChar *srcLimit, char **target, const char *targetLimit,
+                              int32_t **offsets, int32_t srcIndex, UBool flush,
+                              UErrorCode *status) {
     uint32_t value = 0;
     int32_t match = matchFromU(cx, cp, nullptr, 0, *src, static_cast<int32_t>(srcLimit - *src),
                                &value, cnv->useFallback, flush);
-    if (match >= 2 && !(fromULengthOf(value) == 1 &&
-                        cnv->sharedData->mbcs.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
+    if (match >= 2 &&
+        !(fromULengthOf(value) == 1 && cnv->sharedData->mbcs.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
         *src += match - 2;
         writeFromU(cnv, cx, value, target, targetLimit, offsets, srcIndex, status);
         return true;
@@ -469,14 +485,13 @@ UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp,
     return false;
 }
 
-void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args,
-                              int32_t srcIndex, UErrorCode *status) {
+void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args, int32_t srcIndex,
+                              UErrorCode *status) {
     const int32_t *cx = cnv->sharedData->mbcs.extIndexes;
     uint32_t value = 0;
     int32_t match = matchFromU(cx, cnv->preFromUFirstCP, cnv->preFromU, cnv->preFromULength,
-                               args->source,
-                               static_cast<int32_t>(args->sourceLimit - args->source), &value,
-                               cnv->useFallback, args->flush);
+                               args->source, static_cast<int32_t>(args->sourceLimit - args->source),
+                               &value, cnv->useFallback, args->flush);
     if (match >= 2) {
         match -= 2;
         if (match >= cnv->preFromULength) {
@@ -558,18 +573,15 @@ UBool setResultOK(const SetWalk &w, uint32_t value) {
     }
     uint32_t b = fromUData(value);
     switch (w.filter) {
-    case UCNV_SET_FILTER_2022_CN:
-        return length == 3 && b < 0x830000;
-    case UCNV_SET_FILTER_SJIS:
-        return length == 2 && 0x8140 <= b && b <= 0xeffc;
+    case UCNV_SET_FILTER_2022_CN: return length == 3 && b < 0x830000;
+    case UCNV_SET_FILTER_SJIS: return length == 2 && 0x8140 <= b && b <= 0xeffc;
     case UCNV_SET_FILTER_GR94DBCS:
         return length == 2 && 0xa1a1 <= b && b <= 0xfefe && (b & 0xff) >= 0xa1 &&
                (b & 0xff) <= 0xfe;
     case UCNV_SET_FILTER_HZ:
         return length == 2 && 0xa1a1 <= b && b <= 0xfdfe && (b & 0xff) >= 0xa1 &&
                (b & 0xff) <= 0xfe;
-    default:
-        return true;
+    default: return true;
     }
 }
 

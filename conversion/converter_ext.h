@@ -50,16 +50,14 @@ UBool ucnv_extStartMatchToU(UConverter *cnv, const int32_t *cx, int32_t firstLen
                             UBool flush, UErrorCode *status);
 void ucnv_extResumeMatchToU(UConverter *cnv, UConverterToUnicodeArgs *args, int32_t srcIndex,
                             UErrorCode *status);
-UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp,
-                              const UChar **src, const UChar *srcLimit, char **target,
-                              const char *targetLimit, int32_t **offsets, int32_t srcIndex,
-                              UBool flush, UErrorCode *status);
-void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args,
-                              int32_t srcIndex, UErrorCode *status);
+UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp, const UChar **src,
+                              const UChar *srcLimit, char **target, const char *targetLimit,
+                              int32_t **offsets, int32_t srcIndex, UBool flush, UErrorCode *status);
+void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args, int32_t srcIndex,
+                              UErrorCode *status);
 
 /* Simple single-character lookups (see converter_mbcs.h for the results). */
-UChar32 ucnv_extLookupToU(const int32_t *cx, const char *source, int32_t length,
-                          UBool useFallback);
+UChar32 ucnv_extLookupToU(const int32_t *cx, const char *source, int32_t length, UBool useFallback);
 int32_t ucnv_extLookupFromU(const int32_t *cx, UChar32 cp, uint32_t *value, UBool useFallback);
 
 void ucnv_extAddUnicodeSet(const UConverterSharedData *sharedData, const USetSink *sink,

@@ -50,15 +50,14 @@ typedef struct UConverterLoadArgs {
 typedef void UConverterLoad(UConverterSharedData *sharedData, UConverterLoadArgs *args,
                             const uint8_t *raw, UErrorCode *status);
 typedef void UConverterUnload(UConverterSharedData *sharedData);
-typedef void UConverterOpen(UConverter *cnv, const char *name, const char *locale,
-                            uint32_t options, UErrorCode *status);
+typedef void UConverterOpen(UConverter *cnv, const char *name, const char *locale, uint32_t options,
+                            UErrorCode *status);
 typedef void UConverterClose(UConverter *cnv);
 typedef void UConverterReset(UConverter *cnv, UConverterResetChoice choice);
 typedef void UConverterToUnicodeFn(UConverterToUnicodeArgs *args, UErrorCode *status);
 typedef void UConverterFromUnicodeFn(UConverterFromUnicodeArgs *args, UErrorCode *status);
 typedef UChar32 UConverterGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *status);
-typedef void UConverterGetStarters(const UConverter *cnv, UBool starters[256],
-                                   UErrorCode *status);
+typedef void UConverterGetStarters(const UConverter *cnv, UBool starters[256], UErrorCode *status);
 typedef const char *UConverterGetName(const UConverter *cnv);
 typedef void UConverterWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex,
                                 UErrorCode *status);
@@ -208,8 +207,8 @@ UConverter *ucnv_initConverter(UConverter *storage, UConverterSharedData *shared
                                UErrorCode *status);
 /* Opens name into storage (null: allocate), as ucnv_open does. */
 UConverter *ucnv_createConverter(UConverter *storage, const char *name, UErrorCode *status);
-UConverter *ucnv_openAlgorithmicType(UConverter *storage, UConverterType type,
-                                     const char *locale, uint32_t options, UErrorCode *status);
+UConverter *ucnv_openAlgorithmicType(UConverter *storage, UConverterType type, const char *locale,
+                                     uint32_t options, UErrorCode *status);
 void ucnv_resetChoice(UConverter *cnv, UConverterResetChoice choice, UBool notifyCallbacks);
 void ucnv_parseOptions(const char *input, char *baseName, char *locale, uint32_t *options,
                        UErrorCode *status);
@@ -237,15 +236,15 @@ void u_flushDefaultConverter();
 /* ---- drivers (conversion_drivers.cpp) ---- */
 void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *args, UErrorCode *status);
 void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *args, UErrorCode *status);
-void ucnv_writeBytesOrOverflow(UConverter *cnv, const char *bytes, int32_t length,
-                               char **target, const char *targetLimit, int32_t **offsets,
-                               int32_t sourceIndex, UErrorCode *status);
+void ucnv_writeBytesOrOverflow(UConverter *cnv, const char *bytes, int32_t length, char **target,
+                               const char *targetLimit, int32_t **offsets, int32_t sourceIndex,
+                               UErrorCode *status);
 void ucnv_writeUCharsOrOverflow(UConverter *cnv, const UChar *uchars, int32_t length,
                                 UChar **target, const UChar *targetLimit, int32_t **offsets,
                                 int32_t sourceIndex, UErrorCode *status);
 void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,
-                                   const UChar *targetLimit, int32_t **offsets,
-                                   int32_t sourceIndex, UErrorCode *status);
+                                   const UChar *targetLimit, int32_t **offsets, int32_t sourceIndex,
+                                   UErrorCode *status);
 
 /* Stores where a converter type's operation stopped: source, target and, when
  * the caller asked for them, the offsets. */
@@ -288,10 +287,17 @@ void ucnv_getNonSurrogateUnicodeSet(const UConverter *cnv, const USetSink *sink,
 
 /* Built-in static data initializer helper. */
 #define ZYL_STATIC_DATA(name, ccsid, platform, type, minB, maxB, s0, s1, s2, s3, subLen) \
-    {sizeof(UConverterStaticData), name, ccsid, platform, (int8_t)(type), minB, maxB,   \
-     {s0, s1, s2, s3}, subLen, 0, 0, 0, 0, {0}}
+    {                                                                                    \
+        sizeof(UConverterStaticData), name, ccsid, platform, (int8_t)(type), minB, maxB, \
+            {s0, s1, s2, s3}, subLen, 0, 0, 0, 0, {                                      \
+            0                                                                            \
+        }                                                                                \
+    }
 
-#define ZYL_BUILTIN_SHARED(staticData, impl) \
-    {sizeof(UConverterSharedData), UCNV_BUILTIN_REFCOUNT, nullptr, &(staticData), false, &(impl), 0, {}}
+#define ZYL_BUILTIN_SHARED(staticData, impl)                                                \
+    {                                                                                       \
+        sizeof(UConverterSharedData), UCNV_BUILTIN_REFCOUNT, nullptr, &(staticData), false, \
+            &(impl), 0, {}                                                                  \
+    }
 
 #endif  // ZYL_CONVERSION_CONVERTER_IMPL_H

@@ -323,18 +323,34 @@ void asciiGetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnic
     sink->addRange(sink->set, 0, 0x7f);
 }
 
-const UConverterImpl kLatin1Impl = {
-    UCNV_LATIN_1, nullptr, nullptr, nullptr, nullptr, nullptr, latin1ToUnicode, latin1ToUnicode,
-    latin1FromUnicode, latin1FromUnicode, latin1GetNextUChar, nullptr, nullptr, nullptr, nullptr,
-    latin1GetUnicodeSet, latin1ToUTF8, latin1FromUTF8};
+const UConverterImpl kLatin1Impl = {UCNV_LATIN_1,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    latin1ToUnicode,
+                                    latin1ToUnicode,
+                                    latin1FromUnicode,
+                                    latin1FromUnicode,
+                                    latin1GetNextUChar,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    latin1GetUnicodeSet,
+                                    latin1ToUTF8,
+                                    latin1FromUTF8};
 
 const UConverterStaticData kLatin1StaticData =
     ZYL_STATIC_DATA("ISO-8859-1", 819, UCNV_ORV, UCNV_LATIN_1, 1, 1, 0x1a, 0, 0, 0, 1);
 
 const UConverterImpl kASCIIImpl = {
-    UCNV_US_ASCII, nullptr, nullptr, nullptr, nullptr, nullptr, asciiToUnicode, asciiToUnicode,
-    asciiFromUnicode, asciiFromUnicode, asciiGetNextUChar, nullptr, nullptr, nullptr, nullptr,
-    asciiGetUnicodeSet, nullptr, asciiFromUTF8};
+    UCNV_US_ASCII,    nullptr,          nullptr,           nullptr,
+    nullptr,          nullptr,          asciiToUnicode,    asciiToUnicode,
+    asciiFromUnicode, asciiFromUnicode, asciiGetNextUChar, nullptr,
+    nullptr,          nullptr,          nullptr,           asciiGetUnicodeSet,
+    nullptr,          asciiFromUTF8};
 
 const UConverterStaticData kASCIIStaticData =
     ZYL_STATIC_DATA("US-ASCII", 367, UCNV_ORV, UCNV_US_ASCII, 1, 1, 0x1a, 0, 0, 0, 1);

@@ -91,12 +91,9 @@ UBool checkStateTable(const int32_t (*table)[256], int32_t countStates) {
 inline int32_t resultUnitSize(uint8_t outputType) {
     switch (outputType) {
     case MBCS_OUTPUT_3:
-    case MBCS_OUTPUT_4_EUC:
-        return 3;
-    case MBCS_OUTPUT_4:
-        return 4;
-    default:
-        return 2;
+    case MBCS_OUTPUT_4_EUC: return 3;
+    case MBCS_OUTPUT_4: return 4;
+    default: return 2;
     }
 }
 
@@ -192,9 +189,7 @@ void storeMapping(Rebuild &r, UChar32 c, uint32_t bytes, int32_t length) {
         r.results[index * 3 + 1] = static_cast<uint8_t>(v >> 8);
         r.results[index * 3 + 2] = static_cast<uint8_t>(v);
         break;
-    default:
-        memcpy(r.results + index * 4, &v, 4);
-        break;
+    default: memcpy(r.results + index * 4, &v, 4); break;
     }
     r.stage2[st2] |= 1u << (16 + (c & 0xf));
 }
@@ -214,12 +209,8 @@ void enumerateState(Rebuild &r, int32_t state, uint32_t offset, uint32_t bytes, 
         UChar32 c = -1;
         uint32_t value = MBCS_ENTRY_FINAL_VALUE(e);
         switch (MBCS_ENTRY_FINAL_ACTION(e)) {
-        case MBCS_STATE_VALID_DIRECT_16:
-            c = static_cast<UChar32>(value & 0xffff);
-            break;
-        case MBCS_STATE_VALID_DIRECT_20:
-            c = static_cast<UChar32>(value + 0x10000);
-            break;
+        case MBCS_STATE_VALID_DIRECT_16: c = static_cast<UChar32>(value & 0xffff); break;
+        case MBCS_STATE_VALID_DIRECT_20: c = static_cast<UChar32>(value + 0x10000); break;
         case MBCS_STATE_VALID_16: {
             uint32_t i = offset + value;
             if (i < m->countUnicodeCodeUnits && m->unicodeCodeUnits[i] < 0xfffe) {
@@ -243,8 +234,7 @@ void enumerateState(Rebuild &r, int32_t state, uint32_t offset, uint32_t bytes, 
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
         if (c >= 0 && c <= 0x10ffff) {
             storeMapping(r, c, seq, length + 1);
@@ -268,8 +258,8 @@ void rebuildSmallTable(UConverterSharedData *shared, const uint8_t *header,
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
-    size_t size = stage1Length * 2 + static_cast<size_t>(fullStage2Length) * 4 +
-                  m->fromUBytesLength;
+    size_t size =
+        stage1Length * 2 + static_cast<size_t>(fullStage2Length) * 4 + m->fromUBytesLength;
     uint8_t *p = static_cast<uint8_t *>(uprv_malloc(size));
     if (p == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
@@ -312,9 +302,12 @@ void rebuildSmallTable(UConverterSharedData *shared, const uint8_t *header,
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
-    Rebuild r = {m, stage2, p + stage1Length * 2 + fullStage2Length * 4,
+    Rebuild r = {m,
+                 stage2,
+                 p + stage1Length * 2 + fullStage2Length * 4,
                  m->fromUBytesLength / static_cast<uint32_t>(resultUnitSize(m->outputType)),
-                 stage1Length, true};
+                 stage1Length,
+                 true};
     // Every state a character can start in: 0 and the states final entries lead to.
     UBool start[128] = {false};
     start[0] = true;
@@ -406,8 +399,7 @@ void loadExtensionOnly(UConverterSharedData *shared, UConverterLoadArgs *args,
         } else if (bsd->minBytesPerChar == 1 && bsd->maxBytesPerChar == 2 &&
                    base->mbcs.countStates <= 127) {
             int32_t count = base->mbcs.countStates;
-            int32_t(*table)[256] =
-                static_cast<int32_t(*)[256]>(uprv_malloc((count + 1) * 1024));
+            int32_t(*table)[256] = static_cast<int32_t(*)[256]>(uprv_malloc((count + 1) * 1024));
             if (table == nullptr) {
                 ucnv_unrefSharedDataLocked(base);
                 m->baseSharedData = nullptr;
@@ -440,9 +432,9 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
     UConverterMBCSTable *m = &shared->mbcs;
     memset(m, 0, sizeof(*m));
     int32_t itemLength = udata_getLength(shared->dataMemory);
-    int32_t available = itemLength < 0 ? 0x7fffffff
-                                       : itemLength - static_cast<int32_t>(
-                                                          shared->staticData->structSize);
+    int32_t available = itemLength < 0
+                            ? 0x7fffffff
+                            : itemLength - static_cast<int32_t>(shared->staticData->structSize);
     const uint8_t *header = raw;
     const UConverterStaticData *sd = shared->staticData;
     if (sd->subCharLen < 0 || sd->subCharLen > UCNV_MAX_SUBCHAR_LEN || sd->minBytesPerChar < 1 ||
@@ -511,11 +503,8 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
     case MBCS_OUTPUT_4:
     case MBCS_OUTPUT_3_EUC:
     case MBCS_OUTPUT_4_EUC:
-    case MBCS_OUTPUT_2_SISO:
-        break;
-    default:
-        *status = U_INVALID_TABLE_FORMAT;
-        return;
+    case MBCS_OUTPUT_2_SISO: break;
+    default: *status = U_INVALID_TABLE_FORMAT; return;
     }
     UBool small = (options & kOptionNoFromU) != 0;
     if (small && outputType == MBCS_OUTPUT_1) {
@@ -560,8 +549,8 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
     UDataInfo info;
     info.size = sizeof(UDataInfo);
     udata_getInfo(shared->dataMemory, &info);
-    UBool newer = info.formatVersion[0] > 6 || (info.formatVersion[0] == 6 &&
-                                                 info.formatVersion[1] > 0);
+    UBool newer =
+        info.formatVersion[0] > 6 || (info.formatVersion[0] == 6 && info.formatVersion[1] > 0);
     m->unicodeMask = newer ? (shared->staticData->unicodeMask & 3) : 3;
     if (minor >= 3 && (m->unicodeMask & UCNV_HAS_SURROGATES) == 0) {
         if (outputType == MBCS_OUTPUT_1) {
@@ -831,12 +820,11 @@ void mbcsGetUnicodeSet(const UConverter *cnv, const USetSink *sink, UConverterUn
         sink->addRange(sink->set, 0xe000, 0x10ffff);
         return;
     }
-    ucnv_MBCSGetFilteredUnicodeSetForUnicode(cnv->sharedData, sink, which,
-                                             cnv->sharedData->mbcs.outputType ==
-                                                     MBCS_OUTPUT_DBCS_ONLY
-                                                 ? UCNV_SET_FILTER_DBCS_ONLY
-                                                 : UCNV_SET_FILTER_NONE,
-                                             status);
+    ucnv_MBCSGetFilteredUnicodeSetForUnicode(
+        cnv->sharedData, sink, which,
+        cnv->sharedData->mbcs.outputType == MBCS_OUTPUT_DBCS_ONLY ? UCNV_SET_FILTER_DBCS_ONLY
+                                                                  : UCNV_SET_FILTER_NONE,
+        status);
 }
 
 const UConverterStaticData kTemplateStaticData =
@@ -844,18 +832,60 @@ const UConverterStaticData kTemplateStaticData =
 
 }  // namespace
 
-const UConverterImpl ucnv_MBCSImpl = {
-    UCNV_MBCS, mbcsLoad, mbcsUnload, mbcsOpen, nullptr, nullptr, ucnv_MBCSToUnicode,
-    ucnv_MBCSToUnicode, ucnv_MBCSFromUnicode, ucnv_MBCSFromUnicode, nullptr, mbcsGetStarters,
-    mbcsGetName, mbcsWriteSub, nullptr, mbcsGetUnicodeSet, nullptr, nullptr};
-const UConverterImpl ucnv_MBCSSingleUTF8Impl = {
-    UCNV_MBCS, mbcsLoad, mbcsUnload, mbcsOpen, nullptr, nullptr, ucnv_MBCSToUnicode,
-    ucnv_MBCSToUnicode, ucnv_MBCSFromUnicode, ucnv_MBCSFromUnicode, nullptr, mbcsGetStarters,
-    mbcsGetName, mbcsWriteSub, nullptr, mbcsGetUnicodeSet, nullptr, ucnv_MBCSSingleFromUTF8};
-const UConverterImpl ucnv_MBCSDoubleUTF8Impl = {
-    UCNV_MBCS, mbcsLoad, mbcsUnload, mbcsOpen, nullptr, nullptr, ucnv_MBCSToUnicode,
-    ucnv_MBCSToUnicode, ucnv_MBCSFromUnicode, ucnv_MBCSFromUnicode, nullptr, mbcsGetStarters,
-    mbcsGetName, mbcsWriteSub, nullptr, mbcsGetUnicodeSet, nullptr, ucnv_MBCSDoubleFromUTF8};
+const UConverterImpl ucnv_MBCSImpl = {UCNV_MBCS,
+                                      mbcsLoad,
+                                      mbcsUnload,
+                                      mbcsOpen,
+                                      nullptr,
+                                      nullptr,
+                                      ucnv_MBCSToUnicode,
+                                      ucnv_MBCSToUnicode,
+                                      ucnv_MBCSFromUnicode,
+                                      ucnv_MBCSFromUnicode,
+                                      nullptr,
+                                      mbcsGetStarters,
+                                      mbcsGetName,
+                                      mbcsWriteSub,
+                                      nullptr,
+                                      mbcsGetUnicodeSet,
+                                      nullptr,
+                                      nullptr};
+const UConverterImpl ucnv_MBCSSingleUTF8Impl = {UCNV_MBCS,
+                                                mbcsLoad,
+                                                mbcsUnload,
+                                                mbcsOpen,
+                                                nullptr,
+                                                nullptr,
+                                                ucnv_MBCSToUnicode,
+                                                ucnv_MBCSToUnicode,
+                                                ucnv_MBCSFromUnicode,
+                                                ucnv_MBCSFromUnicode,
+                                                nullptr,
+                                                mbcsGetStarters,
+                                                mbcsGetName,
+                                                mbcsWriteSub,
+                                                nullptr,
+                                                mbcsGetUnicodeSet,
+                                                nullptr,
+                                                ucnv_MBCSSingleFromUTF8};
+const UConverterImpl ucnv_MBCSDoubleUTF8Impl = {UCNV_MBCS,
+                                                mbcsLoad,
+                                                mbcsUnload,
+                                                mbcsOpen,
+                                                nullptr,
+                                                nullptr,
+                                                ucnv_MBCSToUnicode,
+                                                ucnv_MBCSToUnicode,
+                                                ucnv_MBCSFromUnicode,
+                                                ucnv_MBCSFromUnicode,
+                                                nullptr,
+                                                mbcsGetStarters,
+                                                mbcsGetName,
+                                                mbcsWriteSub,
+                                                nullptr,
+                                                mbcsGetUnicodeSet,
+                                                nullptr,
+                                                ucnv_MBCSDoubleFromUTF8};
 
 UConverterSharedData ucnv_MBCSSharedData = {
     sizeof(UConverterSharedData), 1, nullptr, &kTemplateStaticData, false, &ucnv_MBCSImpl, 0, {}};
@@ -926,26 +956,20 @@ void ucnv_MBCSGetFilteredUnicodeSetForUnicode(const UConverterSharedData *shared
                     }
                     UBool add;
                     switch (filter) {
-                    case UCNV_SET_FILTER_DBCS_ONLY:
-                        add = v > 0xff;
-                        break;
+                    case UCNV_SET_FILTER_DBCS_ONLY: add = v > 0xff; break;
                     case UCNV_SET_FILTER_2022_CN:
                         add = (v >> 16) == 0x81 || (v >> 16) == 0x82;
                         break;
-                    case UCNV_SET_FILTER_SJIS:
-                        add = 0x8140 <= v && v <= 0xeffc;
-                        break;
+                    case UCNV_SET_FILTER_SJIS: add = 0x8140 <= v && v <= 0xeffc; break;
                     case UCNV_SET_FILTER_GR94DBCS:
-                        add = 0xa1a1 <= v && v <= 0xfefe && (v & 0xff) >= 0xa1 &&
-                              (v & 0xff) <= 0xfe;
+                        add =
+                            0xa1a1 <= v && v <= 0xfefe && (v & 0xff) >= 0xa1 && (v & 0xff) <= 0xfe;
                         break;
                     case UCNV_SET_FILTER_HZ:
-                        add = 0xa1a1 <= v && v <= 0xfdfe && (v & 0xff) >= 0xa1 &&
-                              (v & 0xff) <= 0xfe;
+                        add =
+                            0xa1a1 <= v && v <= 0xfdfe && (v & 0xff) >= 0xa1 && (v & 0xff) <= 0xfe;
                         break;
-                    default:
-                        add = true;
-                        break;
+                    default: add = true; break;
                     }
                     if (add) {
                         sink->add(sink->set, c + k);
@@ -1000,8 +1024,7 @@ UChar32 ucnv_MBCSSimpleGetNextUChar(UConverterSharedData *shared, const char *so
 int32_t ucnv_MBCSFromUChar32(UConverterSharedData *shared, UChar32 c, uint32_t *pValue,
                              UBool useFallback) {
     const UConverterMBCSTable *m = &shared->mbcs;
-    if (c < 0 || c > 0x10ffff ||
-        (c > 0xffff && (m->unicodeMask & UCNV_HAS_SUPPLEMENTARY) == 0) ||
+    if (c < 0 || c > 0x10ffff || (c > 0xffff && (m->unicodeMask & UCNV_HAS_SUPPLEMENTARY) == 0) ||
         (U_IS_SURROGATE(c) && (m->unicodeMask & UCNV_HAS_SURROGATES) == 0)) {
         if (m->extIndexes != nullptr && c >= 0 && c <= 0x10ffff) {
             return ucnv_extLookupFromU(m->extIndexes, c, pValue, useFallback);

@@ -53,5 +53,4 @@ void ucnv_MBCSGetFilteredUnicodeSetForUnicode(const UConverterSharedData *shared
 /* The kind of a table reported by ucnv_getType. */
 UConverterType ucnv_MBCSGetType(const UConverter *cnv);
 
-
 #endif  // ZYL_CONVERSION_CONVERTER_MBCS_H

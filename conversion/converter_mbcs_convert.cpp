@@ -163,8 +163,8 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
         return 0;
     }
     uint32_t entry = reinterpret_cast<const uint32_t *>(table)[table[c >> 10] + ((c >> 4) & 0x3f)];
-    uint32_t v = ucnv_MBCSResultAt(m->fromUnicodeBytes, m->outputType,
-                                   (entry & 0xffff) * 16 + (c & 0xf));
+    uint32_t v =
+        ucnv_MBCSResultAt(m->fromUnicodeBytes, m->outputType, (entry & 0xffff) * 16 + (c & 0xf));
     UBool roundtrip = (entry & (1u << (16 + (c & 0xf)))) != 0;
     if (!roundtrip && (v == 0 || !(useFallback || isPrivateUse(c)))) {
         return 0;
@@ -231,8 +231,7 @@ const ptrdiff_t kLeadTableMinLength = 256;
 // entry to a BMP code point; stops before anything else. Without offsets. The
 // pointers are copied into locals so that the loop keeps them in registers.
 inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32_t cuCount,
-                            const uint8_t **sp, const uint8_t *sl, UChar **tp,
-                            const UChar *tl) {
+                            const uint8_t **sp, const uint8_t *sl, UChar **tp, const UChar *tl) {
     const int32_t *st0 = st[0];
     const uint8_t *s = *sp;
     UChar *t = *tp;
@@ -304,8 +303,7 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
                     continue;
                 }
             }
-            if (!trailUnit(st, cu, cuCount, &s, static_cast<uint32_t>(row[s[1]]), bases[b0],
-                           &t)) {
+            if (!trailUnit(st, cu, cuCount, &s, static_cast<uint32_t>(row[s[1]]), bases[b0], &t)) {
                 goto done;
             }
         }
@@ -523,8 +521,8 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             if (m->extIndexes != nullptr) {
                 const char *ss = reinterpret_cast<const char *>(s);
                 if (ucnv_extStartMatchToU(cnv, m->extIndexes, byteIndex, &ss,
-                                          reinterpret_cast<const char *>(sl), &t, tl, &o,
-                                          charStart, args->flush, err)) {
+                                          reinterpret_cast<const char *>(sl), &t, tl, &o, charStart,
+                                          args->flush, err)) {
                     s = reinterpret_cast<const uint8_t *>(ss);
                     byteIndex = 0;
                     if (U_FAILURE(*err)) {
@@ -690,8 +688,8 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         if (c == 0) {
             if (o == nullptr) {
                 if (maxFast >= 0) {
-                    singleFromUnicodeRun(results, sbcsIndex, table, maxFast, minValue, &s, sl,
-                                         &t, tl);
+                    singleFromUnicodeRun(results, sbcsIndex, table, maxFast, minValue, &s, sl, &t,
+                                         tl);
                 } else if (asciiRoundtrips == 0xffffffffu) {
                     while (s < sl && t < tl && *s <= 0x7f) {
                         *t++ = static_cast<uint8_t>(*s++);
@@ -732,9 +730,9 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             ++s;
         }
         if (c <= 0xffff || hasSupplementary) {
-            uint16_t v = c <= maxFast ? results[sbcsIndex[c >> 6] + (c & 0x3f)]
-                                      : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] +
-                                                (c & 0xf)];
+            uint16_t v = c <= maxFast
+                             ? results[sbcsIndex[c >> 6] + (c & 0x3f)]
+                             : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
             if (v >= minValue) {
                 if (t < tl) {
                     *t++ = static_cast<uint8_t>(v);
@@ -744,9 +742,8 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 } else {
                     char byte = static_cast<char>(v);
                     char *tt = reinterpret_cast<char *>(t);
-                    ucnv_writeBytesOrOverflow(cnv, &byte, 1, &tt,
-                                              reinterpret_cast<const char *>(tl), &o, charStart,
-                                              err);
+                    ucnv_writeBytesOrOverflow(
+                        cnv, &byte, 1, &tt, reinterpret_cast<const char *>(tl), &o, charStart, err);
                     t = reinterpret_cast<uint8_t *>(tt);
                     c = 0;
                     break;
@@ -856,8 +853,7 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         uint32_t value = 0;
         UBool mapped = false;
         if (mbcsIndex != nullptr && c <= 0xd7ff) {
-            value =
-                ucnv_MBCSResultAt(resultBytes, outputType, mbcsIndex[c >> 6] + (c & 0x3f));
+            value = ucnv_MBCSResultAt(resultBytes, outputType, mbcsIndex[c >> 6] + (c & 0x3f));
             mapped = value != 0 && !(outputType == MBCS_OUTPUT_DBCS_ONLY && value <= 0xff);
         } else {
             if (U16_IS_SURROGATE(c) && !hasSurrogates) {
@@ -877,8 +873,8 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             if (c <= 0xffff || hasSupplementary) {
                 uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
-                value = ucnv_MBCSResultAt(resultBytes, outputType,
-                                          (entry & 0xffff) * 16 + (c & 0xf));
+                value =
+                    ucnv_MBCSResultAt(resultBytes, outputType, (entry & 0xffff) * 16 + (c & 0xf));
                 mapped = (entry & (1u << (16 + (c & 0xf)))) != 0 ||
                          (value != 0 && (useFallback || isPrivateUse(c)));
                 if (outputType == MBCS_OUTPUT_DBCS_ONLY && value <= 0xff) {
@@ -956,8 +952,8 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         *err = U_INVALID_CHAR_FOUND;
         break;
     }
-    if (outputType == MBCS_OUTPUT_2_SISO && prevLength == 2 && args->flush && s >= sl &&
-        c == 0 && U_SUCCESS(*err) && cnv->preFromUFirstCP < 0) {
+    if (outputType == MBCS_OUTPUT_2_SISO && prevLength == 2 && args->flush && s >= sl && c == 0 &&
+        U_SUCCESS(*err) && cnv->preFromUFirstCP < 0) {
         char si = 0x0f;
         char *tt = reinterpret_cast<char *>(t);
         int32_t lastIndex = static_cast<int32_t>(s - s0) - 1;
@@ -1045,8 +1041,8 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
 
 }  // namespace
 
-void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
-                             UConverterToUnicodeArgs *toUArgs, UErrorCode *status) {
+void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                             UErrorCode *status) {
     UConverter *cnv = fromUArgs->converter;
     const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
     const uint16_t *results = reinterpret_cast<const uint16_t *>(
@@ -1058,22 +1054,21 @@ void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
     const UChar32 maxFast = m->maxFastUChar;
     const uint16_t minValue = cnv->useFallback ? 0x800 : 0xc00;
     // The fast index covers U+0000..maxFast; the rest of the BMP takes the trie.
-    fromUTF8Loop(fromUArgs, toUArgs, status, 0xffff,
-                 [=](UChar32 c, uint8_t *t, const uint8_t *) -> int32_t {
-                     uint16_t v = c <= maxFast ? results[index[c >> 6] + (c & 0x3f)]
-                                               : results[table[table[c >> 10] +
-                                                               ((c >> 4) & 0x3f)] +
-                                                         (c & 0xf)];
-                     if (v < minValue) {
-                         return 0;
-                     }
-                     *t = static_cast<uint8_t>(v);
-                     return 1;
-                 });
+    fromUTF8Loop(
+        fromUArgs, toUArgs, status, 0xffff, [=](UChar32 c, uint8_t *t, const uint8_t *) -> int32_t {
+            uint16_t v = c <= maxFast
+                             ? results[index[c >> 6] + (c & 0x3f)]
+                             : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
+            if (v < minValue) {
+                return 0;
+            }
+            *t = static_cast<uint8_t>(v);
+            return 1;
+        });
 }
 
-void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
-                             UConverterToUnicodeArgs *toUArgs, UErrorCode *status) {
+void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                             UErrorCode *status) {
     UConverter *cnv = fromUArgs->converter;
     const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
     const uint16_t *results = reinterpret_cast<const uint16_t *>(m->fromUnicodeBytes);

@@ -14,8 +14,8 @@
 #define MBCS_ENTRY_FINAL_VALUE(e) (static_cast<uint32_t>(e) & 0xfffff)
 #define MBCS_ENTRY_TRANSITION(state, offset) \
     static_cast<int32_t>((static_cast<uint32_t>(state) << 24) | static_cast<uint32_t>(offset))
-#define MBCS_ENTRY_FINAL(state, action, value)                                              \
-    static_cast<int32_t>(0x80000000u | (static_cast<uint32_t>(state) << 24) |              \
+#define MBCS_ENTRY_FINAL(state, action, value)                                \
+    static_cast<int32_t>(0x80000000u | (static_cast<uint32_t>(state) << 24) | \
                          (static_cast<uint32_t>(action) << 20) | static_cast<uint32_t>(value))
 
 enum {
@@ -50,11 +50,9 @@ inline UChar32 ucnv_MBCSFinalToUnicode(const UConverterMBCSTable *m, int32_t e, 
     uint32_t value = MBCS_ENTRY_FINAL_VALUE(e);
     switch (MBCS_ENTRY_FINAL_ACTION(e)) {
     case MBCS_STATE_VALID_DIRECT_16:
-    case MBCS_STATE_FALLBACK_DIRECT_16:
-        return static_cast<UChar32>(value & 0xffff);
+    case MBCS_STATE_FALLBACK_DIRECT_16: return static_cast<UChar32>(value & 0xffff);
     case MBCS_STATE_VALID_DIRECT_20:
-    case MBCS_STATE_FALLBACK_DIRECT_20:
-        return static_cast<UChar32>(value + 0x10000);
+    case MBCS_STATE_FALLBACK_DIRECT_20: return static_cast<UChar32>(value + 0x10000);
     case MBCS_STATE_VALID_16: {
         uint32_t i = offset + value;
         if (i >= m->countUnicodeCodeUnits) {
@@ -91,14 +89,10 @@ inline UChar32 ucnv_MBCSFinalToUnicode(const UConverterMBCSTable *m, int32_t e, 
         }
         return MBCS_RESULT_UNASSIGNED;
     }
-    case MBCS_STATE_UNASSIGNED:
-        return MBCS_RESULT_UNASSIGNED;
-    case MBCS_STATE_ILLEGAL:
-        return MBCS_RESULT_ILLEGAL;
-    case MBCS_STATE_CHANGE_ONLY:
-        return MBCS_RESULT_CHANGE_STATE;
-    default:
-        return MBCS_RESULT_RESERVED;
+    case MBCS_STATE_UNASSIGNED: return MBCS_RESULT_UNASSIGNED;
+    case MBCS_STATE_ILLEGAL: return MBCS_RESULT_ILLEGAL;
+    case MBCS_STATE_CHANGE_ONLY: return MBCS_RESULT_CHANGE_STATE;
+    default: return MBCS_RESULT_RESERVED;
     }
 }
 
@@ -110,10 +104,8 @@ inline uint32_t ucnv_MBCSResultAt(const uint8_t *bytes, uint8_t outputType, uint
         const uint8_t *p = bytes + index * 3;
         return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
-    case MBCS_OUTPUT_4:
-        return reinterpret_cast<const uint32_t *>(bytes)[index];
-    default:
-        return reinterpret_cast<const uint16_t *>(bytes)[index];
+    case MBCS_OUTPUT_4: return reinterpret_cast<const uint32_t *>(bytes)[index];
+    default: return reinterpret_cast<const uint16_t *>(bytes)[index];
     }
 }
 
@@ -130,10 +122,10 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
 
 void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *status);
 void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *status);
-void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
-                             UConverterToUnicodeArgs *toUArgs, UErrorCode *status);
-void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs,
-                             UConverterToUnicodeArgs *toUArgs, UErrorCode *status);
+void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                             UErrorCode *status);
+void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                             UErrorCode *status);
 
 extern const UConverterImpl ucnv_MBCSImpl;
 extern const UConverterImpl ucnv_MBCSSingleUTF8Impl;

@@ -211,8 +211,7 @@ bool haveAliasData(UErrorCode *status) {
     if (gAliasData.load(std::memory_order_acquire) != nullptr) {
         return true;
     }
-    UDataMemory *data = udata_openChoice(nullptr, "zyl", "cnvalias", isAcceptable, nullptr,
-                                         status);
+    UDataMemory *data = udata_openChoice(nullptr, "zyl", "cnvalias", isAcceptable, nullptr, status);
     if (U_FAILURE(*status)) {
         return false;
     }
@@ -338,8 +337,8 @@ uint32_t findConverter(const char *alias, UBool *containsOption, UErrorCode *sta
                 *status = U_AMBIGUOUS_ALIAS_WARNING;
             }
             if (containsOption != nullptr) {
-                *containsOption = gTable.containsCnvOptionInfo == 0 ||
-                                  (entry & kContainsOptionBit) != 0;
+                *containsOption =
+                    gTable.containsCnvOptionInfo == 0 || (entry & kContainsOptionBit) != 0;
             }
             return entry & kConverterMask;
         }
@@ -627,8 +626,7 @@ U_CAPI const char *U_EXPORT2 ucnv_getAlias(const char *alias, uint16_t n, UError
     return tableString(gTable.taggedAliasLists[list + 1 + n]);
 }
 
-U_CAPI void U_EXPORT2 ucnv_getAliases(const char *alias, const char **aliases,
-                                      UErrorCode *status) {
+U_CAPI void U_EXPORT2 ucnv_getAliases(const char *alias, const char **aliases, UErrorCode *status) {
     uint32_t list = findAllNamesList(alias, status);
     if (list == kNone || list == 0 || U_FAILURE(*status)) {
         return;
@@ -682,8 +680,7 @@ U_CAPI const char *U_EXPORT2 ucnv_getCanonicalName(const char *alias, const char
 }
 
 U_CAPI UEnumeration *U_EXPORT2 ucnv_openStandardNames(const char *converterName,
-                                                      const char *standard,
-                                                      UErrorCode *status) {
+                                                      const char *standard, UErrorCode *status) {
     if (!haveAliasData(status) || !isAlias(converterName, status)) {
         return nullptr;
     }

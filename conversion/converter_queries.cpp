@@ -22,10 +22,14 @@ struct AmbiguousConverter {
 };
 
 const AmbiguousConverter kAmbiguousConverters[] = {
-    {"orv-897_P100-1995", 0xa5},   {"orv-942_P120-1999", 0xa5},
-    {"orv-943_P130-1999", 0xa5},   {"orv-946_P100-1995", 0xa5},
-    {"orv-33722_P120-1999", 0xa5}, {"orv-944_P100-1995", 0x20a9},
-    {"orv-949_P110-1999", 0x20a9}, {"orv-1363_P110-1997", 0x20a9},
+    {"orv-897_P100-1995", 0xa5},
+    {"orv-942_P120-1999", 0xa5},
+    {"orv-943_P130-1999", 0xa5},
+    {"orv-946_P100-1995", 0xa5},
+    {"orv-33722_P120-1999", 0xa5},
+    {"orv-944_P100-1995", 0x20a9},
+    {"orv-949_P110-1999", 0x20a9},
+    {"orv-1363_P110-1997", 0x20a9},
     {"ISO_2022,locale=ko,version=0", 0x20a9},
 };
 
@@ -217,13 +221,12 @@ U_CAPI void U_EXPORT2 ucnv_getUnicodeSet(const UConverter *cnv, USet *set,
         return;
     }
     uset_clear(set);
-    USetSink sink = {set,
-                     [](USet *s, UChar32 c) { uset_add(s, c); },
-                     [](USet *s, UChar32 start, UChar32 end) { uset_addRange(s, start, end); },
-                     [](USet *s, const UChar *str, int32_t length) {
-                         uset_addString(s, str, length);
-                     },
-                     [](USet *s, UChar32 c) { uset_remove(s, c); },
-                     [](USet *s, UChar32 start, UChar32 end) { uset_removeRange(s, start, end); }};
+    USetSink sink = {
+        set,
+        [](USet *s, UChar32 c) { uset_add(s, c); },
+        [](USet *s, UChar32 start, UChar32 end) { uset_addRange(s, start, end); },
+        [](USet *s, const UChar *str, int32_t length) { uset_addString(s, str, length); },
+        [](USet *s, UChar32 c) { uset_remove(s, c); },
+        [](USet *s, UChar32 start, UChar32 end) { uset_removeRange(s, start, end); }};
     cnv->sharedData->impl->getUnicodeSet(cnv, &sink, whichSet, status);
 }

@@ -10,8 +10,8 @@ namespace {
 
 // Writes c (one unit or a pair) with its trail into the overflow if needed;
 // false on overflow.
-UBool writeUnits(UConverter *cnv, UChar32 c, UChar **t, const UChar *tl, int32_t **o,
-                 int32_t start, UErrorCode *err) {
+UBool writeUnits(UConverter *cnv, UChar32 c, UChar **t, const UChar *tl, int32_t **o, int32_t start,
+                 UErrorCode *err) {
     ucnv_writeCodePointOrOverflow(cnv, c, t, tl, o, start, err);
     return U_SUCCESS(*err);
 }
@@ -203,8 +203,7 @@ UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
 // The clean-state, no-offsets prefix of UTF-16 output: blocks of 8 units
 // without surrogates, then units and whole pairs while 4 bytes fit.
 template <bool kBigEndian>
-void utf16FromUnicodeFastOrder(const UChar *&s, const UChar *sl, uint8_t *&t,
-                               const uint8_t *tl) {
+void utf16FromUnicodeFastOrder(const UChar *&s, const UChar *sl, uint8_t *&t, const uint8_t *tl) {
     // Each step reads at most 8 units and writes at most 16 bytes.
     while (sl - s >= 8 && tl - t >= 16) {
         UChar surrogates = 0;
@@ -254,11 +253,11 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
     const char *tl = args->targetLimit;
     int32_t *o = args->offsets;
     if (cnv->fromUnicodeStatus == 1 && s < sl) {
-        static const char kMarks[4][4] = {{'\xfe', '\xff'}, {'\xff', '\xfe'},
-                                          {0, 0, '\xfe', '\xff'}, {'\xff', '\xfe', 0, 0}};
+        static const char kMarks[4][4] = {
+            {'\xfe', '\xff'}, {'\xff', '\xfe'}, {0, 0, '\xfe', '\xff'}, {'\xff', '\xfe', 0, 0}};
         cnv->fromUnicodeStatus = 0;
-        ucnv_writeBytesOrOverflow(cnv, kMarks[(width == 4 ? 2 : 0) + (be ? 0 : 1)], width, &t,
-                                  tl, &o, -1, err);
+        ucnv_writeBytesOrOverflow(cnv, kMarks[(width == 4 ? 2 : 0) + (be ? 0 : 1)], width, &t, tl,
+                                  &o, -1, err);
         if (U_FAILURE(*err)) {
             ucnv_finishFromUnicode(args, s, t, o);
             return;
@@ -558,30 +557,25 @@ void utf32BOMToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
 
 UChar32 utf16BOMGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
     switch (args->converter->mode) {
-    case 8:
-        return utf16BEGetNextUChar(args, err);
-    case 9:
-        return utf16LEGetNextUChar(args, err);
-    default:
-        return UCNV_GET_NEXT_UCHAR_USE_TO_U;
+    case 8: return utf16BEGetNextUChar(args, err);
+    case 9: return utf16LEGetNextUChar(args, err);
+    default: return UCNV_GET_NEXT_UCHAR_USE_TO_U;
     }
 }
 
 UChar32 utf32BOMGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
     switch (args->converter->mode) {
-    case 8:
-        return utf32BEGetNextUChar(args, err);
-    case 9:
-        return utf32LEGetNextUChar(args, err);
-    default:
-        return UCNV_GET_NEXT_UCHAR_USE_TO_U;
+    case 8: return utf32BEGetNextUChar(args, err);
+    case 9: return utf32LEGetNextUChar(args, err);
+    default: return UCNV_GET_NEXT_UCHAR_USE_TO_U;
     }
 }
 
-#define ZYL_UTF_IMPL(name, type, open, reset, toU, fromU, next)                                  \
-    const UConverterImpl name = {type,  nullptr, nullptr, open,    nullptr, reset,               \
-                                 toU,   toU,     fromU,   fromU,   next,    nullptr,             \
-                                 nullptr, nullptr, nullptr, ucnv_getNonSurrogateUnicodeSet,     \
+#define ZYL_UTF_IMPL(name, type, open, reset, toU, fromU, next)                             \
+    const UConverterImpl name = {type,    nullptr, nullptr, open,                           \
+                                 nullptr, reset,   toU,     toU,                            \
+                                 fromU,   fromU,   next,    nullptr,                        \
+                                 nullptr, nullptr, nullptr, ucnv_getNonSurrogateUnicodeSet, \
                                  nullptr, nullptr}
 
 ZYL_UTF_IMPL(kUTF16BEImpl, UCNV_UTF16_BigEndian, nullptr, nullptr, utf16BEToUnicode,
@@ -599,14 +593,14 @@ ZYL_UTF_IMPL(kUTF32Impl, UCNV_UTF32, bomOpen, bomReset, utf32BOMToUnicode, utf32
 
 const UConverterStaticData kUTF16BEStaticData =
     ZYL_STATIC_DATA("UTF-16BE", 1200, UCNV_ORV, UCNV_UTF16_BigEndian, 2, 4, 0xff, 0xfd, 0, 0, 2);
-const UConverterStaticData kUTF16LEStaticData = ZYL_STATIC_DATA(
-    "UTF-16LE", 1202, UCNV_ORV, UCNV_UTF16_LittleEndian, 2, 4, 0xfd, 0xff, 0, 0, 2);
+const UConverterStaticData kUTF16LEStaticData =
+    ZYL_STATIC_DATA("UTF-16LE", 1202, UCNV_ORV, UCNV_UTF16_LittleEndian, 2, 4, 0xfd, 0xff, 0, 0, 2);
 const UConverterStaticData kUTF16StaticData =
     ZYL_STATIC_DATA("UTF-16", 1204, UCNV_ORV, UCNV_UTF16, 2, 4, 0xfd, 0xff, 0, 0, 2);
-const UConverterStaticData kUTF32BEStaticData = ZYL_STATIC_DATA(
-    "UTF-32BE", 1232, UCNV_ORV, UCNV_UTF32_BigEndian, 4, 4, 0, 0, 0xff, 0xfd, 4);
-const UConverterStaticData kUTF32LEStaticData = ZYL_STATIC_DATA(
-    "UTF-32LE", 1234, UCNV_ORV, UCNV_UTF32_LittleEndian, 4, 4, 0xfd, 0xff, 0, 0, 4);
+const UConverterStaticData kUTF32BEStaticData =
+    ZYL_STATIC_DATA("UTF-32BE", 1232, UCNV_ORV, UCNV_UTF32_BigEndian, 4, 4, 0, 0, 0xff, 0xfd, 4);
+const UConverterStaticData kUTF32LEStaticData =
+    ZYL_STATIC_DATA("UTF-32LE", 1234, UCNV_ORV, UCNV_UTF32_LittleEndian, 4, 4, 0xfd, 0xff, 0, 0, 4);
 const UConverterStaticData kUTF32StaticData =
     ZYL_STATIC_DATA("UTF-32", 1236, UCNV_ORV, UCNV_UTF32, 4, 4, 0xfd, 0xff, 0, 0, 4);
 

@@ -41,7 +41,9 @@ UBool isLegal(uint32_t value, int32_t length, UBool cesu) {
     return cesu || !U_IS_SURROGATE(value);
 }
 
-UBool isCESU8(const UConverter *cnv) { return cnv->sharedData->impl->type == UCNV_CESU8; }
+UBool isCESU8(const UConverter *cnv) {
+    return cnv->sharedData->impl->type == UCNV_CESU8;
+}
 
 // The well-formed prefix of a UTF-8 stream in a clean state, with no offsets:
 // ASCII in blocks, then whole legal sequences while the target has room for a
@@ -431,17 +433,21 @@ void utf8ToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *t
 }
 
 const UConverterImpl kUTF8Impl = {
-    UCNV_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr, utf8ToUnicode, utf8ToUnicode,
-    utf8FromUnicode, utf8FromUnicode, utf8GetNextUChar, nullptr, nullptr, nullptr, nullptr,
-    ucnv_getNonSurrogateUnicodeSet, utf8ToUTF8, utf8ToUTF8};
+    UCNV_UTF8,       nullptr,         nullptr,          nullptr,
+    nullptr,         nullptr,         utf8ToUnicode,    utf8ToUnicode,
+    utf8FromUnicode, utf8FromUnicode, utf8GetNextUChar, nullptr,
+    nullptr,         nullptr,         nullptr,          ucnv_getNonSurrogateUnicodeSet,
+    utf8ToUTF8,      utf8ToUTF8};
 
 const UConverterStaticData kUTF8StaticData =
     ZYL_STATIC_DATA("UTF-8", 1208, UCNV_ORV, UCNV_UTF8, 1, 3, 0xef, 0xbf, 0xbd, 0, 3);
 
 const UConverterImpl kCESU8Impl = {
-    UCNV_CESU8, nullptr, nullptr, nullptr, nullptr, nullptr, utf8ToUnicode, utf8ToUnicode,
-    utf8FromUnicode, utf8FromUnicode, nullptr, nullptr, nullptr, nullptr, nullptr,
-    ucnv_getCompleteUnicodeSet, nullptr, nullptr};
+    UCNV_CESU8,      nullptr,         nullptr,       nullptr,
+    nullptr,         nullptr,         utf8ToUnicode, utf8ToUnicode,
+    utf8FromUnicode, utf8FromUnicode, nullptr,       nullptr,
+    nullptr,         nullptr,         nullptr,       ucnv_getCompleteUnicodeSet,
+    nullptr,         nullptr};
 
 const UConverterStaticData kCESU8StaticData =
     ZYL_STATIC_DATA("CESU-8", 9400, UCNV_UNKNOWN, UCNV_CESU8, 1, 3, 0xef, 0xbf, 0xbd, 0, 3);
@@ -456,8 +462,8 @@ void ucnv_getCompleteUnicodeSet(const UConverter *, const USetSink *sink, UConve
     sink->addRange(sink->set, 0, 0x10ffff);
 }
 
-void ucnv_getNonSurrogateUnicodeSet(const UConverter *, const USetSink *sink,
-                                    UConverterUnicodeSet, UErrorCode *) {
+void ucnv_getNonSurrogateUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnicodeSet,
+                                    UErrorCode *) {
     sink->addRange(sink->set, 0, 0xd7ff);
     sink->addRange(sink->set, 0xe000, 0x10ffff);
 }

@@ -139,7 +139,9 @@ bool startsWith(const char *s, const char *prefix) {
     return strncmp(s, prefix, strlen(prefix)) == 0;
 }
 
-bool isSeparator(char c) { return c == U_FILE_SEP_CHAR || c == U_FILE_ALT_SEP_CHAR; }
+bool isSeparator(char c) {
+    return c == U_FILE_SEP_CHAR || c == U_FILE_ALT_SEP_CHAR;
+}
 
 // The part of path after its last separator.
 const char *findBaseName(const char *path) {
@@ -385,8 +387,8 @@ UDataMemory *getOwnCommonData(UErrorCode *status) {
     }
     pkg->pHeader = UDataMemory_normalizeDataPointer(U_ZYL_DATA_ENTRY_POINT);
     if (&zyldt41_dat_length != nullptr) {
-        uint64_t length = zyldt41_dat_length -
-                          (uint64_t)((const uint8_t *)pkg->pHeader - U_ZYL_DATA_ENTRY_POINT);
+        uint64_t length =
+            zyldt41_dat_length - (uint64_t)((const uint8_t *)pkg->pHeader - U_ZYL_DATA_ENTRY_POINT);
         pkg->length = length <= (uint64_t)INT32_MAX ? (int32_t)length : -1;
     }
     udata_checkCommonData(pkg, status);
@@ -489,8 +491,7 @@ bool accepts(const Request &request, const DataHeader *pHeader, int32_t length) 
 // Looks the entry up in the request's package. Non-fatal outcomes go to
 // *subStatus; allocation failures to *status.
 UDataMemory *loadFromCommonData(bool isOwnData, const char *path, const char *entryName,
-                                const Request &request, UErrorCode *subStatus,
-                                UErrorCode *status) {
+                                const Request &request, UErrorCode *subStatus, UErrorCode *status) {
     bool triedFileForStub = false;
     for (;;) {
         UDataMemory *pkg = openCommonData(path, isOwnData, subStatus);
@@ -624,8 +625,7 @@ UDataMemory *doOpenChoice(const char *path, const Request &request, UErrorCode *
             return result;
         }
     }
-    if (access == UDATA_FILES_FIRST || access == UDATA_ONLY_PACKAGES ||
-        access == UDATA_NO_FILES) {
+    if (access == UDATA_FILES_FIRST || access == UDATA_ONLY_PACKAGES || access == UDATA_NO_FILES) {
         result = loadFromCommonData(isOwnData, pathBuffer.data(), entryName.data(), request,
                                     &subStatus, status);
         if (result != nullptr || U_FAILURE(*status)) {
@@ -652,10 +652,9 @@ U_CAPI UDataMemory *U_EXPORT2 udata_open(const char *path, const char *type, con
     return doOpenChoice(path, Request{type, name, nullptr, nullptr}, status);
 }
 
-U_CAPI UDataMemory *U_EXPORT2 udata_openChoice(const char *path, const char *type,
-                                               const char *name,
-                                               UDataMemoryIsAcceptable *isAcceptable,
-                                               void *context, UErrorCode *status) {
+U_CAPI UDataMemory *U_EXPORT2 udata_openChoice(const char *path, const char *type, const char *name,
+                                               UDataMemoryIsAcceptable *isAcceptable, void *context,
+                                               UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
@@ -724,7 +723,8 @@ U_CAPI void U_EXPORT2 udata_getInfo(UDataMemory *pData, UDataInfo *pInfo) {
         uprv_memcpy((uint8_t *)pInfo + 2, (const uint8_t *)infoOf(pData->pHeader) + 2,
                     pInfo->size - 2);
         if (bigEndian && pInfo->size >= 4) {
-            pInfo->reservedWord = (uint16_t)((pInfo->reservedWord << 8) | (pInfo->reservedWord >> 8));
+            pInfo->reservedWord =
+                (uint16_t)((pInfo->reservedWord << 8) | (pInfo->reservedWord >> 8));
         }
     }
 }
@@ -826,9 +826,8 @@ U_CAPI UBool U_EXPORT2 uprv_pathIsAbsolute(const char *path) {
     return (UBool)((((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && path[1] == ':'));
 }
 
-U_CAPI int32_t U_EXPORT2 udata_enumPackageEntries(const char *packageFile,
-                                                  UDataPackageEntryFn *fn, void *context,
-                                                  UErrorCode *status) {
+U_CAPI int32_t U_EXPORT2 udata_enumPackageEntries(const char *packageFile, UDataPackageEntryFn *fn,
+                                                  void *context, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return 0;
     }

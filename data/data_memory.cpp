@@ -39,7 +39,9 @@ const void *readPointer(const void *p) {
     return v;
 }
 
-const uint8_t *tocBytes(const UDataMemory *pkg) { return (const uint8_t *)pkg->toc; }
+const uint8_t *tocBytes(const UDataMemory *pkg) {
+    return (const uint8_t *)pkg->toc;
+}
 
 // The table of contents' length in bytes, or -1 when the package's length is
 // not known.
@@ -78,7 +80,9 @@ int64_t findEntry(const UDataMemory *pkg, uint32_t count, const char *entryName,
 
 // ---- "CmnD": offsets ------------------------------------------------------
 
-uint32_t offsetCount(const UDataMemory *pkg) { return read32(tocBytes(pkg)); }
+uint32_t offsetCount(const UDataMemory *pkg) {
+    return read32(tocBytes(pkg));
+}
 
 const char *offsetName(const UDataMemory *pkg, uint32_t i) {
     return (const char *)tocBytes(pkg) + read32(tocBytes(pkg) + 4 + 8 * (size_t)i);
@@ -106,7 +110,9 @@ const DataHeader *offsetLookup(const UDataMemory *pkg, const char *entryName, in
     return (const DataHeader *)(tocBytes(pkg) + offsetData(pkg, (uint32_t)i));
 }
 
-int32_t offsetCountEntries(const UDataMemory *pkg) { return (int32_t)offsetCount(pkg); }
+int32_t offsetCountEntries(const UDataMemory *pkg) {
+    return (int32_t)offsetCount(pkg);
+}
 
 const DataHeader *offsetEntryAt(const UDataMemory *pkg, int32_t index, const char **pName,
                                 int32_t *pLength) {
@@ -178,7 +184,9 @@ const DataHeader *pointerLookup(const UDataMemory *pkg, const char *entryName, i
     return pointerData(pkg, (uint32_t)i);
 }
 
-int32_t pointerCountEntries(const UDataMemory *pkg) { return (int32_t)read32(tocBytes(pkg)); }
+int32_t pointerCountEntries(const UDataMemory *pkg) {
+    return (int32_t)read32(tocBytes(pkg));
+}
 
 const DataHeader *pointerEntryAt(const UDataMemory *pkg, int32_t index, const char **pName,
                                  int32_t *pLength) {

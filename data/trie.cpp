@@ -129,8 +129,8 @@ U_CAPI int32_t U_EXPORT2 utrie_unserialize(UTrie *trie, const void *data, int32_
         *pErrorCode = U_INVALID_FORMAT_ERROR;
         return -1;
     }
-    int64_t total = UTRIE_HEADER_LENGTH + 2 * (int64_t)indexLength +
-                    (is32Bit ? 4 : 2) * (int64_t)dataLength;
+    int64_t total =
+        UTRIE_HEADER_LENGTH + 2 * (int64_t)indexLength + (is32Bit ? 4 : 2) * (int64_t)dataLength;
     if (total > length) {
         *pErrorCode = U_INVALID_FORMAT_ERROR;
         return -1;

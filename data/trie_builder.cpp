@@ -53,8 +53,8 @@ int32_t getDataBlock(UTrieBuilder *trie, UChar32 c) {
 
 /* Sets block[start..limit) to value; without overwrite only entries that still
  * hold initialValue. */
-void fillBlock(uint32_t *block, int32_t start, int32_t limit, uint32_t value,
-               uint32_t initialValue, bool overwrite) {
+void fillBlock(uint32_t *block, int32_t start, int32_t limit, uint32_t value, uint32_t initialValue,
+               bool overwrite) {
     uint32_t *pLimit = block + limit;
     block += start;
     if (overwrite) {
@@ -110,8 +110,8 @@ void compact(UTrieBuilder *trie, bool overlap) {
     findUnusedBlocks(trie);
 
     /* The Latin-1 blocks of a linear trie stay where they are, in order. */
-    int32_t overlapStart = trie->isLatin1Linear ? UTRIE_DATA_BLOCK_LENGTH + 256
-                                                : UTRIE_DATA_BLOCK_LENGTH;
+    int32_t overlapStart =
+        trie->isLatin1Linear ? UTRIE_DATA_BLOCK_LENGTH + 256 : UTRIE_DATA_BLOCK_LENGTH;
     int32_t newStart = UTRIE_DATA_BLOCK_LENGTH;
     for (int32_t start = newStart; start < trie->dataLength;) {
         /* start: the current block; newStart: the end of the compacted data */
@@ -462,8 +462,8 @@ U_CAPI UBool U_EXPORT2 utrie_setRange32(UTrieBuilder *trie, UChar32 start, UChar
                     return FALSE;
                 }
                 trie->index[start >> UTRIE_SHIFT] = -repeatBlock; /* shared */
-                fillBlock(trie->data + repeatBlock, 0, UTRIE_DATA_BLOCK_LENGTH, value,
-                          initialValue, true);
+                fillBlock(trie->data + repeatBlock, 0, UTRIE_DATA_BLOCK_LENGTH, value, initialValue,
+                          true);
             }
         }
     }
@@ -512,8 +512,8 @@ U_CAPI int32_t U_EXPORT2 utrie_serialize(UTrieBuilder *trie, void *dt, int32_t c
         UTRIE_MAX_DATA_LENGTH) {
         *pErrorCode = U_INDEX_OUTOFBOUNDS_ERROR;
     }
-    int32_t length = UTRIE_HEADER_LENGTH + 2 * trie->indexLength +
-                     (reduceTo16Bits ? 2 : 4) * trie->dataLength;
+    int32_t length =
+        UTRIE_HEADER_LENGTH + 2 * trie->indexLength + (reduceTo16Bits ? 2 : 4) * trie->dataLength;
     if (length > capacity) {
         return length; /* preflighting */
     }

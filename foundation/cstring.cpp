@@ -37,7 +37,9 @@ int32_t unsignedToString(char *buffer, uint64_t magnitude, bool negative, int32_
     return length;
 }
 
-inline bool isValidRadix(int32_t radix) { return 2 <= radix && radix <= 36; }
+inline bool isValidRadix(int32_t radix) {
+    return 2 <= radix && radix <= 36;
+}
 
 }  // namespace
 

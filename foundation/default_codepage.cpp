@@ -64,11 +64,13 @@ const CodesetName kCodesetNames[] = {
     {"cp1258", "windows-1258"},
 };
 
-char asciiLower(char c) { return ('A' <= c && c <= 'Z') ? (char)(c + 32) : c; }
+char asciiLower(char c) {
+    return ('A' <= c && c <= 'Z') ? (char)(c + 32) : c;
+}
 
 bool isCodesetChar(char c) {
-    return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z') || ('0' <= c && c <= '9') ||
-           c == '-' || c == '_' || c == '.' || c == ':' || c == '+';
+    return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z') || ('0' <= c && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':' || c == '+';
 }
 
 // Stores the converter name for the codeset codeset[0..length).

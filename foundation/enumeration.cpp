@@ -46,14 +46,15 @@ struct CharStringsEnumeration {
     int32_t count;
 };
 
-void U_EXPORT2 charStringsClose(UEnumeration *en) { uprv_free(en); }
+void U_EXPORT2 charStringsClose(UEnumeration *en) {
+    uprv_free(en);
+}
 
 int32_t U_EXPORT2 charStringsCount(UEnumeration *en, UErrorCode *) {
     return ((CharStringsEnumeration *)en)->count;
 }
 
-const char *U_EXPORT2 charStringsNext(UEnumeration *en, int32_t *resultLength,
-                                      UErrorCode *status) {
+const char *U_EXPORT2 charStringsNext(UEnumeration *en, int32_t *resultLength, UErrorCode *status) {
     CharStringsEnumeration *e = (CharStringsEnumeration *)en;
     if (U_FAILURE(*status) || e->index >= e->count) {
         if (resultLength != nullptr) {
@@ -205,8 +206,7 @@ U_CAPI const char *U_EXPORT2 uenum_nextDefault(UEnumeration *en, int32_t *result
 }
 
 U_CAPI UEnumeration *U_EXPORT2 uenum_openCharStringsEnumeration(const char *const strings[],
-                                                                int32_t count,
-                                                                UErrorCode *status) {
+                                                                int32_t count, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status) || count < 0 ||
         (strings == nullptr && count != 0)) {
         return nullptr;

@@ -47,27 +47,49 @@ U_CAPI UBool U_EXPORT2 uprv_isNegativeInfinity(double x) {
     return (UBool)(x < 0 && uprv_isInfinite(x));
 }
 
-U_CAPI double U_EXPORT2 uprv_getNaN(void) { return doubleOf(kQuietNaNBits); }
+U_CAPI double U_EXPORT2 uprv_getNaN(void) {
+    return doubleOf(kQuietNaNBits);
+}
 
-U_CAPI double U_EXPORT2 uprv_getInfinity(void) { return doubleOf(kInfinityBits); }
+U_CAPI double U_EXPORT2 uprv_getInfinity(void) {
+    return doubleOf(kInfinityBits);
+}
 
-U_CAPI double U_EXPORT2 uprv_floor(double x) { return floor(x); }
+U_CAPI double U_EXPORT2 uprv_floor(double x) {
+    return floor(x);
+}
 
-U_CAPI double U_EXPORT2 uprv_ceil(double x) { return ceil(x); }
+U_CAPI double U_EXPORT2 uprv_ceil(double x) {
+    return ceil(x);
+}
 
-U_CAPI double U_EXPORT2 uprv_fabs(double x) { return fabs(x); }
+U_CAPI double U_EXPORT2 uprv_fabs(double x) {
+    return fabs(x);
+}
 
-U_CAPI double U_EXPORT2 uprv_modf(double x, double *wholePart) { return modf(x, wholePart); }
+U_CAPI double U_EXPORT2 uprv_modf(double x, double *wholePart) {
+    return modf(x, wholePart);
+}
 
-U_CAPI double U_EXPORT2 uprv_fmod(double x, double y) { return fmod(x, y); }
+U_CAPI double U_EXPORT2 uprv_fmod(double x, double y) {
+    return fmod(x, y);
+}
 
-U_CAPI double U_EXPORT2 uprv_pow(double x, double y) { return pow(x, y); }
+U_CAPI double U_EXPORT2 uprv_pow(double x, double y) {
+    return pow(x, y);
+}
 
-U_CAPI double U_EXPORT2 uprv_pow10(int32_t n) { return pow(10.0, (double)n); }
+U_CAPI double U_EXPORT2 uprv_pow10(int32_t n) {
+    return pow(10.0, (double)n);
+}
 
-U_CAPI double U_EXPORT2 uprv_log(double x) { return log(x); }
+U_CAPI double U_EXPORT2 uprv_log(double x) {
+    return log(x);
+}
 
-U_CAPI double U_EXPORT2 uprv_round(double x) { return floor(x + 0.5); }
+U_CAPI double U_EXPORT2 uprv_round(double x) {
+    return floor(x + 0.5);
+}
 
 U_CAPI double U_EXPORT2 uprv_fmax(double x, double y) {
     if (uprv_isNaN(x) || uprv_isNaN(y)) {
@@ -95,7 +117,9 @@ U_CAPI double U_EXPORT2 uprv_trunc(double x) {
     return x < 0 ? ceil(x) : floor(x);
 }
 
-U_CAPI double U_EXPORT2 uprv_maxMantissa(void) { return pow(2.0, 54.0) - 1.0; }
+U_CAPI double U_EXPORT2 uprv_maxMantissa(void) {
+    return pow(2.0, 54.0) - 1.0;
+}
 
 U_CAPI void *U_EXPORT2 uprv_maximumPtr(void *base) {
     // base + 0x7FFFFFFF wraps for base >= 0xFFFFFFFF80000001: clamp to the top.
@@ -106,6 +130,10 @@ U_CAPI void *U_EXPORT2 uprv_maximumPtr(void *base) {
     return (void *)(start + 0x7FFFFFFFu);
 }
 
-U_CAPI int32_t U_EXPORT2 uprv_max(int32_t a, int32_t b) { return a > b ? a : b; }
+U_CAPI int32_t U_EXPORT2 uprv_max(int32_t a, int32_t b) {
+    return a > b ? a : b;
+}
 
-U_CAPI int32_t U_EXPORT2 uprv_min(int32_t a, int32_t b) { return a > b ? b : a; }
+U_CAPI int32_t U_EXPORT2 uprv_min(int32_t a, int32_t b) {
+    return a > b ? b : a;
+}

@@ -10,10 +10,10 @@
 namespace {
 
 // Slot counts: primes, each roughly twice the one before.
-const int32_t kPrimes[] = {13,        31,        61,        127,       251,      509,
-                           1021,      2039,      4093,      8191,      16381,    32749,
-                           65521,     131071,    262139,    524287,    1048573,  2097143,
-                           4194301,   8388593,   16777213,  33554393,  67108859, 134217689,
+const int32_t kPrimes[] = {13,        31,        61,         127,       251,      509,
+                           1021,      2039,      4093,       8191,      16381,    32749,
+                           65521,     131071,    262139,     524287,    1048573,  2097143,
+                           4194301,   8388593,   16777213,   33554393,  67108859, 134217689,
                            268435399, 536870909, 1073741789, 2147483647};
 const int32_t kPrimeCount = (int32_t)(sizeof(kPrimes) / sizeof(kPrimes[0]));
 const int8_t kDefaultPrimeIndex = 3;  // 127 slots
@@ -37,7 +37,9 @@ enum TokenKinds {
     kValueIsPointer = 2,
 };
 
-inline bool isFree(int32_t hashcode) { return hashcode < 0; }
+inline bool isFree(int32_t hashcode) {
+    return hashcode < 0;
+}
 
 inline UHashTok pointerTok(const void *p) {
     UHashTok t;
@@ -52,7 +54,9 @@ inline UHashTok integerTok(int32_t i) {
     return t;
 }
 
-inline UHashTok nullTok() { return pointerTok(nullptr); }
+inline UHashTok nullTok() {
+    return pointerTok(nullptr);
+}
 
 // truncate(length * ratio) in single precision, kept inside int32 range.
 int32_t waterMark(int32_t length, float ratio) {
@@ -125,8 +129,8 @@ UHashtable *initTable(UHashtable *result, UHashFunction *keyHash, UKeyComparator
     return result;
 }
 
-UHashtable *openTable(UHashFunction *keyHash, UKeyComparator *keyComp,
-                      UValueComparator *valueComp, int32_t primeIndex, UErrorCode *status) {
+UHashtable *openTable(UHashFunction *keyHash, UKeyComparator *keyComp, UValueComparator *valueComp,
+                      int32_t primeIndex, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
@@ -229,8 +233,7 @@ void rehash(UHashtable *hash, UErrorCode *status) {
 UHashTok setElement(UHashtable *hash, UHashElement *e, int32_t hashcode, UHashTok key,
                     UHashTok value) {
     UHashTok oldValue;
-    if (hash->keyDeleter != nullptr && e->key.pointer != nullptr &&
-        e->key.pointer != key.pointer) {
+    if (hash->keyDeleter != nullptr && e->key.pointer != nullptr && e->key.pointer != key.pointer) {
         hash->keyDeleter(e->key.pointer);
     }
     if (hash->valueDeleter != nullptr) {
@@ -325,7 +328,9 @@ int32_t hashUnits(const Unit *p, int32_t len, Transform unitValue) {
     return (int32_t)hash;
 }
 
-inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c + ('a' - 'A')) : c; }
+inline char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? (char)(c + ('a' - 'A')) : c;
+}
 
 // Whether two NUL-terminated keys are equal unit by unit after fold (the same
 // pointer, even null, is equal; one null key is not).
@@ -442,7 +447,9 @@ U_CAPI void U_EXPORT2 uhash_setResizePolicy(UHashtable *hash, UHashResizePolicy 
     rehash(hash, &ignored);
 }
 
-U_CAPI int32_t U_EXPORT2 uhash_count(const UHashtable *hash) { return hash->count; }
+U_CAPI int32_t U_EXPORT2 uhash_count(const UHashtable *hash) {
+    return hash->count;
+}
 
 U_CAPI void *U_EXPORT2 uhash_put(UHashtable *hash, void *key, void *value, UErrorCode *status) {
     return putPair(hash, pointerTok(key), pointerTok(value), kKeyIsPointer | kValueIsPointer,
@@ -450,8 +457,7 @@ U_CAPI void *U_EXPORT2 uhash_put(UHashtable *hash, void *key, void *value, UErro
         .pointer;
 }
 
-U_CAPI void *U_EXPORT2 uhash_iput(UHashtable *hash, int32_t key, void *value,
-                                  UErrorCode *status) {
+U_CAPI void *U_EXPORT2 uhash_iput(UHashtable *hash, int32_t key, void *value, UErrorCode *status) {
     return putPair(hash, integerTok(key), pointerTok(value), kValueIsPointer, status).pointer;
 }
 
@@ -535,8 +541,7 @@ U_CAPI UBool U_EXPORT2 uhash_equals(const UHashtable *hash1, const UHashtable *h
     if (hash1 == hash2) {
         return TRUE;
     }
-    if (hash1 == nullptr || hash2 == nullptr ||
-        hash1->keyComparator != hash2->keyComparator ||
+    if (hash1 == nullptr || hash2 == nullptr || hash1->keyComparator != hash2->keyComparator ||
         hash1->valueComparator != hash2->valueComparator || hash1->valueComparator == nullptr) {
         return FALSE;
     }
@@ -593,7 +598,9 @@ U_CAPI int32_t U_EXPORT2 uhash_hashIChars(const UHashTok key) {
                      [](char c) { return (uint32_t)(int32_t)(int8_t)asciiLower(c); });
 }
 
-U_CAPI int32_t U_EXPORT2 uhash_hashLong(const UHashTok key) { return key.integer; }
+U_CAPI int32_t U_EXPORT2 uhash_hashLong(const UHashTok key) {
+    return key.integer;
+}
 
 U_CAPI UBool U_EXPORT2 uhash_compareUChars(const UHashTok key1, const UHashTok key2) {
     return compareUnits((const UChar *)key1.pointer, (const UChar *)key2.pointer,
@@ -618,4 +625,6 @@ U_CAPI void U_EXPORT2 uhash_deleteUVector(void *obj) {
     delete (U_NAMESPACE_QUALIFIER UObject *)obj;
 }
 
-U_CAPI void U_EXPORT2 uhash_freeBlock(void *obj) { uprv_free(obj); }
+U_CAPI void U_EXPORT2 uhash_freeBlock(void *obj) {
+    uprv_free(obj);
+}

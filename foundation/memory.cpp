@@ -23,7 +23,9 @@ UMemFreeFn *gFree = nullptr;
 // it is clear.
 std::atomic<bool> gHeapInUse(false);
 
-inline bool isSentinel(const void *p) { return p == (const void *)kZeroMem; }
+inline bool isSentinel(const void *p) {
+    return p == (const void *)kZeroMem;
+}
 
 void freeBlock(void *p) {
     if (gFree != nullptr) {
@@ -86,7 +88,9 @@ U_CAPI void U_EXPORT2 u_setMemoryFunctions(const void *context, UMemAllocFn *a, 
     gFree = f;
 }
 
-bool uprv_isHeapInUse() { return gHeapInUse.load(std::memory_order_relaxed); }
+bool uprv_isHeapInUse() {
+    return gHeapInUse.load(std::memory_order_relaxed);
+}
 
 void uprv_cleanupMemory() {
     gContext = nullptr;

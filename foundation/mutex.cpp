@@ -48,10 +48,16 @@ const void *gAtomicContext = nullptr;
 UMtxAtomicFn *gAtomicInc = nullptr;
 UMtxAtomicFn *gAtomicDec = nullptr;
 
-inline UMTX loadVar(UMTX *mutex) { return __atomic_load_n(mutex, __ATOMIC_ACQUIRE); }
-inline void storeVar(UMTX *mutex, UMTX value) { __atomic_store_n(mutex, value, __ATOMIC_RELEASE); }
+inline UMTX loadVar(UMTX *mutex) {
+    return __atomic_load_n(mutex, __ATOMIC_ACQUIRE);
+}
+inline void storeVar(UMTX *mutex, UMTX value) {
+    __atomic_store_n(mutex, value, __ATOMIC_RELEASE);
+}
 
-inline UMTX *resolve(UMTX *mutex) { return mutex == nullptr ? &gGlobalMutex : mutex; }
+inline UMTX *resolve(UMTX *mutex) {
+    return mutex == nullptr ? &gGlobalMutex : mutex;
+}
 
 void createGlobalMutex() {
     pthread_mutex_lock(&gBootstrap);

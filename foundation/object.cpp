@@ -5,8 +5,12 @@
 
 U_NAMESPACE_BEGIN
 
-void *UMemory::operator new(size_t size) noexcept { return uprv_malloc(size); }
-void *UMemory::operator new[](size_t size) noexcept { return uprv_malloc(size); }
+void *UMemory::operator new(size_t size) noexcept {
+    return uprv_malloc(size);
+}
+void *UMemory::operator new[](size_t size) noexcept {
+    return uprv_malloc(size);
+}
 
 void UMemory::operator delete(void *p) noexcept {
     if (p != nullptr) {
@@ -20,9 +24,13 @@ void UMemory::operator delete[](void *p) noexcept {
     }
 }
 
-void *UMemory::operator new(size_t size, const char *, int) noexcept { return uprv_malloc(size); }
+void *UMemory::operator new(size_t size, const char *, int) noexcept {
+    return uprv_malloc(size);
+}
 
-void UMemory::operator delete(void *p, const char *, int) noexcept { UMemory::operator delete(p); }
+void UMemory::operator delete(void *p, const char *, int) noexcept {
+    UMemory::operator delete(p);
+}
 
 UObject::~UObject() {}
 

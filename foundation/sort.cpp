@@ -20,9 +20,7 @@ struct SortContext {
     const void *context;
 
     char *item(int32_t i) const { return array + (ptrdiff_t)i * itemSize; }
-    int32_t compare(const void *left, const void *right) const {
-        return cmp(context, left, right);
-    }
+    int32_t compare(const void *left, const void *right) const { return cmp(context, left, right); }
     void copy(void *dst, const void *src) const { uprv_memcpy(dst, src, (size_t)itemSize); }
 };
 
@@ -132,8 +130,7 @@ U_CAPI void U_EXPORT2 uprv_sortArray(void *array, int32_t length, int32_t itemSi
     }
 }
 
-U_CAPI int32_t U_EXPORT2 uprv_uint16Comparator(const void *, const void *left,
-                                               const void *right) {
+U_CAPI int32_t U_EXPORT2 uprv_uint16Comparator(const void *, const void *left, const void *right) {
     return (int32_t) * (const uint16_t *)left - (int32_t) * (const uint16_t *)right;
 }
 
@@ -144,8 +141,7 @@ U_CAPI int32_t U_EXPORT2 uprv_int32Comparator(const void *, const void *left, co
     return a < b ? -1 : (a == b ? 0 : 1);
 }
 
-U_CAPI int32_t U_EXPORT2 uprv_uint32Comparator(const void *, const void *left,
-                                               const void *right) {
+U_CAPI int32_t U_EXPORT2 uprv_uint32Comparator(const void *, const void *left, const void *right) {
     uint32_t a = *(const uint32_t *)left;
     uint32_t b = *(const uint32_t *)right;
     return a < b ? -1 : (a == b ? 0 : 1);

@@ -36,8 +36,8 @@ bool gZoneIdFound = false;
 bool gZoneIdChecked = false;  // read without the lock: atomic accesses only
 
 bool isZoneIdChar(char c) {
-    return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z') || ('0' <= c && c <= '9') ||
-           c == '/' || c == '_' || c == '+' || c == '-';
+    return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z') || ('0' <= c && c <= '9') || c == '/' ||
+           c == '_' || c == '+' || c == '-';
 }
 
 // Whether id[0..length) is an acceptable zone ID.
@@ -123,8 +123,8 @@ bool takeZoneIdFromTZ(const char *tz) {
         // An area/location ID or a bare name without digits or signs cannot
         // be a rule, which needs an offset.
         bool hasSlash = strchr(tz, '/') != nullptr;
-        bool lettersOnly = strspn(tz, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_") ==
-                           length;
+        bool lettersOnly =
+            strspn(tz, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_") == length;
         if (!hasSlash && !lettersOnly && !isZoneFile(tz)) {
             return false;
         }
@@ -180,9 +180,13 @@ U_CAPI double U_EXPORT2 uprv_getUTCtime(void) {
     return (double)millis;
 }
 
-U_CAPI void U_EXPORT2 uprv_tzset(void) { tzset(); }
+U_CAPI void U_EXPORT2 uprv_tzset(void) {
+    tzset();
+}
 
-U_CAPI int32_t U_EXPORT2 uprv_timezone(void) { return (int32_t)timezone; }
+U_CAPI int32_t U_EXPORT2 uprv_timezone(void) {
+    return (int32_t)timezone;
+}
 
 U_CAPI const char *U_EXPORT2 uprv_tzname(int n) {
     if (!__atomic_load_n(&gZoneIdChecked, __ATOMIC_ACQUIRE)) {

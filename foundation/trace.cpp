@@ -25,8 +25,8 @@ const char kBogusName[] = "[BOGUS Trace Function Number]";
 
 const char *const kFunctionNames[] = {"u_init", "u_cleanup"};
 const char *const kConversionNames[] = {
-    "ucnv_open",  "ucnv_openPackage", "ucnv_openAlgorithmic", "ucnv_clone",
-    "ucnv_close", "ucnv_flushCache",  "ucnv_load",            "ucnv_unload",
+    "ucnv_open",       "ucnv_openPackage", "ucnv_openAlgorithmic", "ucnv_clone", "ucnv_close",
+    "ucnv_flushCache", "ucnv_load",        "ucnv_unload",
 };
 const char *const kCollationNames[] = {
     "ucol_open",      "ucol_close",           "ucol_strcoll",     "ucol_getSortKey",
@@ -197,8 +197,8 @@ U_CAPI void U_EXPORT2 utrace_setFunctions(const void *context, UTraceEntry *e, U
     gTraceData = d;
 }
 
-U_CAPI void U_EXPORT2 utrace_getFunctions(const void **context, UTraceEntry **e,
-                                          UTraceExit **x, UTraceData **d) {
+U_CAPI void U_EXPORT2 utrace_getFunctions(const void **context, UTraceEntry **e, UTraceExit **x,
+                                          UTraceData **d) {
     if (context != nullptr) {
         *context = gTraceContext;
     }
@@ -222,7 +222,9 @@ U_CAPI void U_EXPORT2 utrace_setLevel(int32_t traceLevel) {
     gTraceLevel = traceLevel;
 }
 
-U_CAPI int32_t U_EXPORT2 utrace_getLevel(void) { return gTraceLevel; }
+U_CAPI int32_t U_EXPORT2 utrace_getLevel(void) {
+    return gTraceLevel;
+}
 
 U_CAPI void U_EXPORT2 utrace_entry(int32_t fnNumber) {
     if (gTraceEntry != nullptr) {
@@ -236,22 +238,12 @@ U_CAPI void U_EXPORT2 utrace_exit(int32_t fnNumber, int32_t returnType, ...) {
     }
     const char *fmt;
     switch (returnType) {
-    case UTRACE_EXITV_I32:
-        fmt = "Returns %d.";
-        break;
-    case UTRACE_EXITV_NONE | UTRACE_EXITV_STATUS:
-        fmt = "Returns.  Status = %d.";
-        break;
-    case UTRACE_EXITV_I32 | UTRACE_EXITV_STATUS:
-        fmt = "Returns %d.  Status = %d.";
-        break;
-    case UTRACE_EXITV_PTR | UTRACE_EXITV_STATUS:
-        fmt = "Returns %p.  Status = %d.";
-        break;
+    case UTRACE_EXITV_I32: fmt = "Returns %d."; break;
+    case UTRACE_EXITV_NONE | UTRACE_EXITV_STATUS: fmt = "Returns.  Status = %d."; break;
+    case UTRACE_EXITV_I32 | UTRACE_EXITV_STATUS: fmt = "Returns %d.  Status = %d."; break;
+    case UTRACE_EXITV_PTR | UTRACE_EXITV_STATUS: fmt = "Returns %p.  Status = %d."; break;
     case UTRACE_EXITV_NONE:
-    default:
-        fmt = "Returns.";
-        break;
+    default: fmt = "Returns."; break;
     }
     va_list args;
     va_start(args, returnType);
@@ -294,27 +286,13 @@ U_CAPI int32_t U_EXPORT2 utrace_vformat(char *outBuf, int32_t capacity, int32_t 
         }
         ++i;
         switch (conversion) {
-        case 'b':
-            appendHex(out, (uint64_t)va_arg(args, int), 2);
-            break;
-        case 'h':
-            appendHex(out, (uint64_t)va_arg(args, int), 4);
-            break;
-        case 'd':
-            appendHex(out, (uint64_t)(int64_t)va_arg(args, int32_t), 8);
-            break;
-        case 'l':
-            appendHex(out, (uint64_t)va_arg(args, int64_t), 16);
-            break;
-        case 'p':
-            appendHex(out, (uint64_t)(uintptr_t)va_arg(args, void *), 16);
-            break;
-        case 'c':
-            appendChar(out, (char)va_arg(args, int), out.indent);
-            break;
-        case 's':
-            appendString(out, va_arg(args, const char *));
-            break;
+        case 'b': appendHex(out, (uint64_t)va_arg(args, int), 2); break;
+        case 'h': appendHex(out, (uint64_t)va_arg(args, int), 4); break;
+        case 'd': appendHex(out, (uint64_t)(int64_t)va_arg(args, int32_t), 8); break;
+        case 'l': appendHex(out, (uint64_t)va_arg(args, int64_t), 16); break;
+        case 'p': appendHex(out, (uint64_t)(uintptr_t)va_arg(args, void *), 16); break;
+        case 'c': appendChar(out, (char)va_arg(args, int), out.indent); break;
+        case 's': appendString(out, va_arg(args, const char *)); break;
         case 'S': {
             const UChar *s = va_arg(args, const UChar *);
             int32_t length = va_arg(args, int32_t);

@@ -24,7 +24,9 @@ inline UHashTok integerTok(int32_t i) {
     return t;
 }
 
-inline bool sameToken(const UHashTok &a, const UHashTok &b) { return a.pointer == b.pointer; }
+inline bool sameToken(const UHashTok &a, const UHashTok &b) {
+    return a.pointer == b.pointer;
+}
 
 }  // namespace
 
@@ -140,9 +142,13 @@ void UVector::setToken(UHashTok tok, int32_t index) {
     }
 }
 
-void UVector::setElementAt(void *obj, int32_t index) { setToken(pointerTok(obj), index); }
+void UVector::setElementAt(void *obj, int32_t index) {
+    setToken(pointerTok(obj), index);
+}
 
-void UVector::setElementAt(int32_t elem, int32_t index) { setToken(integerTok(elem), index); }
+void UVector::setElementAt(int32_t elem, int32_t index) {
+    setToken(integerTok(elem), index);
+}
 
 void UVector::insertToken(UHashTok tok, int32_t index, UErrorCode &status) {
     if (0 <= index && index <= count && ensureCapacity(count + 1, status)) {
@@ -289,8 +295,7 @@ UBool UVector::ensureCapacity(int32_t minimumCapacity, UErrorCode &status) {
     if (newCapacity > INT32_MAX) {
         newCapacity = INT32_MAX;
     }
-    UHashTok *newElems =
-        (UHashTok *)uprv_realloc(elements, sizeof(UHashTok) * (size_t)newCapacity);
+    UHashTok *newElems = (UHashTok *)uprv_realloc(elements, sizeof(UHashTok) * (size_t)newCapacity);
     if (newElems == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
         return FALSE;
@@ -378,8 +383,7 @@ UStack::UStack(int32_t initialCapacity, UErrorCode &status) : UVector(initialCap
 UStack::UStack(UObjectDeleter *d, UElementsAreEqual *c, UErrorCode &status)
     : UVector(d, c, status) {}
 
-UStack::UStack(UObjectDeleter *d, UElementsAreEqual *c, int32_t initialCapacity,
-               UErrorCode &status)
+UStack::UStack(UObjectDeleter *d, UElementsAreEqual *c, int32_t initialCapacity, UErrorCode &status)
     : UVector(d, c, initialCapacity, status) {}
 
 UStack::~UStack() {}

@@ -23,8 +23,8 @@
 
 namespace {
 
-#define CHECK(cond) \
-    do { \
+#define CHECK(cond)           \
+    do {                      \
         if (!(cond)) abort(); \
     } while (0)
 
@@ -69,13 +69,13 @@ Out convertInChunks(const In &in, size_t chunk, UErrorCode *status, Convert conv
     return out;
 }
 
-std::u16string toUnicode(UConverter *cnv, const std::string &in, size_t chunk,
-                         UErrorCode *status) {
+std::u16string toUnicode(UConverter *cnv, const std::string &in, size_t chunk, UErrorCode *status) {
     ucnv_resetToUnicode(cnv);
     return convertInChunks<std::u16string>(
         in, chunk, status,
-        [cnv](UChar **t, UChar *tl, const char **s, const char *sl, UBool flush,
-              UErrorCode *ec) { ucnv_toUnicode(cnv, t, tl, s, sl, nullptr, flush, ec); });
+        [cnv](UChar **t, UChar *tl, const char **s, const char *sl, UBool flush, UErrorCode *ec) {
+            ucnv_toUnicode(cnv, t, tl, s, sl, nullptr, flush, ec);
+        });
 }
 
 std::string fromUnicode(UConverter *cnv, const std::u16string &in, size_t chunk,
@@ -83,8 +83,9 @@ std::string fromUnicode(UConverter *cnv, const std::u16string &in, size_t chunk,
     ucnv_resetFromUnicode(cnv);
     return convertInChunks<std::string>(
         in, chunk, status,
-        [cnv](char **t, char *tl, const UChar **s, const UChar *sl, UBool flush,
-              UErrorCode *ec) { ucnv_fromUnicode(cnv, t, tl, s, sl, nullptr, flush, ec); });
+        [cnv](char **t, char *tl, const UChar **s, const UChar *sl, UBool flush, UErrorCode *ec) {
+            ucnv_fromUnicode(cnv, t, tl, s, sl, nullptr, flush, ec);
+        });
 }
 
 }  // namespace

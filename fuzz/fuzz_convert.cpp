@@ -23,14 +23,13 @@
 
 namespace {
 
-#define CHECK(cond) \
-    do { \
+#define CHECK(cond)           \
+    do {                      \
         if (!(cond)) abort(); \
     } while (0)
 
-const char *const kConverters[] = {"UTF-8",    "CESU-8",   "UTF-16",   "UTF-16BE",
-                                   "UTF-16LE", "UTF-32",   "UTF-32BE", "UTF-32LE",
-                                   "ISO-8859-1", "US-ASCII"};
+const char *const kConverters[] = {"UTF-8",  "CESU-8",   "UTF-16",   "UTF-16BE",   "UTF-16LE",
+                                   "UTF-32", "UTF-32BE", "UTF-32LE", "ISO-8859-1", "US-ASCII"};
 const size_t kConverterCount = sizeof(kConverters) / sizeof(kConverters[0]);
 
 struct Callback {

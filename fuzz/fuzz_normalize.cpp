@@ -27,8 +27,8 @@
 
 namespace {
 
-#define CHECK(cond) \
-    do { \
+#define CHECK(cond)           \
+    do {                      \
         if (!(cond)) abort(); \
     } while (0)
 
@@ -36,20 +36,22 @@ typedef std::vector<UChar> Text;
 
 const UChar kEmpty[1] = {0};
 
-const UChar *dataOf(const Text &s) { return s.empty() ? kEmpty : s.data(); }
+const UChar *dataOf(const Text &s) {
+    return s.empty() ? kEmpty : s.data();
+}
 
 Text normalize(const Text &s, UNormalizationMode mode, int32_t options, int32_t smallCapacity) {
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = unorm_normalize(dataOf(s), (int32_t)s.size(), mode, options, nullptr, 0,
-                                     &status);
+    int32_t length =
+        unorm_normalize(dataOf(s), (int32_t)s.size(), mode, options, nullptr, 0, &status);
     CHECK(length == 0 ? status == U_STRING_NOT_TERMINATED_WARNING
                       : status == U_BUFFER_OVERFLOW_ERROR);
     CHECK(length <= 3 * (int32_t)s.size() + 16 || mode == UNORM_NFKD || mode == UNORM_NFKC);
 
     std::vector<UChar> small((size_t)smallCapacity + 1);
     status = U_ZERO_ERROR;
-    int32_t smallLength = unorm_normalize(dataOf(s), (int32_t)s.size(), mode, options,
-                                          small.data(), smallCapacity, &status);
+    int32_t smallLength = unorm_normalize(dataOf(s), (int32_t)s.size(), mode, options, small.data(),
+                                          smallCapacity, &status);
     CHECK(smallLength == length);
     if (length < smallCapacity) {
         CHECK(status == U_ZERO_ERROR && small[(size_t)length] == 0);
@@ -111,8 +113,8 @@ Text incremental(const Text &s, UNormalizationMode mode, int32_t options, bool f
             iter.move(&iter, before, UITER_ZERO);
             int32_t again = forward ? unorm_next(&iter, piece.data(), length + 1, mode, options,
                                                  TRUE, &needed, &status)
-                                    : unorm_previous(&iter, piece.data(), length + 1, mode,
-                                                     options, TRUE, &needed, &status);
+                                    : unorm_previous(&iter, piece.data(), length + 1, mode, options,
+                                                     TRUE, &needed, &status);
             CHECK(again == length);
         } else {
             piece.assign(buffer, buffer + (length < 64 ? length : 64));
@@ -131,12 +133,14 @@ Text incremental(const Text &s, UNormalizationMode mode, int32_t options, bool f
     return joined;
 }
 
-int sign(int32_t x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
+int sign(int32_t x) {
+    return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
 
 int32_t compare(const Text &a, const Text &b, uint32_t options) {
     UErrorCode status = U_ZERO_ERROR;
-    int32_t result = unorm_compare(dataOf(a), (int32_t)a.size(), dataOf(b), (int32_t)b.size(),
-                                   options, &status);
+    int32_t result =
+        unorm_compare(dataOf(a), (int32_t)a.size(), dataOf(b), (int32_t)b.size(), options, &status);
     CHECK(U_SUCCESS(status));
     return result;
 }
@@ -180,8 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         if (options == 0) {
             CHECK(normalize(forms[UNORM_NFD], UNORM_NFC, 0, smallCapacity) == forms[UNORM_NFC]);
-            CHECK(normalize(forms[UNORM_NFKD], UNORM_NFKC, 0, smallCapacity) ==
-                  forms[UNORM_NFKC]);
+            CHECK(normalize(forms[UNORM_NFKD], UNORM_NFKC, 0, smallCapacity) == forms[UNORM_NFKC]);
             CHECK(normalize(forms[UNORM_NFC], UNORM_NFD, 0, smallCapacity) == forms[UNORM_NFD]);
         }
     }
@@ -189,10 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CHECK(compare(text, normalize(text, UNORM_NFD, 0, 0), 0) == 0);
     CHECK(compare(text, normalize(text, UNORM_NFC, 0, 0), 0) == 0);
     size_t split = text.empty() ? 0 : (size_t)(data[0] >> 5) * text.size() / 8;
-    Text first(text.begin(), text.begin() + (long)split), second(text.begin() + (long)split,
-                                                                 text.end());
-    for (uint32_t options : {0u, (uint32_t)UNORM_COMPARE_CODE_POINT_ORDER,
-                             (uint32_t)UNORM_COMPARE_IGNORE_CASE}) {
+    Text first(text.begin(), text.begin() + (long)split),
+        second(text.begin() + (long)split, text.end());
+    for (uint32_t options :
+         {0u, (uint32_t)UNORM_COMPARE_CODE_POINT_ORDER, (uint32_t)UNORM_COMPARE_IGNORE_CASE}) {
         CHECK(sign(compare(first, second, options)) == -sign(compare(second, first, options)));
     }
     return 0;

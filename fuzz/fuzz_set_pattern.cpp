@@ -17,8 +17,8 @@
 
 namespace {
 
-#define CHECK(cond) \
-    do { \
+#define CHECK(cond)           \
+    do {                      \
         if (!(cond)) abort(); \
     } while (0)
 
@@ -26,11 +26,11 @@ using zyl_4_1::ParsePosition;
 using zyl_4_1::UnicodeSet;
 using zyl_4_1::UnicodeString;
 
-const char16_t kAlphabet[] = {
-    u'[', u']', u'^', u'-', u'&', u'{', u'}', u'$', u'\\', u':', u'=', u'p', u'P', u'N',
-    u'u', u'U', u'x', u'0', u'1', u'2', u'7', u'9', u'A', u'a', u'B', u'b', u'c', u'd', u'e',
-    u'F', u'f', u'L', u'l', u'Z', u'z', u' ', u'\t', u'_', 0x00DF, 0x0130, 0x03A3,
-    0xD800, 0xDC00, 0xFFFF, 0};
+const char16_t kAlphabet[] = {u'[',  u']', u'^',   u'-',   u'&',   u'{',   u'}',   u'$',   u'\\',
+                              u':',  u'=', u'p',   u'P',   u'N',   u'u',   u'U',   u'x',   u'0',
+                              u'1',  u'2', u'7',   u'9',   u'A',   u'a',   u'B',   u'b',   u'c',
+                              u'd',  u'e', u'F',   u'f',   u'L',   u'l',   u'Z',   u'z',   u' ',
+                              u'\t', u'_', 0x00DF, 0x0130, 0x03A3, 0xD800, 0xDC00, 0xFFFF, 0};
 
 void checkRoundTrip(const UnicodeSet &set, uint32_t options, UBool escape) {
     UnicodeString pat;

@@ -40,7 +40,8 @@ uint32_t exercise(const UTrie &t) {
             sum += is32 ? UTRIE_GET32_LATIN1(&t, c) : UTRIE_GET16_LATIN1(&t, c);
         }
     }
-    static const UChar text[] = {0x41, 0xd800, 0xdc00, 0xdbff, 0xdfff, 0xd83d, 0x41, 0xdc00, 0xffff};
+    static const UChar text[] = {0x41,   0xd800, 0xdc00, 0xdbff, 0xdfff,
+                                 0xd83d, 0x41,   0xdc00, 0xffff};
     const UChar *p = text, *limit = text + sizeof(text) / sizeof(text[0]);
     while (p < limit) {
         UChar32 c, c2;

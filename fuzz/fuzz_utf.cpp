@@ -23,15 +23,18 @@
 
 namespace {
 
-#define CHECK(cond) \
-    do { \
+#define CHECK(cond)           \
+    do {                      \
         if (!(cond)) abort(); \
     } while (0)
 
 void checkTermination(int32_t length, int32_t capacity, UErrorCode status) {
-    if (length < capacity) CHECK(status == U_ZERO_ERROR);
-    else if (length == capacity) CHECK(status == U_STRING_NOT_TERMINATED_WARNING);
-    else CHECK(status == U_BUFFER_OVERFLOW_ERROR);
+    if (length < capacity)
+        CHECK(status == U_ZERO_ERROR);
+    else if (length == capacity)
+        CHECK(status == U_STRING_NOT_TERMINATED_WARNING);
+    else
+        CHECK(status == U_BUFFER_OVERFLOW_ERROR);
 }
 
 std::vector<UChar> fromUTF8(const char *s, int32_t n, UChar32 sub, int32_t *subs,
@@ -153,8 +156,7 @@ void fuzzToUTF8(const UChar *u, int32_t n, int32_t smallCap) {
     // that itself converts without error.
     int32_t written = 0;
     while (written < smallCap && written < length && small[written] == sub[written]) ++written;
-    CHECK(written == std::min(length, smallCap) || small[written] == '\x55' ||
-          small[written] == 0);
+    CHECK(written == std::min(length, smallCap) || small[written] == '\x55' || small[written] == 0);
 
     // UTF-32 round trip: every unit or pair comes back.
     std::vector<UChar32> u32(n + 1);

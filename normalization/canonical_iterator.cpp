@@ -64,14 +64,16 @@ inline const UnicodeString &valueOf(const UHashElement *e) {
 }  // namespace
 
 CanonicalIterator::CanonicalIterator(const UnicodeString &sourceStr, UErrorCode &status)
-    : UObject(), source(), done(true), pieces(nullptr), pieces_length(0),
-      pieces_lengths(nullptr), current(nullptr), current_length(0), buffer() {
+    : UObject(), source(), done(true), pieces(nullptr), pieces_length(0), pieces_lengths(nullptr),
+      current(nullptr), current_length(0), buffer() {
     if (U_SUCCESS(status)) {
         setSource(sourceStr, status);
     }
 }
 
-CanonicalIterator::~CanonicalIterator() { cleanPieces(); }
+CanonicalIterator::~CanonicalIterator() {
+    cleanPieces();
+}
 
 void CanonicalIterator::cleanPieces() {
     if (pieces != nullptr) {
@@ -89,7 +91,9 @@ void CanonicalIterator::cleanPieces() {
     current_length = 0;
 }
 
-UnicodeString CanonicalIterator::getSource() { return source; }
+UnicodeString CanonicalIterator::getSource() {
+    return source;
+}
 
 void CanonicalIterator::reset() {
     // Without pieces (no source, or a failed one) there is nothing to return.
@@ -135,8 +139,7 @@ void CanonicalIterator::setSource(const UnicodeString &newSource, UErrorCode &st
     int32_t segmentCount = 1;
     if (!source.isEmpty()) {
         UChar32 cp;
-        for (int32_t i = U16_LENGTH(source.char32At(0)); i < source.length();
-             i += U16_LENGTH(cp)) {
+        for (int32_t i = U16_LENGTH(source.char32At(0)); i < source.length(); i += U16_LENGTH(cp)) {
             cp = source.char32At(i);
             if (unorm_isCanonSafeStart(cp)) {
                 ++segmentCount;
@@ -190,8 +193,8 @@ void CanonicalIterator::setSource(const UnicodeString &newSource, UErrorCode &st
     done = false;
 }
 
-void U_EXPORT2 CanonicalIterator::permute(UnicodeString &source, UBool skipZeros,
-                                          Hashtable *result, UErrorCode &status) {
+void U_EXPORT2 CanonicalIterator::permute(UnicodeString &source, UBool skipZeros, Hashtable *result,
+                                          UErrorCode &status) {
     if (U_FAILURE(status)) {
         return;
     }
@@ -235,8 +238,8 @@ void U_EXPORT2 CanonicalIterator::permute(UnicodeString &source, UBool skipZeros
     }
 }
 
-UnicodeString *CanonicalIterator::getEquivalents(const UnicodeString &segment,
-                                                 int32_t &resultCount, UErrorCode &status) {
+UnicodeString *CanonicalIterator::getEquivalents(const UnicodeString &segment, int32_t &resultCount,
+                                                 UErrorCode &status) {
     StringTable result(status), permutations(status), basic(status);
     if (U_FAILURE(status)) {
         return nullptr;
@@ -325,9 +328,8 @@ Hashtable *CanonicalIterator::getEquivalents2(Hashtable *fillinResult, const UCh
     return U_SUCCESS(status) ? fillinResult : nullptr;
 }
 
-Hashtable *CanonicalIterator::extract(Hashtable *fillinResult, UChar32 comp,
-                                      const UChar *segment, int32_t segLen, int32_t segmentPos,
-                                      UErrorCode &status) {
+Hashtable *CanonicalIterator::extract(Hashtable *fillinResult, UChar32 comp, const UChar *segment,
+                                      int32_t segLen, int32_t segmentPos, UErrorCode &status) {
     if (U_FAILURE(status)) {
         return nullptr;
     }

@@ -18,12 +18,22 @@ using zyl::UnicodeSet;
 /* ---- main values ---------------------------------------------------------- */
 
 /* The main value of a code unit met in text (a lead unit gives its special value). */
-inline uint32_t norm32(UChar c) { return UTRIE_GET32_FROM_LEAD(&gMainTrie, c); }
+inline uint32_t norm32(UChar c) {
+    return UTRIE_GET32_FROM_LEAD(&gMainTrie, c);
+}
 
-inline bool isSpecial(uint32_t v) { return v >= MIN_SPECIAL; }
-inline bool isSurrogateLead(uint32_t v) { return MIN_SPECIAL <= v && v < SURROGATES_TOP; }
-inline bool isHangulOrJamo(uint32_t v) { return v >= MIN_HANGUL; }
-inline bool isHangulSyllableValue(uint32_t v) { return (v >> 16) == 0xfff0; }
+inline bool isSpecial(uint32_t v) {
+    return v >= MIN_SPECIAL;
+}
+inline bool isSurrogateLead(uint32_t v) {
+    return MIN_SPECIAL <= v && v < SURROGATES_TOP;
+}
+inline bool isHangulOrJamo(uint32_t v) {
+    return v >= MIN_HANGUL;
+}
+inline bool isHangulSyllableValue(uint32_t v) {
+    return (v >> 16) == 0xfff0;
+}
 
 /* The value of the supplementary code point (lead, c2) from the lead's special value. */
 inline uint32_t norm32FromPair(uint32_t leadValue, UChar c2) {
@@ -43,17 +53,23 @@ inline uint32_t norm32OfCodePoint(UChar32 c) {
     return isSurrogateLead(lead) ? norm32FromPair(lead, (UChar)(c & 0x3ff)) : 0;
 }
 
-inline uint8_t ccOf(uint32_t v) { return (uint8_t)(v >> CC_SHIFT); }
+inline uint8_t ccOf(uint32_t v) {
+    return (uint8_t)(v >> CC_SHIFT);
+}
 
 /* FCD value of a code unit (a lead unit gives its folding offset). */
-inline uint16_t fcd16(UChar c) { return UTRIE_GET16_FROM_LEAD(&gFcdTrie, c); }
+inline uint16_t fcd16(UChar c) {
+    return UTRIE_GET16_FROM_LEAD(&gFcdTrie, c);
+}
 inline uint16_t fcd16FromPair(uint16_t leadValue, UChar c2) {
     return UTRIE_FOLDING_OFFSET_OK_(&gFcdTrie, (int32_t)leadValue)
                ? UTRIE_GET16_FROM_OFFSET_TRAIL(&gFcdTrie, (int32_t)leadValue, c2)
                : 0;
 }
 
-inline uint16_t aux16(UChar32 c) { return utrie_lookup16(&gAuxTrie, c); }
+inline uint16_t aux16(UChar32 c) {
+    return utrie_lookup16(&gAuxTrie, c);
+}
 
 /* Whether the code point (c, or the pair c, c2 when c2 != 0) is excluded. */
 inline bool isExcluded(UChar c, UChar c2, const UnicodeSet *nx) {
@@ -156,8 +172,8 @@ const UChar *findPreviousStarter(const UChar *start, const UChar *src, uint32_t 
  * and its length, or null on failure. prevCC gets the trail class of the part
  * when it has at least 2 units.
  */
-const UChar *composePart(WorkBuffer &buffer, const UChar *begin, const UChar *end,
-                         int32_t options, const UnicodeSet *nx, int32_t &length, uint8_t &prevCC,
+const UChar *composePart(WorkBuffer &buffer, const UChar *begin, const UChar *end, int32_t options,
+                         const UnicodeSet *nx, int32_t &length, uint8_t &prevCC,
                          UErrorCode *pErrorCode);
 
 /* Normalizes [src, limit) by mode into dest; not terminated. */
@@ -165,9 +181,8 @@ int32_t normalizeByMode(UChar *dest, int32_t destCapacity, const UChar *src, con
                         UNormalizationMode mode, int32_t options, const UnicodeSet *nx,
                         UErrorCode *pErrorCode);
 
-UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit,
-                                     UNormalizationMode mode, bool allowMaybe,
-                                     const UnicodeSet *nx, UErrorCode *pErrorCode);
+UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNormalizationMode mode,
+                                     bool allowMaybe, const UnicodeSet *nx, UErrorCode *pErrorCode);
 
 }  // namespace zylnorm
 

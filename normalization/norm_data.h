@@ -56,18 +56,10 @@ enum : uint32_t {
 };
 
 /* Extra data length word. */
-enum {
-    DECOMP_FLAG_LENGTH_HAS_CC = 0x80,
-    DECOMP_LENGTH_MASK = 0x7f
-};
+enum { DECOMP_FLAG_LENGTH_HAS_CC = 0x80, DECOMP_LENGTH_MASK = 0x7f };
 
 /* Auxiliary trie bits. */
-enum {
-    AUX_FNC_MASK = 0x3ff,
-    AUX_COMP_EX = 0x400,
-    AUX_UNSAFE = 0x800,
-    AUX_NFC_SKIP_F = 0x1000
-};
+enum { AUX_FNC_MASK = 0x3ff, AUX_COMP_EX = 0x400, AUX_UNSAFE = 0x800, AUX_NFC_SKIP_F = 0x1000 };
 
 /* Canonical start set array header. */
 enum {

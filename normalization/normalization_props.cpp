@@ -15,16 +15,11 @@ namespace {
 /* The quick-check mask of mode 2..5 (NFD, NFKD, NFC, NFKC), or 0. */
 uint32_t qcMaskOf(UNormalizationMode mode) {
     switch (mode) {
-    case UNORM_NFD:
-        return QC_NFD;
-    case UNORM_NFKD:
-        return QC_NFKD;
-    case UNORM_NFC:
-        return QC_NFC;
-    case UNORM_NFKC:
-        return QC_NFKC;
-    default:
-        return 0;
+    case UNORM_NFD: return QC_NFD;
+    case UNORM_NFKD: return QC_NFKD;
+    case UNORM_NFC: return QC_NFC;
+    case UNORM_NFKC: return QC_NFKC;
+    default: return 0;
     }
 }
 
@@ -41,8 +36,7 @@ U_CAPI uint8_t U_EXPORT2 u_getCombiningClass(UChar32 c) {
     return ccOf(norm32OfCodePoint(c));
 }
 
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_getQuickCheck(UChar32 c,
-                                                               UNormalizationMode mode) {
+U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_getQuickCheck(UChar32 c, UNormalizationMode mode) {
     uint32_t q = qcMaskOf(mode);
     uint32_t v = norm32OfCodePoint(c) & q;
     if (v == 0) {
@@ -66,26 +60,16 @@ U_CAPI UBool U_EXPORT2 unorm_isCanonSafeStart(UChar32 c) {
 U_CAPI UBool U_EXPORT2 unorm_isNFSkippable(UChar32 c, UNormalizationMode mode) {
     uint32_t mask;
     switch (mode) {
-    case UNORM_NONE:
-        return TRUE;
-    case UNORM_NFD:
-        mask = CC_MASK | QC_NFD;
-        break;
-    case UNORM_NFKD:
-        mask = CC_MASK | QC_NFKD;
-        break;
-    case UNORM_NFC:
-        mask = CC_MASK | COMBINES_ANY | (QC_NFC & QC_ANY_NO);
-        break;
-    case UNORM_NFKC:
-        mask = CC_MASK | COMBINES_ANY | (QC_NFKC & QC_ANY_NO);
-        break;
+    case UNORM_NONE: return TRUE;
+    case UNORM_NFD: mask = CC_MASK | QC_NFD; break;
+    case UNORM_NFKD: mask = CC_MASK | QC_NFKD; break;
+    case UNORM_NFC: mask = CC_MASK | COMBINES_ANY | (QC_NFC & QC_ANY_NO); break;
+    case UNORM_NFKC: mask = CC_MASK | COMBINES_ANY | (QC_NFKC & QC_ANY_NO); break;
     case UNORM_FCD: {
         uint16_t fcd = unorm_getFCD16(c);
         return fcd <= 1;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
     uint32_t v = norm32OfCodePoint(c);
     if ((v & mask) != 0) {

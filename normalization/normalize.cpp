@@ -242,8 +242,8 @@ uint8_t recompose(UChar *p, UChar *&limit, int32_t options, const UnicodeSet *nx
                         uint32_t l = (uint32_t)(s - JAMO_L_BASE);
                         if (l < (uint32_t)JAMO_L_COUNT) {
                             UChar32 syllable =
-                                HANGUL_BASE + ((int32_t)l * JAMO_V_COUNT + (c - JAMO_V_BASE)) *
-                                                  JAMO_T_COUNT;
+                                HANGUL_BASE +
+                                ((int32_t)l * JAMO_V_COUNT + (c - JAMO_V_BASE)) * JAMO_T_COUNT;
                             bool tookT = false;
                             if (p != limit) {
                                 uint32_t t = (uint32_t)(*p - JAMO_T_BASE);
@@ -440,9 +440,9 @@ const int32_t kShortSegment = 32;
  * No exclusions.
  */
 const UChar *composeDecomposedSegment(const UChar *start, const UChar *src, const UChar *limit,
-                                      uint32_t ccOrQCMask, uint32_t decompQCMask,
-                                      UChar minNoMaybe, int32_t options, UChar *out,
-                                      int32_t &outLength, uint8_t &trailCC) {
+                                      uint32_t ccOrQCMask, uint32_t decompQCMask, UChar minNoMaybe,
+                                      int32_t options, UChar *out, int32_t &outLength,
+                                      uint8_t &trailCC) {
     const bool legacy = (options & UNORM_LEGACY_BLOCKING) != 0;
     bool simple = true;      // so far a starter and marks, composed in out
     bool combining = false;  // out starts with a starter that combines forward
@@ -590,8 +590,8 @@ int32_t decompose(UChar *dest, int32_t destCapacity, const UChar *src, const UCh
             if (destIndex + length <= destCapacity) {
                 uprv_memcpy(dest + destIndex, prevSrc, (size_t)length * U_SIZEOF_UCHAR);
             } else if (destIndex < destCapacity) {
-                appendFittingPieces(dest + destIndex, destCapacity - destIndex, prevSrc,
-                                    ccOrQCMask, minNoMaybe);
+                appendFittingPieces(dest + destIndex, destCapacity - destIndex, prevSrc, ccOrQCMask,
+                                    minNoMaybe);
             }
             destIndex += length;
             if (segmentStart != nullptr) {
@@ -740,8 +740,8 @@ const UChar *findPreviousStarter(const UChar *start, const UChar *src, uint32_t 
     return src;
 }
 
-const UChar *composePart(WorkBuffer &buffer, const UChar *begin, const UChar *end,
-                         int32_t options, const UnicodeSet *nx, int32_t &length, uint8_t &prevCC,
+const UChar *composePart(WorkBuffer &buffer, const UChar *begin, const UChar *end, int32_t options,
+                         const UnicodeSet *nx, int32_t &length, uint8_t &prevCC,
                          UErrorCode *pErrorCode) {
     const bool compat = (options & UNORM_INTERNAL_COMPAT) != 0;
     uint8_t trailCC;
@@ -826,10 +826,10 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
                 cc = ccOf(v);
             } else {
                 int32_t dLength;
-                const UChar *d = nx == nullptr ? inertDecomposition(v, src, limit, ccOrQCMask,
-                                                                    decompQCMask, minNoMaybe,
-                                                                    dLength)
-                                               : nullptr;
+                const UChar *d = nx == nullptr
+                                     ? inertDecomposition(v, src, limit, ccOrQCMask, decompQCMask,
+                                                          minNoMaybe, dLength)
+                                     : nullptr;
                 if (d != nullptr) {
                     // Its decomposition is its composition.
                     appendUnits(dest, destCapacity, destIndex, d, dLength);
@@ -1045,9 +1045,9 @@ int32_t makeFCD(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
             src = findSafeFCD(src, limit, fcd);
             uint8_t trailCC;
             bool fits = destIndex <= destCapacity;
-            destIndex += decompose(fits ? dest + destIndex : nullptr,
-                                   fits ? destCapacity - destIndex : 0, decompStart, src, false,
-                                   nx, trailCC);
+            destIndex +=
+                decompose(fits ? dest + destIndex : nullptr, fits ? destCapacity - destIndex : 0,
+                          decompStart, src, false, nx, trailCC);
             prevCC = trailCC;
             decompStart = src;
         }
@@ -1065,20 +1065,14 @@ int32_t normalizeByMode(UChar *dest, int32_t destCapacity, const UChar *src, con
         appendUnits(dest, destCapacity, 0, src, length);
         return length;
     }
-    case UNORM_NFD:
-        return decompose(dest, destCapacity, src, limit, false, nx, trailCC);
-    case UNORM_NFKD:
-        return decompose(dest, destCapacity, src, limit, true, nx, trailCC);
-    case UNORM_NFC:
-        return compose(dest, destCapacity, src, limit, options, nx, pErrorCode);
+    case UNORM_NFD: return decompose(dest, destCapacity, src, limit, false, nx, trailCC);
+    case UNORM_NFKD: return decompose(dest, destCapacity, src, limit, true, nx, trailCC);
+    case UNORM_NFC: return compose(dest, destCapacity, src, limit, options, nx, pErrorCode);
     case UNORM_NFKC:
         return compose(dest, destCapacity, src, limit, options | UNORM_INTERNAL_COMPAT, nx,
                        pErrorCode);
-    case UNORM_FCD:
-        return makeFCD(dest, destCapacity, src, limit, nx, pErrorCode);
-    default:
-        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
-        return 0;
+    case UNORM_FCD: return makeFCD(dest, destCapacity, src, limit, nx, pErrorCode);
+    default: *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR; return 0;
     }
 }
 
@@ -1108,10 +1102,10 @@ bool badArguments(const UChar *dest, int32_t destCapacity, const UChar *src, int
 
 }  // namespace
 
-U_CAPI int32_t U_EXPORT2 unorm_normalizeByMode(UChar *dest, int32_t destCapacity,
-                                               const UChar *src, int32_t srcLength,
-                                               UNormalizationMode mode, int32_t options,
-                                               const UnicodeSet *nx, UErrorCode *pErrorCode) {
+U_CAPI int32_t U_EXPORT2 unorm_normalizeByMode(UChar *dest, int32_t destCapacity, const UChar *src,
+                                               int32_t srcLength, UNormalizationMode mode,
+                                               int32_t options, const UnicodeSet *nx,
+                                               UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return 0;
     }
@@ -1208,8 +1202,7 @@ U_CAPI int32_t U_EXPORT2 unorm_compose(UChar *dest, int32_t destCapacity, const 
     return u_terminateUChars(dest, destCapacity, length, pErrorCode);
 }
 
-U_CAPI UBool U_EXPORT2 unorm_checkFCD(const UChar *src, int32_t srcLength,
-                                      const UnicodeSet *nx) {
+U_CAPI UBool U_EXPORT2 unorm_checkFCD(const UChar *src, int32_t srcLength, const UnicodeSet *nx) {
     if (src == nullptr) {
         return TRUE;
     }

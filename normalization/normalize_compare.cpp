@@ -21,8 +21,8 @@
 namespace {
 
 /* Internal comparison flags beside the public options. */
-constexpr uint32_t kNulTerminates = 0x1000;   // a NUL unit ends a string even with a length
-constexpr uint32_t kCompareEquiv = 0x80000;   // compare canonical decompositions
+constexpr uint32_t kNulTerminates = 0x1000;  // a NUL unit ends a string even with a length
+constexpr uint32_t kCompareEquiv = 0x80000;  // compare canonical decompositions
 
 /* One reading level: the string itself, a case folding or a decomposition.
  * start == nullptr marks a placeholder level. */
@@ -249,8 +249,7 @@ struct NormalizedCopy {
 }  // namespace
 
 U_CAPI int32_t U_EXPORT2 unorm_compare(const UChar *s1, int32_t length1, const UChar *s2,
-                                       int32_t length2, uint32_t options,
-                                       UErrorCode *pErrorCode) {
+                                       int32_t length2, uint32_t options, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return 0;
     }

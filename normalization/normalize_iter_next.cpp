@@ -26,20 +26,11 @@ struct Form {
 bool formOf(UNormalizationMode mode, Form &form) {
     switch (mode) {
     case UNORM_NFD:
-    case UNORM_FCD:
-        form = {DECOMP_SAFE, 0x300, CC_MASK | QC_NFD};
-        return true;
-    case UNORM_NFKD:
-        form = {DECOMP_SAFE, 0x300, CC_MASK | QC_NFKD};
-        return true;
-    case UNORM_NFC:
-        form = {TRUE_STARTER, 0x300, CC_MASK | QC_NFC};
-        return true;
-    case UNORM_NFKC:
-        form = {TRUE_STARTER, 0xa0, CC_MASK | QC_NFKC};
-        return true;
-    default:
-        return false;
+    case UNORM_FCD: form = {DECOMP_SAFE, 0x300, CC_MASK | QC_NFD}; return true;
+    case UNORM_NFKD: form = {DECOMP_SAFE, 0x300, CC_MASK | QC_NFKD}; return true;
+    case UNORM_NFC: form = {TRUE_STARTER, 0x300, CC_MASK | QC_NFC}; return true;
+    case UNORM_NFKC: form = {TRUE_STARTER, 0xa0, CC_MASK | QC_NFKC}; return true;
+    default: return false;
     }
 }
 
@@ -210,8 +201,8 @@ int32_t iterate(UCharIterator *src, bool forward, UChar *dest, int32_t destCapac
         return 0;
     }
     options &= ~UNORM_OPTIONS_CLEARED_MASK;
-    int32_t length = normalizeByMode(dest, destCapacity, raw, raw + rawLength, mode, options, nx,
-                                     pErrorCode);
+    int32_t length =
+        normalizeByMode(dest, destCapacity, raw, raw + rawLength, mode, options, nx, pErrorCode);
     if (U_FAILURE(*pErrorCode)) {
         return 0;
     }
@@ -245,9 +236,8 @@ U_CAPI int32_t U_EXPORT2 unorm_next(UCharIterator *src, UChar *dest, int32_t des
 }
 
 U_CAPI int32_t U_EXPORT2 unorm_previous(UCharIterator *src, UChar *dest, int32_t destCapacity,
-                                        UNormalizationMode mode, int32_t options,
-                                        UBool doNormalize, UBool *pNeededToNormalize,
-                                        UErrorCode *pErrorCode) {
+                                        UNormalizationMode mode, int32_t options, UBool doNormalize,
+                                        UBool *pNeededToNormalize, UErrorCode *pErrorCode) {
     return iterate(src, false, dest, destCapacity, mode, options, doNormalize, pNeededToNormalize,
                    pErrorCode);
 }
@@ -285,8 +275,8 @@ U_CAPI int32_t U_EXPORT2 unorm_concatenate(const UChar *left, int32_t leftLength
     uiter_setString(&iter, left, leftLength);
     iter.move(&iter, 0, UITER_LIMIT);
     WorkBuffer buffer;
-    int32_t leftPiece = unorm_previous(&iter, nullptr, 0, mode, options, FALSE, nullptr,
-                                       pErrorCode);
+    int32_t leftPiece =
+        unorm_previous(&iter, nullptr, 0, mode, options, FALSE, nullptr, pErrorCode);
     if (*pErrorCode == U_BUFFER_OVERFLOW_ERROR || *pErrorCode == U_STRING_NOT_TERMINATED_WARNING) {
         *pErrorCode = U_ZERO_ERROR;
     }
@@ -316,10 +306,10 @@ U_CAPI int32_t U_EXPORT2 unorm_concatenate(const UChar *left, int32_t leftLength
         uprv_memmove(dest, left, (size_t)n * U_SIZEOF_UCHAR);
     }
     bool fits = destLength <= destCapacity;
-    destLength += normalizeByMode(fits ? dest + destLength : nullptr,
-                                  fits ? destCapacity - destLength : 0, buffer.data(),
-                                  buffer.data() + leftPiece + rightPiece, mode,
-                                  options & ~UNORM_OPTIONS_CLEARED_MASK, nx, pErrorCode);
+    destLength +=
+        normalizeByMode(fits ? dest + destLength : nullptr, fits ? destCapacity - destLength : 0,
+                        buffer.data(), buffer.data() + leftPiece + rightPiece, mode,
+                        options & ~UNORM_OPTIONS_CLEARED_MASK, nx, pErrorCode);
     if (U_FAILURE(*pErrorCode)) {
         return 0;
     }

@@ -18,20 +18,20 @@ ZYL_DEFINE_CLASS_ID(Normalizer)
 // ---- construction and text --------------------------------------------------
 
 Normalizer::Normalizer(const UnicodeString &str, UNormalizationMode mode)
-    : UObject(), fUMode(mode), fOptions(0), text(nullptr), currentIndex(0), nextIndex(0),
-      buffer(), bufferPos(0) {
+    : UObject(), fUMode(mode), fOptions(0), text(nullptr), currentIndex(0), nextIndex(0), buffer(),
+      bufferPos(0) {
     init(new StringCharacterIterator(str));
 }
 
 Normalizer::Normalizer(const UChar *str, int32_t length, UNormalizationMode mode)
-    : UObject(), fUMode(mode), fOptions(0), text(nullptr), currentIndex(0), nextIndex(0),
-      buffer(), bufferPos(0) {
+    : UObject(), fUMode(mode), fOptions(0), text(nullptr), currentIndex(0), nextIndex(0), buffer(),
+      bufferPos(0) {
     init(new UCharCharacterIterator(str, length));
 }
 
 Normalizer::Normalizer(const CharacterIterator &iter, UNormalizationMode mode)
-    : UObject(), fUMode(mode), fOptions(0), text(nullptr), currentIndex(0), nextIndex(0),
-      buffer(), bufferPos(0) {
+    : UObject(), fUMode(mode), fOptions(0), text(nullptr), currentIndex(0), nextIndex(0), buffer(),
+      bufferPos(0) {
     init(iter.clone());
 }
 
@@ -64,7 +64,9 @@ void Normalizer::deleteText() {
     }
 }
 
-Normalizer::~Normalizer() { deleteText(); }
+Normalizer::~Normalizer() {
+    deleteText();
+}
 
 Normalizer *Normalizer::clone() const {
     Normalizer *copy = new Normalizer(*this);
@@ -76,9 +78,9 @@ Normalizer *Normalizer::clone() const {
 }
 
 void Normalizer::replaceText(CharacterIterator *iter, UErrorCode &status) {
-    UCharIterator *newText =
-        iter != nullptr ? static_cast<UCharIterator *>(uprv_malloc(sizeof(UCharIterator)))
-                        : nullptr;
+    UCharIterator *newText = iter != nullptr
+                                 ? static_cast<UCharIterator *>(uprv_malloc(sizeof(UCharIterator)))
+                                 : nullptr;
     if (newText == nullptr) {
         delete iter;
         status = U_MEMORY_ALLOCATION_ERROR;  // the old text stays
@@ -118,9 +120,13 @@ void Normalizer::getText(UnicodeString &result) {
 
 // ---- mode and options -----------------------------------------------------
 
-void Normalizer::setMode(UNormalizationMode newMode) { fUMode = newMode; }
+void Normalizer::setMode(UNormalizationMode newMode) {
+    fUMode = newMode;
+}
 
-UNormalizationMode Normalizer::getUMode() const { return fUMode; }
+UNormalizationMode Normalizer::getUMode() const {
+    return fUMode;
+}
 
 void Normalizer::setOption(int32_t option, UBool value) {
     if (value) {
@@ -130,7 +136,9 @@ void Normalizer::setOption(int32_t option, UBool value) {
     }
 }
 
-UBool Normalizer::getOption(int32_t option) const { return (UBool)((fOptions & option) != 0); }
+UBool Normalizer::getOption(int32_t option) const {
+    return (UBool)((fOptions & option) != 0);
+}
 
 // ---- movement ---------------------------------------------------------------
 
@@ -153,10 +161,9 @@ typedef int32_t PieceReader(UCharIterator *src, UChar *dest, int32_t destCapacit
 UBool readPiece(UCharIterator *text, int32_t index, PieceReader *read, UNormalizationMode mode,
                 int32_t options, UnicodeString &buffer, UErrorCode *status) {
     UChar *dest = buffer.getBuffer(-1);
-    int32_t length = dest == nullptr
-                         ? 0
-                         : read(text, dest, buffer.getCapacity(), mode, options, true, nullptr,
-                                status);
+    int32_t length = dest == nullptr ? 0
+                                     : read(text, dest, buffer.getCapacity(), mode, options, true,
+                                            nullptr, status);
     if (dest != nullptr) {
         buffer.releaseBuffer(U_SUCCESS(*status) ? length : 0);
     }
@@ -291,8 +298,8 @@ int32_t Normalizer::hashCode() const {
     uint32_t h = text != nullptr
                      ? (uint32_t) static_cast<const CharacterIterator *>(text->context)->hashCode()
                      : 0;
-    h += (uint32_t)fUMode + (uint32_t)fOptions + (uint32_t)buffer.hashCode() +
-         (uint32_t)bufferPos + (uint32_t)currentIndex + (uint32_t)nextIndex;
+    h += (uint32_t)fUMode + (uint32_t)fOptions + (uint32_t)buffer.hashCode() + (uint32_t)bufferPos +
+         (uint32_t)currentIndex + (uint32_t)nextIndex;
     return (int32_t)h;
 }
 
@@ -373,9 +380,9 @@ UnicodeString &Normalizer::concatenate(const UnicodeString &left, const UnicodeS
                                        int32_t options, UErrorCode &status) {
     normalizeInto(&left, &right, left.length() + right.length(), result, status,
                   [&](UChar *dest, int32_t capacity, UErrorCode *pErrorCode) {
-                      return unorm_concatenate(left.getBuffer(), left.length(),
-                                               right.getBuffer(), right.length(), dest, capacity,
-                                               mode, options, pErrorCode);
+                      return unorm_concatenate(left.getBuffer(), left.length(), right.getBuffer(),
+                                               right.length(), dest, capacity, mode, options,
+                                               pErrorCode);
                   });
     return result;
 }
@@ -394,8 +401,7 @@ UNormalizationCheckResult Normalizer::quickCheck(const UnicodeString &source,
     if (U_FAILURE(status)) {
         return UNORM_MAYBE;
     }
-    return unorm_quickCheckWithOptions(source.getBuffer(), source.length(), mode, options,
-                                       &status);
+    return unorm_quickCheckWithOptions(source.getBuffer(), source.length(), mode, options, &status);
 }
 
 UBool Normalizer::isNormalized(const UnicodeString &src, UNormalizationMode mode,
@@ -406,8 +412,8 @@ UBool Normalizer::isNormalized(const UnicodeString &src, UNormalizationMode mode
     return unorm_isNormalized(src.getBuffer(), src.length(), mode, &status);
 }
 
-UBool Normalizer::isNormalized(const UnicodeString &src, UNormalizationMode mode,
-                               int32_t options, UErrorCode &status) {
+UBool Normalizer::isNormalized(const UnicodeString &src, UNormalizationMode mode, int32_t options,
+                               UErrorCode &status) {
     if (U_FAILURE(status)) {
         return false;
     }

@@ -32,19 +32,18 @@ U_CAPI const zyl::UnicodeSet *U_EXPORT2 unorm_getNX(int32_t options, UErrorCode 
  * explicit exclusion set. Without allowMaybe the doubtful parts are settled
  * by normalizing them, so the result is exact (yes or no).
  */
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheckInternal(
-    const UChar *src, int32_t srcLength, UNormalizationMode mode, UBool allowMaybe,
-    const zyl::UnicodeSet *nx, UErrorCode *pErrorCode);
+U_CAPI UNormalizationCheckResult U_EXPORT2
+unorm_quickCheckInternal(const UChar *src, int32_t srcLength, UNormalizationMode mode,
+                         UBool allowMaybe, const zyl::UnicodeSet *nx, UErrorCode *pErrorCode);
 
 /*
  * Normalizes src in the mode with an explicit exclusion set and options
  * already cleared of the bits 0x307F (UNORM_LEGACY_BLOCKING is honoured). No
  * argument checks; the result is terminated.
  */
-U_CAPI int32_t U_EXPORT2 unorm_normalizeByMode(UChar *dest, int32_t destCapacity,
-                                               const UChar *src, int32_t srcLength,
-                                               UNormalizationMode mode, int32_t options,
-                                               const zyl::UnicodeSet *nx,
+U_CAPI int32_t U_EXPORT2 unorm_normalizeByMode(UChar *dest, int32_t destCapacity, const UChar *src,
+                                               int32_t srcLength, UNormalizationMode mode,
+                                               int32_t options, const zyl::UnicodeSet *nx,
                                                UErrorCode *pErrorCode);
 
 /* Whether src (srcLength -1: NUL-terminated) is in FCD form. */

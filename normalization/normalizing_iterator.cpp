@@ -25,15 +25,15 @@ constexpr int32_t kInitialCapacity = 100;
 }  // namespace
 
 struct UNormalizingIterator {
-    UCharIterator api;      // the outward iterator; its start/index/limit index the arrays
-    UCharIterator *iter;    // the input, not owned
-    UChar *chars;           // capacity units
-    uint32_t *states;       // capacity + 1 states
+    UCharIterator api;    // the outward iterator; its start/index/limit index the arrays
+    UCharIterator *iter;  // the input, not owned
+    UChar *chars;         // capacity units
+    uint32_t *states;     // capacity + 1 states
     int32_t capacity;
-    uint32_t state;         // the input's state as last set or read, or UITER_NO_STATE
-    UBool hasPrevious;      // more input before chars[start]
-    UBool hasNext;          // more input after chars[limit - 1]
-    UBool isStackAllocated; // the record lives in caller memory
+    uint32_t state;          // the input's state as last set or read, or UITER_NO_STATE
+    UBool hasPrevious;       // more input before chars[start]
+    UBool hasNext;           // more input after chars[limit - 1]
+    UBool isStackAllocated;  // the record lives in caller memory
     UNormalizationMode mode;
     UChar charsBuffer[kInitialCapacity];
     uint32_t statesBuffer[kInitialCapacity + 1];
@@ -181,8 +181,8 @@ UBool readNext(UNormalizingIterator *uni) {
         errorCode = U_ZERO_ERROR;
         uni->state = uni->states[limit];
         uiter_setState(iter, uni->state, &errorCode);
-        length = unorm_next(iter, uni->chars + limit, capacity - limit, uni->mode, 0, true,
-                            nullptr, &errorCode);
+        length = unorm_next(iter, uni->chars + limit, capacity - limit, uni->mode, 0, true, nullptr,
+                            &errorCode);
     }
     if (U_FAILURE(errorCode) || length == 0) {
         return stopReading(uni, true);
@@ -209,8 +209,8 @@ UBool readPrevious(UNormalizingIterator *uni) {
         return stopReading(uni, false);
     }
     UErrorCode errorCode = U_ZERO_ERROR;
-    int32_t length = unorm_previous(iter, uni->chars, api->start, uni->mode, 0, true, nullptr,
-                                    &errorCode);
+    int32_t length =
+        unorm_previous(iter, uni->chars, api->start, uni->mode, 0, true, nullptr, &errorCode);
     if (errorCode == U_BUFFER_OVERFLOW_ERROR) {
         if (length <= capacity) {
             uni->states[capacity] = uni->states[api->start];
@@ -222,8 +222,8 @@ UBool readPrevious(UNormalizingIterator *uni) {
         errorCode = U_ZERO_ERROR;
         uni->state = uni->states[api->start];
         uiter_setState(iter, uni->state, &errorCode);
-        length = unorm_previous(iter, uni->chars, api->start, uni->mode, 0, true, nullptr,
-                                &errorCode);
+        length =
+            unorm_previous(iter, uni->chars, api->start, uni->mode, 0, true, nullptr, &errorCode);
     }
     if (U_FAILURE(errorCode) || length == 0) {
         return stopReading(uni, false);
@@ -245,14 +245,11 @@ UBool readPrevious(UNormalizingIterator *uni) {
 int32_t U_EXPORT2 getIndex(UCharIterator *api, UCharIteratorOrigin origin) {
     switch (origin) {
     case UITER_START:
-    case UITER_ZERO:
-        return 0;
+    case UITER_ZERO: return 0;
     case UITER_CURRENT:
     case UITER_LIMIT:
-    case UITER_LENGTH:
-        return UITER_UNKNOWN_INDEX;
-    default:
-        return -1;
+    case UITER_LENGTH: return UITER_UNKNOWN_INDEX;
+    default: return -1;
     }
 }
 
@@ -272,8 +269,7 @@ int32_t U_EXPORT2 move(UCharIterator *api, int32_t delta, UCharIteratorOrigin or
             api->index = api->start;
         }
         break;
-    case UITER_CURRENT:
-        break;
+    case UITER_CURRENT: break;
     case UITER_LIMIT:
     case UITER_LENGTH:
         if (uni->hasNext) {
@@ -286,8 +282,7 @@ int32_t U_EXPORT2 move(UCharIterator *api, int32_t delta, UCharIteratorOrigin or
             api->index = api->limit;
         }
         break;
-    default:
-        return -1;
+    default: return -1;
     }
     if (delta < 0) {
         for (;;) {
@@ -393,10 +388,9 @@ void U_EXPORT2 setState(UCharIterator *api, uint32_t state, UErrorCode *pErrorCo
     uni->states[api->limit] = state;
 }
 
-const UCharIterator kNormalizingIterator = {
-    nullptr, 0, 0, 0, 0, 0,
-    getIndex, move, hasNext, hasPrevious, current, next, previous, nullptr,
-    getState, setState};
+const UCharIterator kNormalizingIterator = {nullptr,  0,       0,        0,           0,       0,
+                                            getIndex, move,    hasNext,  hasPrevious, current, next,
+                                            previous, nullptr, getState, setState};
 
 }  // namespace
 
@@ -434,8 +428,7 @@ U_CAPI UNormalizingIterator *U_EXPORT2 unorm_openIter(void *stackMem, int32_t st
 }
 
 U_CAPI UCharIterator *U_EXPORT2 unorm_setIter(UNormalizingIterator *uni, UCharIterator *iter,
-                                              UNormalizationMode mode,
-                                              UErrorCode *pErrorCode) {
+                                              UNormalizationMode mode, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return nullptr;
     }

@@ -8,9 +8,9 @@
 
 namespace zylnorm {
 
-UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit,
-                                     UNormalizationMode mode, bool allowMaybe,
-                                     const UnicodeSet *nx, UErrorCode *pErrorCode) {
+UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNormalizationMode mode,
+                                     bool allowMaybe, const UnicodeSet *nx,
+                                     UErrorCode *pErrorCode) {
     UChar minNoMaybe;
     uint32_t qcMask;
     int32_t options = 0;
@@ -32,11 +32,8 @@ UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit,
         minNoMaybe = (UChar)gIndexes[IX_MIN_NFKD_NO];
         qcMask = QC_NFKD;
         break;
-    case UNORM_FCD:
-        return checkFCD(src, limit, nx) ? UNORM_YES : UNORM_NO;
-    default:
-        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
-        return UNORM_MAYBE;
+    case UNORM_FCD: return checkFCD(src, limit, nx) ? UNORM_YES : UNORM_NO;
+    default: *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR; return UNORM_MAYBE;
     }
     const uint32_t ccOrQCMask = CC_MASK | qcMask;
     const uint32_t decompQCMask = (qcMask << 2) & QC_ANY_NO;
@@ -129,9 +126,9 @@ UNormalizationCheckResult check(const UChar *src, int32_t srcLength, UNormalizat
 
 }  // namespace
 
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheckInternal(
-    const UChar *src, int32_t srcLength, UNormalizationMode mode, UBool allowMaybe,
-    const UnicodeSet *nx, UErrorCode *pErrorCode) {
+U_CAPI UNormalizationCheckResult U_EXPORT2
+unorm_quickCheckInternal(const UChar *src, int32_t srcLength, UNormalizationMode mode,
+                         UBool allowMaybe, const UnicodeSet *nx, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return UNORM_MAYBE;
     }
@@ -149,9 +146,11 @@ U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheck(const UChar *src, in
     return check(src, srcLength, mode, 0, true, pErrorCode);
 }
 
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheckWithOptions(
-    const UChar *src, int32_t srcLength, UNormalizationMode mode, int32_t options,
-    UErrorCode *pErrorCode) {
+U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheckWithOptions(const UChar *src,
+                                                                       int32_t srcLength,
+                                                                       UNormalizationMode mode,
+                                                                       int32_t options,
+                                                                       UErrorCode *pErrorCode) {
     return check(src, srcLength, mode, options, true, pErrorCode);
 }
 

@@ -38,14 +38,16 @@ enum {
     MIRROR_INDEX_SHIFT = 21,
 };
 
-const UBiDiProps kBidiProps = {gBidiIndexes, &gBidiTrie, gBidiMirrors, gBidiJoiningGroups,
-                               {1, 0, 5, 2}};
+const UBiDiProps kBidiProps = {
+    gBidiIndexes, &gBidiTrie, gBidiMirrors, gBidiJoiningGroups, {1, 0, 5, 2}};
 
 inline uint16_t bidiWord(const UBiDiProps *bdp, UChar32 c) {
     return bdp == nullptr ? 0 : utrie_lookup16(bdp->trie, c);
 }
 
-inline UChar32 mirrorCodePoint(uint32_t entry) { return (UChar32)(entry & 0x1fffff); }
+inline UChar32 mirrorCodePoint(uint32_t entry) {
+    return (UChar32)(entry & 0x1fffff);
+}
 
 UChar32 getMirror(const UBiDiProps *bdp, UChar32 c) {
     uint16_t props = bidiWord(bdp, c);
@@ -122,14 +124,10 @@ U_CAPI int32_t U_EXPORT2 ubidi_getMaxValue(const UBiDiProps *bdp, int32_t which)
     }
     int32_t max = bdp->indexes[IX_MAX_VALUES];
     switch (which) {
-    case UCHAR_BIDI_CLASS:
-        return max & CLASS_MASK;
-    case UCHAR_JOINING_GROUP:
-        return (max & MAX_JG_MASK) >> MAX_JG_SHIFT;
-    case UCHAR_JOINING_TYPE:
-        return (max & JT_MASK) >> JT_SHIFT;
-    default:
-        return -1;
+    case UCHAR_BIDI_CLASS: return max & CLASS_MASK;
+    case UCHAR_JOINING_GROUP: return (max & MAX_JG_MASK) >> MAX_JG_SHIFT;
+    case UCHAR_JOINING_TYPE: return (max & JT_MASK) >> JT_SHIFT;
+    default: return -1;
     }
 }
 
@@ -169,6 +167,10 @@ U_CAPI UCharDirection U_EXPORT2 u_charDirection(UChar32 c) {
     return ubidi_getClass(&kBidiProps, c);
 }
 
-U_CAPI UBool U_EXPORT2 u_isMirrored(UChar32 c) { return ubidi_isMirrored(&kBidiProps, c); }
+U_CAPI UBool U_EXPORT2 u_isMirrored(UChar32 c) {
+    return ubidi_isMirrored(&kBidiProps, c);
+}
 
-U_CAPI UChar32 U_EXPORT2 u_charMirror(UChar32 c) { return getMirror(&kBidiProps, c); }
+U_CAPI UChar32 U_EXPORT2 u_charMirror(UChar32 c) {
+    return getMirror(&kBidiProps, c);
+}

@@ -22,8 +22,14 @@ constexpr int kExcShift = 4;
 
 constexpr uint16_t kSoftDotted = 0x10, kAbove = 0x20, kOtherAccent = 0x30;
 
-enum { kSlotLower = 0, kSlotFold = 1, kSlotUpper = 2, kSlotTitle = 3, kSlotClosure = 6,
-       kSlotFull = 7 };
+enum {
+    kSlotLower = 0,
+    kSlotFold = 1,
+    kSlotUpper = 2,
+    kSlotTitle = 3,
+    kSlotClosure = 6,
+    kSlotFull = 7
+};
 constexpr uint16_t kExcDoubleSlots = 0x100;
 constexpr int kExcDotShift = 8;
 constexpr uint16_t kExcConditionalSpecial = 0x4000;
@@ -71,8 +77,8 @@ inline uint16_t getBuiltinProps(UChar32 c) {
         // its 32 blocks, 0 when they are all empty.
         const uint16_t *index = ucase_props_trieIndex;
         UChar32 lead = (c >> 10) + 0xd7c0;
-        int32_t offset = index[((int32_t)index[lead >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) +
-                               (lead & UTRIE_MASK)];
+        int32_t offset =
+            index[((int32_t)index[lead >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) + (lead & UTRIE_MASK)];
         if (offset > 0) {
             int32_t block = index[offset + ((c & 0x3ff) >> UTRIE_SHIFT)];
             return index[(block << UTRIE_INDEX_SHIFT) + (c & UTRIE_MASK)];
@@ -81,15 +87,23 @@ inline uint16_t getBuiltinProps(UChar32 c) {
     return 0;
 }
 
-inline int32_t getType(uint16_t props) { return props & kTypeMask; }
-inline int32_t getDelta(uint16_t props) { return (int16_t)props >> kDeltaShift; }
-inline bool isException(uint16_t props) { return (props & kException) != 0; }
+inline int32_t getType(uint16_t props) {
+    return props & kTypeMask;
+}
+inline int32_t getDelta(uint16_t props) {
+    return (int16_t)props >> kDeltaShift;
+}
+inline bool isException(uint16_t props) {
+    return (props & kException) != 0;
+}
 
 inline const uint16_t *getExceptions(const UCaseData *csp, uint16_t props) {
     return csp->exceptions + (props >> kExcShift);
 }
 
-inline bool hasSlot(uint16_t excWord, int slot) { return (excWord & (1u << slot)) != 0; }
+inline bool hasSlot(uint16_t excWord, int slot) {
+    return (excWord & (1u << slot)) != 0;
+}
 
 // pe points at the first slot (just after the exception word).
 inline int32_t getSlotValue(uint16_t excWord, int slot, const uint16_t *pe) {
@@ -151,10 +165,9 @@ int32_t classifyLanguage(const char *locale) {
         const char *language;
         int32_t code;
     } kLanguages[] = {
-        {"tr", UCASE_LOC_TURKISH},    {"tur", UCASE_LOC_TURKISH},
-        {"az", UCASE_LOC_TURKISH},    {"aze", UCASE_LOC_TURKISH},
-        {"lt", UCASE_LOC_LITHUANIAN}, {"lit", UCASE_LOC_LITHUANIAN},
-        {"nl", UCASE_LOC_DUTCH},      {"nld", UCASE_LOC_DUTCH},
+        {"tr", UCASE_LOC_TURKISH},  {"tur", UCASE_LOC_TURKISH},   {"az", UCASE_LOC_TURKISH},
+        {"aze", UCASE_LOC_TURKISH}, {"lt", UCASE_LOC_LITHUANIAN}, {"lit", UCASE_LOC_LITHUANIAN},
+        {"nl", UCASE_LOC_DUTCH},    {"nld", UCASE_LOC_DUTCH},
     };
     for (const auto &entry : kLanguages) {
         if (strcmp(entry.language, lang) == 0) {
@@ -388,7 +401,9 @@ int32_t toFullUpperOrTitle(const UCaseData *csp, UChar32 c, UCaseContextIterator
     return result == c ? ~result : result;
 }
 
-const UCaseData &builtin() { return ucase_props_singleton; }
+const UCaseData &builtin() {
+    return ucase_props_singleton;
+}
 
 UBool U_CALLCONV addRangeStart(const void *context, UChar32 start, UChar32 /*limit*/,
                                uint32_t /*value*/) {
@@ -505,16 +520,11 @@ U_CAPI UBool U_EXPORT2 ucase_binaryProperty(UChar32 c, int32_t which) {
     enum { kLowercase = 22, kSoftDottedProperty = 27, kUppercase = 30, kCaseSensitive = 34 };
     const UCaseData *csp = &builtin();
     switch (which) {
-    case kLowercase:
-        return getType(getProps(csp, c)) == UCASE_LOWER;
-    case kSoftDottedProperty:
-        return getDotType(csp, c) == kSoftDotted;
-    case kUppercase:
-        return getType(getProps(csp, c)) == UCASE_UPPER;
-    case kCaseSensitive:
-        return (getProps(csp, c) & kSensitive) != 0;
-    default:
-        return FALSE;
+    case kLowercase: return getType(getProps(csp, c)) == UCASE_LOWER;
+    case kSoftDottedProperty: return getDotType(csp, c) == kSoftDotted;
+    case kUppercase: return getType(getProps(csp, c)) == UCASE_UPPER;
+    case kCaseSensitive: return (getProps(csp, c) & kSensitive) != 0;
+    default: return FALSE;
     }
 }
 
@@ -539,10 +549,9 @@ U_CAPI int32_t U_EXPORT2 ucase_toFullLower(const UCaseData *csp, UChar32 c,
         uint16_t excWord = *pe++;
         if (excWord & kExcConditionalSpecial) {
             int32_t loc = getCaseLocale(locale, locCache);
-            if (loc == UCASE_LOC_LITHUANIAN &&
-                (((c == 0x49 || c == 0x4a || c == 0x12e) &&
-                  isFollowedByMoreAbove(csp, iter, context)) ||
-                 c == 0xcc || c == 0xcd || c == 0x128)) {
+            if (loc == UCASE_LOC_LITHUANIAN && (((c == 0x49 || c == 0x4a || c == 0x12e) &&
+                                                 isFollowedByMoreAbove(csp, iter, context)) ||
+                                                c == 0xcc || c == 0xcd || c == 0x128)) {
                 // Lithuanian keeps the dot of i and j under an accent above:
                 // 0049; 0069 0307; 0049; 0049; lt More_Above (and J, I-ogonek)
                 // 00CC; 0069 0307 0300; 00CC; 00CC; lt (and U+00CD, U+0128)
@@ -603,8 +612,8 @@ U_CAPI int32_t U_EXPORT2 ucase_toFullTitle(const UCaseData *csp, UChar32 c,
     return toFullUpperOrTitle(csp, c, iter, context, pString, locale, locCache, false);
 }
 
-U_CAPI int32_t U_EXPORT2 ucase_toFullFolding(const UCaseData *csp, UChar32 c,
-                                             const UChar **pString, uint32_t options) {
+U_CAPI int32_t U_EXPORT2 ucase_toFullFolding(const UCaseData *csp, UChar32 c, const UChar **pString,
+                                             uint32_t options) {
     UChar32 result = c;
     uint16_t props = getProps(csp, c);
     if (!isException(props)) {
@@ -670,19 +679,11 @@ U_CAPI void U_EXPORT2 ucase_addClosure(const UCaseData *csp, UChar32 c, const US
     // Dotted and dotless i: the Turkic letters never join the closure of the
     // ASCII letters, and U+0130 folds only to a string.
     switch (c) {
-    case 0x49:
-        sink->add(sink->set, 0x69);
-        return;
-    case 0x69:
-        sink->add(sink->set, 0x49);
-        return;
-    case 0x130:
-        sink->addString(sink->set, iDot, 2);
-        return;
-    case 0x131:
-        return;
-    default:
-        break;
+    case 0x49: sink->add(sink->set, 0x69); return;
+    case 0x69: sink->add(sink->set, 0x49); return;
+    case 0x130: sink->addString(sink->set, iDot, 2); return;
+    case 0x131: return;
+    default: break;
     }
 
     uint16_t props = getProps(csp, c);
@@ -744,8 +745,8 @@ int32_t compareWithRow(const UChar *s, int32_t length, const uint16_t *t, int32_
 
 }  // namespace
 
-U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar *s,
-                                              int32_t length, const USetSink *sink) {
+U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar *s, int32_t length,
+                                              const USetSink *sink) {
     if (csp == nullptr || csp->unfold == nullptr || s == nullptr || length <= 1) {
         return FALSE;  // single code points go through ucase_addClosure
     }

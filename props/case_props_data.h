@@ -64,11 +64,11 @@
 
 /* Indexes of the data (ucase_props_indexes). */
 enum {
-    UCASE_IX_INDEX_TOP = 0,       /* number of indexes: 16 */
-    UCASE_IX_LENGTH = 1,          /* bytes of indexes, trie, exceptions and unfold */
-    UCASE_IX_TRIE_SIZE = 2,       /* bytes of the serialized trie */
-    UCASE_IX_EXC_LENGTH = 3,      /* units of the exceptions array */
-    UCASE_IX_UNFOLD_LENGTH = 4,   /* units of the unfold table */
+    UCASE_IX_INDEX_TOP = 0,        /* number of indexes: 16 */
+    UCASE_IX_LENGTH = 1,           /* bytes of indexes, trie, exceptions and unfold */
+    UCASE_IX_TRIE_SIZE = 2,        /* bytes of the serialized trie */
+    UCASE_IX_EXC_LENGTH = 3,       /* units of the exceptions array */
+    UCASE_IX_UNFOLD_LENGTH = 4,    /* units of the unfold table */
     UCASE_IX_MAX_FULL_LENGTH = 15, /* longest full mapping in units */
     UCASE_IX_TOP = 16
 };
@@ -84,7 +84,7 @@ struct UCaseData {
 };
 
 extern const int32_t ucase_props_indexes[UCASE_IX_TOP];
-extern const uint16_t ucase_props_trieIndex[];   /* index entries, then 16-bit data */
+extern const uint16_t ucase_props_trieIndex[]; /* index entries, then 16-bit data */
 extern const uint16_t ucase_props_exceptions[];
 extern const uint16_t ucase_props_unfold[];
 extern const UCaseData ucase_props_singleton;

@@ -23,20 +23,44 @@
 
 namespace {
 
-const int32_t kIsoComment = 3;      // internal name choice: the third field
+const int32_t kIsoComment = 3;       // internal name choice: the third field
 const int32_t kMaxLookupName = 120;  // names of this length or more are never found
 const int32_t kMaxEnumName = 200;
 const int32_t kMaxFactors = 8;
 
-const char *const kCategoryNames[] = {
-    "unassigned", "uppercase letter", "lowercase letter", "titlecase letter", "modifier letter",
-    "other letter", "non spacing mark", "enclosing mark", "combining spacing mark",
-    "decimal digit number", "letter number", "other number", "space separator",
-    "line separator", "paragraph separator", "control", "format", "private use area",
-    "surrogate", "dash punctuation", "start punctuation", "end punctuation",
-    "connector punctuation", "other punctuation", "math symbol", "currency symbol",
-    "modifier symbol", "other symbol", "initial punctuation", "final punctuation",
-    "noncharacter", "lead surrogate", "trail surrogate"};
+const char *const kCategoryNames[] = {"unassigned",
+                                      "uppercase letter",
+                                      "lowercase letter",
+                                      "titlecase letter",
+                                      "modifier letter",
+                                      "other letter",
+                                      "non spacing mark",
+                                      "enclosing mark",
+                                      "combining spacing mark",
+                                      "decimal digit number",
+                                      "letter number",
+                                      "other number",
+                                      "space separator",
+                                      "line separator",
+                                      "paragraph separator",
+                                      "control",
+                                      "format",
+                                      "private use area",
+                                      "surrogate",
+                                      "dash punctuation",
+                                      "start punctuation",
+                                      "end punctuation",
+                                      "connector punctuation",
+                                      "other punctuation",
+                                      "math symbol",
+                                      "currency symbol",
+                                      "modifier symbol",
+                                      "other symbol",
+                                      "initial punctuation",
+                                      "final punctuation",
+                                      "noncharacter",
+                                      "lead surrogate",
+                                      "trail surrogate"};
 const int32_t kCategoryCount = (int32_t)(sizeof kCategoryNames / sizeof kCategoryNames[0]);
 const int32_t kNoncharacter = 30, kLeadSurrogate = 31, kTrailSurrogate = 32;
 
@@ -224,7 +248,8 @@ bool validate(Names &n) {
         if (r.type == 0) {
             if (r.variant < 1 || r.variant > 8 || !terminated(rec + 12, recEnd)) return false;
         } else if (r.type == 1) {
-            if (r.variant < 1 || r.variant > kMaxFactors || 12 + 2 * r.variant >= size) return false;
+            if (r.variant < 1 || r.variant > kMaxFactors || 12 + 2 * r.variant >= size)
+                return false;
             const uint8_t *s = rec + 12 + 2 * r.variant;
             if (!terminated(s, recEnd)) return false;
             s += strlen((const char *)s) + 1;
@@ -345,7 +370,8 @@ bool expandLine(const Names &n, const uint8_t *s, const uint8_t *limit, int32_t 
                 if (!sink.put((char)c)) return false;
                 continue;
             }
-            if (choice == U_EXTENDED_CHAR_NAME && sink.length == start) continue;  // to the 1.0 name
+            if (choice == U_EXTENDED_CHAR_NAME && sink.length == start)
+                continue;  // to the 1.0 name
             break;
         }
         if (!sink.put((const char *)n.p + n.tokenStrings + t)) return false;
@@ -637,8 +663,14 @@ struct Enumerator {
                 if (c > start) {  // increment the hexadecimal suffix in place
                     for (int32_t i = length - 1; i >= length - r.variant; --i) {
                         char &d = buffer[i];
-                        if (d == '9') { d = 'A'; break; }
-                        if (d != 'F') { ++d; break; }
+                        if (d == '9') {
+                            d = 'A';
+                            break;
+                        }
+                        if (d != 'F') {
+                            ++d;
+                            break;
+                        }
                         d = '0';
                     }
                 }

@@ -51,7 +51,9 @@ int32_t read32(const uint8_t *p, int32_t offset) {
 
 // ---- loose comparison ---------------------------------------------------------------
 
-bool asciiSkipped(char c) { return c == '-' || c == '_' || c == ' ' || (c >= 0x09 && c <= 0x0d); }
+bool asciiSkipped(char c) {
+    return c == '-' || c == '_' || c == ' ' || (c >= 0x09 && c <= 0x0d);
+}
 int asciiLower(char c) {
     uint8_t b = (uint8_t)c;
     return (b >= 'A' && b <= 'Z') ? b + 0x20 : b;
@@ -60,11 +62,16 @@ int asciiLower(char c) {
 // EBCDIC '-' 0x60, '_' 0x6D, ' ' 0x40, and the controls HT 05, NL 15, LF 25, VT 0B, FF 0C, CR 0D.
 bool ebcdicSkipped(char c) {
     switch ((uint8_t)c) {
-    case 0x60: case 0x6d: case 0x40: case 0x05: case 0x15: case 0x25: case 0x0b: case 0x0c:
-    case 0x0d:
-        return true;
-    default:
-        return false;
+    case 0x60:
+    case 0x6d:
+    case 0x40:
+    case 0x05:
+    case 0x15:
+    case 0x25:
+    case 0x0b:
+    case 0x0c:
+    case 0x0d: return true;
+    default: return false;
     }
 }
 // EBCDIC capital letters are C1..C9, D1..D9, E2..E9; small ones 0x40 lower.

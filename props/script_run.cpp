@@ -110,7 +110,9 @@ U_CAPI UScriptRun *U_EXPORT2 uscript_openRun(const UChar *src, int32_t length,
     return run;
 }
 
-U_CAPI void U_EXPORT2 uscript_closeRun(UScriptRun *scriptRun) { uprv_free(scriptRun); }
+U_CAPI void U_EXPORT2 uscript_closeRun(UScriptRun *scriptRun) {
+    uprv_free(scriptRun);
+}
 
 U_CAPI void U_EXPORT2 uscript_resetRun(UScriptRun *run) {
     if (run != nullptr) {

@@ -39,12 +39,36 @@ const uint32_t kDtMask = 0x0000001f;
 
 // Word 1 bits of the binary properties stored in the vectors.
 enum {
-    PV_WHITE_SPACE, PV_DASH, PV_HYPHEN, PV_QUOTATION_MARK, PV_TERMINAL_PUNCTUATION, PV_MATH,
-    PV_HEX_DIGIT, PV_ASCII_HEX_DIGIT, PV_ALPHABETIC, PV_IDEOGRAPHIC, PV_DIACRITIC, PV_EXTENDER,
-    PV_NONCHARACTER_CODE_POINT, PV_GRAPHEME_EXTEND, PV_GRAPHEME_LINK, PV_IDS_BINARY_OPERATOR,
-    PV_IDS_TRINARY_OPERATOR, PV_RADICAL, PV_UNIFIED_IDEOGRAPH, PV_DEFAULT_IGNORABLE_CODE_POINT,
-    PV_DEPRECATED, PV_LOGICAL_ORDER_EXCEPTION, PV_XID_START, PV_XID_CONTINUE, PV_ID_START,
-    PV_ID_CONTINUE, PV_GRAPHEME_BASE, PV_S_TERM, PV_VARIATION_SELECTOR, PV_PATTERN_SYNTAX,
+    PV_WHITE_SPACE,
+    PV_DASH,
+    PV_HYPHEN,
+    PV_QUOTATION_MARK,
+    PV_TERMINAL_PUNCTUATION,
+    PV_MATH,
+    PV_HEX_DIGIT,
+    PV_ASCII_HEX_DIGIT,
+    PV_ALPHABETIC,
+    PV_IDEOGRAPHIC,
+    PV_DIACRITIC,
+    PV_EXTENDER,
+    PV_NONCHARACTER_CODE_POINT,
+    PV_GRAPHEME_EXTEND,
+    PV_GRAPHEME_LINK,
+    PV_IDS_BINARY_OPERATOR,
+    PV_IDS_TRINARY_OPERATOR,
+    PV_RADICAL,
+    PV_UNIFIED_IDEOGRAPH,
+    PV_DEFAULT_IGNORABLE_CODE_POINT,
+    PV_DEPRECATED,
+    PV_LOGICAL_ORDER_EXCEPTION,
+    PV_XID_START,
+    PV_XID_CONTINUE,
+    PV_ID_START,
+    PV_ID_CONTINUE,
+    PV_GRAPHEME_BASE,
+    PV_S_TERM,
+    PV_VARIATION_SELECTOR,
+    PV_PATTERN_SYNTAX,
     PV_PATTERN_WHITE_SPACE,
 };
 
@@ -67,8 +91,12 @@ inline uint16_t propsWord(UChar32 c) {
     return propsWordAbove(c);
 }
 
-inline int32_t category(UChar32 c) { return propsWord(c) & GC_MASK; }
-inline uint32_t gcMask(UChar32 c) { return U_MASK(propsWord(c) & GC_MASK); }
+inline int32_t category(UChar32 c) {
+    return propsWord(c) & GC_MASK;
+}
+inline uint32_t gcMask(UChar32 c) {
+    return U_MASK(propsWord(c) & GC_MASK);
+}
 
 // Values outside 0..0x10FFFF read no vector: they answer with all-zero words
 // (vector 0 is the vector of unassigned code points, script Unknown).
@@ -91,7 +119,9 @@ inline bool isControlSpace(UChar32 c) {
     return (c >= 9 && c <= 0xd) || (c >= 0x1c && c <= 0x1f) || c == 0x85;
 }
 
-inline bool isISOControl(UChar32 c) { return (uint32_t)c <= 0x9f && (c <= 0x1f || c >= 0x7f); }
+inline bool isISOControl(UChar32 c) {
+    return (uint32_t)c <= 0x9f && (c <= 0x1f || c >= 0x7f);
+}
 
 bool isBlank(UChar32 c) {
     if ((uint32_t)c <= 0x9f) {
@@ -123,8 +153,7 @@ double numericValue(uint16_t props) {
     switch (type) {
     case U_NT_DECIMAL:
     case U_NT_DIGIT:
-    case U_NT_NUMERIC:
-        return value;
+    case U_NT_NUMERIC: return value;
     case NT_FRACTION: {
         int32_t numerator = value >> 3;
         if (numerator == 0) {
@@ -150,8 +179,7 @@ double numericValue(uint16_t props) {
         static const double kRest[4] = {1., 10., 100., 1000.};
         return result * kRest[exponent];
     }
-    default:
-        return U_NO_NUMERIC_VALUE;
+    default: return U_NO_NUMERIC_VALUE;
     }
 }
 
@@ -164,8 +192,8 @@ int32_t hangulSyllableType(UChar32 c) {
         return U_HST_NOT_APPLICABLE;
     }
     if (c <= 0x115f) {  // leading consonants; U+115A..U+115E are unassigned in 5.1
-        return (c < 0x115a || c == 0x115f || category(c) == U_OTHER_LETTER)
-                   ? U_HST_LEADING_JAMO : U_HST_NOT_APPLICABLE;
+        return (c < 0x115a || c == 0x115f || category(c) == U_OTHER_LETTER) ? U_HST_LEADING_JAMO
+                                                                            : U_HST_NOT_APPLICABLE;
     }
     if (c <= 0x11a7) {  // vowels
         return (c < 0x11a3 || category(c) == U_OTHER_LETTER) ? U_HST_VOWEL_JAMO
@@ -194,7 +222,9 @@ struct EnumTypesContext {
     const void *context;
 };
 
-uint32_t U_CALLCONV categoryOfValue(const void *, uint32_t value) { return value & GC_MASK; }
+uint32_t U_CALLCONV categoryOfValue(const void *, uint32_t value) {
+    return value & GC_MASK;
+}
 
 UBool U_CALLCONV callEnumTypeRange(const void *context, UChar32 start, UChar32 limit,
                                    uint32_t value) {
@@ -283,27 +313,27 @@ struct IntProperty {
 };
 
 const IntProperty kIntProperties[UCHAR_INT_LIMIT - UCHAR_INT_START] = {
-    {UPROPS_SRC_BIDI, -1, 0, 0, 0},                                 // Bidi_Class
-    {UPROPS_SRC_PROPSVEC, 0, kBlockMask, kBlockShift, 0},           // Block
-    {UPROPS_SRC_NORM, -1, 0, 0, 0xff},                              // Canonical_Combining_Class
-    {UPROPS_SRC_PROPSVEC, 2, kDtMask, 0, 0},                        // Decomposition_Type
-    {UPROPS_SRC_PROPSVEC, 0, kEastAsianMask, kEastAsianShift, 0},   // East_Asian_Width
-    {UPROPS_SRC_CHAR, -1, 0, 0, U_CHAR_CATEGORY_COUNT - 1},         // General_Category
-    {UPROPS_SRC_BIDI, -1, 0, 0, 0},                                 // Joining_Group
-    {UPROPS_SRC_BIDI, -1, 0, 0, 0},                                 // Joining_Type
-    {UPROPS_SRC_PROPSVEC, 2, kLineBreakMask, kLineBreakShift, 0},   // Line_Break
-    {UPROPS_SRC_CHAR, -1, 0, 0, U_NT_COUNT - 1},                    // Numeric_Type
-    {UPROPS_SRC_PROPSVEC, 0, kScriptMask, 0, 0},                    // Script
-    {UPROPS_SRC_HST, -1, 0, 0, U_HST_COUNT - 1},                    // Hangul_Syllable_Type
-    {UPROPS_SRC_NORM, -1, 0, 0, 1},                                 // NFD_Quick_Check
-    {UPROPS_SRC_NORM, -1, 0, 0, 1},                                 // NFKD_Quick_Check
-    {UPROPS_SRC_NORM, -1, 0, 0, 2},                                 // NFC_Quick_Check
-    {UPROPS_SRC_NORM, -1, 0, 0, 2},                                 // NFKC_Quick_Check
-    {UPROPS_SRC_NORM, -1, 0, 0, 0xff},                              // Lead_Canonical_Combining_Class
-    {UPROPS_SRC_NORM, -1, 0, 0, 0xff},                              // Trail_Canonical_Combining_Class
-    {UPROPS_SRC_PROPSVEC, 2, kGcbMask, kGcbShift, 0},               // Grapheme_Cluster_Break
+    {UPROPS_SRC_BIDI, -1, 0, 0, 0},                                // Bidi_Class
+    {UPROPS_SRC_PROPSVEC, 0, kBlockMask, kBlockShift, 0},          // Block
+    {UPROPS_SRC_NORM, -1, 0, 0, 0xff},                             // Canonical_Combining_Class
+    {UPROPS_SRC_PROPSVEC, 2, kDtMask, 0, 0},                       // Decomposition_Type
+    {UPROPS_SRC_PROPSVEC, 0, kEastAsianMask, kEastAsianShift, 0},  // East_Asian_Width
+    {UPROPS_SRC_CHAR, -1, 0, 0, U_CHAR_CATEGORY_COUNT - 1},        // General_Category
+    {UPROPS_SRC_BIDI, -1, 0, 0, 0},                                // Joining_Group
+    {UPROPS_SRC_BIDI, -1, 0, 0, 0},                                // Joining_Type
+    {UPROPS_SRC_PROPSVEC, 2, kLineBreakMask, kLineBreakShift, 0},  // Line_Break
+    {UPROPS_SRC_CHAR, -1, 0, 0, U_NT_COUNT - 1},                   // Numeric_Type
+    {UPROPS_SRC_PROPSVEC, 0, kScriptMask, 0, 0},                   // Script
+    {UPROPS_SRC_HST, -1, 0, 0, U_HST_COUNT - 1},                   // Hangul_Syllable_Type
+    {UPROPS_SRC_NORM, -1, 0, 0, 1},                                // NFD_Quick_Check
+    {UPROPS_SRC_NORM, -1, 0, 0, 1},                                // NFKD_Quick_Check
+    {UPROPS_SRC_NORM, -1, 0, 0, 2},                                // NFC_Quick_Check
+    {UPROPS_SRC_NORM, -1, 0, 0, 2},                                // NFKC_Quick_Check
+    {UPROPS_SRC_NORM, -1, 0, 0, 0xff},                             // Lead_Canonical_Combining_Class
+    {UPROPS_SRC_NORM, -1, 0, 0, 0xff},                 // Trail_Canonical_Combining_Class
+    {UPROPS_SRC_PROPSVEC, 2, kGcbMask, kGcbShift, 0},  // Grapheme_Cluster_Break
     {UPROPS_SRC_PROPSVEC, 2, kSentenceBreakMask, kSentenceBreakShift, 0},  // Sentence_Break
-    {UPROPS_SRC_PROPSVEC, 2, kWordBreakMask, kWordBreakShift, 0},   // Word_Break
+    {UPROPS_SRC_PROPSVEC, 2, kWordBreakMask, kWordBreakShift, 0},          // Word_Break
 };
 
 // The script names, from the one script list (zyl/script.h).
@@ -326,15 +356,31 @@ int32_t scriptFromName(const char *name) {
 
 // ---- classification ------------------------------------------------------------------
 
-U_CAPI int8_t U_EXPORT2 u_charType(UChar32 c) { return (int8_t)category(c); }
+U_CAPI int8_t U_EXPORT2 u_charType(UChar32 c) {
+    return (int8_t)category(c);
+}
 
-U_CAPI UBool U_EXPORT2 u_isdefined(UChar32 c) { return category(c) != U_UNASSIGNED; }
-U_CAPI UBool U_EXPORT2 u_islower(UChar32 c) { return category(c) == U_LOWERCASE_LETTER; }
-U_CAPI UBool U_EXPORT2 u_isupper(UChar32 c) { return category(c) == U_UPPERCASE_LETTER; }
-U_CAPI UBool U_EXPORT2 u_istitle(UChar32 c) { return category(c) == U_TITLECASE_LETTER; }
-U_CAPI UBool U_EXPORT2 u_isdigit(UChar32 c) { return category(c) == U_DECIMAL_DIGIT_NUMBER; }
-U_CAPI UBool U_EXPORT2 u_isxdigit(UChar32 c) { return isHexDigit(c); }
-U_CAPI UBool U_EXPORT2 u_isalpha(UChar32 c) { return (gcMask(c) & U_GC_L_MASK) != 0; }
+U_CAPI UBool U_EXPORT2 u_isdefined(UChar32 c) {
+    return category(c) != U_UNASSIGNED;
+}
+U_CAPI UBool U_EXPORT2 u_islower(UChar32 c) {
+    return category(c) == U_LOWERCASE_LETTER;
+}
+U_CAPI UBool U_EXPORT2 u_isupper(UChar32 c) {
+    return category(c) == U_UPPERCASE_LETTER;
+}
+U_CAPI UBool U_EXPORT2 u_istitle(UChar32 c) {
+    return category(c) == U_TITLECASE_LETTER;
+}
+U_CAPI UBool U_EXPORT2 u_isdigit(UChar32 c) {
+    return category(c) == U_DECIMAL_DIGIT_NUMBER;
+}
+U_CAPI UBool U_EXPORT2 u_isxdigit(UChar32 c) {
+    return isHexDigit(c);
+}
+U_CAPI UBool U_EXPORT2 u_isalpha(UChar32 c) {
+    return (gcMask(c) & U_GC_L_MASK) != 0;
+}
 
 U_CAPI UBool U_EXPORT2 u_isalnum(UChar32 c) {
     return (gcMask(c) & (U_GC_L_MASK | U_GC_ND_MASK)) != 0;
@@ -348,13 +394,17 @@ U_CAPI UBool U_EXPORT2 u_iscntrl(UChar32 c) {
     return (gcMask(c) & (U_GC_ZL_MASK | U_GC_ZP_MASK | U_GC_CC_MASK | U_GC_CF_MASK)) != 0;
 }
 
-U_CAPI UBool U_EXPORT2 u_isISOControl(UChar32 c) { return isISOControl(c); }
+U_CAPI UBool U_EXPORT2 u_isISOControl(UChar32 c) {
+    return isISOControl(c);
+}
 
 U_CAPI UBool U_EXPORT2 u_isspace(UChar32 c) {
     return (gcMask(c) & U_GC_Z_MASK) != 0 || isControlSpace(c);
 }
 
-U_CAPI UBool U_EXPORT2 u_isJavaSpaceChar(UChar32 c) { return (gcMask(c) & U_GC_Z_MASK) != 0; }
+U_CAPI UBool U_EXPORT2 u_isJavaSpaceChar(UChar32 c) {
+    return (gcMask(c) & U_GC_Z_MASK) != 0;
+}
 
 U_CAPI UBool U_EXPORT2 u_isWhitespace(UChar32 c) {
     // The no-break spaces U+00A0, U+2007 and U+202F are not whitespace here.
@@ -362,19 +412,23 @@ U_CAPI UBool U_EXPORT2 u_isWhitespace(UChar32 c) {
            isControlSpace(c);
 }
 
-U_CAPI UBool U_EXPORT2 u_isblank(UChar32 c) { return isBlank(c); }
+U_CAPI UBool U_EXPORT2 u_isblank(UChar32 c) {
+    return isBlank(c);
+}
 
 U_CAPI UBool U_EXPORT2 u_isprint(UChar32 c) {
-    return (gcMask(c) & (U_GC_CN_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CO_MASK |
-                         U_GC_CS_MASK)) == 0;
+    return (gcMask(c) &
+            (U_GC_CN_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CO_MASK | U_GC_CS_MASK)) == 0;
 }
 
 U_CAPI UBool U_EXPORT2 u_isgraph(UChar32 c) {
-    return (gcMask(c) & (U_GC_CN_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CS_MASK |
-                         U_GC_Z_MASK)) == 0;
+    return (gcMask(c) &
+            (U_GC_CN_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CS_MASK | U_GC_Z_MASK)) == 0;
 }
 
-U_CAPI UBool U_EXPORT2 u_ispunct(UChar32 c) { return (gcMask(c) & U_GC_P_MASK) != 0; }
+U_CAPI UBool U_EXPORT2 u_ispunct(UChar32 c) {
+    return (gcMask(c) & U_GC_P_MASK) != 0;
+}
 
 U_CAPI UBool U_EXPORT2 u_isIDStart(UChar32 c) {
     return (gcMask(c) & (U_GC_L_MASK | U_GC_NL_MASK)) != 0;
@@ -388,8 +442,8 @@ U_CAPI UBool U_EXPORT2 u_isIDIgnorable(UChar32 c) {
 }
 
 U_CAPI UBool U_EXPORT2 u_isIDPart(UChar32 c) {
-    return (gcMask(c) & (U_GC_L_MASK | U_GC_NL_MASK | U_GC_MN_MASK | U_GC_MC_MASK |
-                         U_GC_ND_MASK | U_GC_PC_MASK)) != 0 ||
+    return (gcMask(c) & (U_GC_L_MASK | U_GC_NL_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ND_MASK |
+                         U_GC_PC_MASK)) != 0 ||
            u_isIDIgnorable(c);
 }
 
@@ -398,8 +452,8 @@ U_CAPI UBool U_EXPORT2 u_isJavaIDStart(UChar32 c) {
 }
 
 U_CAPI UBool U_EXPORT2 u_isJavaIDPart(UChar32 c) {
-    return (gcMask(c) & (U_GC_L_MASK | U_GC_NL_MASK | U_GC_MN_MASK | U_GC_MC_MASK |
-                         U_GC_ND_MASK | U_GC_PC_MASK | U_GC_SC_MASK)) != 0 ||
+    return (gcMask(c) & (U_GC_L_MASK | U_GC_NL_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ND_MASK |
+                         U_GC_PC_MASK | U_GC_SC_MASK)) != 0 ||
            u_isIDIgnorable(c);
 }
 
@@ -421,7 +475,9 @@ U_CAPI int32_t U_EXPORT2 u_charDigitValue(UChar32 c) {
     return -1;
 }
 
-U_CAPI double U_EXPORT2 u_getNumericValue(UChar32 c) { return numericValue(propsWord(c)); }
+U_CAPI double U_EXPORT2 u_getNumericValue(UChar32 c) {
+    return numericValue(propsWord(c));
+}
 
 U_CAPI int32_t U_EXPORT2 u_digit(UChar32 ch, int8_t radix) {
     if (radix < 2 || radix > 36) {
@@ -528,45 +584,33 @@ U_CAPI UBool U_EXPORT2 u_hasBinaryProperty(UChar32 c, UProperty which) {
     }
     const BinaryProperty &p = kBinaryProperties[which];
     switch (p.source) {
-    case UPROPS_SRC_PROPSVEC:
-        return (vectorWord(c, 1) >> p.bit) & 1;
+    case UPROPS_SRC_PROPSVEC: return (vectorWord(c, 1) >> p.bit) & 1;
     case UPROPS_SRC_BIDI: {
         UErrorCode status = U_ZERO_ERROR;
         const UBiDiProps *bdp = ubidi_getSingleton(&status);
         switch (which) {
-        case UCHAR_BIDI_CONTROL:
-            return ubidi_isBidiControl(bdp, c);
-        case UCHAR_BIDI_MIRRORED:
-            return ubidi_isMirrored(bdp, c);
-        default:
-            return ubidi_isJoinControl(bdp, c);
+        case UCHAR_BIDI_CONTROL: return ubidi_isBidiControl(bdp, c);
+        case UCHAR_BIDI_MIRRORED: return ubidi_isMirrored(bdp, c);
+        default: return ubidi_isJoinControl(bdp, c);
         }
     }
-    case UPROPS_SRC_CASE:
-        return ucase_binaryProperty(c, which);
+    case UPROPS_SRC_CASE: return ucase_binaryProperty(c, which);
     case UPROPS_SRC_NORM:
         // Answered by the normalization tables (pure functions of the code point).
         switch (which) {
-        case UCHAR_FULL_COMPOSITION_EXCLUSION:
-            return unorm_internalIsFullCompositionExclusion(c);
-        case UCHAR_SEGMENT_STARTER:
-            return unorm_isCanonSafeStart(c);
+        case UCHAR_FULL_COMPOSITION_EXCLUSION: return unorm_internalIsFullCompositionExclusion(c);
+        case UCHAR_SEGMENT_STARTER: return unorm_isCanonSafeStart(c);
         default:  // NFD_Inert .. NFKC_Inert
             return unorm_isNFSkippable(c,
                                        (UNormalizationMode)(which - UCHAR_NFD_INERT + UNORM_NFD));
         }
     default:
         switch (which) {
-        case UCHAR_POSIX_ALNUM:
-            return u_isUAlphabetic(c) || category(c) == U_DECIMAL_DIGIT_NUMBER;
-        case UCHAR_POSIX_BLANK:
-            return isBlank(c);
-        case UCHAR_POSIX_GRAPH:
-            return isPosixGraph(c);
-        case UCHAR_POSIX_PRINT:
-            return category(c) == U_SPACE_SEPARATOR || isPosixGraph(c);
-        default:
-            return isHexDigit(c);
+        case UCHAR_POSIX_ALNUM: return u_isUAlphabetic(c) || category(c) == U_DECIMAL_DIGIT_NUMBER;
+        case UCHAR_POSIX_BLANK: return isBlank(c);
+        case UCHAR_POSIX_GRAPH: return isPosixGraph(c);
+        case UCHAR_POSIX_PRINT: return category(c) == U_SPACE_SEPARATOR || isPosixGraph(c);
+        default: return isHexDigit(c);
         }
     }
 }
@@ -577,34 +621,25 @@ namespace {
 __attribute__((noinline)) int32_t otherIntPropertyValue(UChar32 c, UProperty which) {
     UErrorCode status = U_ZERO_ERROR;
     switch (which) {
-    case UCHAR_BIDI_CLASS:
-        return u_charDirection(c);
-    case UCHAR_GENERAL_CATEGORY:
-        return category(c);
-    case UCHAR_JOINING_GROUP:
-        return ubidi_getJoiningGroup(ubidi_getSingleton(&status), c);
-    case UCHAR_JOINING_TYPE:
-        return ubidi_getJoiningType(ubidi_getSingleton(&status), c);
+    case UCHAR_BIDI_CLASS: return u_charDirection(c);
+    case UCHAR_GENERAL_CATEGORY: return category(c);
+    case UCHAR_JOINING_GROUP: return ubidi_getJoiningGroup(ubidi_getSingleton(&status), c);
+    case UCHAR_JOINING_TYPE: return ubidi_getJoiningType(ubidi_getSingleton(&status), c);
     case UCHAR_NUMERIC_TYPE: {
         int32_t type = (propsWord(c) & NUMERIC_TYPE_MASK) >> NUMERIC_TYPE_SHIFT;
         return type > U_NT_NUMERIC ? U_NT_NUMERIC : type;  // fraction, large: Numeric
     }
-    case UCHAR_HANGUL_SYLLABLE_TYPE:
-        return hangulSyllableType(c);
-    case UCHAR_CANONICAL_COMBINING_CLASS:
-        return u_getCombiningClass(c);
+    case UCHAR_HANGUL_SYLLABLE_TYPE: return hangulSyllableType(c);
+    case UCHAR_CANONICAL_COMBINING_CLASS: return u_getCombiningClass(c);
     case UCHAR_NFD_QUICK_CHECK:
     case UCHAR_NFKD_QUICK_CHECK:
     case UCHAR_NFC_QUICK_CHECK:
     case UCHAR_NFKC_QUICK_CHECK:
-        return unorm_getQuickCheck(
-            c, (UNormalizationMode)(which - UCHAR_NFD_QUICK_CHECK + UNORM_NFD));
-    case UCHAR_LEAD_CANONICAL_COMBINING_CLASS:
-        return unorm_getFCD16(c) >> 8;
-    case UCHAR_TRAIL_CANONICAL_COMBINING_CLASS:
-        return unorm_getFCD16(c) & 0xff;
-    default:
-        return 0;
+        return unorm_getQuickCheck(c,
+                                   (UNormalizationMode)(which - UCHAR_NFD_QUICK_CHECK + UNORM_NFD));
+    case UCHAR_LEAD_CANONICAL_COMBINING_CLASS: return unorm_getFCD16(c) >> 8;
+    case UCHAR_TRAIL_CANONICAL_COMBINING_CLASS: return unorm_getFCD16(c) & 0xff;
+    default: return 0;
     }
 }
 
@@ -664,7 +699,9 @@ int32_t intPropertyValue(UChar32 c, UProperty which) {
 
 }  // namespace
 
-U_CAPI int32_t U_EXPORT2 u_getIntPropertyMinValue(UProperty which) { return 0; }
+U_CAPI int32_t U_EXPORT2 u_getIntPropertyMinValue(UProperty which) {
+    return 0;
+}
 
 U_CAPI int32_t U_EXPORT2 u_getIntPropertyMaxValue(UProperty which) {
     if (which < UCHAR_BINARY_START) {
@@ -720,16 +757,12 @@ U_CAPI UPropertySource U_EXPORT2 uprops_getSource(UProperty which) {
     }
     switch (which) {
     case UCHAR_GENERAL_CATEGORY_MASK:
-    case UCHAR_NUMERIC_VALUE:
-        return UPROPS_SRC_CHAR;
-    case UCHAR_AGE:
-        return UPROPS_SRC_PROPSVEC;
-    case UCHAR_BIDI_MIRRORING_GLYPH:
-        return UPROPS_SRC_BIDI;
+    case UCHAR_NUMERIC_VALUE: return UPROPS_SRC_CHAR;
+    case UCHAR_AGE: return UPROPS_SRC_PROPSVEC;
+    case UCHAR_BIDI_MIRRORING_GLYPH: return UPROPS_SRC_BIDI;
     case UCHAR_ISO_COMMENT:
     case UCHAR_NAME:
-    case UCHAR_UNICODE_1_NAME:
-        return UPROPS_SRC_NAMES;
+    case UCHAR_UNICODE_1_NAME: return UPROPS_SRC_NAMES;
     case UCHAR_CASE_FOLDING:
     case UCHAR_LOWERCASE_MAPPING:
     case UCHAR_SIMPLE_CASE_FOLDING:
@@ -737,10 +770,8 @@ U_CAPI UPropertySource U_EXPORT2 uprops_getSource(UProperty which) {
     case UCHAR_SIMPLE_TITLECASE_MAPPING:
     case UCHAR_SIMPLE_UPPERCASE_MAPPING:
     case UCHAR_TITLECASE_MAPPING:
-    case UCHAR_UPPERCASE_MAPPING:
-        return UPROPS_SRC_CASE;
-    default:
-        return UPROPS_SRC_NONE;
+    case UCHAR_UPPERCASE_MAPPING: return UPROPS_SRC_CASE;
+    default: return UPROPS_SRC_NONE;
     }
 }
 
@@ -755,12 +786,10 @@ U_CAPI void U_EXPORT2 uchar_addPropertyStarts(const USetSink *sa, UErrorCode *pE
     // that u_isWhitespace excludes, the letters of u_digit and u_isxdigit, and
     // the ignorable ranges around U+2060, U+FFF0, U+E0000 and U+034F.
     static const UChar32 kStarts[] = {
-        0x09, 0x0a, 0x0e, 0x1c, 0x20, 0x85, 0x86, 0x7f,
-        0x200a, 0x2010, 0x206a, 0x2070, 0xfeff, 0xff00,
-        0xa0, 0xa1, 0x2007, 0x2008, 0x202f, 0x2030,
-        0x61, 0x7b, 0x41, 0x5b, 0xff41, 0xff5b, 0xff21, 0xff3b,
-        0x67, 0x47, 0xff47, 0xff27,
-        0x2060, 0xfff0, 0xfffc, 0xe0000, 0xe1000, 0x34f, 0x350,
+        0x09,   0x0a,   0x0e,   0x1c,   0x20,   0x85,    0x86,    0x7f,   0x200a, 0x2010,
+        0x206a, 0x2070, 0xfeff, 0xff00, 0xa0,   0xa1,    0x2007,  0x2008, 0x202f, 0x2030,
+        0x61,   0x7b,   0x41,   0x5b,   0xff41, 0xff5b,  0xff21,  0xff3b, 0x67,   0x47,
+        0xff47, 0xff27, 0x2060, 0xfff0, 0xfffc, 0xe0000, 0xe1000, 0x34f,  0x350,
     };
     for (UChar32 c : kStarts) {
         sa->add(sa->set, c);

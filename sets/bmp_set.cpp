@@ -295,8 +295,7 @@ const UChar *BMPSet::span(const UChar *s, const UChar *limit, USetSpanCondition 
 }
 
 const UChar *BMPSet::spanBack(const UChar *s, const UChar *limit, USetSpanCondition cond) const {
-    return cond != USET_SPAN_NOT_CONTAINED ? spanBackT<true>(s, limit)
-                                           : spanBackT<false>(s, limit);
+    return cond != USET_SPAN_NOT_CONTAINED ? spanBackT<true>(s, limit) : spanBackT<false>(s, limit);
 }
 
 const uint8_t *BMPSet::spanUTF8(const uint8_t *s, int32_t length, USetSpanCondition cond) const {
@@ -641,8 +640,7 @@ const uint8_t *BMPSet::spanUTF8T(const uint8_t *s, int32_t length) const {
         const uint8_t *lead = s++;
         if (b < 0xf0) {
             // A two- or three-byte lead without its trail bytes: handled below.
-        } else if (limit - s >= 3 && U8_IS_TRAIL(s[0]) && U8_IS_TRAIL(s[1]) &&
-                   U8_IS_TRAIL(s[2])) {
+        } else if (limit - s >= 3 && U8_IS_TRAIL(s[0]) && U8_IS_TRAIL(s[1]) && U8_IS_TRAIL(s[2])) {
             UChar32 c = ((UChar32)(b - 0xf0) << 18) | ((UChar32)(s[0] - 0x80) << 12) |
                         ((s[1] - 0x80) << 6) | (s[2] - 0x80);
             bool in = (uint32_t)(c - 0x10000) <= 0xfffff

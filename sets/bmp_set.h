@@ -50,8 +50,7 @@ private:
     void fillBlockMask(int32_t block, int32_t lead, BlockCache &cache) const;
     // Membership of c (BMP, not a surrogate, 4K block lead) from the two bits of its
     // 64-block; a mixed block asks the list once per call, through the cache.
-    inline bool containsBlock(uint32_t twoBits, UChar32 c, int32_t lead,
-                              BlockCache &cache) const {
+    inline bool containsBlock(uint32_t twoBits, UChar32 c, int32_t lead, BlockCache &cache) const {
         if (twoBits <= 1) {
             return twoBits != 0;
         }
@@ -72,8 +71,8 @@ private:
         if (index != kNoBitmap) {
             return ((masks[index] >> (c & 0x3f)) & 1) != 0;
         }
-        return containsBlock(0x10001, (UChar32)((block << 6) | (c & 0x3f)),
-                             (int32_t)(block >> 6), cache);
+        return containsBlock(0x10001, (UChar32)((block << 6) | (c & 0x3f)), (int32_t)(block >> 6),
+                             cache);
     }
     // Membership of c <= 0x7ff.
     inline bool contains7FF(uint32_t c) const { return ((bits7FF[c >> 6] >> (c & 0x3f)) & 1) != 0; }

@@ -19,7 +19,9 @@ UBool ParsePosition::operator==(const ParsePosition &that) const {
     return (UBool)(index == that.index && errorIndex == that.errorIndex);
 }
 
-ParsePosition *ParsePosition::clone() const { return new ParsePosition(*this); }
+ParsePosition *ParsePosition::clone() const {
+    return new ParsePosition(*this);
+}
 
 SymbolTable::~SymbolTable() {}
 

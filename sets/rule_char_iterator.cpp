@@ -39,8 +39,8 @@ UChar32 RuleCharacterIterator::next(int32_t options, UBool &isEscaped, UErrorCod
             return DONE;
         }
         advance(U16_LENGTH(c));
-        if (c == SymbolTable_SYMBOL_REF && buf == nullptr &&
-            (options & PARSE_VARIABLES) != 0 && sym != nullptr) {
+        if (c == SymbolTable_SYMBOL_REF && buf == nullptr && (options & PARSE_VARIABLES) != 0 &&
+            sym != nullptr) {
             ParsePosition namePos(pos.getIndex());
             UnicodeString name = sym->parseVariableName(text, namePos, text.length());
             if (name.isEmpty()) {
@@ -103,8 +103,7 @@ void RuleCharacterIterator::skipIgnored(int32_t options) {
     }
 }
 
-UnicodeString &RuleCharacterIterator::lookahead(UnicodeString &result,
-                                                int32_t maxLookAhead) const {
+UnicodeString &RuleCharacterIterator::lookahead(UnicodeString &result, int32_t maxLookAhead) const {
     const UnicodeString &source = buf != nullptr ? *buf : text;
     int32_t start = buf != nullptr ? bufPos : pos.getIndex();
     int32_t length = source.length() - start;
@@ -120,7 +119,9 @@ UnicodeString &RuleCharacterIterator::lookahead(UnicodeString &result,
     return result;
 }
 
-void RuleCharacterIterator::jumpahead(int32_t count) { advance(count); }
+void RuleCharacterIterator::jumpahead(int32_t count) {
+    advance(count);
+}
 
 UChar32 RuleCharacterIterator::current() const {
     if (buf != nullptr) {

@@ -13,7 +13,9 @@ namespace {
 const UChar kApostrophe = 0x27;
 const UChar kBackslash = 0x5c;
 
-inline UChar digitChar(int32_t d) { return (UChar)(d < 10 ? 0x30 + d : 0x41 + d - 10); }
+inline UChar digitChar(int32_t d) {
+    return (UChar)(d < 10 ? 0x30 + d : 0x41 + d - 10);
+}
 
 inline bool isAsciiAlnum(UChar32 c) {
     return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x5a) || (c >= 0x61 && c <= 0x7a);
@@ -75,8 +77,8 @@ U_CAPI int32_t U_EXPORT2 uprv_itou(UChar *buffer, int32_t capacity, uint32_t i, 
 
 U_NAMESPACE_BEGIN
 
-UnicodeString &U_EXPORT2 ZYL_Utility::appendNumber(UnicodeString &result, int32_t n,
-                                                   int32_t radix, int32_t minDigits) {
+UnicodeString &U_EXPORT2 ZYL_Utility::appendNumber(UnicodeString &result, int32_t n, int32_t radix,
+                                                   int32_t minDigits) {
     if (radix < 2 || radix > 36) {
         return result.append((UChar)0x3f);  // '?'
     }
@@ -100,7 +102,9 @@ UnicodeString &U_EXPORT2 ZYL_Utility::appendNumber(UnicodeString &result, int32_
     return result;
 }
 
-UBool U_EXPORT2 ZYL_Utility::isUnprintable(UChar32 c) { return (UBool)(c < 0x20 || c > 0x7e); }
+UBool U_EXPORT2 ZYL_Utility::isUnprintable(UChar32 c) {
+    return (UBool)(c < 0x20 || c > 0x7e);
+}
 
 UBool U_EXPORT2 ZYL_Utility::escapeUnprintable(UnicodeString &result, UChar32 c) {
     if (!isUnprintable(c)) {
@@ -179,9 +183,8 @@ int32_t U_EXPORT2 ZYL_Utility::parsePattern(const UnicodeString &pat, const Repl
     return -1;  // the text ended first
 }
 
-int32_t U_EXPORT2 ZYL_Utility::parsePattern(const UnicodeString &rule, int32_t pos,
-                                            int32_t limit, const UnicodeString &pattern,
-                                            int32_t *parsedInts) {
+int32_t U_EXPORT2 ZYL_Utility::parsePattern(const UnicodeString &rule, int32_t pos, int32_t limit,
+                                            const UnicodeString &pattern, int32_t *parsedInts) {
     int32_t intCount = 0;
     for (int32_t i = 0; i < pattern.length(); ++i) {
         UChar cpat = pattern.charAt(i);
@@ -253,8 +256,7 @@ int32_t U_EXPORT2 ZYL_Utility::parseInteger(const UnicodeString &rule, int32_t &
     return (int32_t)value;
 }
 
-int32_t U_EXPORT2 ZYL_Utility::parseNumber(const UnicodeString &text, int32_t &pos,
-                                           int8_t radix) {
+int32_t U_EXPORT2 ZYL_Utility::parseNumber(const UnicodeString &text, int32_t &pos, int8_t radix) {
     int64_t n = 0;
     int32_t p = pos;
     while (p < text.length()) {

@@ -11,8 +11,7 @@ U_CAPI UBool U_EXPORT2 uset_getSerializedSet(USetSerialRecord *fillSet, const ui
         if (h & 0x8000) {
             int32_t length = h & 0x7fff;
             // Also the BMP count must lie within the data.
-            if (srcLength >= 2 + length && src[1] <= length &&
-                ((length - src[1]) & 1) == 0) {
+            if (srcLength >= 2 + length && src[1] <= length && ((length - src[1]) & 1) == 0) {
                 fillSet->length = length;
                 fillSet->bmpLength = src[1];
                 fillSet->array = src + 2;

@@ -8,8 +8,12 @@ using zyl_4_1::UnicodeString;
 
 namespace {
 
-inline UnicodeSet *S(USet *set) { return UnicodeSet::fromUSet(set); }
-inline const UnicodeSet *S(const USet *set) { return UnicodeSet::fromUSet(set); }
+inline UnicodeSet *S(USet *set) {
+    return UnicodeSet::fromUSet(set);
+}
+inline const UnicodeSet *S(const USet *set) {
+    return UnicodeSet::fromUSet(set);
+}
 
 // A read-only alias of str; strLen < 0 means NUL-terminated.
 inline UnicodeString alias(const UChar *str, int32_t strLen) {
@@ -28,25 +32,35 @@ U_CAPI USet *U_EXPORT2 uset_openEmpty(void) {
     return set == nullptr ? nullptr : set->toUSet();
 }
 
-U_CAPI void U_EXPORT2 uset_close(USet *set) { delete S(set); }
+U_CAPI void U_EXPORT2 uset_close(USet *set) {
+    delete S(set);
+}
 
 U_CAPI USet *U_EXPORT2 uset_clone(const USet *set) {
     UnicodeSet *copy = (UnicodeSet *)S(set)->clone();
     return copy == nullptr ? nullptr : copy->toUSet();
 }
 
-U_CAPI UBool U_EXPORT2 uset_isFrozen(const USet *set) { return S(set)->isFrozen(); }
+U_CAPI UBool U_EXPORT2 uset_isFrozen(const USet *set) {
+    return S(set)->isFrozen();
+}
 
-U_CAPI void U_EXPORT2 uset_freeze(USet *set) { S(set)->freeze(); }
+U_CAPI void U_EXPORT2 uset_freeze(USet *set) {
+    S(set)->freeze();
+}
 
 U_CAPI USet *U_EXPORT2 uset_cloneAsThawed(const USet *set) {
     UnicodeSet *copy = (UnicodeSet *)S(set)->cloneAsThawed();
     return copy == nullptr ? nullptr : copy->toUSet();
 }
 
-U_CAPI void U_EXPORT2 uset_set(USet *set, UChar32 start, UChar32 end) { S(set)->set(start, end); }
+U_CAPI void U_EXPORT2 uset_set(USet *set, UChar32 start, UChar32 end) {
+    S(set)->set(start, end);
+}
 
-U_CAPI void U_EXPORT2 uset_add(USet *set, UChar32 c) { S(set)->add(c); }
+U_CAPI void U_EXPORT2 uset_add(USet *set, UChar32 c) {
+    S(set)->add(c);
+}
 
 U_CAPI void U_EXPORT2 uset_addAll(USet *set, const USet *additionalSet) {
     S(set)->addAll(*S(additionalSet));
@@ -64,7 +78,9 @@ U_CAPI void U_EXPORT2 uset_addAllCodePoints(USet *set, const UChar *str, int32_t
     S(set)->addAll(alias(str, strLen));
 }
 
-U_CAPI void U_EXPORT2 uset_remove(USet *set, UChar32 c) { S(set)->remove(c); }
+U_CAPI void U_EXPORT2 uset_remove(USet *set, UChar32 c) {
+    S(set)->remove(c);
+}
 
 U_CAPI void U_EXPORT2 uset_removeRange(USet *set, UChar32 start, UChar32 end) {
     S(set)->remove(start, end);
@@ -86,19 +102,29 @@ U_CAPI void U_EXPORT2 uset_retainAll(USet *set, const USet *retain) {
     S(set)->retainAll(*S(retain));
 }
 
-U_CAPI void U_EXPORT2 uset_compact(USet *set) { S(set)->compact(); }
+U_CAPI void U_EXPORT2 uset_compact(USet *set) {
+    S(set)->compact();
+}
 
-U_CAPI void U_EXPORT2 uset_complement(USet *set) { S(set)->complement(); }
+U_CAPI void U_EXPORT2 uset_complement(USet *set) {
+    S(set)->complement();
+}
 
 U_CAPI void U_EXPORT2 uset_complementAll(USet *set, const USet *complement) {
     S(set)->complementAll(*S(complement));
 }
 
-U_CAPI void U_EXPORT2 uset_clear(USet *set) { S(set)->clear(); }
+U_CAPI void U_EXPORT2 uset_clear(USet *set) {
+    S(set)->clear();
+}
 
-U_CAPI UBool U_EXPORT2 uset_isEmpty(const USet *set) { return S(set)->isEmpty(); }
+U_CAPI UBool U_EXPORT2 uset_isEmpty(const USet *set) {
+    return S(set)->isEmpty();
+}
 
-U_CAPI UBool U_EXPORT2 uset_contains(const USet *set, UChar32 c) { return S(set)->contains(c); }
+U_CAPI UBool U_EXPORT2 uset_contains(const USet *set, UChar32 c) {
+    return S(set)->contains(c);
+}
 
 U_CAPI UBool U_EXPORT2 uset_containsRange(const USet *set, UChar32 start, UChar32 end) {
     return S(set)->contains(start, end);
@@ -108,13 +134,17 @@ U_CAPI UBool U_EXPORT2 uset_containsString(const USet *set, const UChar *str, in
     return S(set)->contains(alias(str, strLen));
 }
 
-U_CAPI int32_t U_EXPORT2 uset_indexOf(const USet *set, UChar32 c) { return S(set)->indexOf(c); }
+U_CAPI int32_t U_EXPORT2 uset_indexOf(const USet *set, UChar32 c) {
+    return S(set)->indexOf(c);
+}
 
 U_CAPI UChar32 U_EXPORT2 uset_charAt(const USet *set, int32_t charIndex) {
     return S(set)->charAt(charIndex);
 }
 
-U_CAPI int32_t U_EXPORT2 uset_size(const USet *set) { return S(set)->size(); }
+U_CAPI int32_t U_EXPORT2 uset_size(const USet *set) {
+    return S(set)->size();
+}
 
 U_CAPI int32_t U_EXPORT2 uset_getItemCount(const USet *set) {
     return S(set)->getRangeCount() + S(set)->getStringCount();
@@ -202,8 +232,7 @@ U_CAPI int32_t U_EXPORT2 uset_serialize(const USet *set, uint16_t *dest, int32_t
 
 namespace {
 
-USet *openPattern(const UChar *pattern, int32_t patternLength, uint32_t options,
-                  UErrorCode *ec) {
+USet *openPattern(const UChar *pattern, int32_t patternLength, uint32_t options, UErrorCode *ec) {
     if (ec == nullptr || U_FAILURE(*ec)) {
         return nullptr;
     }
@@ -235,9 +264,8 @@ U_CAPI USet *U_EXPORT2 uset_openPatternOptions(const UChar *pattern, int32_t pat
     return openPattern(pattern, patternLength, options, ec);
 }
 
-U_CAPI int32_t U_EXPORT2 uset_applyPattern(USet *set, const UChar *pattern,
-                                           int32_t patternLength, uint32_t options,
-                                           UErrorCode *status) {
+U_CAPI int32_t U_EXPORT2 uset_applyPattern(USet *set, const UChar *pattern, int32_t patternLength,
+                                           uint32_t options, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return 0;
     }

@@ -27,19 +27,13 @@ UBool U_CALLCONV cleanupInclusions() {
 // Fills set with the starts of one source.
 void addStarts(int32_t src, const USetSink &sa, UErrorCode &status) {
     switch (src) {
-    case UPROPS_SRC_CHAR:
-        uchar_addPropertyStarts(&sa, &status);
-        break;
-    case UPROPS_SRC_PROPSVEC:
-        upropsvec_addPropertyStarts(&sa, &status);
-        break;
+    case UPROPS_SRC_CHAR: uchar_addPropertyStarts(&sa, &status); break;
+    case UPROPS_SRC_PROPSVEC: upropsvec_addPropertyStarts(&sa, &status); break;
     case UPROPS_SRC_CHAR_AND_PROPSVEC:
         uchar_addPropertyStarts(&sa, &status);
         upropsvec_addPropertyStarts(&sa, &status);
         break;
-    case UPROPS_SRC_HST:
-        uhst_addPropertyStarts(&sa, &status);
-        break;
+    case UPROPS_SRC_HST: uhst_addPropertyStarts(&sa, &status); break;
     case UPROPS_SRC_CASE: {
         const UCaseData *csp = ucase_getSingleton(&status);
         ucase_addRangeStarts(csp, &sa, &status);
@@ -50,9 +44,7 @@ void addStarts(int32_t src, const USetSink &sa, UErrorCode &status) {
         ubidi_addPropertyStarts(bdp, &sa, &status);
         break;
     }
-    case UPROPS_SRC_NORM:
-        unorm_addPropertyStarts(&sa, &status);
-        break;
+    case UPROPS_SRC_NORM: unorm_addPropertyStarts(&sa, &status); break;
     default:
         status = U_INTERNAL_PROGRAM_ERROR;  // names and "none" have no inclusions
         break;

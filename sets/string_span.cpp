@@ -217,8 +217,7 @@ struct StringSpanUtf8 {
     typedef uint8_t Unit;
 
     struct Cursor {
-        explicit Cursor(const SetStringSpan &span)
-            : next(span.utf8), lengths(span.utf8Lengths) {}
+        explicit Cursor(const SetStringSpan &span) : next(span.utf8), lengths(span.utf8Lengths) {}
         // Strings are walked in order: the UTF-8 forms are concatenated.
         bool load(int32_t i) {
             units = next;
@@ -304,9 +303,8 @@ struct StringSpanUtf8 {
 // reaches limit, the end of the text.
 template <typename Enc>
 static inline bool flagEdgeMatches(const typename Enc::Unit *s, int32_t length, int32_t pos,
-                                   int32_t limit, int32_t spanLength,
-                                   const typename Enc::Unit *str, int32_t n,
-                                   int32_t lengthByte, OffsetRing &offsets) {
+                                   int32_t limit, int32_t spanLength, const typename Enc::Unit *str,
+                                   int32_t n, int32_t lengthByte, OffsetRing &offsets) {
     int32_t overlap = lengthByte;
     if (overlap == 0xfe) {
         // At most all but its last code point: it cannot lie wholly inside a span.
@@ -320,8 +318,7 @@ static inline bool flagEdgeMatches(const typename Enc::Unit *s, int32_t length, 
         if (step > limit) {
             return false;
         }
-        if (!offsets.containsOffset(step) &&
-            Enc::matches(s, length, pos - overlap, str, n)) {
+        if (!offsets.containsOffset(step) && Enc::matches(s, length, pos - overlap, str, n)) {
             if (step == limit) {
                 return true;
             }
@@ -338,11 +335,10 @@ static inline bool flagEdgeMatches(const typename Enc::Unit *s, int32_t length, 
 // The simple span: keeps in maxStep/maxOverlap the match that reaches furthest into the
 // span, then furthest beyond it.
 template <typename Enc>
-static inline void findLongestEdgeMatch(const typename Enc::Unit *s, int32_t length,
-                                        int32_t pos, int32_t limit, int32_t spanLength,
+static inline void findLongestEdgeMatch(const typename Enc::Unit *s, int32_t length, int32_t pos,
+                                        int32_t limit, int32_t spanLength,
                                         const typename Enc::Unit *str, int32_t n,
-                                        int32_t lengthByte, int32_t &maxStep,
-                                        int32_t &maxOverlap) {
+                                        int32_t lengthByte, int32_t &maxStep, int32_t &maxOverlap) {
     int32_t overlap = lengthByte >= 0xfe ? n : lengthByte;
     if (overlap > spanLength) {
         overlap = spanLength;
@@ -451,8 +447,8 @@ SetStringSpan::SetStringSpan(const UnicodeSet &set, const UVector &setStrings, u
                     spanUTF8Lengths[i] = spanBackUTF8Lengths[i] = 0xff;  // never matched
                 } else if (which & CONTAINED) {
                     if (which & FWD) {
-                        spanLength = spanSet.spanUTF8((const char *)s8, length8,
-                                                      USET_SPAN_CONTAINED);
+                        spanLength =
+                            spanSet.spanUTF8((const char *)s8, length8, USET_SPAN_CONTAINED);
                         spanUTF8Lengths[i] = makeSpanLengthByte(spanLength);
                     }
                     if (which & BACK) {
@@ -488,8 +484,8 @@ SetStringSpan::SetStringSpan(const UnicodeSet &set, const UVector &setStrings, u
                 }
             }
             if (all) {
-                spanLengths[i] = spanBackLengths[i] = spanUTF8Lengths[i] =
-                    spanBackUTF8Lengths[i] = 0xff;
+                spanLengths[i] = spanBackLengths[i] = spanUTF8Lengths[i] = spanBackUTF8Lengths[i] =
+                    0xff;
             } else {
                 spanLengths[i] = 0xff;
             }
@@ -860,8 +856,7 @@ int32_t SetStringSpan::spanBack(const UChar *s, int32_t length, USetSpanConditio
     return spanBackward<StringSpanUtf16>(s, length, cond);
 }
 
-int32_t SetStringSpan::spanUTF8(const uint8_t *s, int32_t length,
-                                USetSpanCondition cond) const {
+int32_t SetStringSpan::spanUTF8(const uint8_t *s, int32_t length, USetSpanCondition cond) const {
     return spanForward<StringSpanUtf8>(s, length, cond);
 }
 

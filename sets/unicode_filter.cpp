@@ -12,9 +12,13 @@ UClassID U_EXPORT2 UnicodeFunctor::getStaticClassID() {
     return (UClassID)&classID;
 }
 
-UnicodeMatcher *UnicodeFunctor::toMatcher() const { return nullptr; }
+UnicodeMatcher *UnicodeFunctor::toMatcher() const {
+    return nullptr;
+}
 
-UnicodeReplacer *UnicodeFunctor::toReplacer() const { return nullptr; }
+UnicodeReplacer *UnicodeFunctor::toReplacer() const {
+    return nullptr;
+}
 
 UnicodeMatcher::~UnicodeMatcher() {}
 

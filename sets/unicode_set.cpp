@@ -183,7 +183,9 @@ UBool UnicodeSet::copyStringsFrom(const UVector &other) {
     return TRUE;
 }
 
-UnicodeFunctor *UnicodeSet::clone() const { return new UnicodeSet(*this); }
+UnicodeFunctor *UnicodeSet::clone() const {
+    return new UnicodeSet(*this);
+}
 
 UnicodeFunctor *UnicodeSet::cloneAsThawed() const {
     UnicodeSet *copy = new UnicodeSet();
@@ -318,7 +320,9 @@ void UnicodeSet::releasePattern() {
     }
 }
 
-int32_t UnicodeSet::stringCount() const { return strings == nullptr ? 0 : strings->size(); }
+int32_t UnicodeSet::stringCount() const {
+    return strings == nullptr ? 0 : strings->size();
+}
 
 // --- queries -----------------------------------------------------------------
 
@@ -415,7 +419,9 @@ int32_t UnicodeSet::size() const {
     return n + stringCount();
 }
 
-UBool UnicodeSet::isEmpty() const { return (UBool)(len == 1 && stringCount() == 0); }
+UBool UnicodeSet::isEmpty() const {
+    return (UBool)(len == 1 && stringCount() == 0);
+}
 
 int32_t UnicodeSet::indexOf(UChar32 c) const {
     if ((uint32_t)c > 0x10ffff) {
@@ -451,11 +457,17 @@ UChar32 UnicodeSet::charAt(int32_t index) const {
     return -1;
 }
 
-int32_t UnicodeSet::getRangeCount() const { return len / 2; }
+int32_t UnicodeSet::getRangeCount() const {
+    return len / 2;
+}
 
-UChar32 UnicodeSet::getRangeStart(int32_t index) const { return list[index * 2]; }
+UChar32 UnicodeSet::getRangeStart(int32_t index) const {
+    return list[index * 2];
+}
 
-UChar32 UnicodeSet::getRangeEnd(int32_t index) const { return list[index * 2 + 1] - 1; }
+UChar32 UnicodeSet::getRangeEnd(int32_t index) const {
+    return list[index * 2 + 1] - 1;
+}
 
 int32_t UnicodeSet::hashCode() const {
     uint32_t h = (uint32_t)len;
@@ -596,7 +608,9 @@ UnicodeSet &UnicodeSet::retain(UChar32 start, UChar32 end) {
     return *this;
 }
 
-UnicodeSet &UnicodeSet::retain(UChar32 c) { return retain(c, c); }
+UnicodeSet &UnicodeSet::retain(UChar32 c) {
+    return retain(c, c);
+}
 
 UnicodeSet &UnicodeSet::remove(UChar32 start, UChar32 end) {
     start = pin(start);
@@ -608,7 +622,9 @@ UnicodeSet &UnicodeSet::remove(UChar32 start, UChar32 end) {
     return *this;
 }
 
-UnicodeSet &UnicodeSet::remove(UChar32 c) { return remove(c, c); }
+UnicodeSet &UnicodeSet::remove(UChar32 c) {
+    return remove(c, c);
+}
 
 UnicodeSet &UnicodeSet::complement(UChar32 start, UChar32 end) {
     if (isFrozen() || isBogus()) {
@@ -623,7 +639,9 @@ UnicodeSet &UnicodeSet::complement(UChar32 start, UChar32 end) {
     return *this;
 }
 
-UnicodeSet &UnicodeSet::complement(UChar32 c) { return complement(c, c); }
+UnicodeSet &UnicodeSet::complement(UChar32 c) {
+    return complement(c, c);
+}
 
 UnicodeSet &UnicodeSet::complement() {
     if (isFrozen() || isBogus()) {
@@ -861,6 +879,8 @@ UBool UnicodeSet::matchesIndexValue(uint8_t v) const {
     return FALSE;
 }
 
-void UnicodeSet::addMatchSetTo(UnicodeSet &toUnionTo) const { toUnionTo.addAll(*this); }
+void UnicodeSet::addMatchSetTo(UnicodeSet &toUnionTo) const {
+    toUnionTo.addAll(*this);
+}
 
 U_NAMESPACE_END

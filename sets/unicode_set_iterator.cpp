@@ -17,7 +17,9 @@ UnicodeSetIterator::UnicodeSetIterator()
     reset();
 }
 
-UnicodeSetIterator::~UnicodeSetIterator() { delete cpString; }
+UnicodeSetIterator::~UnicodeSetIterator() {
+    delete cpString;
+}
 
 UBool UnicodeSetIterator::next() {
     if (nextElement <= endElement) {

@@ -12,11 +12,11 @@ U_NAMESPACE_BEGIN
 
 namespace {
 
-const UChar kSetOpen = 0x5b;      // '['
-const UChar kSetClose = 0x5d;     // ']'
-const UChar kHyphen = 0x2d;       // '-'
-const UChar kComplement = 0x5e;   // '^'
-const UChar kIntersection = 0x26; // '&'
+const UChar kSetOpen = 0x5b;       // '['
+const UChar kSetClose = 0x5d;      // ']'
+const UChar kHyphen = 0x2d;        // '-'
+const UChar kComplement = 0x5e;    // '^'
+const UChar kIntersection = 0x26;  // '&'
 const UChar kBackslash = 0x5c;
 const UChar kOpenBrace = 0x7b;
 const UChar kCloseBrace = 0x7d;
@@ -177,11 +177,9 @@ void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTabl
         return;
     }
     clear();
-    const int32_t opts = RuleCharacterIterator::PARSE_VARIABLES |
-                         RuleCharacterIterator::PARSE_ESCAPES |
-                         ((options & USET_IGNORE_WHITE) != 0
-                              ? RuleCharacterIterator::SKIP_WHITESPACE
-                              : 0);
+    const int32_t opts =
+        RuleCharacterIterator::PARSE_VARIABLES | RuleCharacterIterator::PARSE_ESCAPES |
+        ((options & USET_IGNORE_WHITE) != 0 ? RuleCharacterIterator::SKIP_WHITESPACE : 0);
     UnicodeString patLocal;
     UnicodeString buf;
     ScratchSet scratch;
@@ -193,11 +191,11 @@ void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTabl
     UChar op = 0;
     RuleCharacterIterator::Pos backup;
 
-#define FAIL(code, at)        \
-    do {                      \
-        errorIndex = (at);    \
-        ec = (code);          \
-        return;               \
+#define FAIL(code, at)     \
+    do {                   \
+        errorIndex = (at); \
+        ec = (code);       \
+        return;            \
     } while (false)
 
     while (mode != 2 && !chars.atEnd()) {
@@ -360,9 +358,8 @@ void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTabl
                     op = kIntersection;
                     continue;
                 }
-                FAIL(U_MALFORMED_SET, itemStart);  // '&' only right after a set
-            case kComplement:
-                FAIL(U_MALFORMED_SET, itemStart);  // '^' only right after '['
+                FAIL(U_MALFORMED_SET, itemStart);                // '&' only right after a set
+            case kComplement: FAIL(U_MALFORMED_SET, itemStart);  // '^' only right after '['
             case kOpenBrace: {
                 if (op != 0) {
                     FAIL(U_MALFORMED_SET, itemStart);  // "[a-{bc}]"
@@ -422,8 +419,7 @@ void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTabl
                 }
                 FAIL(U_MALFORMED_SET, itemStart);  // a '$' that is neither anchor nor variable
             }
-            default:
-                break;
+            default: break;
             }
         }
 
@@ -512,8 +508,7 @@ UBool UnicodeSet::resemblesPropertyPattern(RuleCharacterIterator &chars, int32_t
     chars.getPos(pos);
     UChar32 c = chars.next(iterOpts, literal, ec);
     if (c == kSetOpen || c == kBackslash) {
-        UChar32 d =
-            chars.next(iterOpts & ~RuleCharacterIterator::SKIP_WHITESPACE, literal, ec);
+        UChar32 d = chars.next(iterOpts & ~RuleCharacterIterator::SKIP_WHITESPACE, literal, ec);
         result = (UBool)(c == kSetOpen ? d == kColon : (d == 0x4e || d == 0x70 || d == 0x50));
     }
     chars.setPos(pos);
@@ -561,7 +556,8 @@ UnicodeSet &UnicodeSet::applyPropertyPattern(const UnicodeString &pattern, Parse
         return *this;
     }
     static const UChar kPosixClose[] = {kColon, kSetClose};
-    int32_t close = posix ? pattern.indexOf(kPosixClose, 2, pos) : pattern.indexOf(kCloseBrace, pos);
+    int32_t close =
+        posix ? pattern.indexOf(kPosixClose, 2, pos) : pattern.indexOf(kCloseBrace, pos);
     if (close < 0) {
         ec = U_ILLEGAL_ARGUMENT_ERROR;  // no closing delimiter
         return *this;
@@ -710,9 +706,7 @@ void UnicodeSet::appendToPat(UnicodeString &buf, UChar32 c, UBool escapeUnprinta
     case kOpenBrace:
     case kCloseBrace:
     case kColon:
-    case kDollar:
-        buf.append(kBackslash);
-        break;
+    case kDollar: buf.append(kBackslash); break;
     default:
         if (uprv_isRuleWhiteSpace(c)) {
             buf.append(kBackslash);

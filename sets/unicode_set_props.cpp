@@ -328,9 +328,9 @@ UnicodeSet &UnicodeSet::applyPropertyAlias(const UnicodeString &prop, const Unic
                     return *this;
                 }
                 UErrorCode nameStatus = U_ZERO_ERROR;
-                UChar32 ch = u_charFromName(
-                    p == UCHAR_NAME ? U_EXTENDED_CHAR_NAME : U_UNICODE_10_CHAR_NAME, name,
-                    &nameStatus);
+                UChar32 ch =
+                    u_charFromName(p == UCHAR_NAME ? U_EXTENDED_CHAR_NAME : U_UNICODE_10_CHAR_NAME,
+                                   name, &nameStatus);
                 if (U_FAILURE(nameStatus)) {
                     ec = U_ILLEGAL_ARGUMENT_ERROR;
                     return *this;
@@ -432,8 +432,7 @@ UnicodeSet &UnicodeSet::closeOver(int32_t attribute) {
                 ucase_addClosure(csp, cp, &sa);
             } else {
                 // Each mapping first sets full: call it before reading full.
-                int32_t result =
-                    ucase_toFullLower(csp, cp, nullptr, nullptr, &full, "", &locCache);
+                int32_t result = ucase_toFullLower(csp, cp, nullptr, nullptr, &full, "", &locCache);
                 addCaseMapping(foldSet, result, full, str);
                 result = ucase_toFullTitle(csp, cp, nullptr, nullptr, &full, "", &locCache);
                 addCaseMapping(foldSet, result, full, str);

@@ -74,8 +74,7 @@ struct Utf16Text {
         U16_NEXT(s, next, limit, c);
         return set.contains(c) ? next - pos : pos - next;
     }
-    static int32_t oneBefore(const UnicodeSet &set, const UChar *s, int32_t start,
-                             int32_t pos) {
+    static int32_t oneBefore(const UnicodeSet &set, const UChar *s, int32_t start, int32_t pos) {
         int32_t prev = pos;
         UChar32 c;
         U16_PREV(s, start, prev, c);
@@ -145,8 +144,7 @@ struct Utf8Text {
         U8_NEXT(s, next, limit, c);
         return set.contains(c >= 0 ? c : 0xfffd) ? next - pos : pos - next;
     }
-    static int32_t oneBefore(const UnicodeSet &set, const uint8_t *s, int32_t start,
-                             int32_t pos) {
+    static int32_t oneBefore(const UnicodeSet &set, const uint8_t *s, int32_t start, int32_t pos) {
         int32_t prev = pos;
         UChar32 c;
         U8_PREV(s, start, prev, c);
@@ -328,8 +326,7 @@ private:
 
 template <typename Text>
 int32_t spanWithStrings(const UnicodeSet &set, const SpanStrings<Text> &strs,
-                        const typename Text::Unit *s, int32_t length,
-                        USetSpanCondition cond) {
+                        const typename Text::Unit *s, int32_t length, USetSpanCondition cond) {
     if (cond == USET_SPAN_NOT_CONTAINED) {
         int32_t pos = 0;
         while (pos < length) {
@@ -449,8 +446,7 @@ int32_t spanWithStrings(const UnicodeSet &set, const SpanStrings<Text> &strs,
 
 template <typename Text>
 int32_t spanBackWithStrings(const UnicodeSet &set, const SpanStrings<Text> &strs,
-                            const typename Text::Unit *s, int32_t length,
-                            USetSpanCondition cond) {
+                            const typename Text::Unit *s, int32_t length, USetSpanCondition cond) {
     if (cond == USET_SPAN_NOT_CONTAINED) {
         int32_t pos = length;
         while (pos > 0) {
@@ -623,8 +619,7 @@ int32_t UnicodeSet::spanBack(const UChar *s, int32_t length,
     return spanText<Utf16Text>(*this, s, length, spanCondition, true);
 }
 
-int32_t UnicodeSet::spanUTF8(const char *s, int32_t length,
-                             USetSpanCondition spanCondition) const {
+int32_t UnicodeSet::spanUTF8(const char *s, int32_t length, USetSpanCondition spanCondition) const {
     if (s == nullptr) {
         return 0;
     }

@@ -60,7 +60,9 @@ void UnicodeSet::insertStringAt(const UnicodeString &s, int32_t index) {
     releasePattern();
 }
 
-int32_t UnicodeSet::getStringCount() const { return stringCount(); }
+int32_t UnicodeSet::getStringCount() const {
+    return stringCount();
+}
 
 const UnicodeString *UnicodeSet::getString(int32_t index) const {
     if (index < 0 || index >= stringCount()) {
@@ -181,7 +183,9 @@ UnicodeSet &UnicodeSet::removeAllStrings() {
 
 namespace {
 
-void U_CALLCONV sinkAdd(USet *set, UChar32 c) { UnicodeSet::fromUSet(set)->add(c); }
+void U_CALLCONV sinkAdd(USet *set, UChar32 c) {
+    UnicodeSet::fromUSet(set)->add(c);
+}
 
 void U_CALLCONV sinkAddRange(USet *set, UChar32 start, UChar32 end) {
     UnicodeSet::fromUSet(set)->add(start, end);
@@ -193,7 +197,9 @@ void U_CALLCONV sinkAddString(USet *set, const UChar *str, int32_t length) {
     UnicodeSet::fromUSet(set)->add(s);
 }
 
-void U_CALLCONV sinkRemove(USet *set, UChar32 c) { UnicodeSet::fromUSet(set)->remove(c); }
+void U_CALLCONV sinkRemove(USet *set, UChar32 c) {
+    UnicodeSet::fromUSet(set)->remove(c);
+}
 
 void U_CALLCONV sinkRemoveRange(USet *set, UChar32 start, UChar32 end) {
     UnicodeSet::fromUSet(set)->remove(start, end);
@@ -202,8 +208,7 @@ void U_CALLCONV sinkRemoveRange(USet *set, UChar32 start, UChar32 end) {
 }  // namespace
 
 USetSink UnicodeSet::getSink() {
-    USetSink sink = {toUSet(), sinkAdd, sinkAddRange, sinkAddString, sinkRemove,
-                     sinkRemoveRange};
+    USetSink sink = {toUSet(), sinkAdd, sinkAddRange, sinkAddString, sinkRemove, sinkRemoveRange};
     return sink;
 }
 

@@ -33,7 +33,9 @@ inline uint16_t bmpProps(const uint16_t *index, uint32_t c) {
     return index[((int32_t)index[c >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) + (c & UTRIE_MASK)];
 }
 
-inline bool hasException(uint16_t props) { return (props & kException) != 0; }
+inline bool hasException(uint16_t props) {
+    return (props & kException) != 0;
+}
 
 // The mapping of c from a word without exception: lower and fold map upper
 // and title letters (types 2 and 3, bit 1 set) by the delta, upper maps
@@ -51,7 +53,9 @@ inline UChar32 mapByDelta(UChar32 c, uint16_t props) {
 }
 
 // The trie index of the case data csp.
-inline const uint16_t *trieIndex(const UCaseData *csp) { return csp->trie.index; }
+inline const uint16_t *trieIndex(const UCaseData *csp) {
+    return csp->trie.index;
+}
 
 }  // namespace casefast
 

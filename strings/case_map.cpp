@@ -31,7 +31,9 @@ constexpr UCaseContextIterator *utf8CaseContextIterator = casecontext::iterate<u
 
 // ---- the mapping loop ---------------------------------------------------------------------
 
-inline int32_t utf8Length(UChar32 c) { return c <= 0x7f ? 1 : c <= 0x7ff ? 2 : c <= 0xffff ? 3 : 4; }
+inline int32_t utf8Length(UChar32 c) {
+    return c <= 0x7f ? 1 : c <= 0x7ff ? 2 : c <= 0xffff ? 3 : 4;
+}
 
 // Writes the UTF-8 of code point c (known to fit).
 inline void putUTF8(uint8_t *dest, int32_t i, UChar32 c) {
@@ -74,11 +76,11 @@ int32_t mapUTF8(const UCaseMap *csm, uint8_t *dest, int32_t destCapacity, const 
             csc.cpStart = cpStart;
             csc.cpLimit = srcIndex;
             if (kind == kLower) {
-                result = ucase_toFullLower(csp, c, utf8CaseContextIterator, &csc, &s,
-                                           csm->lang, &locCache);
+                result = ucase_toFullLower(csp, c, utf8CaseContextIterator, &csc, &s, csm->lang,
+                                           &locCache);
             } else if (kind == kUpper) {
-                result = ucase_toFullUpper(csp, c, utf8CaseContextIterator, &csc, &s,
-                                           csm->lang, &locCache);
+                result = ucase_toFullUpper(csp, c, utf8CaseContextIterator, &csc, &s, csm->lang,
+                                           &locCache);
             } else {
                 result = ucase_toFullFolding(csp, c, &s, csm->options);
             }
@@ -234,8 +236,7 @@ U_CAPI void U_EXPORT2 ucasemap_setLocale(UCaseMap *csm, const char *locale,
     setLocale(csm, locale, pErrorCode);
 }
 
-U_CAPI void U_EXPORT2 ucasemap_setOptions(UCaseMap *csm, uint32_t options,
-                                          UErrorCode *pErrorCode) {
+U_CAPI void U_EXPORT2 ucasemap_setOptions(UCaseMap *csm, uint32_t options, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return;
     }
@@ -282,15 +283,15 @@ U_CAPI int32_t U_EXPORT2 ucasemap_toTitle(UCaseMap *csm, UChar *dest, int32_t de
     return 0;
 }
 
-U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToLower(const UCaseMap *csm, char *dest,
-                                              int32_t destCapacity, const char *src,
-                                              int32_t srcLength, UErrorCode *pErrorCode) {
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToLower(const UCaseMap *csm, char *dest, int32_t destCapacity,
+                                              const char *src, int32_t srcLength,
+                                              UErrorCode *pErrorCode) {
     return caseMapUTF8<kLower>(csm, dest, destCapacity, src, srcLength, pErrorCode);
 }
 
-U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToUpper(const UCaseMap *csm, char *dest,
-                                              int32_t destCapacity, const char *src,
-                                              int32_t srcLength, UErrorCode *pErrorCode) {
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToUpper(const UCaseMap *csm, char *dest, int32_t destCapacity,
+                                              const char *src, int32_t srcLength,
+                                              UErrorCode *pErrorCode) {
     return caseMapUTF8<kUpper>(csm, dest, destCapacity, src, srcLength, pErrorCode);
 }
 

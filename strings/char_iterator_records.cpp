@@ -27,11 +27,21 @@ int32_t clampToInt32(int64_t v) {
 
 // ---- The provider without text (invalid arguments to a setter) ----
 
-int32_t U_EXPORT2 noopGetIndex(UCharIterator *, UCharIteratorOrigin) { return 0; }
-int32_t U_EXPORT2 noopMove(UCharIterator *, int32_t, UCharIteratorOrigin) { return 0; }
-UBool U_EXPORT2 noopHasNext(UCharIterator *) { return FALSE; }
-UChar32 U_EXPORT2 noopCurrent(UCharIterator *) { return U_SENTINEL; }
-uint32_t U_EXPORT2 noopGetState(const UCharIterator *) { return UITER_NO_STATE; }
+int32_t U_EXPORT2 noopGetIndex(UCharIterator *, UCharIteratorOrigin) {
+    return 0;
+}
+int32_t U_EXPORT2 noopMove(UCharIterator *, int32_t, UCharIteratorOrigin) {
+    return 0;
+}
+UBool U_EXPORT2 noopHasNext(UCharIterator *) {
+    return FALSE;
+}
+UChar32 U_EXPORT2 noopCurrent(UCharIterator *) {
+    return U_SENTINEL;
+}
+uint32_t U_EXPORT2 noopGetState(const UCharIterator *) {
+    return UITER_NO_STATE;
+}
 void U_EXPORT2 noopSetState(UCharIterator *, uint32_t, UErrorCode *pErrorCode) {
     if (pErrorCode != nullptr) {
         *pErrorCode = U_UNSUPPORTED_ERROR;
@@ -39,11 +49,9 @@ void U_EXPORT2 noopSetState(UCharIterator *, uint32_t, UErrorCode *pErrorCode) {
 }
 
 const UCharIterator noopIterator = {
-    nullptr, 0, 0, 0, 0, 0,
-    noopGetIndex, noopMove, noopHasNext, noopHasNext,
-    noopCurrent, noopCurrent, noopCurrent,
-    nullptr, noopGetState, noopSetState
-};
+    nullptr,      0,           0,           0,           0,           0,           noopGetIndex,
+    noopMove,     noopHasNext, noopHasNext, noopCurrent, noopCurrent, noopCurrent, nullptr,
+    noopGetState, noopSetState};
 
 // ---- Array providers: Unit(iter, i) reads the UTF-16 unit at i ----
 
@@ -76,27 +84,31 @@ int32_t U_EXPORT2 arrayMove(UCharIterator *iter, int32_t delta, UCharIteratorOri
     return iter->index = (int32_t)pos;
 }
 
-UBool U_EXPORT2 arrayHasNext(UCharIterator *iter) { return (UBool)(iter->index < iter->limit); }
+UBool U_EXPORT2 arrayHasNext(UCharIterator *iter) {
+    return (UBool)(iter->index < iter->limit);
+}
 UBool U_EXPORT2 arrayHasPrevious(UCharIterator *iter) {
     return (UBool)(iter->start < iter->index);
 }
 
-template<UChar32 (*Unit)(const UCharIterator *, int32_t)>
+template <UChar32 (*Unit)(const UCharIterator *, int32_t)>
 UChar32 U_EXPORT2 arrayCurrent(UCharIterator *iter) {
     return iter->index < iter->limit ? Unit(iter, iter->index) : U_SENTINEL;
 }
 
-template<UChar32 (*Unit)(const UCharIterator *, int32_t)>
+template <UChar32 (*Unit)(const UCharIterator *, int32_t)>
 UChar32 U_EXPORT2 arrayNext(UCharIterator *iter) {
     return iter->index < iter->limit ? Unit(iter, iter->index++) : U_SENTINEL;
 }
 
-template<UChar32 (*Unit)(const UCharIterator *, int32_t)>
+template <UChar32 (*Unit)(const UCharIterator *, int32_t)>
 UChar32 U_EXPORT2 arrayPrevious(UCharIterator *iter) {
     return iter->start < iter->index ? Unit(iter, --iter->index) : U_SENTINEL;
 }
 
-uint32_t U_EXPORT2 arrayGetState(const UCharIterator *iter) { return (uint32_t)iter->index; }
+uint32_t U_EXPORT2 arrayGetState(const UCharIterator *iter) {
+    return (uint32_t)iter->index;
+}
 
 void U_EXPORT2 arraySetState(UCharIterator *iter, uint32_t state, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
@@ -124,14 +136,24 @@ UChar32 replaceableUnit(const UCharIterator *iter, int32_t i) {
     return ((const Replaceable *)iter->context)->charAt(i);
 }
 
-template<UChar32 (*Unit)(const UCharIterator *, int32_t)>
+template <UChar32 (*Unit)(const UCharIterator *, int32_t)>
 constexpr UCharIterator arrayIterator() {
-    return UCharIterator{
-        nullptr, 0, 0, 0, 0, 0,
-        arrayGetIndex, arrayMove, arrayHasNext, arrayHasPrevious,
-        arrayCurrent<Unit>, arrayNext<Unit>, arrayPrevious<Unit>,
-        nullptr, arrayGetState, arraySetState
-    };
+    return UCharIterator{nullptr,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         arrayGetIndex,
+                         arrayMove,
+                         arrayHasNext,
+                         arrayHasPrevious,
+                         arrayCurrent<Unit>,
+                         arrayNext<Unit>,
+                         arrayPrevious<Unit>,
+                         nullptr,
+                         arrayGetState,
+                         arraySetState};
 }
 
 const UCharIterator stringIterator = arrayIterator<stringUnit>();
@@ -164,18 +186,17 @@ int32_t U_EXPORT2 charIterMove(UCharIterator *iter, int32_t delta, UCharIterator
     case UITER_LIMIT:
         // The first three origins have the values of CharacterIterator::EOrigin.
         return ci->move(delta, (CharacterIterator::EOrigin)origin);
-    case UITER_ZERO:
-        ci->setIndex(delta);
-        return ci->getIndex();
+    case UITER_ZERO: ci->setIndex(delta); return ci->getIndex();
     case UITER_LENGTH:
         ci->setIndex(clampToInt32((int64_t)ci->getLength() + delta));
         return ci->getIndex();
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
-UBool U_EXPORT2 charIterHasNext(UCharIterator *iter) { return charIterOf(iter)->hasNext(); }
+UBool U_EXPORT2 charIterHasNext(UCharIterator *iter) {
+    return charIterOf(iter)->hasNext();
+}
 UBool U_EXPORT2 charIterHasPrevious(UCharIterator *iter) {
     return charIterOf(iter)->hasPrevious();
 }
@@ -217,19 +238,33 @@ void U_EXPORT2 charIterSetState(UCharIterator *iter, uint32_t state, UErrorCode 
     }
 }
 
-const UCharIterator characterIteratorIterator = {
-    nullptr, 0, 0, 0, 0, 0,
-    charIterGetIndex, charIterMove, charIterHasNext, charIterHasPrevious,
-    charIterCurrent, charIterNext, charIterPrevious,
-    nullptr, charIterGetState, charIterSetState
-};
+const UCharIterator characterIteratorIterator = {nullptr,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 charIterGetIndex,
+                                                 charIterMove,
+                                                 charIterHasNext,
+                                                 charIterHasPrevious,
+                                                 charIterCurrent,
+                                                 charIterNext,
+                                                 charIterPrevious,
+                                                 nullptr,
+                                                 charIterGetState,
+                                                 charIterSetState};
 
 // ---- UTF-8 provider ----
 
-const uint8_t *bytesOf(const UCharIterator *iter) { return (const uint8_t *)iter->context; }
+const uint8_t *bytesOf(const UCharIterator *iter) {
+    return (const uint8_t *)iter->context;
+}
 
 // UTF-16 units of the code point c as read (an ill-formed sequence, c < 0, is one unit).
-inline int32_t unitsOf(UChar32 c) { return c > 0xffff ? 2 : 1; }
+inline int32_t unitsOf(UChar32 c) {
+    return c > 0xffff ? 2 : 1;
+}
 
 // Counts the UTF-16 units of the bytes [from, limit).
 int32_t countUnits(const uint8_t *s, int32_t from, int32_t limit) {
@@ -263,8 +298,7 @@ void utf8DetermineIndex(UCharIterator *iter) {
 int32_t U_EXPORT2 utf8GetIndex(UCharIterator *iter, UCharIteratorOrigin origin) {
     switch (origin) {
     case UITER_ZERO:
-    case UITER_START:
-        return 0;
+    case UITER_START: return 0;
     case UITER_CURRENT:
         if (iter->index < 0) {
             utf8DetermineIndex(iter);
@@ -282,8 +316,7 @@ int32_t U_EXPORT2 utf8GetIndex(UCharIterator *iter, UCharIteratorOrigin origin) 
             }
         }
         return iter->length;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -329,8 +362,7 @@ int32_t U_EXPORT2 utf8Move(UCharIterator *iter, int32_t delta, UCharIteratorOrig
             }
         }
         break;
-    default:
-        return -1;
+    default: return -1;
     }
 
     if (havePos) {
@@ -388,8 +420,8 @@ int32_t U_EXPORT2 utf8Move(UCharIterator *iter, int32_t delta, UCharIteratorOrig
         }
         if (iter->start == iter->limit) {
             if (iter->length < 0 && iter->index >= 0) {
-                iter->length = iter->index + (int32_t)(wanted - units) +
-                               (iter->reservedField != 0 ? 1 : 0);
+                iter->length =
+                    iter->index + (int32_t)(wanted - units) + (iter->reservedField != 0 ? 1 : 0);
             } else if (iter->index < 0 && iter->length >= 0) {
                 iter->index = iter->reservedField != 0 ? iter->length - 1 : iter->length;
                 return iter->index;
@@ -430,7 +462,9 @@ UBool U_EXPORT2 utf8HasNext(UCharIterator *iter) {
     return (UBool)(iter->start < iter->limit || iter->reservedField != 0);
 }
 
-UBool U_EXPORT2 utf8HasPrevious(UCharIterator *iter) { return (UBool)(iter->start > 0); }
+UBool U_EXPORT2 utf8HasPrevious(UCharIterator *iter) {
+    return (UBool)(iter->start > 0);
+}
 
 UChar32 U_EXPORT2 utf8Current(UCharIterator *iter) {
     if (iter->reservedField != 0) {
@@ -549,12 +583,22 @@ void U_EXPORT2 utf8SetState(UCharIterator *iter, uint32_t state, UErrorCode *pEr
     iter->reservedField = pending;
 }
 
-const UCharIterator utf8Iterator = {
-    nullptr, 0, 0, 0, 0, 0,
-    utf8GetIndex, utf8Move, utf8HasNext, utf8HasPrevious,
-    utf8Current, utf8Next, utf8Previous,
-    nullptr, utf8GetState, utf8SetState
-};
+const UCharIterator utf8Iterator = {nullptr,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    utf8GetIndex,
+                                    utf8Move,
+                                    utf8HasNext,
+                                    utf8HasPrevious,
+                                    utf8Current,
+                                    utf8Next,
+                                    utf8Previous,
+                                    nullptr,
+                                    utf8GetState,
+                                    utf8SetState};
 
 }  // namespace
 

@@ -53,8 +53,8 @@ CharacterIterator::CharacterIterator(int32_t length, int32_t textBegin, int32_t 
 }
 
 CharacterIterator::CharacterIterator(const CharacterIterator &that)
-    : ForwardCharacterIterator(that), textLength(that.textLength), pos(that.pos),
-      begin(that.begin), end(that.end) {}
+    : ForwardCharacterIterator(that), textLength(that.textLength), pos(that.pos), begin(that.begin),
+      end(that.end) {}
 
 CharacterIterator &CharacterIterator::operator=(const CharacterIterator &that) {
     ForwardCharacterIterator::operator=(that);

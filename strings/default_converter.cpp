@@ -81,8 +81,8 @@ namespace {
 // default converter, terminating dst when there is room; convert is
 // ucnv_toUnicode or ucnv_fromUnicode.
 template <typename Dest, typename Src>
-Dest *convertBounded(void (*convert)(UConverter *, Dest **, const Dest *, const Src **,
-                                     const Src *, int32_t *, UBool, UErrorCode *),
+Dest *convertBounded(void (*convert)(UConverter *, Dest **, const Dest *, const Src **, const Src *,
+                                     int32_t *, UBool, UErrorCode *),
                      Dest *dst, const Src *src, int32_t n) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter *cnv = u_getDefaultConverter(&status);

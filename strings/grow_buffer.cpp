@@ -4,9 +4,8 @@
 #include "zyl/memory.h"
 #include "zyl/string_functions.h"
 
-U_CAPI UBool U_EXPORT2 u_growBufferFromStatic(void *context, UChar **pBuffer,
-                                              int32_t *pCapacity, int32_t reqCapacity,
-                                              int32_t length) {
+U_CAPI UBool U_EXPORT2 u_growBufferFromStatic(void *context, UChar **pBuffer, int32_t *pCapacity,
+                                              int32_t reqCapacity, int32_t length) {
     UChar *newBuffer = nullptr;
     if (reqCapacity >= 0) {
         newBuffer = (UChar *)uprv_malloc((size_t)reqCapacity * sizeof(UChar));

@@ -8,8 +8,12 @@ U_NAMESPACE_BEGIN
 
 Replaceable::~Replaceable() {}
 
-UBool Replaceable::hasMetaData() const { return TRUE; }
+UBool Replaceable::hasMetaData() const {
+    return TRUE;
+}
 
-Replaceable *Replaceable::clone() const { return nullptr; }
+Replaceable *Replaceable::clone() const {
+    return nullptr;
+}
 
 U_NAMESPACE_END

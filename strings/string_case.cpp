@@ -119,8 +119,7 @@ int32_t mapUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, const 
                     dest[destIndex++] = (UChar)r;
                     continue;
                 }
-                destIndex = appendResult(dest, destIndex, destCapacity, r == c ? ~c : r,
-                                         nullptr);
+                destIndex = appendResult(dest, destIndex, destCapacity, r == c ? ~c : r, nullptr);
                 if (destIndex < 0) {
                     *pErrorCode = U_INDEX_OUTOFBOUNDS_ERROR;
                     return 0;
@@ -134,18 +133,16 @@ int32_t mapUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, const 
         const UChar *s = nullptr;
         int32_t result;
         if (kind == kLower) {
-            result = ucase_toFullLower(csp, c, utf16CaseContextIterator, &csc, &s, lang,
-                                       locCache);
+            result = ucase_toFullLower(csp, c, utf16CaseContextIterator, &csc, &s, lang, locCache);
         } else if (kind == kUpper) {
-            result = ucase_toFullUpper(csp, c, utf16CaseContextIterator, &csc, &s, lang,
-                                       locCache);
+            result = ucase_toFullUpper(csp, c, utf16CaseContextIterator, &csc, &s, lang, locCache);
         } else {
             result = ucase_toFullFolding(csp, c, &s, options);
         }
         // BMP results go straight in while there is room.
         if (destIndex < destCapacity &&
-            (result < 0 ? (~result <= 0xffff) : (result > UCASE_MAX_STRING_LENGTH &&
-                                                   result <= 0xffff))) {
+            (result < 0 ? (~result <= 0xffff)
+                        : (result > UCASE_MAX_STRING_LENGTH && result <= 0xffff))) {
             dest[destIndex++] = (UChar)(result < 0 ? ~result : result);
         } else {
             destIndex = appendResult(dest, destIndex, destCapacity, result, s);
@@ -243,8 +240,7 @@ U_CAPI int32_t U_EXPORT2 u_strToUpper(UChar *dest, int32_t destCapacity, const U
 U_CAPI int32_t U_EXPORT2 u_strFoldCase(UChar *dest, int32_t destCapacity, const UChar *src,
                                        int32_t srcLength, uint32_t options,
                                        UErrorCode *pErrorCode) {
-    return caseMapUTF16<kFold>(dest, destCapacity, src, srcLength, nullptr, options,
-                               pErrorCode);
+    return caseMapUTF16<kFold>(dest, destCapacity, src, srcLength, nullptr, options, pErrorCode);
 }
 
 U_CAPI int32_t U_EXPORT2 u_strToTitle(UChar *dest, int32_t destCapacity, const UChar *src,
@@ -453,8 +449,7 @@ U_CAPI int32_t U_EXPORT2 u_memcasecmp(const UChar *s1, const UChar *s2, int32_t 
     if (length <= 0) {
         return 0;  // nothing to compare (a negative length is not "NUL-terminated" here)
     }
-    return ustr_compareFolded(s1, length, s2, length, options | U_COMPARE_IGNORE_CASE,
-                              &errorCode);
+    return ustr_compareFolded(s1, length, s2, length, options | U_COMPARE_IGNORE_CASE, &errorCode);
 }
 
 U_CAPI int32_t U_EXPORT2 u_strncasecmp(const UChar *s1, const UChar *s2, int32_t n,

@@ -35,17 +35,15 @@ StringCharacterIterator::StringCharacterIterator(const UnicodeString &textStr)
 }
 
 StringCharacterIterator::StringCharacterIterator(const UnicodeString &textStr, int32_t textPos)
-    : UCharCharacterIterator(bufferOf(textStr), lengthOf(textStr), textPos),
-      ownedText(textStr) {
+    : UCharCharacterIterator(bufferOf(textStr), lengthOf(textStr), textPos), ownedText(textStr) {
     text = ownedText.getBuffer();
     if (text == nullptr) {
         setText(ownedText);
     }
 }
 
-StringCharacterIterator::StringCharacterIterator(const UnicodeString &textStr,
-                                                 int32_t textBegin, int32_t textEnd,
-                                                 int32_t textPos)
+StringCharacterIterator::StringCharacterIterator(const UnicodeString &textStr, int32_t textBegin,
+                                                 int32_t textEnd, int32_t textPos)
     : UCharCharacterIterator(bufferOf(textStr), lengthOf(textStr), textBegin, textEnd, textPos),
       ownedText(textStr) {
     text = ownedText.getBuffer();
@@ -84,8 +82,7 @@ UBool StringCharacterIterator::operator==(const ForwardCharacterIterator &that) 
         return FALSE;
     }
     const StringCharacterIterator &o = static_cast<const StringCharacterIterator &>(that);
-    return (UBool)(ownedText == o.ownedText && pos == o.pos && begin == o.begin &&
-                   end == o.end);
+    return (UBool)(ownedText == o.ownedText && pos == o.pos && begin == o.begin && end == o.end);
 }
 
 CharacterIterator *StringCharacterIterator::clone() const {

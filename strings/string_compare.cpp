@@ -153,8 +153,7 @@ U_CAPI int32_t U_EXPORT2 u_strncmpCodePointOrder(const UChar *s1, const UChar *s
     return compareCore(s1, n, s2, n, true, true);
 }
 
-U_CAPI int32_t U_EXPORT2 u_memcmpCodePointOrder(const UChar *s1, const UChar *s2,
-                                                int32_t count) {
+U_CAPI int32_t U_EXPORT2 u_memcmpCodePointOrder(const UChar *s1, const UChar *s2, int32_t count) {
     return compareCore(s1, count, s2, count, false, true);
 }
 
@@ -189,11 +188,13 @@ U_CAPI int32_t U_EXPORT2 u_strCompareIter(UCharIterator *iter1, UCharIterator *i
         // For a lead, the unit after it is current(); for a trail, step back
         // twice to see the unit before it.
         if (!((c1 <= 0xdbff && U16_IS_TRAIL(iter1->current(iter1))) ||
-              (U16_IS_TRAIL(c1) && (iter1->previous(iter1), U16_IS_LEAD(iter1->previous(iter1)))))) {
+              (U16_IS_TRAIL(c1) &&
+               (iter1->previous(iter1), U16_IS_LEAD(iter1->previous(iter1)))))) {
             c1 -= 0x2800;
         }
         if (!((c2 <= 0xdbff && U16_IS_TRAIL(iter2->current(iter2))) ||
-              (U16_IS_TRAIL(c2) && (iter2->previous(iter2), U16_IS_LEAD(iter2->previous(iter2)))))) {
+              (U16_IS_TRAIL(c2) &&
+               (iter2->previous(iter2), U16_IS_LEAD(iter2->previous(iter2)))))) {
             c2 -= 0x2800;
         }
     }

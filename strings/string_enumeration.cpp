@@ -17,7 +17,9 @@ StringEnumeration::~StringEnumeration() {
     }
 }
 
-StringEnumeration *StringEnumeration::clone() const { return nullptr; }
+StringEnumeration *StringEnumeration::clone() const {
+    return nullptr;
+}
 
 const char *StringEnumeration::next(int32_t *resultLength, UErrorCode &status) {
     const UnicodeString *s = snext(status);
@@ -92,7 +94,7 @@ UBool StringEnumeration::operator==(const StringEnumeration &that) const {
 }
 
 UBool StringEnumeration::operator!=(const StringEnumeration &that) const {
-    return (UBool)!operator==(that);
+    return (UBool) !operator==(that);
 }
 
 // ---- UStringEnumeration ----
@@ -101,9 +103,13 @@ ZYL_DEFINE_CLASS_ID(UStringEnumeration)
 
 UStringEnumeration::UStringEnumeration(UEnumeration *adopted) : uenum(adopted) {}
 
-UStringEnumeration::~UStringEnumeration() { uenum_close(uenum); }
+UStringEnumeration::~UStringEnumeration() {
+    uenum_close(uenum);
+}
 
-int32_t UStringEnumeration::count(UErrorCode &status) const { return uenum_count(uenum, &status); }
+int32_t UStringEnumeration::count(UErrorCode &status) const {
+    return uenum_count(uenum, &status);
+}
 
 const UnicodeString *UStringEnumeration::snext(UErrorCode &status) {
     int32_t length = 0;
@@ -115,7 +121,9 @@ const UnicodeString *UStringEnumeration::snext(UErrorCode &status) {
     return &unistr;
 }
 
-void UStringEnumeration::reset(UErrorCode &status) { uenum_reset(uenum, &status); }
+void UStringEnumeration::reset(UErrorCode &status) {
+    uenum_reset(uenum, &status);
+}
 
 U_NAMESPACE_END
 
@@ -136,8 +144,7 @@ int32_t U_EXPORT2 countAdopted(UEnumeration *en, UErrorCode *status) {
     return adoptedOf(en)->count(*status);
 }
 
-const UChar *U_EXPORT2 unextAdopted(UEnumeration *en, int32_t *resultLength,
-                                    UErrorCode *status) {
+const UChar *U_EXPORT2 unextAdopted(UEnumeration *en, int32_t *resultLength, UErrorCode *status) {
     return adoptedOf(en)->unext(resultLength, *status);
 }
 
@@ -151,8 +158,8 @@ void U_EXPORT2 resetAdopted(UEnumeration *en, UErrorCode *status) {
 
 }  // namespace
 
-U_CAPI UEnumeration *U_EXPORT2 uenum_openStringEnumeration(
-    U_NAMESPACE_QUALIFIER StringEnumeration *adopted, UErrorCode *status) {
+U_CAPI UEnumeration *U_EXPORT2
+uenum_openStringEnumeration(U_NAMESPACE_QUALIFIER StringEnumeration *adopted, UErrorCode *status) {
     UEnumeration *result = nullptr;
     if (status != nullptr && U_SUCCESS(*status) && adopted != nullptr) {
         result = (UEnumeration *)uprv_malloc(sizeof(UEnumeration));

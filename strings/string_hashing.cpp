@@ -39,7 +39,7 @@ U_CAPI int32_t U_EXPORT2 uhash_hashCaselessUnicodeString(const UHashTok key) {
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1,
-                                                         const UHashTok key2) {
+                                                          const UHashTok key2) {
     const U_NAMESPACE_QUALIFIER UnicodeString *s1 =
         (const U_NAMESPACE_QUALIFIER UnicodeString *)key1.pointer;
     const U_NAMESPACE_QUALIFIER UnicodeString *s2 =
@@ -53,7 +53,9 @@ U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1,
     return s1->caseCompare(*s2, U_FOLD_CASE_DEFAULT) == 0;
 }
 
-U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj) { uhash_deleteUVector(obj); }
+U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj) {
+    uhash_deleteUVector(obj);
+}
 
 U_CAPI void U_EXPORT2 uhash_deleteHashtable(void *obj) {
     delete (U_NAMESPACE_QUALIFIER Hashtable *)obj;
@@ -61,8 +63,8 @@ U_CAPI void U_EXPORT2 uhash_deleteHashtable(void *obj) {
 
 U_NAMESPACE_BEGIN
 
-void Hashtable::init(UHashFunction *keyHash, UKeyComparator *keyComp,
-                     UValueComparator *valueComp, UErrorCode &status) {
+void Hashtable::init(UHashFunction *keyHash, UKeyComparator *keyComp, UValueComparator *valueComp,
+                     UErrorCode &status) {
     hash = nullptr;
     if (U_FAILURE(status)) {
         return;
@@ -80,8 +82,8 @@ Hashtable::Hashtable(UErrorCode &status) : hash(nullptr) {
 
 Hashtable::Hashtable(UBool ignoreKeyCase, UErrorCode &status) : hash(nullptr) {
     init(ignoreKeyCase ? uhash_hashCaselessUnicodeString : uhash_hashUnicodeString,
-         ignoreKeyCase ? uhash_compareCaselessUnicodeString : uhash_compareUnicodeString,
-         nullptr, status);
+         ignoreKeyCase ? uhash_compareCaselessUnicodeString : uhash_compareUnicodeString, nullptr,
+         status);
 }
 
 Hashtable::Hashtable(UKeyComparator *keyComp, UValueComparator *valueComp, UErrorCode &status)
@@ -112,7 +114,9 @@ UValueComparator *Hashtable::setValueCompartor(UValueComparator *valueComp) {
     return hash == nullptr ? nullptr : uhash_setValueComparator(hash, valueComp);
 }
 
-int32_t Hashtable::count() const { return hash == nullptr ? 0 : uhash_count(hash); }
+int32_t Hashtable::count() const {
+    return hash == nullptr ? 0 : uhash_count(hash);
+}
 
 namespace {
 

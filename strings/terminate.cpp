@@ -49,7 +49,7 @@ U_CAPI int32_t U_EXPORT2 u_terminateWChars(wchar_t *dest, int32_t destCapacity, 
     return terminate(dest, destCapacity, length, pErrorCode);
 }
 
-U_CAPI int32_t U_EXPORT2 u_terminateUChar32s(UChar32 *dest, int32_t destCapacity,
-                                             int32_t length, UErrorCode *pErrorCode) {
+U_CAPI int32_t U_EXPORT2 u_terminateUChar32s(UChar32 *dest, int32_t destCapacity, int32_t length,
+                                             UErrorCode *pErrorCode) {
     return terminate(dest, destCapacity, length, pErrorCode);
 }

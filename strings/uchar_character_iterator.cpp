@@ -39,8 +39,7 @@ UCharCharacterIterator::UCharCharacterIterator(const UChar *textPtr, int32_t len
     : CharacterIterator(measuredLength(textPtr, length), position), text(textPtr) {}
 
 UCharCharacterIterator::UCharCharacterIterator(const UChar *textPtr, int32_t length,
-                                               int32_t textBegin, int32_t textEnd,
-                                               int32_t position)
+                                               int32_t textBegin, int32_t textEnd, int32_t position)
     : CharacterIterator(measuredLength(textPtr, length), textBegin, textEnd, position),
       text(textPtr) {}
 
@@ -211,18 +210,10 @@ UBool UCharCharacterIterator::hasPrevious() {
 int32_t UCharCharacterIterator::move(int32_t delta, EOrigin origin) {
     // 64-bit sums: a huge delta pins instead of wrapping around.
     switch (origin) {
-    case kStart:
-        pos = pin((int64_t)begin + delta, begin, end);
-        break;
-    case kCurrent:
-        pos = pin((int64_t)pos + delta, begin, end);
-        break;
-    case kEnd:
-        pos = pin((int64_t)end + delta, begin, end);
-        break;
-    default:
-        pos = pin(pos, begin, end);
-        break;
+    case kStart: pos = pin((int64_t)begin + delta, begin, end); break;
+    case kCurrent: pos = pin((int64_t)pos + delta, begin, end); break;
+    case kEnd: pos = pin((int64_t)end + delta, begin, end); break;
+    default: pos = pin(pos, begin, end); break;
     }
     return pos;
 }
@@ -246,8 +237,7 @@ int32_t UCharCharacterIterator::move32(int32_t delta, EOrigin origin) {
         pos = end;
         backward = delta < 0 ? -(int64_t)delta : 0;
         break;
-    default:
-        break;
+    default: break;
     }
     for (; forward > 0 && pos < end; --forward) {
         U16_FWD_1(text, pos, end);

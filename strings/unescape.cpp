@@ -36,7 +36,9 @@ inline int32_t hexDigit(UChar32 c) {
     return -1;
 }
 
-inline int32_t octalDigit(UChar32 c) { return c >= u'0' && c <= u'7' ? c - u'0' : -1; }
+inline int32_t octalDigit(UChar32 c) {
+    return c >= u'0' && c <= u'7' ? c - u'0' : -1;
+}
 
 /* pairWithNext: whether a lead surrogate result looks at the next character.
  * The look-ahead decodes at most one more escape without pairing it in turn:
@@ -55,12 +57,8 @@ UChar32 unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset, int32_t length, voi
     uint32_t result = 0;
     bool braces = false;
     switch (c) {
-    case u'u':
-        minDigits = maxDigits = 4;
-        break;
-    case u'U':
-        minDigits = maxDigits = 8;
-        break;
+    case u'u': minDigits = maxDigits = 4; break;
+    case u'U': minDigits = maxDigits = 8; break;
     case u'x':
         minDigits = 1;
         if (o < length && charAt(o, context) == u'{') {
@@ -170,8 +168,8 @@ int32_t appendRun(UChar *dest, int32_t destCapacity, int32_t destLength, const c
 
 }  // namespace
 
-U_CAPI UChar32 U_EXPORT2 u_unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset,
-                                      int32_t length, void *context) {
+U_CAPI UChar32 U_EXPORT2 u_unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset, int32_t length,
+                                      void *context) {
     return unescapeAt(charAt, offset, length, context, true);
 }
 
@@ -187,8 +185,7 @@ U_CAPI int32_t U_EXPORT2 u_unescape(const char *src, UChar *dest, int32_t destCa
         length += appendRun(dest, destCapacity, length, segment, (int32_t)(src - segment));
         ++src;  // past the backslash
         int32_t parsed = 0;
-        UChar32 c = u_unescapeAt(charAtInvariant, &parsed, (int32_t)(srcLimit - src),
-                                 (void *)src);
+        UChar32 c = u_unescapeAt(charAtInvariant, &parsed, (int32_t)(srcLimit - src), (void *)src);
         if (parsed == 0) {
             // Malformed: the caller gets 0 and an empty destination.
             if (dest != nullptr && destCapacity > 0) {

@@ -40,7 +40,9 @@ inline int32_t encode(UChar32 c, UChar buffer[2]) {
     return i;
 }
 
-inline UBool isTrimmed(UChar32 c) { return (UBool)(c == 0x20 || u_isWhitespace(c)); }
+inline UBool isTrimmed(UChar32 c) {
+    return (UBool)(c == 0x20 || u_isWhitespace(c));
+}
 
 UChar U_EXPORT2 charAtCallback(int32_t offset, void *context) {
     return ((const UnicodeString *)context)->charAt(offset);
@@ -57,9 +59,13 @@ UBool UnicodeString::isBufferWritable() const {
                    (!(fFlags & kRefCounted) || refCount() == 1));
 }
 
-void UnicodeString::addRef() { umtx_atomic_inc((int32_t *)fUnion.fFields.fArray - 1); }
+void UnicodeString::addRef() {
+    umtx_atomic_inc((int32_t *)fUnion.fFields.fArray - 1);
+}
 
-int32_t UnicodeString::removeRef() { return umtx_atomic_dec((int32_t *)fUnion.fFields.fArray - 1); }
+int32_t UnicodeString::removeRef() {
+    return umtx_atomic_dec((int32_t *)fUnion.fFields.fArray - 1);
+}
 
 int32_t UnicodeString::refCount() const {
     Mutex lock;
@@ -130,8 +136,7 @@ UBool UnicodeString::cloneArrayIfNeeded(int32_t newCapacity, int32_t growCapacit
         oldArray = fUnion.fFields.fArray;
     }
 
-    if (allocate(growCapacity) ||
-        (newCapacity < growCapacity && allocate(newCapacity))) {
+    if (allocate(growCapacity) || (newCapacity < growCapacity && allocate(newCapacity))) {
         if (doCopyArray && oldArray != nullptr) {
             int32_t n = oldLength;
             if (n > getCapacity()) {
@@ -260,7 +265,9 @@ UnicodeString::UnicodeString(const UnicodeString &src, int32_t srcStart, int32_t
     setTo(src, srcStart, srcLength);
 }
 
-UnicodeString::~UnicodeString() { releaseArray(); }
+UnicodeString::~UnicodeString() {
+    releaseArray();
+}
 
 UnicodeString *UnicodeString::clone() const {
     UnicodeString *copy = new UnicodeString(*this);
@@ -320,20 +327,26 @@ UnicodeString &UnicodeString::copyFrom(const UnicodeString &src, UBool fastCopy)
             setLength(srcLength);
         }
         break;
-    default:
-        setToBogus();
-        break;
+    default: setToBogus(); break;
     }
     return *this;
 }
 
-UnicodeString &UnicodeString::operator=(const UnicodeString &src) { return copyFrom(src, FALSE); }
+UnicodeString &UnicodeString::operator=(const UnicodeString &src) {
+    return copyFrom(src, FALSE);
+}
 
-UnicodeString &UnicodeString::fastCopyFrom(const UnicodeString &src) { return copyFrom(src, TRUE); }
+UnicodeString &UnicodeString::fastCopyFrom(const UnicodeString &src) {
+    return copyFrom(src, TRUE);
+}
 
-UnicodeString &UnicodeString::operator=(UChar ch) { return doReplace(0, length(), &ch, 0, 1); }
+UnicodeString &UnicodeString::operator=(UChar ch) {
+    return doReplace(0, length(), &ch, 0, 1);
+}
 
-UnicodeString &UnicodeString::operator=(UChar32 ch) { return replace(0, length(), ch); }
+UnicodeString &UnicodeString::operator=(UChar32 ch) {
+    return replace(0, length(), ch);
+}
 
 UnicodeString &UnicodeString::setTo(const UnicodeString &srcText) {
     unBogus();
@@ -382,8 +395,7 @@ UnicodeString &UnicodeString::setTo(UChar *buffer, int32_t buffLength, int32_t b
     return *this;
 }
 
-void UnicodeString::setToReadonlyAlias(UBool isTerminated, const UChar *text,
-                                       int32_t textLength) {
+void UnicodeString::setToReadonlyAlias(UBool isTerminated, const UChar *text, int32_t textLength) {
     if (text == nullptr) {
         releaseArray();
         setToEmpty();
@@ -567,14 +579,19 @@ int32_t UnicodeString::doHashCode() const {
 
 // ---- Replaceable ----
 
-int32_t UnicodeString::getLength() const { return length(); }
+int32_t UnicodeString::getLength() const {
+    return length();
+}
 
-UChar UnicodeString::getCharAt(int32_t offset) const { return charAt(offset); }
+UChar UnicodeString::getCharAt(int32_t offset) const {
+    return charAt(offset);
+}
 
-UChar32 UnicodeString::getChar32At(int32_t offset) const { return char32At(offset); }
+UChar32 UnicodeString::getChar32At(int32_t offset) const {
+    return char32At(offset);
+}
 
-void UnicodeString::handleReplaceBetween(int32_t start, int32_t limit,
-                                         const UnicodeString &text) {
+void UnicodeString::handleReplaceBetween(int32_t start, int32_t limit, const UnicodeString &text) {
     replaceBetween(start, limit, text);
 }
 
@@ -596,7 +613,9 @@ void UnicodeString::copy(int32_t start, int32_t limit, int32_t dest) {
     }
 }
 
-UBool UnicodeString::hasMetaData() const { return FALSE; }
+UBool UnicodeString::hasMetaData() const {
+    return FALSE;
+}
 
 // ---- Central replacement ----
 
@@ -735,15 +754,13 @@ UnicodeString &UnicodeString::replaceBetween(int32_t start, int32_t limit,
 
 UnicodeString &UnicodeString::findAndReplace(const UnicodeString &oldText,
                                              const UnicodeString &newText) {
-    return findAndReplace(0, length(), oldText, 0, oldText.length(), newText, 0,
-                          newText.length());
+    return findAndReplace(0, length(), oldText, 0, oldText.length(), newText, 0, newText.length());
 }
 
 UnicodeString &UnicodeString::findAndReplace(int32_t start, int32_t len,
                                              const UnicodeString &oldText,
                                              const UnicodeString &newText) {
-    return findAndReplace(start, len, oldText, 0, oldText.length(), newText, 0,
-                          newText.length());
+    return findAndReplace(start, len, oldText, 0, oldText.length(), newText, 0, newText.length());
 }
 
 UnicodeString &UnicodeString::findAndReplace(int32_t start, int32_t len,
@@ -784,8 +801,7 @@ UnicodeString &UnicodeString::append(const UChar *srcChars, int32_t srcLength) {
     return doReplace(length(), 0, srcChars, 0, srcLength);
 }
 
-UnicodeString &UnicodeString::append(const UChar *srcChars, int32_t srcStart,
-                                     int32_t srcLength) {
+UnicodeString &UnicodeString::append(const UChar *srcChars, int32_t srcStart, int32_t srcLength) {
     return doReplace(length(), 0, srcChars, srcStart, srcLength);
 }
 
@@ -803,8 +819,8 @@ UnicodeString &UnicodeString::insert(int32_t start, const UnicodeString &srcText
     return doReplace(start, 0, srcText, 0, srcText.length());
 }
 
-UnicodeString &UnicodeString::insert(int32_t start, const UnicodeString &srcText,
-                                     int32_t srcStart, int32_t srcLength) {
+UnicodeString &UnicodeString::insert(int32_t start, const UnicodeString &srcText, int32_t srcStart,
+                                     int32_t srcLength) {
     return doReplace(start, 0, srcText, srcStart, srcLength);
 }
 
@@ -872,9 +888,13 @@ UnicodeString &UnicodeString::setCharAt(int32_t offset, UChar ch) {
     return *this;
 }
 
-UnicodeString &UnicodeString::reverse() { return doReverse(0, length()); }
+UnicodeString &UnicodeString::reverse() {
+    return doReverse(0, length());
+}
 
-UnicodeString &UnicodeString::reverse(int32_t start, int32_t len) { return doReverse(start, len); }
+UnicodeString &UnicodeString::reverse(int32_t start, int32_t len) {
+    return doReverse(start, len);
+}
 
 UnicodeString &UnicodeString::doReverse(int32_t start, int32_t len) {
     if (length() <= 1 || !cloneArrayIfNeeded()) {

@@ -20,8 +20,7 @@ const UChar kEmpty[1] = {0};
 // ---- comparison ----
 
 int8_t UnicodeString::doCaseCompare(int32_t start, int32_t len, const UnicodeString &srcText,
-                                    int32_t srcStart, int32_t srcLength,
-                                    uint32_t options) const {
+                                    int32_t srcStart, int32_t srcLength, uint32_t options) const {
     if (srcText.isBogus()) {
         return (int8_t)(isBogus() ? 0 : 1);
     }
@@ -30,8 +29,7 @@ int8_t UnicodeString::doCaseCompare(int32_t start, int32_t len, const UnicodeStr
 }
 
 int8_t UnicodeString::doCaseCompare(int32_t start, int32_t len, const UChar *srcChars,
-                                    int32_t srcStart, int32_t srcLength,
-                                    uint32_t options) const {
+                                    int32_t srcStart, int32_t srcLength, uint32_t options) const {
     if (isBogus()) {
         return -1;
     }
@@ -97,16 +95,14 @@ UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t
         int32_t arrayCapacity = getCapacity();
         switch (kind) {
         case kToLower:
-            newLength = u_strToLower(array, arrayCapacity, oldArray, oldLength, locale,
-                                     &errorCode);
+            newLength = u_strToLower(array, arrayCapacity, oldArray, oldLength, locale, &errorCode);
             break;
         case kToUpper:
-            newLength = u_strToUpper(array, arrayCapacity, oldArray, oldLength, locale,
-                                     &errorCode);
+            newLength = u_strToUpper(array, arrayCapacity, oldArray, oldLength, locale, &errorCode);
             break;
         default:
-            newLength = u_strFoldCase(array, arrayCapacity, oldArray, oldLength, options,
-                                      &errorCode);
+            newLength =
+                u_strFoldCase(array, arrayCapacity, oldArray, oldLength, options, &errorCode);
             break;
         }
         if (errorCode != U_BUFFER_OVERFLOW_ERROR) {
@@ -131,9 +127,13 @@ UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t
     return *this;
 }
 
-UnicodeString &UnicodeString::toLower() { return caseMap(kToLower, nullptr, 0); }
+UnicodeString &UnicodeString::toLower() {
+    return caseMap(kToLower, nullptr, 0);
+}
 
-UnicodeString &UnicodeString::toUpper() { return caseMap(kToUpper, nullptr, 0); }
+UnicodeString &UnicodeString::toUpper() {
+    return caseMap(kToUpper, nullptr, 0);
+}
 
 UnicodeString &UnicodeString::toLower(const char *locale) {
     return caseMap(kToLower, locale, 0);  // null: the default locale
@@ -143,11 +143,15 @@ UnicodeString &UnicodeString::toUpper(const char *locale) {
     return caseMap(kToUpper, locale, 0);
 }
 
-UnicodeString &UnicodeString::foldCase(uint32_t options) { return caseMap(kFoldCase, "", options); }
+UnicodeString &UnicodeString::foldCase(uint32_t options) {
+    return caseMap(kFoldCase, "", options);
+}
 
 // Title words come from a word break iterator, which this build lacks: the
 // text is left as it is rather than lost.
-UnicodeString &UnicodeString::toTitle(BreakIterator * /*titleIter*/) { return *this; }
+UnicodeString &UnicodeString::toTitle(BreakIterator * /*titleIter*/) {
+    return *this;
+}
 
 UnicodeString &UnicodeString::toTitle(BreakIterator * /*titleIter*/, const char * /*locale*/) {
     return *this;

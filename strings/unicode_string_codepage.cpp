@@ -102,7 +102,7 @@ void UnicodeString::doCodepageCreate(const char *codepageData, int32_t dataLengt
     // A first guess; the sum is kept in 64 bits so that huge inputs ask for
     // an impossible buffer (and fail) instead of wrapping around.
     int64_t wanted = dataLength <= US_STACKBUF_SIZE ? (int64_t)US_STACKBUF_SIZE
-                                                     : (int64_t)dataLength + dataLength / 4;
+                                                    : (int64_t)dataLength + dataLength / 4;
     UBool doCopyArray = FALSE;
     for (;;) {
         int32_t arraySize = wanted > INT32_MAX ? INT32_MAX : (int32_t)wanted;

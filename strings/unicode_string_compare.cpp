@@ -9,7 +9,9 @@ U_NAMESPACE_BEGIN
 
 namespace {
 
-inline int8_t sign(int32_t d) { return (int8_t)(d < 0 ? -1 : (d > 0 ? 1 : 0)); }
+inline int8_t sign(int32_t d) {
+    return (int8_t)(d < 0 ? -1 : (d > 0 ? 1 : 0));
+}
 
 }  // namespace
 
@@ -24,8 +26,8 @@ int8_t UnicodeString::doCompare(int32_t start, int32_t len, const UnicodeString 
     return doCompare(start, len, srcText.getArrayStart(), srcStart, srcLength);
 }
 
-int8_t UnicodeString::doCompare(int32_t start, int32_t len, const UChar *srcChars,
-                                int32_t srcStart, int32_t srcLength) const {
+int8_t UnicodeString::doCompare(int32_t start, int32_t len, const UChar *srcChars, int32_t srcStart,
+                                int32_t srcLength) const {
     if (isBogus()) {
         return -1;
     }
@@ -131,15 +133,13 @@ UBool UnicodeString::startsWith(const UChar *srcChars, int32_t srcLength) const 
     return (UBool)(doCompare(0, srcLength, srcChars, 0, srcLength) == 0);
 }
 
-UBool UnicodeString::startsWith(const UChar *srcChars, int32_t srcStart,
-                                int32_t srcLength) const {
+UBool UnicodeString::startsWith(const UChar *srcChars, int32_t srcStart, int32_t srcLength) const {
     srcLength = measure(srcChars, srcStart, srcLength);
     return (UBool)(doCompare(0, srcLength, srcChars, srcStart, srcLength) == 0);
 }
 
 UBool UnicodeString::endsWith(const UnicodeString &text) const {
-    return (UBool)(doCompare(length() - text.length(), text.length(), text, 0,
-                             text.length()) == 0);
+    return (UBool)(doCompare(length() - text.length(), text.length(), text, 0, text.length()) == 0);
 }
 
 UBool UnicodeString::endsWith(const UnicodeString &srcText, int32_t srcStart,
@@ -148,8 +148,7 @@ UBool UnicodeString::endsWith(const UnicodeString &srcText, int32_t srcStart,
         return (UBool)(doCompare(length(), 0, srcText, 0, 0) == 0);
     }
     srcText.pinIndices(srcStart, srcLength);
-    return (UBool)(doCompare(length() - srcLength, srcLength, srcText, srcStart, srcLength) ==
-                   0);
+    return (UBool)(doCompare(length() - srcLength, srcLength, srcText, srcStart, srcLength) == 0);
 }
 
 UBool UnicodeString::endsWith(const UChar *srcChars, int32_t srcLength) const {
@@ -159,8 +158,7 @@ UBool UnicodeString::endsWith(const UChar *srcChars, int32_t srcLength) const {
 
 UBool UnicodeString::endsWith(const UChar *srcChars, int32_t srcStart, int32_t srcLength) const {
     srcLength = measure(srcChars, srcStart, srcLength);
-    return (UBool)(doCompare(length() - srcLength, srcLength, srcChars, srcStart, srcLength) ==
-                   0);
+    return (UBool)(doCompare(length() - srcLength, srcLength, srcChars, srcStart, srcLength) == 0);
 }
 
 // ---- Searching ----
@@ -179,8 +177,8 @@ int32_t UnicodeString::indexOf(const UChar *srcChars, int32_t srcStart, int32_t 
     return match == nullptr ? -1 : (int32_t)(match - array);
 }
 
-int32_t UnicodeString::indexOf(const UnicodeString &srcText, int32_t srcStart,
-                               int32_t srcLength, int32_t start, int32_t len) const {
+int32_t UnicodeString::indexOf(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength,
+                               int32_t start, int32_t len) const {
     if (!srcText.isBogus()) {
         srcText.pinIndices(srcStart, srcLength);
         if (srcLength > 0) {
@@ -231,8 +229,12 @@ int32_t UnicodeString::doIndexOf(UChar32 c, int32_t start, int32_t len) const {
     return match == nullptr ? -1 : (int32_t)(match - array);
 }
 
-int32_t UnicodeString::indexOf(UChar c) const { return doIndexOf(c, 0, length()); }
-int32_t UnicodeString::indexOf(UChar32 c) const { return doIndexOf(c, 0, length()); }
+int32_t UnicodeString::indexOf(UChar c) const {
+    return doIndexOf(c, 0, length());
+}
+int32_t UnicodeString::indexOf(UChar32 c) const {
+    return doIndexOf(c, 0, length());
+}
 int32_t UnicodeString::indexOf(UChar c, int32_t start) const {
     return doIndexOf(c, start, INT32_MAX);
 }
@@ -279,13 +281,11 @@ int32_t UnicodeString::lastIndexOf(const UnicodeString &text, int32_t start) con
     return lastIndexOf(text, 0, text.length(), start, INT32_MAX);
 }
 
-int32_t UnicodeString::lastIndexOf(const UnicodeString &text, int32_t start,
-                                   int32_t len) const {
+int32_t UnicodeString::lastIndexOf(const UnicodeString &text, int32_t start, int32_t len) const {
     return lastIndexOf(text, 0, text.length(), start, len);
 }
 
-int32_t UnicodeString::lastIndexOf(const UChar *srcChars, int32_t srcLength,
-                                   int32_t start) const {
+int32_t UnicodeString::lastIndexOf(const UChar *srcChars, int32_t srcLength, int32_t start) const {
     return lastIndexOf(srcChars, 0, srcLength, start, INT32_MAX);
 }
 
@@ -314,8 +314,12 @@ int32_t UnicodeString::doLastIndexOf(UChar32 c, int32_t start, int32_t len) cons
     return match == nullptr ? -1 : (int32_t)(match - array);
 }
 
-int32_t UnicodeString::lastIndexOf(UChar c) const { return doLastIndexOf(c, 0, length()); }
-int32_t UnicodeString::lastIndexOf(UChar32 c) const { return doLastIndexOf(c, 0, length()); }
+int32_t UnicodeString::lastIndexOf(UChar c) const {
+    return doLastIndexOf(c, 0, length());
+}
+int32_t UnicodeString::lastIndexOf(UChar32 c) const {
+    return doLastIndexOf(c, 0, length());
+}
 int32_t UnicodeString::lastIndexOf(UChar c, int32_t start) const {
     return doLastIndexOf(c, start, INT32_MAX);
 }

@@ -156,8 +156,7 @@ UText *utext_shallowCloneRecord(UText *dest, const UText *src, UErrorCode *statu
         *pp = relocate(*pp, srcRecord, srcSize, dest);
         *pp = relocate(*pp, src->pExtra, srcExtraSize, destExtra);
     }
-    dest->chunkContents =
-        (const UChar *)relocate(dest->chunkContents, srcRecord, srcSize, dest);
+    dest->chunkContents = (const UChar *)relocate(dest->chunkContents, srcRecord, srcSize, dest);
     dest->chunkContents =
         (const UChar *)relocate(dest->chunkContents, src->pExtra, srcExtraSize, destExtra);
     // A shallow copy shares the text: only the source may release it, or
@@ -444,8 +443,8 @@ U_CAPI int32_t U_EXPORT2 utext_extract(UText *ut, int64_t start, int64_t limit, 
     return ut->pFuncs->extract(ut, start, limit, dest, destCapacity, status);
 }
 
-U_CAPI int32_t U_EXPORT2 utext_replace(UText *ut, int64_t start, int64_t limit,
-                                       const UChar *src, int32_t length, UErrorCode *status) {
+U_CAPI int32_t U_EXPORT2 utext_replace(UText *ut, int64_t start, int64_t limit, const UChar *src,
+                                       int32_t length, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return 0;
     }

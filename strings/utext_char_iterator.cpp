@@ -100,10 +100,22 @@ void U_EXPORT2 ciClose(UText *ut) {
 }
 
 const UTextFunctionTable kCharIterFuncs = {
-    (int32_t)sizeof(UTextFunctionTable), 0, 0, 0,
-    ciClone, ciNativeLength, ciAccess, ciExtract,
-    nullptr, nullptr, nullptr, nullptr,
-    ciClose, nullptr, nullptr, nullptr,
+    (int32_t)sizeof(UTextFunctionTable),
+    0,
+    0,
+    0,
+    ciClone,
+    ciNativeLength,
+    ciAccess,
+    ciExtract,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    ciClose,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 UText *U_EXPORT2 ciClone(UText *dest, const UText *src, UBool deep, UErrorCode *status) {

@@ -237,10 +237,22 @@ void U_EXPORT2 replClose(UText *ut) {
 }
 
 const UTextFunctionTable kReplaceableFuncs = {
-    (int32_t)sizeof(UTextFunctionTable), 0, 0, 0,
-    replClone, replNativeLength, replAccess, replExtract,
-    replReplace, replCopy, nullptr, nullptr,
-    replClose, nullptr, nullptr, nullptr,
+    (int32_t)sizeof(UTextFunctionTable),
+    0,
+    0,
+    0,
+    replClone,
+    replNativeLength,
+    replAccess,
+    replExtract,
+    replReplace,
+    replCopy,
+    nullptr,
+    nullptr,
+    replClose,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 UText *U_EXPORT2 replClone(UText *dest, const UText *src, UBool deep, UErrorCode *status) {

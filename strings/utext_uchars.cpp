@@ -105,8 +105,8 @@ int32_t U_EXPORT2 ucharsExtract(UText *ut, int64_t start, int64_t limit, UChar *
     const UChar *s = textOf(ut);
     ucharsAccess(ut, start, TRUE);  // extends the scan
     int64_t length = ut->a >= 0 ? ut->a : kMaxIndex;
-    int32_t si = (int32_t)(start < 0 ? 0 : (start > ut->chunkNativeLimit ? ut->chunkNativeLimit
-                                                                          : start));
+    int32_t si =
+        (int32_t)(start < 0 ? 0 : (start > ut->chunkNativeLimit ? ut->chunkNativeLimit : start));
     int32_t li = (int32_t)(limit < 0 ? 0 : (limit > length ? length : limit));
     if (li < si) {
         li = si;
@@ -157,10 +157,22 @@ void U_EXPORT2 ucharsClose(UText *ut) {
 }
 
 const UTextFunctionTable kUCharsFuncs = {
-    (int32_t)sizeof(UTextFunctionTable), 0, 0, 0,
-    ucharsClone, ucharsNativeLength, ucharsAccess, ucharsExtract,
-    nullptr, nullptr, nullptr, nullptr,
-    ucharsClose, nullptr, nullptr, nullptr,
+    (int32_t)sizeof(UTextFunctionTable),
+    0,
+    0,
+    0,
+    ucharsClone,
+    ucharsNativeLength,
+    ucharsAccess,
+    ucharsExtract,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    ucharsClose,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 UText *U_EXPORT2 ucharsClone(UText *dest, const UText *src, UBool deep, UErrorCode *status) {

@@ -108,8 +108,8 @@ int32_t U_EXPORT2 unistrReplace(UText *ut, int64_t start, int64_t limit, const U
     return delta;
 }
 
-void U_EXPORT2 unistrCopy(UText *ut, int64_t start, int64_t limit, int64_t destIndex,
-                          UBool move, UErrorCode *status) {
+void U_EXPORT2 unistrCopy(UText *ut, int64_t start, int64_t limit, int64_t destIndex, UBool move,
+                          UErrorCode *status) {
     if (U_FAILURE(*status)) {
         return;
     }
@@ -144,10 +144,22 @@ void U_EXPORT2 unistrClose(UText *ut) {
 }
 
 const UTextFunctionTable kUnicodeStringFuncs = {
-    (int32_t)sizeof(UTextFunctionTable), 0, 0, 0,
-    unistrClone, unistrNativeLength, unistrAccess, unistrExtract,
-    unistrReplace, unistrCopy, nullptr, nullptr,
-    unistrClose, nullptr, nullptr, nullptr,
+    (int32_t)sizeof(UTextFunctionTable),
+    0,
+    0,
+    0,
+    unistrClone,
+    unistrNativeLength,
+    unistrAccess,
+    unistrExtract,
+    unistrReplace,
+    unistrCopy,
+    nullptr,
+    nullptr,
+    unistrClose,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 UText *openString(UText *ut, const UnicodeString *s, UBool writable, UErrorCode *status) {

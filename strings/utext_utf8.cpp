@@ -373,10 +373,22 @@ void U_EXPORT2 utf8Close(UText *ut) {
 }
 
 const UTextFunctionTable kUtf8Funcs = {
-    (int32_t)sizeof(UTextFunctionTable), 0, 0, 0,
-    utf8Clone, utf8NativeLength, utf8Access, utf8Extract,
-    nullptr, nullptr, utf8MapOffsetToNative, utf8MapNativeIndexToUTF16,
-    utf8Close, nullptr, nullptr, nullptr,
+    (int32_t)sizeof(UTextFunctionTable),
+    0,
+    0,
+    0,
+    utf8Clone,
+    utf8NativeLength,
+    utf8Access,
+    utf8Extract,
+    nullptr,
+    nullptr,
+    utf8MapOffsetToNative,
+    utf8MapNativeIndexToUTF16,
+    utf8Close,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 UText *U_EXPORT2 utf8Clone(UText *dest, const UText *src, UBool deep, UErrorCode *status) {

@@ -62,20 +62,18 @@ __attribute__((target("sse4.1"))) inline __m128i spreadToUtf8Lanes(__m128i c) {
     __m128i y = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), low6), _mm_set1_epi32(0x80));
     __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), _mm_set1_epi32(0xc0)),
                                _mm_slli_epi32(x, 8));
-    __m128i three = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), _mm_set1_epi32(0xe0)),
-                     _mm_slli_epi32(y, 8)),
-        _mm_slli_epi32(x, 16));
+    __m128i three =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), _mm_set1_epi32(0xe0)),
+                                  _mm_slli_epi32(y, 8)),
+                     _mm_slli_epi32(x, 16));
     __m128i needs2 = _mm_cmpgt_epi32(c, _mm_set1_epi32(0x7f));
     __m128i needs3 = _mm_cmpgt_epi32(c, _mm_set1_epi32(0x7ff));
     __m128i r = _mm_blendv_epi8(c, two, needs2);
     return _mm_blendv_epi8(r, three, needs3);
 }
 
-__attribute__((target("sse4.1"))) int32_t narrowUtf16ToUtf8Block_sse41(const UChar *s,
-                                                                       uint8_t *d,
-                                                                       int32_t steps,
-                                                                       int32_t *pBytes) {
+__attribute__((target("sse4.1"))) int32_t
+narrowUtf16ToUtf8Block_sse41(const UChar *s, uint8_t *d, int32_t steps, int32_t *pBytes) {
     const UChar *const s0 = s;
     uint8_t *const d0 = d;
     const __m128i zero = _mm_setzero_si128();
@@ -104,13 +102,13 @@ __attribute__((target("sse4.1"))) int32_t narrowUtf16ToUtf8Block_sse41(const UCh
 
         __m128i lo = spreadToUtf8Lanes(_mm_unpacklo_epi16(v, zero));
         __m128i hi = spreadToUtf8Lanes(_mm_unpackhi_epi16(v, zero));
-        _mm_storeu_si128((__m128i *)d,
-                         _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)
-                                                             kPackUtf8.shuffle[codesLo])));
+        _mm_storeu_si128(
+            (__m128i *)d,
+            _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)kPackUtf8.shuffle[codesLo])));
         d += kPackUtf8.length[codesLo];
-        _mm_storeu_si128((__m128i *)d,
-                         _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)
-                                                             kPackUtf8.shuffle[codesHi])));
+        _mm_storeu_si128(
+            (__m128i *)d,
+            _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)kPackUtf8.shuffle[codesHi])));
         d += kPackUtf8.length[codesHi];
         s += 8;
         steps -= 8;
@@ -142,7 +140,9 @@ U_NAMESPACE_END
 
 U_NAMESPACE_BEGIN
 namespace utfsimd {
-NarrowUtf16ToUtf8Fn narrowUtf16ToUtf8Kernel() { return nullptr; }
+NarrowUtf16ToUtf8Fn narrowUtf16ToUtf8Kernel() {
+    return nullptr;
+}
 }  // namespace utfsimd
 U_NAMESPACE_END
 

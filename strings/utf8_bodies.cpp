@@ -36,7 +36,9 @@ inline UChar32 errorValue(int32_t count, UBool strict) {
     return strict >= 0 ? kErrorValue[count] : U_SENTINEL;
 }
 
-inline bool isSurrogate(UChar32 c) { return (c & 0xfffff800) == 0xd800; }
+inline bool isSurrogate(UChar32 c) {
+    return (c & 0xfffff800) == 0xd800;
+}
 
 }  // namespace
 
@@ -101,8 +103,8 @@ U_CAPI UChar32 U_EXPORT2 utf8_nextCharSafeBody(const uint8_t *s, int32_t *pi, in
     return c;
 }
 
-U_CAPI int32_t U_EXPORT2 utf8_appendCharSafeBody(uint8_t *s, int32_t i, int32_t length,
-                                                 UChar32 c, UBool *pIsError) {
+U_CAPI int32_t U_EXPORT2 utf8_appendCharSafeBody(uint8_t *s, int32_t i, int32_t length, UChar32 c,
+                                                 UBool *pIsError) {
     uint32_t u = (uint32_t)c;
     if (u <= 0x7f) {
         if (i < length) {

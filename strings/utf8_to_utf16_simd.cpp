@@ -92,23 +92,23 @@ inline int32_t windowEnd(const uint8_t *s, int32_t size) {
  * first 15 are five three-byte sequences is checked against a fixed byte
  * pattern, gathered with two fixed shuffles and checked by value (U+0800 and
  * up, no surrogates). Returns false, having written nothing, otherwise. */
-__attribute__((target("sse4.1,popcnt"))) inline bool widenFiveThreeByteSequences(
-    const uint8_t *s, UChar *d) {
+__attribute__((target("sse4.1,popcnt"))) inline bool widenFiveThreeByteSequences(const uint8_t *s,
+                                                                                 UChar *d) {
     const __m128i v = _mm_loadu_si128((const __m128i *)s);
-    const __m128i patternMask = _mm_setr_epi8(
-        (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0,
-        (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0,
-        (char)0xc0, 0);
-    const __m128i pattern = _mm_setr_epi8(
-        (char)0xe0, (char)0x80, (char)0x80, (char)0xe0, (char)0x80, (char)0x80, (char)0xe0,
-        (char)0x80, (char)0x80, (char)0xe0, (char)0x80, (char)0x80, (char)0xe0, (char)0x80,
-        (char)0x80, 0);
+    const __m128i patternMask =
+        _mm_setr_epi8((char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0,
+                      (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0,
+                      (char)0xf0, (char)0xc0, (char)0xc0, 0);
+    const __m128i pattern =
+        _mm_setr_epi8((char)0xe0, (char)0x80, (char)0x80, (char)0xe0, (char)0x80, (char)0x80,
+                      (char)0xe0, (char)0x80, (char)0x80, (char)0xe0, (char)0x80, (char)0x80,
+                      (char)0xe0, (char)0x80, (char)0x80, 0);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, patternMask), pattern)) != 0xffff) {
         return false;
     }
     // Lane j: lead byte high and first trail low; second trail alone.
-    __m128i leadAndTrail1 = _mm_shuffle_epi8(
-        v, _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1));
+    __m128i leadAndTrail1 =
+        _mm_shuffle_epi8(v, _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1));
     __m128i trail2 = _mm_shuffle_epi8(
         v, _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1));
     __m128i c = _mm_or_si128(
@@ -149,9 +149,8 @@ inline bool widenFourByteSequence(const uint8_t *s, UChar *d) {
  * next byte) and b2 (the one after), each zero-extended to 16 bits, and
  * selects per lane by class: ASCII value, two-byte value, three-byte value.
  * Lanes at trail positions hold garbage; compaction drops them. */
-__attribute__((target("sse4.1,popcnt"))) inline __m128i decodeLanes(__m128i b0, __m128i b1,
-                                                             __m128i b2, __m128i is2,
-                                                             __m128i is3) {
+__attribute__((target("sse4.1,popcnt"))) inline __m128i
+decodeLanes(__m128i b0, __m128i b1, __m128i b2, __m128i is2, __m128i is3) {
     const __m128i low6 = _mm_set1_epi16(0x3f);
     __m128i t1 = _mm_and_si128(b1, low6);
     __m128i t2 = _mm_and_si128(b2, low6);
@@ -162,10 +161,8 @@ __attribute__((target("sse4.1,popcnt"))) inline __m128i decodeLanes(__m128i b0, 
     return _mm_blendv_epi8(r, v3, is3);
 }
 
-__attribute__((target("sse4.1,popcnt"))) int32_t validateAndWidenUtf8Block_sse41(const uint8_t *s,
-                                                                          UChar *d,
-                                                                          int32_t steps,
-                                                                          int32_t *pUnits) {
+__attribute__((target("sse4.1,popcnt"))) int32_t
+validateAndWidenUtf8Block_sse41(const uint8_t *s, UChar *d, int32_t steps, int32_t *pUnits) {
     const uint8_t *const s0 = s;
     UChar *const d0 = d;
     const __m128i zero = _mm_setzero_si128();
@@ -238,19 +235,19 @@ __attribute__((target("sse4.1,popcnt"))) int32_t validateAndWidenUtf8Block_sse41
         uint32_t leads = (ascii | lead2 | lead3) & ((1u << consumed) - 1);
         __m128i next2 = _mm_srli_si128(v, 2);
         __m128i lo = decodeLanes(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(next, zero),
-                                 _mm_unpacklo_epi8(next2, zero),
-                                 _mm_unpacklo_epi8(is2V, is2V), _mm_unpacklo_epi8(is3V, is3V));
+                                 _mm_unpacklo_epi8(next2, zero), _mm_unpacklo_epi8(is2V, is2V),
+                                 _mm_unpacklo_epi8(is3V, is3V));
         __m128i hi = decodeLanes(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(next, zero),
-                                 _mm_unpackhi_epi8(next2, zero),
-                                 _mm_unpackhi_epi8(is2V, is2V), _mm_unpackhi_epi8(is3V, is3V));
+                                 _mm_unpackhi_epi8(next2, zero), _mm_unpackhi_epi8(is2V, is2V),
+                                 _mm_unpackhi_epi8(is3V, is3V));
         uint32_t leadsLo = leads & 0xff, leadsHi = leads >> 8;
-        _mm_storeu_si128((__m128i *)d,
-                         _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)
-                                                             kCompactLanes.shuffle[leadsLo])));
+        _mm_storeu_si128(
+            (__m128i *)d,
+            _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)kCompactLanes.shuffle[leadsLo])));
         d += __builtin_popcount(leadsLo);
-        _mm_storeu_si128((__m128i *)d,
-                         _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)
-                                                             kCompactLanes.shuffle[leadsHi])));
+        _mm_storeu_si128(
+            (__m128i *)d,
+            _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)kCompactLanes.shuffle[leadsHi])));
         d += __builtin_popcount(leadsHi);
         s += consumed;
         steps -= __builtin_popcount(leads);
@@ -275,9 +272,9 @@ struct DecodeConstants256 {
  * value is u << 6 | t2 (the shift keeps only the lead's low four bits); the
  * mask leaves ASCII values alone. The three-byte form is also returned in
  * *pV3, from which the surrogates of four-byte sequences follow. */
-__attribute__((target("avx2,popcnt"))) inline __m256i decodeLanes256(
-    __m256i b0, __m256i t1, __m256i t2, __m256i is2, __m256i is3,
-    const DecodeConstants256 &k, __m256i *pV3) {
+__attribute__((target("avx2,popcnt"))) inline __m256i
+decodeLanes256(__m256i b0, __m256i t1, __m256i t2, __m256i is2, __m256i is3,
+               const DecodeConstants256 &k, __m256i *pV3) {
     __m256i u = _mm256_or_si256(_mm256_slli_epi16(b0, 6), t1);
     __m256i v3 = _mm256_or_si256(_mm256_slli_epi16(u, 6), t2);
     *pV3 = v3;
@@ -286,8 +283,8 @@ __attribute__((target("avx2,popcnt"))) inline __m256i decodeLanes256(
 }
 
 /* decodeLanes256 for windows without three-byte sequences. */
-__attribute__((target("avx2,popcnt"))) inline __m256i decodeOneAndTwoByteLanes256(
-    __m256i b0, __m256i t1, __m256i is2, const DecodeConstants256 &k) {
+__attribute__((target("avx2,popcnt"))) inline __m256i
+decodeOneAndTwoByteLanes256(__m256i b0, __m256i t1, __m256i is2, const DecodeConstants256 &k) {
     __m256i u = _mm256_or_si256(_mm256_slli_epi16(b0, 6), t1);
     return _mm256_and_si256(_mm256_blendv_epi8(b0, u, is2), k.low11);
 }
@@ -300,9 +297,9 @@ __attribute__((target("avx2,popcnt"))) inline __m256i decodeOneAndTwoByteLanes25
  * Where secondLanes is set (the first trail, followed by the other two
  * trails t2 and t3), v3 & 3FF is (t2 & F) << 6 | t3 = c & 3FF, and the trail
  * surrogate is DC00 | (c & 3FF). Other lanes keep their value from r. */
-__attribute__((target("avx2,popcnt"))) inline __m256i widenFourByteLanes256(
-    __m256i r, __m256i v3, __m256i leadLanes, __m256i secondLanes,
-    const DecodeConstants256 &k) {
+__attribute__((target("avx2,popcnt"))) inline __m256i
+widenFourByteLanes256(__m256i r, __m256i v3, __m256i leadLanes, __m256i secondLanes,
+                      const DecodeConstants256 &k) {
     __m256i leadSurrogate = _mm256_add_epi16(_mm256_srli_epi16(v3, 4), k.leadBias);
     __m256i trailSurrogate = _mm256_or_si256(_mm256_and_si256(v3, k.low10), k.trailBits);
     r = _mm256_blendv_epi8(r, leadSurrogate, leadLanes);
@@ -326,10 +323,8 @@ __attribute__((target("avx2,popcnt"))) inline __m256i compactControls(uint32_t l
         _mm_load_si128((const __m128i *)kCompactLanes.shuffle[highHalf]), 1);
 }
 
-__attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(const uint8_t *s,
-                                                                              UChar *d,
-                                                                              int32_t steps,
-                                                                              int32_t *pUnits) {
+__attribute__((target("avx2,popcnt"))) int32_t
+validateAndWidenUtf8Block_avx2(const uint8_t *s, UChar *d, int32_t steps, int32_t *pUnits) {
     const uint8_t *const s0 = s;
     UChar *const d0 = d;
     const __m256i zero = _mm256_setzero_si256();
@@ -342,7 +337,7 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
     const __m256i bias3 = opaque256(_mm256_set1_epi8((char)(0x80 - 0xe0)));
     const __m256i below3 = opaque256(_mm256_set1_epi8((char)(0x80 + 16)));  // E0..EF
     const __m256i bias4 = opaque256(_mm256_set1_epi8((char)(0x80 - 0xf0)));
-    const __m256i below4 = opaque256(_mm256_set1_epi8((char)(0x80 + 5)));   // F0..F4
+    const __m256i below4 = opaque256(_mm256_set1_epi8((char)(0x80 + 5)));  // F0..F4
     const __m256i byteE0 = opaque256(_mm256_set1_epi8((char)0xe0));
     const __m256i byteED = opaque256(_mm256_set1_epi8((char)0xed));
     const __m256i byte9F = opaque256(_mm256_set1_epi8((char)0x9f));
@@ -372,8 +367,7 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
             continue;
         }
         if (high == 0) {
-            _mm256_storeu_si256((__m256i *)d,
-                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+            _mm256_storeu_si256((__m256i *)d, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
             _mm256_storeu_si256((__m256i *)(d + 16),
                                 _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
             s += 32;
@@ -417,15 +411,15 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
         // trail is an error of its own.)
         uint64_t badLead = 0;
         if (lead3 != 0) {
-            __m256i bad = _mm256_blendv_epi8(_mm256_cmpeq_epi8(v, byteE0),
-                                             _mm256_cmpeq_epi8(v, byteED),
-                                             _mm256_cmpgt_epi8(next, byte9F));
+            __m256i bad =
+                _mm256_blendv_epi8(_mm256_cmpeq_epi8(v, byteE0), _mm256_cmpeq_epi8(v, byteED),
+                                   _mm256_cmpgt_epi8(next, byte9F));
             badLead = (uint32_t)_mm256_movemask_epi8(bad);
         }
         if (lead4 != 0) {
-            __m256i bad = _mm256_blendv_epi8(_mm256_cmpeq_epi8(v, byteF0),
-                                             _mm256_cmpeq_epi8(v, byteF4),
-                                             _mm256_cmpgt_epi8(next, byte8F));
+            __m256i bad =
+                _mm256_blendv_epi8(_mm256_cmpeq_epi8(v, byteF0), _mm256_cmpeq_epi8(v, byteF4),
+                                   _mm256_cmpgt_epi8(next, byte8F));
             badLead |= (uint32_t)_mm256_movemask_epi8(bad);
         }
         int32_t consumed = windowEnd(s, 32);
@@ -441,8 +435,7 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
 
         // Lanes to keep: one per sequence, two per four-byte one (its lead
         // and its first trail, which carry the two surrogates).
-        uint64_t leads = (ascii | lead2 | lead3 | lead4 | (lead4 << 1)) &
-                         ((1ull << consumed) - 1);
+        uint64_t leads = (ascii | lead2 | lead3 | lead4 | (lead4 << 1)) & ((1ull << consumed) - 1);
         // Halves: a = positions 0..7 | 16..23, b = positions 8..15 | 24..31.
         __m256i a, b;
         __m256i t1 = _mm256_and_si256(next, dk.low6Bytes);
@@ -455,8 +448,8 @@ __attribute__((target("avx2,popcnt"))) int32_t validateAndWidenUtf8Block_avx2(co
                                             _mm256_unpackhi_epi8(t1, zero),
                                             _mm256_unpackhi_epi8(is2V, is2V), dk);
         } else {
-            __m256i t2 = _mm256_and_si256(_mm256_loadu_si256((const __m256i *)(s + 2)),
-                                          dk.low6Bytes);
+            __m256i t2 =
+                _mm256_and_si256(_mm256_loadu_si256((const __m256i *)(s + 2)), dk.low6Bytes);
             __m256i v3a, v3b;
             a = decodeLanes256(_mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(t1, zero),
                                _mm256_unpacklo_epi8(t2, zero), _mm256_unpacklo_epi8(is2V, is2V),
@@ -521,7 +514,7 @@ ValidateAndWidenUtf8Fn validateAndWidenUtf8Kernel() {
         }
         gWidenLevel.store(level, std::memory_order_relaxed);
     }
-    return level == 3 ? validateAndWidenUtf8Block_avx2
+    return level == 3   ? validateAndWidenUtf8Block_avx2
            : level == 2 ? validateAndWidenUtf8Block_sse41
                         : nullptr;
 }
@@ -533,7 +526,9 @@ U_NAMESPACE_END
 
 U_NAMESPACE_BEGIN
 namespace utfsimd {
-ValidateAndWidenUtf8Fn validateAndWidenUtf8Kernel() { return nullptr; }
+ValidateAndWidenUtf8Fn validateAndWidenUtf8Kernel() {
+    return nullptr;
+}
 }  // namespace utfsimd
 U_NAMESPACE_END
 

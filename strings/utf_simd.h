@@ -40,8 +40,7 @@ typedef int32_t (*ValidateAndWidenUtf8Fn)(const uint8_t *s, UChar *d, int32_t st
 /* UTF-16 -> UTF-8: narrows units below U+D800 and from U+E000 (no
  * surrogates) from s into d. Returns the units consumed, which is also the
  * steps used, and stores the bytes written through *pBytes. */
-typedef int32_t (*NarrowUtf16ToUtf8Fn)(const UChar *s, uint8_t *d, int32_t steps,
-                                       int32_t *pBytes);
+typedef int32_t (*NarrowUtf16ToUtf8Fn)(const UChar *s, uint8_t *d, int32_t steps, int32_t *pBytes);
 
 /* The best kernel this CPU runs, or nullptr. Thread-safe; resolved once. */
 ValidateAndWidenUtf8Fn validateAndWidenUtf8Kernel();

@@ -56,8 +56,12 @@ inline bool badSubchar(UChar32 subchar) {
     return subchar > 0x10ffff || (subchar & 0xfffff800) == 0xd800;
 }
 
-inline UChar lead16(UChar32 c) { return (UChar)((c >> 10) + 0xd7c0); }
-inline UChar trail16(UChar32 c) { return (UChar)((c & 0x3ff) | 0xdc00); }
+inline UChar lead16(UChar32 c) {
+    return (UChar)((c >> 10) + 0xd7c0);
+}
+inline UChar trail16(UChar32 c) {
+    return (UChar)((c & 0x3ff) | 0xdc00);
+}
 
 /* Decodes one multi-byte sequence whose lead byte ch was read (*pi is after
  * it): the common two- and three-byte forms inline, the rest through the
@@ -112,8 +116,7 @@ inline uint8_t *appendUTF8(uint8_t *d, UChar32 c) {
 U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
                                              int32_t *pDestLength, const char *src,
                                              int32_t srcLength, UChar32 subchar,
-                                             int32_t *pNumSubstitutions,
-                                             UErrorCode *pErrorCode) {
+                                             int32_t *pNumSubstitutions, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return nullptr;
     }
@@ -198,8 +201,8 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
                         break;
                     }
                     {
-                        UChar32 c1 = (UChar32)(((w & 0xf) << 12) | ((w >> 2) & 0xfc0) |
-                                               ((w >> 16) & 0x3f));
+                        UChar32 c1 =
+                            (UChar32)(((w & 0xf) << 12) | ((w >> 2) & 0xfc0) | ((w >> 16) & 0x3f));
                         uint64_t w2 = w >> 24;
                         UChar32 c2 = (UChar32)(((w2 & 0xf) << 12) | ((w2 >> 2) & 0xfc0) |
                                                ((w2 >> 16) & 0x3f));
@@ -318,8 +321,7 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
 }
 
 U_CAPI UChar *U_EXPORT2 u_strFromUTF8(UChar *dest, int32_t destCapacity, int32_t *pDestLength,
-                                      const char *src, int32_t srcLength,
-                                      UErrorCode *pErrorCode) {
+                                      const char *src, int32_t srcLength, UErrorCode *pErrorCode) {
     return u_strFromUTF8WithSub(dest, destCapacity, pDestLength, src, srcLength, U_SENTINEL,
                                 nullptr, pErrorCode);
 }
@@ -467,9 +469,8 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8Lenient(UChar *dest, int32_t destCapacity,
 
 /* ---- UTF-16 to UTF-8 ---- */
 
-U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity,
-                                          int32_t *pDestLength, const UChar *src,
-                                          int32_t srcLength, UChar32 subchar,
+U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity, int32_t *pDestLength,
+                                          const UChar *src, int32_t srcLength, UChar32 subchar,
                                           int32_t *pNumSubstitutions, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return nullptr;
@@ -513,8 +514,8 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity,
                 if (count >= 8 && s[1] <= 0x7f) {
                     // Narrow 8 units at once and keep the ASCII prefix.
                     __m128i v = _mm_loadu_si128((const __m128i *)s);
-                    __m128i ascii = _mm_cmpeq_epi16(
-                        _mm_and_si128(v, _mm_set1_epi16((short)0xff80)), _mm_setzero_si128());
+                    __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16((short)0xff80)),
+                                                    _mm_setzero_si128());
                     _mm_storel_epi64((__m128i *)d, _mm_packus_epi16(v, v));
                     uint32_t mask = ~(uint32_t)_mm_movemask_epi8(ascii) & 0xffff;
                     int32_t k = mask == 0 ? 8 : __builtin_ctz(mask) / 2;
@@ -623,8 +624,8 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity,
 
 U_CAPI char *U_EXPORT2 u_strToUTF8(char *dest, int32_t destCapacity, int32_t *pDestLength,
                                    const UChar *src, int32_t srcLength, UErrorCode *pErrorCode) {
-    return u_strToUTF8WithSub(dest, destCapacity, pDestLength, src, srcLength, U_SENTINEL,
-                              nullptr, pErrorCode);
+    return u_strToUTF8WithSub(dest, destCapacity, pDestLength, src, srcLength, U_SENTINEL, nullptr,
+                              pErrorCode);
 }
 
 /* ---- UTF-32 (and wchar_t, which is UTF-32 here) ---- */
@@ -719,9 +720,9 @@ C32 *toUTF32(C32 *dest, int32_t destCapacity, int32_t *pDestLength, const UChar 
 
 }  // namespace
 
-U_CAPI UChar32 *U_EXPORT2 u_strToUTF32(UChar32 *dest, int32_t destCapacity,
-                                       int32_t *pDestLength, const UChar *src,
-                                       int32_t srcLength, UErrorCode *pErrorCode) {
+U_CAPI UChar32 *U_EXPORT2 u_strToUTF32(UChar32 *dest, int32_t destCapacity, int32_t *pDestLength,
+                                       const UChar *src, int32_t srcLength,
+                                       UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return nullptr;
     }
@@ -740,9 +741,8 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF32(UChar *dest, int32_t destCapacity, int32_
     return fromUTF32(dest, destCapacity, pDestLength, src, srcLength, pErrorCode);
 }
 
-U_CAPI wchar_t *U_EXPORT2 u_strToWCS(wchar_t *dest, int32_t destCapacity,
-                                     int32_t *pDestLength, const UChar *src,
-                                     int32_t srcLength, UErrorCode *pErrorCode) {
+U_CAPI wchar_t *U_EXPORT2 u_strToWCS(wchar_t *dest, int32_t destCapacity, int32_t *pDestLength,
+                                     const UChar *src, int32_t srcLength, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return nullptr;
     }

@@ -18,25 +18,25 @@
 
 /* Bidi_Class values (UCD short names in the comments). */
 typedef enum UCharDirection {
-    U_LEFT_TO_RIGHT = 0,               /* L */
-    U_RIGHT_TO_LEFT = 1,               /* R */
-    U_EUROPEAN_NUMBER = 2,             /* EN */
-    U_EUROPEAN_NUMBER_SEPARATOR = 3,   /* ES */
-    U_EUROPEAN_NUMBER_TERMINATOR = 4,  /* ET */
-    U_ARABIC_NUMBER = 5,               /* AN */
-    U_COMMON_NUMBER_SEPARATOR = 6,     /* CS */
-    U_BLOCK_SEPARATOR = 7,             /* B */
-    U_SEGMENT_SEPARATOR = 8,           /* S */
-    U_WHITE_SPACE_NEUTRAL = 9,         /* WS */
-    U_OTHER_NEUTRAL = 10,              /* ON */
-    U_LEFT_TO_RIGHT_EMBEDDING = 11,    /* LRE */
-    U_LEFT_TO_RIGHT_OVERRIDE = 12,     /* LRO */
-    U_RIGHT_TO_LEFT_ARABIC = 13,       /* AL */
-    U_RIGHT_TO_LEFT_EMBEDDING = 14,    /* RLE */
-    U_RIGHT_TO_LEFT_OVERRIDE = 15,     /* RLO */
-    U_POP_DIRECTIONAL_FORMAT = 16,     /* PDF */
-    U_DIR_NON_SPACING_MARK = 17,       /* NSM */
-    U_BOUNDARY_NEUTRAL = 18,           /* BN */
+    U_LEFT_TO_RIGHT = 0,              /* L */
+    U_RIGHT_TO_LEFT = 1,              /* R */
+    U_EUROPEAN_NUMBER = 2,            /* EN */
+    U_EUROPEAN_NUMBER_SEPARATOR = 3,  /* ES */
+    U_EUROPEAN_NUMBER_TERMINATOR = 4, /* ET */
+    U_ARABIC_NUMBER = 5,              /* AN */
+    U_COMMON_NUMBER_SEPARATOR = 6,    /* CS */
+    U_BLOCK_SEPARATOR = 7,            /* B */
+    U_SEGMENT_SEPARATOR = 8,          /* S */
+    U_WHITE_SPACE_NEUTRAL = 9,        /* WS */
+    U_OTHER_NEUTRAL = 10,             /* ON */
+    U_LEFT_TO_RIGHT_EMBEDDING = 11,   /* LRE */
+    U_LEFT_TO_RIGHT_OVERRIDE = 12,    /* LRO */
+    U_RIGHT_TO_LEFT_ARABIC = 13,      /* AL */
+    U_RIGHT_TO_LEFT_EMBEDDING = 14,   /* RLE */
+    U_RIGHT_TO_LEFT_OVERRIDE = 15,    /* RLO */
+    U_POP_DIRECTIONAL_FORMAT = 16,    /* PDF */
+    U_DIR_NON_SPACING_MARK = 17,      /* NSM */
+    U_BOUNDARY_NEUTRAL = 18,          /* BN */
     U_CHAR_DIRECTION_COUNT
 } UCharDirection;
 
@@ -51,14 +51,60 @@ typedef enum UJoiningType {
 } UJoiningType;
 
 typedef enum UJoiningGroup {
-    U_JG_NO_JOINING_GROUP, U_JG_AIN, U_JG_ALAPH, U_JG_ALEF, U_JG_BEH, U_JG_BETH, U_JG_DAL,
-    U_JG_DALATH_RISH, U_JG_E, U_JG_FEH, U_JG_FINAL_SEMKATH, U_JG_GAF, U_JG_GAMAL, U_JG_HAH,
-    U_JG_HAMZA_ON_HEH_GOAL, U_JG_HE, U_JG_HEH, U_JG_HEH_GOAL, U_JG_HETH, U_JG_KAF, U_JG_KAPH,
-    U_JG_KNOTTED_HEH, U_JG_LAM, U_JG_LAMADH, U_JG_MEEM, U_JG_MIM, U_JG_NOON, U_JG_NUN, U_JG_PE,
-    U_JG_QAF, U_JG_QAPH, U_JG_REH, U_JG_REVERSED_PE, U_JG_SAD, U_JG_SADHE, U_JG_SEEN,
-    U_JG_SEMKATH, U_JG_SHIN, U_JG_SWASH_KAF, U_JG_SYRIAC_WAW, U_JG_TAH, U_JG_TAW,
-    U_JG_TEH_MARBUTA, U_JG_TETH, U_JG_WAW, U_JG_YEH, U_JG_YEH_BARREE, U_JG_YEH_WITH_TAIL,
-    U_JG_YUDH, U_JG_YUDH_HE, U_JG_ZAIN, U_JG_FE, U_JG_KHAPH, U_JG_ZHAIN,
+    U_JG_NO_JOINING_GROUP,
+    U_JG_AIN,
+    U_JG_ALAPH,
+    U_JG_ALEF,
+    U_JG_BEH,
+    U_JG_BETH,
+    U_JG_DAL,
+    U_JG_DALATH_RISH,
+    U_JG_E,
+    U_JG_FEH,
+    U_JG_FINAL_SEMKATH,
+    U_JG_GAF,
+    U_JG_GAMAL,
+    U_JG_HAH,
+    U_JG_HAMZA_ON_HEH_GOAL,
+    U_JG_HE,
+    U_JG_HEH,
+    U_JG_HEH_GOAL,
+    U_JG_HETH,
+    U_JG_KAF,
+    U_JG_KAPH,
+    U_JG_KNOTTED_HEH,
+    U_JG_LAM,
+    U_JG_LAMADH,
+    U_JG_MEEM,
+    U_JG_MIM,
+    U_JG_NOON,
+    U_JG_NUN,
+    U_JG_PE,
+    U_JG_QAF,
+    U_JG_QAPH,
+    U_JG_REH,
+    U_JG_REVERSED_PE,
+    U_JG_SAD,
+    U_JG_SADHE,
+    U_JG_SEEN,
+    U_JG_SEMKATH,
+    U_JG_SHIN,
+    U_JG_SWASH_KAF,
+    U_JG_SYRIAC_WAW,
+    U_JG_TAH,
+    U_JG_TAW,
+    U_JG_TEH_MARBUTA,
+    U_JG_TETH,
+    U_JG_WAW,
+    U_JG_YEH,
+    U_JG_YEH_BARREE,
+    U_JG_YEH_WITH_TAIL,
+    U_JG_YUDH,
+    U_JG_YUDH_HE,
+    U_JG_ZAIN,
+    U_JG_FE,
+    U_JG_KHAPH,
+    U_JG_ZHAIN,
     U_JG_BURUSHASKI_YEH_BARREE, /* 54 */
     U_JG_COUNT
 } UJoiningGroup;

@@ -65,18 +65,18 @@ private:
                                UErrorCode &status);
     /* Whether comp's decomposition can be taken out of segment[segmentPos..]:
      * then fillinResult gets the equivalents of what is left over. */
-    Hashtable *extract(Hashtable *fillinResult, UChar32 comp, const UChar *segment,
-                       int32_t segLen, int32_t segmentPos, UErrorCode &status);
+    Hashtable *extract(Hashtable *fillinResult, UChar32 comp, const UChar *segment, int32_t segLen,
+                       int32_t segmentPos, UErrorCode &status);
     void cleanPieces();
 
-    UnicodeString source;      /* NFD of the text last given */
+    UnicodeString source; /* NFD of the text last given */
     UBool done;
-    UnicodeString **pieces;    /* per segment, its forms */
+    UnicodeString **pieces; /* per segment, its forms */
     int32_t pieces_length;
-    int32_t *pieces_lengths;   /* number of forms of each segment */
-    int32_t *current;          /* the form chosen for each segment */
+    int32_t *pieces_lengths; /* number of forms of each segment */
+    int32_t *current;        /* the form chosen for each segment */
     int32_t current_length;
-    UnicodeString buffer;      /* the string last returned */
+    UnicodeString buffer; /* the string last returned */
 };
 
 U_NAMESPACE_END

@@ -147,8 +147,8 @@ U_CAPI int32_t U_EXPORT2 ucase_toFullTitle(const UCaseData *csp, UChar32 c,
                                            UCaseContextIterator *iter, void *context,
                                            const UChar **pString, const char *locale,
                                            int32_t *locCache);
-U_CAPI int32_t U_EXPORT2 ucase_toFullFolding(const UCaseData *csp, UChar32 c,
-                                             const UChar **pString, uint32_t options);
+U_CAPI int32_t U_EXPORT2 ucase_toFullFolding(const UCaseData *csp, UChar32 c, const UChar **pString,
+                                             uint32_t options);
 
 /* The case locale of a locale ID (UCASE_LOC_ROOT..UCASE_LOC_DUTCH), from the
  * cache word when it holds one; stores it there when locCache is not null. */
@@ -163,8 +163,8 @@ U_CAPI void U_EXPORT2 ucase_addRangeStarts(const UCaseData *csp, const USetSink 
 U_CAPI void U_EXPORT2 ucase_addClosure(const UCaseData *csp, UChar32 c, const USetSink *sink);
 /* Adds the code points whose full case folding is s (and their closures);
  * FALSE when there are none (s of one unit or longer than any folding). */
-U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar *s,
-                                              int32_t length, const USetSink *sink);
+U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar *s, int32_t length,
+                                              const USetSink *sink);
 /* The case binary properties by their property number: 22 Lowercase,
  * 27 Soft_Dotted, 30 Uppercase, 34 Case_Sensitive; FALSE for any other. */
 U_CAPI UBool U_EXPORT2 ucase_binaryProperty(UChar32 c, int32_t which);

@@ -42,19 +42,19 @@ typedef void U_EXPORT2 UCharIteratorSetState(UCharIterator *iter, uint32_t state
                                              UErrorCode *pErrorCode);
 
 struct UCharIterator {
-    const void *context;     /* the text, provider-defined */
-    int32_t length;          /* length in UTF-16 units (UTF-8 provider: -1 until known) */
-    int32_t start;           /* start of the iteration range */
-    int32_t index;           /* current UTF-16 index */
-    int32_t limit;           /* end of the iteration range */
-    int32_t reservedField;   /* used only by the UTF-8 provider */
+    const void *context;   /* the text, provider-defined */
+    int32_t length;        /* length in UTF-16 units (UTF-8 provider: -1 until known) */
+    int32_t start;         /* start of the iteration range */
+    int32_t index;         /* current UTF-16 index */
+    int32_t limit;         /* end of the iteration range */
+    int32_t reservedField; /* used only by the UTF-8 provider */
     UCharIteratorGetIndex *getIndex;
     UCharIteratorMove *move;
     UCharIteratorHasNext *hasNext;
     UCharIteratorHasPrevious *hasPrevious;
-    UCharIteratorCurrent *current;    /* unit at the index, -1 at the ends */
-    UCharIteratorNext *next;          /* unit at the index, then advance */
-    UCharIteratorPrevious *previous;  /* step back, then the unit there */
+    UCharIteratorCurrent *current;     /* unit at the index, -1 at the ends */
+    UCharIteratorNext *next;           /* unit at the index, then advance */
+    UCharIteratorPrevious *previous;   /* step back, then the unit there */
     UCharIteratorReserved *reservedFn; /* always null */
     UCharIteratorGetState *getState;
     UCharIteratorSetState *setState;
@@ -84,8 +84,7 @@ U_CAPI uint32_t U_EXPORT2 uiter_getState(const UCharIterator *iter);
 /* Restores a state from uiter_getState. U_ILLEGAL_ARGUMENT_ERROR for a null
  * iter, U_UNSUPPORTED_ERROR when the provider cannot restore, otherwise the
  * provider's own check (U_INDEX_OUTOFBOUNDS_ERROR for a foreign state). */
-U_CAPI void U_EXPORT2 uiter_setState(UCharIterator *iter, uint32_t state,
-                                     UErrorCode *pErrorCode);
+U_CAPI void U_EXPORT2 uiter_setState(UCharIterator *iter, uint32_t state, UErrorCode *pErrorCode);
 
 /*
  * Providers. A null iter does nothing; invalid text sets up a provider that

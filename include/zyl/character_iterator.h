@@ -34,7 +34,7 @@ public:
     /* Same class, same text and same iteration state. */
     virtual UBool operator==(const ForwardCharacterIterator &that) const = 0;
     inline UBool operator!=(const ForwardCharacterIterator &that) const {
-        return (UBool)!operator==(that);
+        return (UBool) !operator==(that);
     }
     virtual int32_t hashCode() const = 0;
 
@@ -115,10 +115,10 @@ protected:
     CharacterIterator(const CharacterIterator &that);
     CharacterIterator &operator=(const CharacterIterator &that);
 
-    int32_t textLength;  /* length of the whole text */
-    int32_t pos;         /* current position */
-    int32_t begin;       /* start of the iteration range */
-    int32_t end;         /* limit of the iteration range */
+    int32_t textLength; /* length of the whole text */
+    int32_t pos;        /* current position */
+    int32_t begin;      /* start of the iteration range */
+    int32_t end;        /* limit of the iteration range */
 };
 
 /* Iterates over a UChar array that the caller keeps alive. */
@@ -127,8 +127,8 @@ public:
     /* length < 0 measures the NUL-terminated text; a null text is empty. */
     UCharCharacterIterator(const UChar *textPtr, int32_t length);
     UCharCharacterIterator(const UChar *textPtr, int32_t length, int32_t position);
-    UCharCharacterIterator(const UChar *textPtr, int32_t length, int32_t textBegin,
-                           int32_t textEnd, int32_t position);
+    UCharCharacterIterator(const UChar *textPtr, int32_t length, int32_t textBegin, int32_t textEnd,
+                           int32_t position);
     UCharCharacterIterator(const UCharCharacterIterator &that);
     virtual ~UCharCharacterIterator();
     UCharCharacterIterator &operator=(const UCharCharacterIterator &that);
@@ -169,7 +169,7 @@ public:
 protected:
     UCharCharacterIterator();
 
-    const UChar *text;  /* not owned */
+    const UChar *text; /* not owned */
 };
 
 /* Iterates over its own copy of a UnicodeString. */

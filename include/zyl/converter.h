@@ -73,10 +73,7 @@ typedef enum UConverterType {
 #define UCNV_TYPE_COUNT UCNV_NUMBER_OF_SUPPORTED_CONVERTER_TYPES
 
 /* The platform a converter's CCSID belongs to. */
-typedef enum UConverterPlatform {
-    UCNV_UNKNOWN = -1,
-    UCNV_ORV = 0
-} UConverterPlatform;
+typedef enum UConverterPlatform { UCNV_UNKNOWN = -1, UCNV_ORV = 0 } UConverterPlatform;
 
 /* Why a callback is called: the first three are conversion errors, the last
  * three notifications (no input, length 0). */
@@ -123,30 +120,27 @@ typedef struct UConverterToUnicodeArgs {
 } UConverterToUnicodeArgs;
 
 /* A to-Unicode callback: codeUnits are the offending bytes. */
-typedef void(U_EXPORT2 *UConverterToUCallback)(const void *context,
-                                               UConverterToUnicodeArgs *args,
+typedef void(U_EXPORT2 *UConverterToUCallback)(const void *context, UConverterToUnicodeArgs *args,
                                                const char *codeUnits, int32_t length,
-                                               UConverterCallbackReason reason,
-                                               UErrorCode *status);
+                                               UConverterCallbackReason reason, UErrorCode *status);
 
 /* A from-Unicode callback: codeUnits are the 1 or 2 offending UChars and
  * codePoint their value. */
 typedef void(U_EXPORT2 *UConverterFromUCallback)(const void *context,
                                                  UConverterFromUnicodeArgs *args,
                                                  const UChar *codeUnits, int32_t length,
-                                                 UChar32 codePoint,
-                                                 UConverterCallbackReason reason,
+                                                 UChar32 codePoint, UConverterCallbackReason reason,
                                                  UErrorCode *status);
 
 /* Context strings of the built-in callbacks (only the first character counts). */
 #define UCNV_SUB_STOP_ON_ILLEGAL "i" /* SKIP/SUBSTITUTE: act only on unassigned input */
 #define UCNV_SKIP_STOP_ON_ILLEGAL "i"
-#define UCNV_ESCAPE_JAVA "J"         /* \uXXXX per UTF-16 unit */
-#define UCNV_ESCAPE_C "C"            /* \uXXXX, \UXXXXXXXX; to Unicode \xXX */
-#define UCNV_ESCAPE_XML_DEC "D"      /* &#DDDD; */
-#define UCNV_ESCAPE_XML_HEX "X"      /* &#xXXXX; */
-#define UCNV_ESCAPE_UNICODE "U"      /* {U+XXXX} */
-#define UCNV_ESCAPE_CSS2 "S"         /* \XXXX followed by a space */
+#define UCNV_ESCAPE_JAVA "J"    /* \uXXXX per UTF-16 unit */
+#define UCNV_ESCAPE_C "C"       /* \uXXXX, \UXXXXXXXX; to Unicode \xXX */
+#define UCNV_ESCAPE_XML_DEC "D" /* &#DDDD; */
+#define UCNV_ESCAPE_XML_HEX "X" /* &#xXXXX; */
+#define UCNV_ESCAPE_UNICODE "U" /* {U+XXXX} */
+#define UCNV_ESCAPE_CSS2 "S"    /* \XXXX followed by a space */
 
 /* Buffer size for ucnv_safeClone that fits every converter type. */
 #define U_CNV_SAFECLONE_BUFFERSIZE 1024
@@ -260,8 +254,8 @@ U_CAPI UConverterType U_EXPORT2 ucnv_getType(const UConverter *converter);
 U_CAPI void U_EXPORT2 ucnv_getSubstChars(const UConverter *converter, char *subChars,
                                          int8_t *length, UErrorCode *status);
 /* length must lie between the charset's min and max bytes per character. */
-U_CAPI void U_EXPORT2 ucnv_setSubstChars(UConverter *converter, const char *subChars,
-                                         int8_t length, UErrorCode *status);
+U_CAPI void U_EXPORT2 ucnv_setSubstChars(UConverter *converter, const char *subChars, int8_t length,
+                                         UErrorCode *status);
 /* A UTF-16 substitution string (at most 32 bytes once converted; "" means
  * substitute nothing); fails and keeps the old one when the charset cannot
  * encode it. */
@@ -276,11 +270,9 @@ U_CAPI void U_EXPORT2 ucnv_getInvalidUChars(const UConverter *converter, UChar *
 U_CAPI void U_EXPORT2 ucnv_getToUCallBack(const UConverter *converter,
                                           UConverterToUCallback *action, const void **context);
 U_CAPI void U_EXPORT2 ucnv_getFromUCallBack(const UConverter *converter,
-                                            UConverterFromUCallback *action,
-                                            const void **context);
+                                            UConverterFromUCallback *action, const void **context);
 U_CAPI void U_EXPORT2 ucnv_setToUCallBack(UConverter *converter, UConverterToUCallback newAction,
-                                          const void *newContext,
-                                          UConverterToUCallback *oldAction,
+                                          const void *newContext, UConverterToUCallback *oldAction,
                                           const void **oldContext, UErrorCode *status);
 U_CAPI void U_EXPORT2 ucnv_setFromUCallBack(UConverter *converter,
                                             UConverterFromUCallback newAction,
@@ -332,8 +324,7 @@ U_CAPI int32_t U_EXPORT2 ucnv_fromAlgorithmic(UConverter *cnv, UConverterType al
                                               const char *source, int32_t sourceLength,
                                               UErrorCode *status);
 U_CAPI int32_t U_EXPORT2 ucnv_fromUChars(UConverter *cnv, char *dest, int32_t destCapacity,
-                                         const UChar *src, int32_t srcLength,
-                                         UErrorCode *status);
+                                         const UChar *src, int32_t srcLength, UErrorCode *status);
 U_CAPI int32_t U_EXPORT2 ucnv_toUChars(UConverter *cnv, UChar *dest, int32_t destCapacity,
                                        const char *src, int32_t srcLength, UErrorCode *status);
 /* Input units held in the converter between calls; -1 on error. */
@@ -380,42 +371,31 @@ U_CAPI void U_EXPORT2 ucnv_getUnicodeSet(const UConverter *converter, USet *set,
 U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_STOP(const void *context,
                                                 UConverterFromUnicodeArgs *args,
                                                 const UChar *codeUnits, int32_t length,
-                                                UChar32 codePoint,
-                                                UConverterCallbackReason reason,
+                                                UChar32 codePoint, UConverterCallbackReason reason,
                                                 UErrorCode *status);
 U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_STOP(const void *context, UConverterToUnicodeArgs *args,
                                               const char *codeUnits, int32_t length,
-                                              UConverterCallbackReason reason,
-                                              UErrorCode *status);
+                                              UConverterCallbackReason reason, UErrorCode *status);
 U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_SKIP(const void *context,
                                                 UConverterFromUnicodeArgs *args,
                                                 const UChar *codeUnits, int32_t length,
-                                                UChar32 codePoint,
-                                                UConverterCallbackReason reason,
+                                                UChar32 codePoint, UConverterCallbackReason reason,
                                                 UErrorCode *status);
 U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_SKIP(const void *context, UConverterToUnicodeArgs *args,
                                               const char *codeUnits, int32_t length,
-                                              UConverterCallbackReason reason,
-                                              UErrorCode *status);
-U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_SUBSTITUTE(const void *context,
-                                                      UConverterFromUnicodeArgs *args,
-                                                      const UChar *codeUnits, int32_t length,
-                                                      UChar32 codePoint,
-                                                      UConverterCallbackReason reason,
-                                                      UErrorCode *status);
+                                              UConverterCallbackReason reason, UErrorCode *status);
+U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_SUBSTITUTE(
+    const void *context, UConverterFromUnicodeArgs *args, const UChar *codeUnits, int32_t length,
+    UChar32 codePoint, UConverterCallbackReason reason, UErrorCode *status);
 U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_SUBSTITUTE(const void *context,
                                                     UConverterToUnicodeArgs *args,
                                                     const char *codeUnits, int32_t length,
                                                     UConverterCallbackReason reason,
                                                     UErrorCode *status);
-U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(const void *context,
-                                                  UConverterFromUnicodeArgs *args,
-                                                  const UChar *codeUnits, int32_t length,
-                                                  UChar32 codePoint,
-                                                  UConverterCallbackReason reason,
-                                                  UErrorCode *status);
-U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_ESCAPE(const void *context,
-                                                UConverterToUnicodeArgs *args,
+U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(
+    const void *context, UConverterFromUnicodeArgs *args, const UChar *codeUnits, int32_t length,
+    UChar32 codePoint, UConverterCallbackReason reason, UErrorCode *status);
+U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_ESCAPE(const void *context, UConverterToUnicodeArgs *args,
                                                 const char *codeUnits, int32_t length,
                                                 UConverterCallbackReason reason,
                                                 UErrorCode *status);
@@ -424,9 +404,9 @@ U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_ESCAPE(const void *context,
 U_CAPI void U_EXPORT2 ucnv_cbFromUWriteBytes(UConverterFromUnicodeArgs *args, const char *source,
                                              int32_t length, int32_t offsetIndex,
                                              UErrorCode *status);
-U_CAPI void U_EXPORT2 ucnv_cbFromUWriteUChars(UConverterFromUnicodeArgs *args,
-                                              const UChar **source, const UChar *sourceLimit,
-                                              int32_t offsetIndex, UErrorCode *status);
+U_CAPI void U_EXPORT2 ucnv_cbFromUWriteUChars(UConverterFromUnicodeArgs *args, const UChar **source,
+                                              const UChar *sourceLimit, int32_t offsetIndex,
+                                              UErrorCode *status);
 U_CAPI void U_EXPORT2 ucnv_cbFromUWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex,
                                            UErrorCode *status);
 U_CAPI void U_EXPORT2 ucnv_cbToUWriteUChars(UConverterToUnicodeArgs *args, const UChar *source,

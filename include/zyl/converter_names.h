@@ -63,8 +63,7 @@ U_CAPI uint16_t U_EXPORT2 ucnv_countAliases(const char *alias, UErrorCode *statu
 U_CAPI const char *U_EXPORT2 ucnv_getAlias(const char *alias, uint16_t n, UErrorCode *status);
 
 /* Fills aliases[0 .. ucnv_countAliases(alias)) with that list. */
-U_CAPI void U_EXPORT2 ucnv_getAliases(const char *alias, const char **aliases,
-                                      UErrorCode *status);
+U_CAPI void U_EXPORT2 ucnv_getAliases(const char *alias, const char **aliases, UErrorCode *status);
 
 /* The number of naming standards (the hidden all-names tag not counted); 0
  * without alias data. */
@@ -89,8 +88,7 @@ U_CAPI const char *U_EXPORT2 ucnv_getCanonicalName(const char *alias, const char
  * empty enumeration when the standard has no name for it. Close with
  * uenum_close. */
 U_CAPI UEnumeration *U_EXPORT2 ucnv_openStandardNames(const char *converterName,
-                                                      const char *standard,
-                                                      UErrorCode *status);
+                                                      const char *standard, UErrorCode *status);
 
 /* All canonical converter names in the table's order. Close with uenum_close. */
 U_CAPI UEnumeration *U_EXPORT2 ucnv_openAllNames(UErrorCode *status);

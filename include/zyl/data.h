@@ -52,13 +52,13 @@
 
 /* What an item says about itself (20 bytes as written). */
 typedef struct UDataInfo {
-    uint16_t size;          /* byte length of this record as written (20) */
+    uint16_t size; /* byte length of this record as written (20) */
     uint16_t reservedWord;
-    uint8_t isBigEndian;    /* 0 little-endian, 1 big-endian */
-    uint8_t charsetFamily;  /* 0 ASCII family, 1 EBCDIC family */
-    uint8_t sizeofUChar;    /* 2 */
+    uint8_t isBigEndian;   /* 0 little-endian, 1 big-endian */
+    uint8_t charsetFamily; /* 0 ASCII family, 1 EBCDIC family */
+    uint8_t sizeofUChar;   /* 2 */
     uint8_t reservedByte;
-    uint8_t dataFormat[4];  /* the format's four-byte identifier, e.g. "CmnD" */
+    uint8_t dataFormat[4]; /* the format's four-byte identifier, e.g. "CmnD" */
     uint8_t formatVersion[4];
     uint8_t dataVersion[4];
 } UDataInfo;
@@ -68,8 +68,8 @@ typedef struct UDataMemory UDataMemory;
 
 /* The requester's test of a candidate item: context is the caller's, type and
  * name are those of the request, info points at the candidate's record. */
-typedef UBool U_EXPORT2 UDataMemoryIsAcceptable(void *context, const char *type,
-                                                const char *name, const UDataInfo *info);
+typedef UBool U_EXPORT2 UDataMemoryIsAcceptable(void *context, const char *type, const char *name,
+                                                const UDataInfo *info);
 
 /* The arguments of udata_setFileAccess. */
 typedef enum UDataFileAccess {
@@ -93,10 +93,9 @@ U_CAPI UDataMemory *U_EXPORT2 udata_open(const char *path, const char *type, con
  * Returns a new record, or null with U_ILLEGAL_ARGUMENT_ERROR (no name, no
  * isAcceptable), U_FILE_ACCESS_ERROR (nothing found), U_INVALID_FORMAT_ERROR
  * (candidates found but rejected) or U_MEMORY_ALLOCATION_ERROR. */
-U_CAPI UDataMemory *U_EXPORT2 udata_openChoice(const char *path, const char *type,
-                                               const char *name,
-                                               UDataMemoryIsAcceptable *isAcceptable,
-                                               void *context, UErrorCode *status);
+U_CAPI UDataMemory *U_EXPORT2 udata_openChoice(const char *path, const char *type, const char *name,
+                                               UDataMemoryIsAcceptable *isAcceptable, void *context,
+                                               UErrorCode *status);
 
 /* Releases the item (and the file mapping it owns). Null does nothing. */
 U_CAPI void U_EXPORT2 udata_close(UDataMemory *pData);
@@ -155,8 +154,7 @@ typedef UBool U_EXPORT2 UDataPackageEntryFn(void *context, const char *entryName
  * validated and released again. fn may be null to count only. Returns the
  * number of entries, or 0 with U_FILE_ACCESS_ERROR (no such file) or
  * U_INVALID_FORMAT_ERROR (not a valid package). */
-U_CAPI int32_t U_EXPORT2 udata_enumPackageEntries(const char *packageFile,
-                                                  UDataPackageEntryFn *fn, void *context,
-                                                  UErrorCode *status);
+U_CAPI int32_t U_EXPORT2 udata_enumPackageEntries(const char *packageFile, UDataPackageEntryFn *fn,
+                                                  void *context, UErrorCode *status);
 
 #endif /* ZYL_DATA_H */

@@ -73,8 +73,7 @@ U_CAPI const char *U_EXPORT2 uenum_nextDefault(UEnumeration *en, int32_t *result
  * which must outlive it (it is neither copied nor owned). A negative count
  * or a null array with count > 0 yields null without an error. */
 U_CAPI UEnumeration *U_EXPORT2 uenum_openCharStringsEnumeration(const char *const strings[],
-                                                                int32_t count,
-                                                                UErrorCode *status);
+                                                                int32_t count, UErrorCode *status);
 
 #ifdef __cplusplus
 
@@ -140,8 +139,8 @@ U_NAMESPACE_END
 
 /* A UEnumeration over a StringEnumeration, which it adopts: uenum_close
  * deletes it. On failure the adopted object is deleted and null returned. */
-U_CAPI UEnumeration *U_EXPORT2 uenum_openStringEnumeration(
-    U_NAMESPACE_QUALIFIER StringEnumeration *adopted, UErrorCode *status);
+U_CAPI UEnumeration *U_EXPORT2
+uenum_openStringEnumeration(U_NAMESPACE_QUALIFIER StringEnumeration *adopted, UErrorCode *status);
 
 #endif /* __cplusplus */
 

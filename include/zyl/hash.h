@@ -131,8 +131,7 @@ U_CAPI void U_EXPORT2 uhash_close(UHashtable *hash);
 /* Each setter returns the previous function. */
 U_CAPI UHashFunction *U_EXPORT2 uhash_setKeyHasher(UHashtable *hash, UHashFunction *fn);
 U_CAPI UKeyComparator *U_EXPORT2 uhash_setKeyComparator(UHashtable *hash, UKeyComparator *fn);
-U_CAPI UValueComparator *U_EXPORT2 uhash_setValueComparator(UHashtable *hash,
-                                                            UValueComparator *fn);
+U_CAPI UValueComparator *U_EXPORT2 uhash_setValueComparator(UHashtable *hash, UValueComparator *fn);
 U_CAPI UObjectDeleter *U_EXPORT2 uhash_setKeyDeleter(UHashtable *hash, UObjectDeleter *fn);
 U_CAPI UObjectDeleter *U_EXPORT2 uhash_setValueDeleter(UHashtable *hash, UObjectDeleter *fn);
 /* Sets the water marks and rehashes at once when the count lies outside. */
@@ -145,8 +144,7 @@ U_CAPI int32_t U_EXPORT2 uhash_count(const UHashtable *hash);
  * value. On failure the key and value go to the deleters. */
 U_CAPI void *U_EXPORT2 uhash_put(UHashtable *hash, void *key, void *value, UErrorCode *status);
 U_CAPI void *U_EXPORT2 uhash_iput(UHashtable *hash, int32_t key, void *value, UErrorCode *status);
-U_CAPI int32_t U_EXPORT2 uhash_puti(UHashtable *hash, void *key, int32_t value,
-                                    UErrorCode *status);
+U_CAPI int32_t U_EXPORT2 uhash_puti(UHashtable *hash, void *key, int32_t value, UErrorCode *status);
 U_CAPI int32_t U_EXPORT2 uhash_iputi(UHashtable *hash, int32_t key, int32_t value,
                                      UErrorCode *status);
 
@@ -198,8 +196,7 @@ U_CAPI UBool U_EXPORT2 uhash_compareUnicodeString(const UHashTok key1, const UHa
 /* The same, ignoring case: the hash of the full case folding (default
  * options); case-insensitive equality. A null key hashes to 0. */
 U_CAPI int32_t U_EXPORT2 uhash_hashCaselessUnicodeString(const UHashTok key);
-U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1,
-                                                         const UHashTok key2);
+U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1, const UHashTok key2);
 /* Deletes a UnicodeString (any UObject, like uhash_deleteUVector). */
 U_CAPI void U_EXPORT2 uhash_deleteUnicodeString(void *obj);
 /* Deletes a Hashtable object. */
@@ -254,7 +251,7 @@ private:
     void init(UHashFunction *keyHash, UKeyComparator *keyComp, UValueComparator *valueComp,
               UErrorCode &status);
 
-    UHashtable *hash;    /* &hashObj, or null when initialisation failed */
+    UHashtable *hash; /* &hashObj, or null when initialisation failed */
     UHashtable hashObj;
 };
 

@@ -43,26 +43,26 @@ typedef enum ECleanupLibraryType {
  * before the data they use. */
 typedef enum ECleanupCommonType {
     UCLN_COMMON_START = -1,
-    UCLN_COMMON_STRINGPREP = 0,      /* profile cache */
-    UCLN_COMMON_BREAKITER_SERVICE,   /* break iterator services */
-    UCLN_COMMON_BREAK_ENGINES,       /* dictionary break engines */
-    UCLN_COMMON_SERVICE,             /* service registry, locale-utility caches */
-    UCLN_COMMON_RESOURCE_BUNDLES,    /* resource bundle cache */
-    UCLN_COMMON_LOCALE_CLASS,        /* default locale, available locales */
-    UCLN_COMMON_LOCALE_ID,           /* installed-locales list */
-    UCLN_COMMON_NORMALIZATION,       /* normalization data */
-    UCLN_COMMON_SET_INCLUSIONS,      /* property inclusion sets */
-    UCLN_COMMON_CHAR_NAMES,          /* character names data */
-    UCLN_COMMON_PROPERTY_NAMES,      /* property names data */
-    UCLN_COMMON_CHAR_PROPERTIES,     /* additional character properties */
+    UCLN_COMMON_STRINGPREP = 0,    /* profile cache */
+    UCLN_COMMON_BREAKITER_SERVICE, /* break iterator services */
+    UCLN_COMMON_BREAK_ENGINES,     /* dictionary break engines */
+    UCLN_COMMON_SERVICE,           /* service registry, locale-utility caches */
+    UCLN_COMMON_RESOURCE_BUNDLES,  /* resource bundle cache */
+    UCLN_COMMON_LOCALE_CLASS,      /* default locale, available locales */
+    UCLN_COMMON_LOCALE_ID,         /* installed-locales list */
+    UCLN_COMMON_NORMALIZATION,     /* normalization data */
+    UCLN_COMMON_SET_INCLUSIONS,    /* property inclusion sets */
+    UCLN_COMMON_CHAR_NAMES,        /* character names data */
+    UCLN_COMMON_PROPERTY_NAMES,    /* property names data */
+    UCLN_COMMON_CHAR_PROPERTIES,   /* additional character properties */
     UCLN_COMMON_RESERVED_12,
     UCLN_COMMON_RESERVED_13,
     UCLN_COMMON_RESERVED_14,
-    UCLN_COMMON_CONVERTERS,          /* shared-data cache, available converters */
-    UCLN_COMMON_CONVERTER_ALIASES,   /* alias table */
-    UCLN_COMMON_DATA_CACHES,         /* loaded data items and packages */
-    UCLN_COMMON_DATA_DIRECTORY,      /* the data directory */
-    UCLN_COMMON_COUNT /* 19: not a slot */
+    UCLN_COMMON_CONVERTERS,        /* shared-data cache, available converters */
+    UCLN_COMMON_CONVERTER_ALIASES, /* alias table */
+    UCLN_COMMON_DATA_CACHES,       /* loaded data items and packages */
+    UCLN_COMMON_DATA_DIRECTORY,    /* the data directory */
+    UCLN_COMMON_COUNT              /* 19: not a slot */
 } ECleanupCommonType;
 
 /* Library slots 0..5; any other type is ignored. */

@@ -23,13 +23,13 @@
 #include "zyl/status.h"
 
 typedef enum UNormalizationMode {
-    UNORM_NONE = 1,    /* no normalization: copy */
-    UNORM_NFD = 2,     /* canonical decomposition */
-    UNORM_NFKD = 3,    /* compatibility decomposition */
-    UNORM_NFC = 4,     /* canonical decomposition followed by canonical composition */
+    UNORM_NONE = 1, /* no normalization: copy */
+    UNORM_NFD = 2,  /* canonical decomposition */
+    UNORM_NFKD = 3, /* compatibility decomposition */
+    UNORM_NFC = 4,  /* canonical decomposition followed by canonical composition */
     UNORM_DEFAULT = UNORM_NFC,
-    UNORM_NFKC = 5,    /* compatibility decomposition followed by canonical composition */
-    UNORM_FCD = 6,     /* "fast C or D": canonically ordered without reordering across characters */
+    UNORM_NFKC = 5, /* compatibility decomposition followed by canonical composition */
+    UNORM_FCD = 6,  /* "fast C or D": canonically ordered without reordering across characters */
     UNORM_MODE_COUNT
 } UNormalizationMode;
 
@@ -43,13 +43,13 @@ typedef enum UNormalizationCheckResult {
  * points, which every algorithm treats as starters without decomposition
  * that never compose; several bits give the union of their sets. */
 enum {
-    UNORM_EXCLUDE_HANGUL = 0x01,      /* the Hangul syllables U+AC00..U+D7A3 */
-    UNORM_EXCLUDE_CJK_COMPAT = 0x02,  /* CJK compatibility ideographs that decompose */
-    UNORM_REPERTOIRE_3_2 = 0x20,      /* every code point not assigned in Unicode 3.2 */
+    UNORM_EXCLUDE_HANGUL = 0x01,     /* the Hangul syllables U+AC00..U+D7A3 */
+    UNORM_EXCLUDE_CJK_COMPAT = 0x02, /* CJK compatibility ideographs that decompose */
+    UNORM_REPERTOIRE_3_2 = 0x20,     /* every code point not assigned in Unicode 3.2 */
     UNORM_UNICODE_3_2 = UNORM_REPERTOIRE_3_2,
-    UNORM_EXCLUSION_MASK = 0x7f,      /* selector bits; 0x40 in them is an illegal argument */
-    UNORM_LEGACY_BLOCKING = 0x100,    /* older rule: a mark blocks only a mark of its own class */
-    UNORM_INTERNAL_COMPAT = 0x1000,   /* internal: compatibility composition */
+    UNORM_EXCLUSION_MASK = 0x7f,        /* selector bits; 0x40 in them is an illegal argument */
+    UNORM_LEGACY_BLOCKING = 0x100,      /* older rule: a mark blocks only a mark of its own class */
+    UNORM_INTERNAL_COMPAT = 0x1000,     /* internal: compatibility composition */
     UNORM_OPTIONS_CLEARED_MASK = 0x307f /* cleared from the caller's options at every entry */
 };
 
@@ -121,9 +121,11 @@ U_CAPI int32_t U_EXPORT2 unorm_concatenate(const UChar *left, int32_t leftLength
 U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheck(const UChar *src, int32_t srcLength,
                                                             UNormalizationMode mode,
                                                             UErrorCode *pErrorCode);
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheckWithOptions(
-    const UChar *src, int32_t srcLength, UNormalizationMode mode, int32_t options,
-    UErrorCode *pErrorCode);
+U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_quickCheckWithOptions(const UChar *src,
+                                                                       int32_t srcLength,
+                                                                       UNormalizationMode mode,
+                                                                       int32_t options,
+                                                                       UErrorCode *pErrorCode);
 
 /* Exact: resolves maybe by normalizing the doubtful parts. */
 U_CAPI UBool U_EXPORT2 unorm_isNormalized(const UChar *src, int32_t srcLength,
@@ -145,9 +147,8 @@ U_CAPI int32_t U_EXPORT2 unorm_next(UCharIterator *src, UChar *dest, int32_t des
                                     UNormalizationMode mode, int32_t options, UBool doNormalize,
                                     UBool *pNeededToNormalize, UErrorCode *pErrorCode);
 U_CAPI int32_t U_EXPORT2 unorm_previous(UCharIterator *src, UChar *dest, int32_t destCapacity,
-                                        UNormalizationMode mode, int32_t options,
-                                        UBool doNormalize, UBool *pNeededToNormalize,
-                                        UErrorCode *pErrorCode);
+                                        UNormalizationMode mode, int32_t options, UBool doNormalize,
+                                        UBool *pNeededToNormalize, UErrorCode *pErrorCode);
 
 /* ---- Per-code-point queries ------------------------------------------- */
 
@@ -196,8 +197,7 @@ U_CAPI void U_EXPORT2 unorm_addPropertyStarts(const USetSink *sa, UErrorCode *pE
 /* ---- Property queries of the property layer --------------------------- */
 
 /* NF*_Quick_Check of c for mode 2..5 (NFD, NFKD, NFC, NFKC); yes for other modes. */
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_getQuickCheck(UChar32 c,
-                                                               UNormalizationMode mode);
+U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_getQuickCheck(UChar32 c, UNormalizationMode mode);
 
 /* (lead combining class << 8) | trail combining class of c's canonical decomposition. */
 U_CAPI uint16_t U_EXPORT2 unorm_getFCD16(UChar32 c);

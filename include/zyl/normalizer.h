@@ -62,8 +62,7 @@ typedef UNormalizingIterator UNormIterator;
  * A null string or a length below -1: U_ILLEGAL_ARGUMENT_ERROR and 0.
  */
 U_CAPI int32_t U_EXPORT2 unorm_compare(const UChar *s1, int32_t length1, const UChar *s2,
-                                       int32_t length2, uint32_t options,
-                                       UErrorCode *pErrorCode);
+                                       int32_t length2, uint32_t options, UErrorCode *pErrorCode);
 
 /*
  * Opens a normalizing iterator record, in the given memory when the record
@@ -134,8 +133,8 @@ public:
                                                 UErrorCode &status);
     static UBool isNormalized(const UnicodeString &src, UNormalizationMode mode,
                               UErrorCode &status);
-    static UBool isNormalized(const UnicodeString &src, UNormalizationMode mode,
-                              int32_t options, UErrorCode &status);
+    static UBool isNormalized(const UnicodeString &src, UNormalizationMode mode, int32_t options,
+                              UErrorCode &status);
     /* unorm_compare of the two strings. */
     static int32_t compare(const UnicodeString &s1, const UnicodeString &s2, uint32_t options,
                            UErrorCode &status);
@@ -155,7 +154,7 @@ public:
 
     /* Same mode, options, text and iteration state. */
     UBool operator==(const Normalizer &that) const;
-    inline UBool operator!=(const Normalizer &that) const { return (UBool)!operator==(that); }
+    inline UBool operator!=(const Normalizer &that) const { return (UBool) !operator==(that); }
     /* A new copy; null when memory runs out. */
     Normalizer *clone() const;
     int32_t hashCode() const;
@@ -192,11 +191,11 @@ private:
 
     UNormalizationMode fUMode;
     int32_t fOptions;
-    UCharIterator *text;   /* over an owned CharacterIterator; null without memory */
-    int32_t currentIndex;  /* chunk start in the text */
-    int32_t nextIndex;     /* chunk limit in the text */
-    UnicodeString buffer;  /* the normalized chunk */
-    int32_t bufferPos;     /* where the next code point to return begins */
+    UCharIterator *text;  /* over an owned CharacterIterator; null without memory */
+    int32_t currentIndex; /* chunk start in the text */
+    int32_t nextIndex;    /* chunk limit in the text */
+    UnicodeString buffer; /* the normalized chunk */
+    int32_t bufferPos;    /* where the next code point to return begins */
 };
 
 U_NAMESPACE_END

@@ -49,18 +49,18 @@ protected:
 U_NAMESPACE_END
 
 /* Declares getStaticClassID and getDynamicClassID in a concrete class. */
-#define ZYL_DECLARE_CLASS_ID                                     \
-    static UClassID U_EXPORT2 getStaticClassID();                \
+#define ZYL_DECLARE_CLASS_ID                      \
+    static UClassID U_EXPORT2 getStaticClassID(); \
     virtual UClassID getDynamicClassID() const override
 
 /* Defines them for ClassName in a source file. */
-#define ZYL_DEFINE_CLASS_ID(ClassName)                           \
-    UClassID U_EXPORT2 ClassName::getStaticClassID() {           \
-        static char classID = 0;                                 \
-        return (UClassID) & classID;                             \
-    }                                                            \
-    UClassID ClassName::getDynamicClassID() const {              \
-        return ClassName::getStaticClassID();                    \
+#define ZYL_DEFINE_CLASS_ID(ClassName)                 \
+    UClassID U_EXPORT2 ClassName::getStaticClassID() { \
+        static char classID = 0;                       \
+        return (UClassID)&classID;                     \
+    }                                                  \
+    UClassID ClassName::getDynamicClassID() const {    \
+        return ClassName::getStaticClassID();          \
     }
 
 #endif /* __cplusplus */

@@ -96,10 +96,9 @@ typedef int8_t UBool;
 #define U_CHARSET_FAMILY U_ASCII_FAMILY
 
 /* Pointer limit for a length counted from base, used with "unlimited" sizes. */
-#define U_MAX_PTR(base) \
-    ((void *)(((char *)(base) + 0x7fffffffu) > (char *)(base) \
-                  ? ((char *)(base) + 0x7fffffffu) \
-                  : (char *)(uintptr_t)-1))
+#define U_MAX_PTR(base)                                                                        \
+    ((void *)(((char *)(base) + 0x7fffffffu) > (char *)(base) ? ((char *)(base) + 0x7fffffffu) \
+                                                              : (char *)(uintptr_t)-1))
 
 /* Build-time wrapper around a string literal used as a UChar array. */
 #ifdef __cplusplus

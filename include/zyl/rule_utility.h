@@ -68,15 +68,12 @@ public:
                                           const UnicodeString &pattern, int32_t *parsedInts);
     /* A decimal, 0x/0X hexadecimal or 0-octal integer; 0 with pos unmoved when the value
      * would not grow with every digit. */
-    static int32_t U_EXPORT2 parseInteger(const UnicodeString &rule, int32_t &pos,
-                                          int32_t limit);
+    static int32_t U_EXPORT2 parseInteger(const UnicodeString &rule, int32_t &pos, int32_t limit);
     /* An unsigned number of u_digit digits in radix; -1 when there is none or it does
      * not fit into 31 bits. */
-    static int32_t U_EXPORT2 parseNumber(const UnicodeString &text, int32_t &pos,
-                                         int8_t radix);
+    static int32_t U_EXPORT2 parseNumber(const UnicodeString &text, int32_t &pos, int8_t radix);
     /* The longest identifier (an ID start, then ID parts) at pos; empty when none. */
-    static UnicodeString U_EXPORT2 parseUnicodeIdentifier(const UnicodeString &str,
-                                                          int32_t &pos);
+    static UnicodeString U_EXPORT2 parseUnicodeIdentifier(const UnicodeString &str, int32_t &pos);
     /* Appends c to rule text, quoting what needs it through quoteBuf; c = -1 (with
      * isLiteral) flushes the quote buffer. */
     static void U_EXPORT2 appendToRule(UnicodeString &rule, UChar32 c, UBool isLiteral,

@@ -42,9 +42,9 @@ enum { USET_SERIALIZED_STATIC_ARRAY_CAPACITY = 8 };
 
 /* A read-only view of a serialized set; caller-owned, owns no memory. */
 typedef struct USetSerialRecord {
-    const uint16_t *array;  /* the boundary units after the header */
-    int32_t bmpLength;      /* one-unit BMP boundaries at the start of array */
-    int32_t length;         /* all units of array */
+    const uint16_t *array; /* the boundary units after the header */
+    int32_t bmpLength;     /* one-unit BMP boundaries at the start of array */
+    int32_t length;        /* all units of array */
     uint16_t staticArray[USET_SERIALIZED_STATIC_ARRAY_CAPACITY];
 } USetSerialRecord;
 
@@ -185,9 +185,8 @@ U_CAPI USet *U_EXPORT2 uset_openPatternOptions(const UChar *pattern, int32_t pat
                                                uint32_t options, UErrorCode *ec);
 /* Replaces the set with the set of the pattern that starts at index 0; returns the index
  * after it (0 on an incoming failure or a null status). */
-U_CAPI int32_t U_EXPORT2 uset_applyPattern(USet *set, const UChar *pattern,
-                                           int32_t patternLength, uint32_t options,
-                                           UErrorCode *status);
+U_CAPI int32_t U_EXPORT2 uset_applyPattern(USet *set, const UChar *pattern, int32_t patternLength,
+                                           uint32_t options, UErrorCode *status);
 /* All code points with that value of a binary, enumerated or category-mask property. */
 U_CAPI void U_EXPORT2 uset_applyIntPropertyValue(USet *set, UProperty prop, int32_t value,
                                                  UErrorCode *ec);

@@ -174,8 +174,12 @@ typedef enum UErrorCode {
 } UErrorCode;
 
 #ifdef __cplusplus
-static inline UBool U_SUCCESS(UErrorCode code) { return (UBool)(code <= U_ZERO_ERROR); }
-static inline UBool U_FAILURE(UErrorCode code) { return (UBool)(code > U_ZERO_ERROR); }
+static inline UBool U_SUCCESS(UErrorCode code) {
+    return (UBool)(code <= U_ZERO_ERROR);
+}
+static inline UBool U_FAILURE(UErrorCode code) {
+    return (UBool)(code > U_ZERO_ERROR);
+}
 #else
 #define U_SUCCESS(x) ((x) <= U_ZERO_ERROR)
 #define U_FAILURE(x) ((x) > U_ZERO_ERROR)

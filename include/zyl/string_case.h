@@ -43,7 +43,7 @@
 
 /* Titlecasing options. */
 #ifndef U_TITLE_NO_LOWERCASE
-#define U_TITLE_NO_LOWERCASE 0x100        /* leave the rest of each word as it is */
+#define U_TITLE_NO_LOWERCASE 0x100 /* leave the rest of each word as it is */
 #endif
 #ifndef U_TITLE_NO_BREAK_ADJUSTMENT
 #define U_TITLE_NO_BREAK_ADJUSTMENT 0x200 /* titlecase the first unit even if uncased */
@@ -107,8 +107,7 @@ U_CAPI int32_t U_EXPORT2 u_strToTitle(UChar *dest, int32_t destCapacity, const U
                                       int32_t srcLength, UBreakIterator *titleIter,
                                       const char *locale, UErrorCode *pErrorCode);
 U_CAPI int32_t U_EXPORT2 u_strFoldCase(UChar *dest, int32_t destCapacity, const UChar *src,
-                                       int32_t srcLength, uint32_t options,
-                                       UErrorCode *pErrorCode);
+                                       int32_t srcLength, uint32_t options, UErrorCode *pErrorCode);
 
 /* ---- Case-insensitive comparison (of the full case foldings) ----
  * Results are negative, 0 or positive: a difference of code units. */
@@ -140,10 +139,8 @@ U_CAPI void U_EXPORT2 ucasemap_close(UCaseMap *csm);
 /* The locale ID as set (or only its language when the ID is 32 chars or longer). */
 U_CAPI const char *U_EXPORT2 ucasemap_getLocale(const UCaseMap *csm);
 U_CAPI uint32_t U_EXPORT2 ucasemap_getOptions(const UCaseMap *csm);
-U_CAPI void U_EXPORT2 ucasemap_setLocale(UCaseMap *csm, const char *locale,
-                                         UErrorCode *pErrorCode);
-U_CAPI void U_EXPORT2 ucasemap_setOptions(UCaseMap *csm, uint32_t options,
-                                          UErrorCode *pErrorCode);
+U_CAPI void U_EXPORT2 ucasemap_setLocale(UCaseMap *csm, const char *locale, UErrorCode *pErrorCode);
+U_CAPI void U_EXPORT2 ucasemap_setOptions(UCaseMap *csm, uint32_t options, UErrorCode *pErrorCode);
 /* The titlecasing iterator: always null for now; setting a non-null one is
  * U_UNSUPPORTED_ERROR and the caller keeps it. */
 U_CAPI const UBreakIterator *U_EXPORT2 ucasemap_getBreakIterator(const UCaseMap *csm);
@@ -156,12 +153,12 @@ U_CAPI int32_t U_EXPORT2 ucasemap_toTitle(UCaseMap *csm, UChar *dest, int32_t de
 
 /* UTF-8 (lengths in bytes; srcLength -1: NUL-terminated). Source and
  * destination must not overlap (U_ILLEGAL_ARGUMENT_ERROR). */
-U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToLower(const UCaseMap *csm, char *dest,
-                                              int32_t destCapacity, const char *src,
-                                              int32_t srcLength, UErrorCode *pErrorCode);
-U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToUpper(const UCaseMap *csm, char *dest,
-                                              int32_t destCapacity, const char *src,
-                                              int32_t srcLength, UErrorCode *pErrorCode);
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToLower(const UCaseMap *csm, char *dest, int32_t destCapacity,
+                                              const char *src, int32_t srcLength,
+                                              UErrorCode *pErrorCode);
+U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToUpper(const UCaseMap *csm, char *dest, int32_t destCapacity,
+                                              const char *src, int32_t srcLength,
+                                              UErrorCode *pErrorCode);
 /* U_UNSUPPORTED_ERROR for now (nothing written). */
 U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToTitle(UCaseMap *csm, char *dest, int32_t destCapacity,
                                               const char *src, int32_t srcLength,

@@ -133,8 +133,7 @@ U_CAPI int32_t U_EXPORT2 u_strncmp(const UChar *ucs1, const UChar *ucs2, int32_t
 U_CAPI int32_t U_EXPORT2 u_memcmp(const UChar *buf1, const UChar *buf2, int32_t count);
 U_CAPI int32_t U_EXPORT2 u_strcmpCodePointOrder(const UChar *s1, const UChar *s2);
 U_CAPI int32_t U_EXPORT2 u_strncmpCodePointOrder(const UChar *s1, const UChar *s2, int32_t n);
-U_CAPI int32_t U_EXPORT2 u_memcmpCodePointOrder(const UChar *s1, const UChar *s2,
-                                                int32_t count);
+U_CAPI int32_t U_EXPORT2 u_memcmpCodePointOrder(const UChar *s1, const UChar *s2, int32_t count);
 U_CAPI int32_t U_EXPORT2 u_strCompare(const UChar *s1, int32_t length1, const UChar *s2,
                                       int32_t length2, UBool codePointOrder);
 U_CAPI int32_t U_EXPORT2 u_strCompareIter(UCharIterator *iter1, UCharIterator *iter2,
@@ -147,8 +146,8 @@ typedef UChar(U_EXPORT2 *UNESCAPE_CHAR_AT)(int32_t offset, void *context);
 
 /* Decodes the escape whose first character (after the backslash) is at *offset.
  * Returns the code point and advances *offset, or -1 with *offset unchanged. */
-U_CAPI UChar32 U_EXPORT2 u_unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset,
-                                      int32_t length, void *context);
+U_CAPI UChar32 U_EXPORT2 u_unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset, int32_t length,
+                                      void *context);
 /* Unescapes an invariant-character string; returns the full length, 0 on a
  * malformed escape (with an empty destination). */
 U_CAPI int32_t U_EXPORT2 u_unescape(const char *src, UChar *dest, int32_t destCapacity);
@@ -175,36 +174,30 @@ U_CAPI char *U_EXPORT2 u_austrncpy(char *dst, const UChar *src, int32_t n);
 U_CAPI char *U_EXPORT2 u_strToUTF8(char *dest, int32_t destCapacity, int32_t *pDestLength,
                                    const UChar *src, int32_t srcLength, UErrorCode *pErrorCode);
 U_CAPI UChar *U_EXPORT2 u_strFromUTF8(UChar *dest, int32_t destCapacity, int32_t *pDestLength,
-                                      const char *src, int32_t srcLength,
-                                      UErrorCode *pErrorCode);
+                                      const char *src, int32_t srcLength, UErrorCode *pErrorCode);
 /* subchar >= 0 replaces each unpaired surrogate / ill-formed sequence and counts
  * it in *pNumSubstitutions; subchar < 0 makes them U_INVALID_CHAR_FOUND. */
-U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity,
-                                          int32_t *pDestLength, const UChar *src,
-                                          int32_t srcLength, UChar32 subchar,
+U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity, int32_t *pDestLength,
+                                          const UChar *src, int32_t srcLength, UChar32 subchar,
                                           int32_t *pNumSubstitutions, UErrorCode *pErrorCode);
 U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
                                              int32_t *pDestLength, const char *src,
                                              int32_t srcLength, UChar32 subchar,
-                                             int32_t *pNumSubstitutions,
-                                             UErrorCode *pErrorCode);
+                                             int32_t *pNumSubstitutions, UErrorCode *pErrorCode);
 /* For input known to be well-formed UTF-8: no validation. */
 U_CAPI UChar *U_EXPORT2 u_strFromUTF8Lenient(UChar *dest, int32_t destCapacity,
                                              int32_t *pDestLength, const char *src,
                                              int32_t srcLength, UErrorCode *pErrorCode);
-U_CAPI UChar32 *U_EXPORT2 u_strToUTF32(UChar32 *dest, int32_t destCapacity,
-                                       int32_t *pDestLength, const UChar *src,
-                                       int32_t srcLength, UErrorCode *pErrorCode);
+U_CAPI UChar32 *U_EXPORT2 u_strToUTF32(UChar32 *dest, int32_t destCapacity, int32_t *pDestLength,
+                                       const UChar *src, int32_t srcLength, UErrorCode *pErrorCode);
 U_CAPI UChar *U_EXPORT2 u_strFromUTF32(UChar *dest, int32_t destCapacity, int32_t *pDestLength,
                                        const UChar32 *src, int32_t srcLength,
                                        UErrorCode *pErrorCode);
 /* wchar_t is UTF-32 here: the same rules as u_strToUTF32 / u_strFromUTF32. */
-U_CAPI wchar_t *U_EXPORT2 u_strToWCS(wchar_t *dest, int32_t destCapacity,
-                                     int32_t *pDestLength, const UChar *src,
-                                     int32_t srcLength, UErrorCode *pErrorCode);
+U_CAPI wchar_t *U_EXPORT2 u_strToWCS(wchar_t *dest, int32_t destCapacity, int32_t *pDestLength,
+                                     const UChar *src, int32_t srcLength, UErrorCode *pErrorCode);
 U_CAPI UChar *U_EXPORT2 u_strFromWCS(UChar *dest, int32_t destCapacity, int32_t *pDestLength,
-                                     const wchar_t *src, int32_t srcLength,
-                                     UErrorCode *pErrorCode);
+                                     const wchar_t *src, int32_t srcLength, UErrorCode *pErrorCode);
 
 /* ---- Destination termination (returns length) ---- */
 
@@ -214,8 +207,8 @@ U_CAPI int32_t U_EXPORT2 u_terminateUChars(UChar *dest, int32_t destCapacity, in
                                            UErrorCode *pErrorCode);
 U_CAPI int32_t U_EXPORT2 u_terminateWChars(wchar_t *dest, int32_t destCapacity, int32_t length,
                                            UErrorCode *pErrorCode);
-U_CAPI int32_t U_EXPORT2 u_terminateUChar32s(UChar32 *dest, int32_t destCapacity,
-                                             int32_t length, UErrorCode *pErrorCode);
+U_CAPI int32_t U_EXPORT2 u_terminateUChar32s(UChar32 *dest, int32_t destCapacity, int32_t length,
+                                             UErrorCode *pErrorCode);
 
 /* ---- Growing a buffer that starts in a caller's fixed array ---- */
 
@@ -224,8 +217,7 @@ U_CAPI int32_t U_EXPORT2 u_terminateUChar32s(UChar32 *dest, int32_t destCapacity
  * *pBuffer becomes null and *pCapacity 0. Returns whether it succeeded. */
 typedef UBool U_EXPORT2 UGrowBuffer(void *context, UChar **pBuffer, int32_t *pCapacity,
                                     int32_t reqCapacity, int32_t length);
-U_CAPI UBool U_EXPORT2 u_growBufferFromStatic(void *context, UChar **pBuffer,
-                                              int32_t *pCapacity, int32_t reqCapacity,
-                                              int32_t length);
+U_CAPI UBool U_EXPORT2 u_growBufferFromStatic(void *context, UChar **pBuffer, int32_t *pCapacity,
+                                              int32_t reqCapacity, int32_t length);
 
 #endif /* ZYL_STRING_FUNCTIONS_H */

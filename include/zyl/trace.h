@@ -67,9 +67,9 @@ typedef enum UTraceFunctionNumber {
 
 /* The value type of utrace_exit: a value kind, optionally with a status. */
 typedef enum UTraceExitVal {
-    UTRACE_EXITV_NONE = 0,   /* no value */
-    UTRACE_EXITV_I32 = 1,    /* an int32 value */
-    UTRACE_EXITV_PTR = 2,    /* a pointer value (with UTRACE_EXITV_STATUS only) */
+    UTRACE_EXITV_NONE = 0, /* no value */
+    UTRACE_EXITV_I32 = 1,  /* an int32 value */
+    UTRACE_EXITV_PTR = 2,  /* a pointer value (with UTRACE_EXITV_STATUS only) */
     UTRACE_EXITV_MASK = 0xf,
     UTRACE_EXITV_STATUS = 0x10 /* then a UErrorCode */
 } UTraceExitVal;
@@ -85,8 +85,8 @@ typedef void U_EXPORT2 UTraceData(const void *context, int32_t fnNumber, int32_t
 U_CAPI void U_EXPORT2 utrace_setFunctions(const void *context, UTraceEntry *e, UTraceExit *x,
                                           UTraceData *d);
 /* Returns the stored context and hooks; null out-pointers are skipped. */
-U_CAPI void U_EXPORT2 utrace_getFunctions(const void **context, UTraceEntry **e,
-                                          UTraceExit **x, UTraceData **d);
+U_CAPI void U_EXPORT2 utrace_getFunctions(const void **context, UTraceEntry **e, UTraceExit **x,
+                                          UTraceData **d);
 
 /* Stores the level clamped to -1..9. The level is 0 at load, -1 after u_cleanup. */
 U_CAPI void U_EXPORT2 utrace_setLevel(int32_t traceLevel);

@@ -151,20 +151,25 @@ U_CAPI void U_EXPORT2 utrie_enum(const UTrie *trie, UTrieEnumValue *enumValue,
 
 /* Value at data block index[i] for in-block position c & 31. */
 #define UTRIE_GET_RAW_(trie, data, i, c) \
-    ((data)[((int32_t)((trie)->index[(i)]) << UTRIE_INDEX_SHIFT) + ((c) & UTRIE_MASK)])
+    ((data)[((int32_t)((trie)->index[(i)]) << UTRIE_INDEX_SHIFT) + ((c)&UTRIE_MASK)])
 
 /* A BMP code unit c16 (lead surrogate code units use the lead-unit area). */
-#define UTRIE_GET16_FROM_LEAD(trie, c16) UTRIE_GET_RAW_(trie, (trie)->index, (c16) >> UTRIE_SHIFT, c16)
-#define UTRIE_GET32_FROM_LEAD(trie, c16) UTRIE_GET_RAW_(trie, (trie)->data32, (c16) >> UTRIE_SHIFT, c16)
+#define UTRIE_GET16_FROM_LEAD(trie, c16) \
+    UTRIE_GET_RAW_(trie, (trie)->index, (c16) >> UTRIE_SHIFT, c16)
+#define UTRIE_GET32_FROM_LEAD(trie, c16) \
+    UTRIE_GET_RAW_(trie, (trie)->data32, (c16) >> UTRIE_SHIFT, c16)
 
 /* A BMP code point c16 (lead surrogate code points use entries 2048..2079). */
 #define UTRIE_BMP_INDEX_(c16) \
-    (((c16) >> UTRIE_SHIFT) + (((c16) & 0xfc00) == 0xd800 ? UTRIE_LEAD_INDEX_DISP : 0))
-#define UTRIE_GET16_FROM_BMP(trie, c16) UTRIE_GET_RAW_(trie, (trie)->index, UTRIE_BMP_INDEX_(c16), c16)
-#define UTRIE_GET32_FROM_BMP(trie, c16) UTRIE_GET_RAW_(trie, (trie)->data32, UTRIE_BMP_INDEX_(c16), c16)
+    (((c16) >> UTRIE_SHIFT) + (((c16)&0xfc00) == 0xd800 ? UTRIE_LEAD_INDEX_DISP : 0))
+#define UTRIE_GET16_FROM_BMP(trie, c16) \
+    UTRIE_GET_RAW_(trie, (trie)->index, UTRIE_BMP_INDEX_(c16), c16)
+#define UTRIE_GET32_FROM_BMP(trie, c16) \
+    UTRIE_GET_RAW_(trie, (trie)->data32, UTRIE_BMP_INDEX_(c16), c16)
 
 /* With isLatin1Linear, U+0000..U+00FF (c) read directly after the initial-value block. */
-#define UTRIE_GET16_LATIN1(trie, c) ((trie)->index[(trie)->indexLength + UTRIE_DATA_BLOCK_LENGTH + (c)])
+#define UTRIE_GET16_LATIN1(trie, c) \
+    ((trie)->index[(trie)->indexLength + UTRIE_DATA_BLOCK_LENGTH + (c)])
 #define UTRIE_GET32_LATIN1(trie, c) ((trie)->data32[UTRIE_DATA_BLOCK_LENGTH + (c)])
 
 /* Whether a folding offset names 32 index entries inside the index. */
@@ -173,9 +178,9 @@ U_CAPI void U_EXPORT2 utrie_enum(const UTrie *trie, UTrieEnumValue *enumValue,
 
 /* The trail unit c2 (only its low 10 bits count) at a folding offset > 0. */
 #define UTRIE_GET16_FROM_OFFSET_TRAIL(trie, offset, c2) \
-    UTRIE_GET_RAW_(trie, (trie)->index, (offset) + (((c2) & 0x3ff) >> UTRIE_SHIFT), c2)
+    UTRIE_GET_RAW_(trie, (trie)->index, (offset) + (((c2)&0x3ff) >> UTRIE_SHIFT), c2)
 #define UTRIE_GET32_FROM_OFFSET_TRAIL(trie, offset, c2) \
-    UTRIE_GET_RAW_(trie, (trie)->data32, (offset) + (((c2) & 0x3ff) >> UTRIE_SHIFT), c2)
+    UTRIE_GET_RAW_(trie, (trie)->data32, (offset) + (((c2)&0x3ff) >> UTRIE_SHIFT), c2)
 
 #ifdef __cplusplus
 /* Inline functions behind the macros; usable directly from C++. */
@@ -224,19 +229,19 @@ static inline uint32_t utrie_lookup32(const UTrie *trie, UChar32 c) {
  * src), sets c (and c2 to the trail unit of a pair, else 0) and its value.
  * An unpaired surrogate gets the value of the code unit itself.
  */
-#define UTRIE_NEXT_(trie, get_lead, get_pair, src, limit, c, c2, result) \
-    do { \
-        (c) = *(src)++; \
-        if (((c) & 0xfc00) != 0xd800) { \
-            (c2) = 0; \
-            (result) = get_lead(trie, c); \
+#define UTRIE_NEXT_(trie, get_lead, get_pair, src, limit, c, c2, result)       \
+    do {                                                                       \
+        (c) = *(src)++;                                                        \
+        if (((c)&0xfc00) != 0xd800) {                                          \
+            (c2) = 0;                                                          \
+            (result) = get_lead(trie, c);                                      \
         } else if ((src) != (limit) && (((c2) = *(src)) & 0xfc00) == 0xdc00) { \
-            ++(src); \
-            (result) = get_pair(trie, c, c2); \
-        } else { \
-            (c2) = 0; \
-            (result) = get_lead(trie, c); \
-        } \
+            ++(src);                                                           \
+            (result) = get_pair(trie, c, c2);                                  \
+        } else {                                                               \
+            (c2) = 0;                                                          \
+            (result) = get_lead(trie, c);                                      \
+        }                                                                      \
     } while (0)
 #define UTRIE_NEXT16(trie, src, limit, c, c2, result) \
     UTRIE_NEXT_(trie, UTRIE_GET16_FROM_LEAD, utrie_lookup16FromPair, src, limit, c, c2, result)
@@ -248,17 +253,17 @@ static inline uint32_t utrie_lookup32(const UTrie *trie, UChar32 c) {
  * sets c to its first unit (a lead unit for a pair), c2 to the trail unit of a
  * pair (else 0) and its value.
  */
-#define UTRIE_PREVIOUS_(trie, get_lead, get_pair, start, src, c, c2, result) \
-    do { \
-        (c) = *--(src); \
-        if (((c) & 0xfc00) == 0xdc00 && (src) != (start) && ((*((src) - 1)) & 0xfc00) == 0xd800) { \
-            (c2) = (c); \
-            (c) = *--(src); \
-            (result) = get_pair(trie, c, c2); \
-        } else { \
-            (c2) = 0; \
-            (result) = get_lead(trie, c); \
-        } \
+#define UTRIE_PREVIOUS_(trie, get_lead, get_pair, start, src, c, c2, result)                   \
+    do {                                                                                       \
+        (c) = *--(src);                                                                        \
+        if (((c)&0xfc00) == 0xdc00 && (src) != (start) && ((*((src)-1)) & 0xfc00) == 0xd800) { \
+            (c2) = (c);                                                                        \
+            (c) = *--(src);                                                                    \
+            (result) = get_pair(trie, c, c2);                                                  \
+        } else {                                                                               \
+            (c2) = 0;                                                                          \
+            (result) = get_lead(trie, c);                                                      \
+        }                                                                                      \
     } while (0)
 #define UTRIE_PREVIOUS16(trie, start, src, c, c2, result) \
     UTRIE_PREVIOUS_(trie, UTRIE_GET16_FROM_LEAD, utrie_lookup16FromPair, start, src, c, c2, result)
@@ -299,7 +304,7 @@ typedef UTrieBuilder UNewTrie;
  * other than the initial value, else 0.
  */
 typedef uint32_t U_CALLCONV UTrieBuilderGetFoldedValue(UTrieBuilder *trie, UChar32 start,
-                                                      int32_t offset);
+                                                       int32_t offset);
 typedef UTrieBuilderGetFoldedValue UNewTrieGetFoldedValue;
 
 /*

@@ -15,11 +15,7 @@
 #ifdef __cplusplus
 
 /* How far a matcher matched: none, up to the end of the text (incremental), or fully. */
-enum UMatchDegree {
-    U_MISMATCH = 0,
-    U_PARTIAL_MATCH = 1,
-    U_MATCH = 2
-};
+enum UMatchDegree { U_MISMATCH = 0, U_PARTIAL_MATCH = 1, U_MATCH = 2 };
 
 U_NAMESPACE_BEGIN
 

@@ -174,8 +174,8 @@ public:
     inline int8_t compare(int32_t start, int32_t length, const UChar *srcChars) const {
         return doCompare(start, length, srcChars, 0, length);
     }
-    inline int8_t compare(int32_t start, int32_t length, const UChar *srcChars,
-                          int32_t srcStart, int32_t srcLength) const {
+    inline int8_t compare(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
+                          int32_t srcLength) const {
         return doCompare(start, length, srcChars, srcStart, srcLength);
     }
     inline int8_t compareBetween(int32_t start, int32_t limit, const UnicodeString &srcText,
@@ -192,9 +192,8 @@ public:
                                         const UnicodeString &srcText) const {
         return doCompareCodePointOrder(start, length, srcText, 0, srcText.length());
     }
-    inline int8_t compareCodePointOrder(int32_t start, int32_t length,
-                                        const UnicodeString &srcText, int32_t srcStart,
-                                        int32_t srcLength) const {
+    inline int8_t compareCodePointOrder(int32_t start, int32_t length, const UnicodeString &srcText,
+                                        int32_t srcStart, int32_t srcLength) const {
         return doCompareCodePointOrder(start, length, srcText, srcStart, srcLength);
     }
     inline int8_t compareCodePointOrder(const UChar *srcChars, int32_t srcLength) const {
@@ -241,10 +240,8 @@ public:
         return doCaseCompare(start, length, srcChars, srcStart, srcLength, options);
     }
     inline int8_t caseCompareBetween(int32_t start, int32_t limit, const UnicodeString &srcText,
-                                     int32_t srcStart, int32_t srcLimit,
-                                     uint32_t options) const {
-        return doCaseCompare(start, limit - start, srcText, srcStart, srcLimit - srcStart,
-                             options);
+                                     int32_t srcStart, int32_t srcLimit, uint32_t options) const {
+        return doCaseCompare(start, limit - start, srcText, srcStart, srcLimit - srcStart, options);
     }
 
     UBool operator==(const UnicodeString &text) const;
@@ -275,8 +272,7 @@ public:
     int32_t indexOf(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength,
                     int32_t start, int32_t length) const;
     int32_t indexOf(const UChar *srcChars, int32_t srcLength, int32_t start) const;
-    int32_t indexOf(const UChar *srcChars, int32_t srcLength, int32_t start,
-                    int32_t length) const;
+    int32_t indexOf(const UChar *srcChars, int32_t srcLength, int32_t start, int32_t length) const;
     int32_t indexOf(const UChar *srcChars, int32_t srcStart, int32_t srcLength, int32_t start,
                     int32_t length) const;
     int32_t indexOf(UChar c) const;
@@ -294,8 +290,8 @@ public:
     int32_t lastIndexOf(const UChar *srcChars, int32_t srcLength, int32_t start) const;
     int32_t lastIndexOf(const UChar *srcChars, int32_t srcLength, int32_t start,
                         int32_t length) const;
-    int32_t lastIndexOf(const UChar *srcChars, int32_t srcStart, int32_t srcLength,
-                        int32_t start, int32_t length) const;
+    int32_t lastIndexOf(const UChar *srcChars, int32_t srcStart, int32_t srcLength, int32_t start,
+                        int32_t length) const;
     int32_t lastIndexOf(UChar c) const;
     int32_t lastIndexOf(UChar32 c) const;
     int32_t lastIndexOf(UChar c, int32_t start) const;
@@ -308,10 +304,9 @@ public:
     UnicodeString &replace(int32_t start, int32_t length, const UnicodeString &srcText);
     UnicodeString &replace(int32_t start, int32_t length, const UnicodeString &srcText,
                            int32_t srcStart, int32_t srcLength);
-    UnicodeString &replace(int32_t start, int32_t length, const UChar *srcChars,
+    UnicodeString &replace(int32_t start, int32_t length, const UChar *srcChars, int32_t srcLength);
+    UnicodeString &replace(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
                            int32_t srcLength);
-    UnicodeString &replace(int32_t start, int32_t length, const UChar *srcChars,
-                           int32_t srcStart, int32_t srcLength);
     UnicodeString &replace(int32_t start, int32_t length, UChar srcChar);
     /* A value that is not a code point encodes as nothing: the range goes. */
     UnicodeString &replace(int32_t start, int32_t length, UChar32 srcChar);
@@ -324,9 +319,8 @@ public:
     UnicodeString &findAndReplace(int32_t start, int32_t length, const UnicodeString &oldText,
                                   const UnicodeString &newText);
     UnicodeString &findAndReplace(int32_t start, int32_t length, const UnicodeString &oldText,
-                                  int32_t oldStart, int32_t oldLength,
-                                  const UnicodeString &newText, int32_t newStart,
-                                  int32_t newLength);
+                                  int32_t oldStart, int32_t oldLength, const UnicodeString &newText,
+                                  int32_t newStart, int32_t newLength);
 
     UnicodeString &append(const UnicodeString &srcText);
     UnicodeString &append(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength);
@@ -394,8 +388,7 @@ public:
     void extractBetween(int32_t start, int32_t limit, UChar *dst, int32_t dstStart = 0) const;
     /* Replaces all of target with the pinned range. */
     void extract(int32_t start, int32_t length, UnicodeString &target) const;
-    virtual void extractBetween(int32_t start, int32_t limit,
-                                UnicodeString &target) const override;
+    virtual void extractBetween(int32_t start, int32_t limit, UnicodeString &target) const override;
     /* The range as invariant characters (others become NUL bytes); returns
      * the range length; writes nothing unless the whole range fits. */
     int32_t extract(int32_t start, int32_t length, char *target, int32_t targetCapacity,
@@ -406,8 +399,7 @@ public:
                     const char *codepage = nullptr) const;
     int32_t extract(int32_t start, int32_t length, char *target, const char *codepage) const;
     /* The whole string with the caller's converter (null: the default one). */
-    int32_t extract(char *dest, int32_t destCapacity, UConverter *cnv,
-                    UErrorCode &errorCode) const;
+    int32_t extract(char *dest, int32_t destCapacity, UConverter *cnv, UErrorCode &errorCode) const;
 
     /* ---- Escapes ---- */
 
@@ -434,11 +426,7 @@ protected:
     virtual UChar32 getChar32At(int32_t offset) const override;
 
 private:
-    enum {
-        US_STACKBUF_SIZE = 15,
-        kInvalidUChar = 0xffff,
-        kGrowSize = 128
-    };
+    enum { US_STACKBUF_SIZE = 15, kInvalidUChar = 0xffff, kGrowSize = 128 };
     /* Storage flag bits and the values the flags byte takes. */
     enum {
         kIsBogus = 0x01,
@@ -452,8 +440,8 @@ private:
         kWritableAlias = 0
     };
 
-    int8_t doCompare(int32_t start, int32_t length, const UnicodeString &srcText,
-                     int32_t srcStart, int32_t srcLength) const;
+    int8_t doCompare(int32_t start, int32_t length, const UnicodeString &srcText, int32_t srcStart,
+                     int32_t srcLength) const;
     int8_t doCompare(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
                      int32_t srcLength) const;
     int8_t doCompareCodePointOrder(int32_t start, int32_t length, const UnicodeString &srcText,
@@ -462,8 +450,8 @@ private:
                                    int32_t srcStart, int32_t srcLength) const;
     int8_t doCaseCompare(int32_t start, int32_t length, const UnicodeString &srcText,
                          int32_t srcStart, int32_t srcLength, uint32_t options) const;
-    int8_t doCaseCompare(int32_t start, int32_t length, const UChar *srcChars,
-                         int32_t srcStart, int32_t srcLength, uint32_t options) const;
+    int8_t doCaseCompare(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
+                         int32_t srcLength, uint32_t options) const;
     UnicodeString &caseMap(int32_t kind, const char *locale, uint32_t options);
     int32_t doIndexOf(UChar c, int32_t start, int32_t length) const;
     int32_t doIndexOf(UChar32 c, int32_t start, int32_t length) const;
@@ -472,8 +460,8 @@ private:
     void doExtract(int32_t start, int32_t length, UChar *dst, int32_t dstStart) const;
     UnicodeString &doReplace(int32_t start, int32_t length, const UnicodeString &srcText,
                              int32_t srcStart, int32_t srcLength);
-    UnicodeString &doReplace(int32_t start, int32_t length, const UChar *srcChars,
-                             int32_t srcStart, int32_t srcLength);
+    UnicodeString &doReplace(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
+                             int32_t srcLength);
     UnicodeString &doReverse(int32_t start, int32_t length);
     int32_t doHashCode() const;
     UnicodeString &copyFrom(const UnicodeString &src, UBool fastCopy);
@@ -506,8 +494,8 @@ private:
                              UBool doCopyArray = TRUE, int32_t **pBufferToDelete = nullptr,
                              UBool forceClone = FALSE);
 
-    int8_t fShortLength;  /* 0..127, or -1: the length is in fFields.fLength */
-    uint8_t fFlags;       /* storage bits above */
+    int8_t fShortLength; /* 0..127, or -1: the length is in fFields.fLength */
+    uint8_t fFlags;      /* storage bits above */
     union StackBufferOrFields {
         UChar fStackBuffer[US_STACKBUF_SIZE];
         struct {
@@ -574,7 +562,7 @@ inline void UnicodeString::unBogus() {
 }
 
 inline UBool UnicodeString::isWritable() const {
-    return (UBool)!(fFlags & (kOpenGetBuffer | kIsBogus));
+    return (UBool) !(fFlags & (kOpenGetBuffer | kIsBogus));
 }
 
 /* s1 followed by s2. */

@@ -55,25 +55,24 @@ typedef struct UText UText;
 
 /* Provider properties (bit values in UText.providerProperties). */
 enum {
-    UTEXT_PROVIDER_LENGTH_IS_EXPENSIVE = 1,  /* bit value 2: length not known yet */
-    UTEXT_PROVIDER_STABLE_CHUNKS = 2,        /* bit value 4 */
-    UTEXT_PROVIDER_WRITABLE = 3,             /* bit value 8 */
-    UTEXT_PROVIDER_HAS_META_DATA = 4,        /* bit value 16 */
-    UTEXT_PROVIDER_OWNS_TEXT = 5             /* bit value 32: close releases the context */
+    UTEXT_PROVIDER_LENGTH_IS_EXPENSIVE = 1, /* bit value 2: length not known yet */
+    UTEXT_PROVIDER_STABLE_CHUNKS = 2,       /* bit value 4 */
+    UTEXT_PROVIDER_WRITABLE = 3,            /* bit value 8 */
+    UTEXT_PROVIDER_HAS_META_DATA = 4,       /* bit value 16 */
+    UTEXT_PROVIDER_OWNS_TEXT = 5            /* bit value 32: close releases the context */
 };
 
 /* Allocation flags (UText.flags). */
 enum {
-    UTEXT_HEAP_ALLOCATED = 1,        /* the record itself came from the library */
-    UTEXT_EXTRA_HEAP_ALLOCATED = 2,  /* the extra storage is a separate allocation */
+    UTEXT_HEAP_ALLOCATED = 1,       /* the record itself came from the library */
+    UTEXT_EXTRA_HEAP_ALLOCATED = 2, /* the extra storage is a separate allocation */
     UTEXT_OPEN = 4
 };
 
 enum { UTEXT_MAGIC = 0x345ad82c };
 
 /* Provider function slots. */
-typedef UText *U_EXPORT2 UTextClone(UText *dest, const UText *src, UBool deep,
-                                    UErrorCode *status);
+typedef UText *U_EXPORT2 UTextClone(UText *dest, const UText *src, UBool deep, UErrorCode *status);
 typedef int64_t U_EXPORT2 UTextNativeLength(UText *ut);
 typedef UBool U_EXPORT2 UTextAccess(UText *ut, int64_t nativeIndex, UBool forward);
 typedef int32_t U_EXPORT2 UTextExtract(UText *ut, int64_t nativeStart, int64_t nativeLimit,
@@ -107,36 +106,38 @@ typedef struct UTextFunctionTable {
 
 /* 144 bytes on a 64-bit platform. */
 struct UText {
-    uint32_t magic;                 /* UTEXT_MAGIC in every valid record */
-    int32_t flags;                  /* allocation flags */
-    int32_t providerProperties;     /* bit set of 1 << UTEXT_PROVIDER_* */
-    int32_t sizeOfStruct;           /* size of the record as created */
-    int64_t chunkNativeLimit;       /* native index just after the chunk */
-    int32_t extraSize;              /* bytes of extra storage */
-    int32_t nativeIndexingLimit;    /* offsets up to this map to native by addition */
-    int64_t chunkNativeStart;       /* native index of the chunk's first unit */
-    int32_t chunkOffset;            /* current position in the chunk */
-    int32_t chunkLength;            /* UTF-16 units in the chunk */
+    uint32_t magic;              /* UTEXT_MAGIC in every valid record */
+    int32_t flags;               /* allocation flags */
+    int32_t providerProperties;  /* bit set of 1 << UTEXT_PROVIDER_* */
+    int32_t sizeOfStruct;        /* size of the record as created */
+    int64_t chunkNativeLimit;    /* native index just after the chunk */
+    int32_t extraSize;           /* bytes of extra storage */
+    int32_t nativeIndexingLimit; /* offsets up to this map to native by addition */
+    int64_t chunkNativeStart;    /* native index of the chunk's first unit */
+    int32_t chunkOffset;         /* current position in the chunk */
+    int32_t chunkLength;         /* UTF-16 units in the chunk */
     const UChar *chunkContents;
     const UTextFunctionTable *pFuncs;
-    void *pExtra;                   /* provider scratch space */
-    const void *context;            /* the text */
-    const void *p;                  /* provider use */
+    void *pExtra;        /* provider scratch space */
+    const void *context; /* the text */
+    const void *p;       /* provider use */
     const void *q;
     const void *r;
-    void *privP;                    /* reserved */
-    int64_t a;                      /* provider use */
+    void *privP; /* reserved */
+    int64_t a;   /* provider use */
     int32_t b;
     int32_t c;
-    int64_t privA;                  /* reserved */
+    int64_t privA; /* reserved */
     int32_t privB;
     int32_t privC;
 };
 
 /* A caller-declared record must start out as this template. */
-#define UTEXT_INITIALIZER \
-    { UTEXT_MAGIC, 0, 0, (int32_t)sizeof(UText), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, \
-      0, 0, 0, 0, 0, 0 }
+#define UTEXT_INITIALIZER                                                                          \
+    {                                                                                              \
+        UTEXT_MAGIC, 0, 0, (int32_t)sizeof(UText), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, \
+            0, 0, 0, 0                                                                             \
+    }
 
 /* ---- Life cycle ---- */
 
@@ -157,8 +158,9 @@ U_CAPI UText *U_EXPORT2 utext_openUChars(UText *ut, const UChar *s, int64_t leng
 U_CAPI UText *U_EXPORT2 utext_openUnicodeString(UText *ut, U_NAMESPACE_QUALIFIER UnicodeString *s,
                                                 UErrorCode *status);
 /* A UnicodeString, read-only. */
-U_CAPI UText *U_EXPORT2 utext_openConstUnicodeString(
-    UText *ut, const U_NAMESPACE_QUALIFIER UnicodeString *s, UErrorCode *status);
+U_CAPI UText *U_EXPORT2 utext_openConstUnicodeString(UText *ut,
+                                                     const U_NAMESPACE_QUALIFIER UnicodeString *s,
+                                                     UErrorCode *status);
 /* Any Replaceable, writable. */
 U_CAPI UText *U_EXPORT2 utext_openReplaceable(UText *ut, U_NAMESPACE_QUALIFIER Replaceable *rep,
                                               UErrorCode *status);
@@ -215,33 +217,31 @@ U_CAPI void U_EXPORT2 utext_copy(UText *ut, int64_t nativeStart, int64_t nativeL
 
 /* ---- Fast access over the chunk; each falls back to the function ---- */
 
-#define UTEXT_NEXT32(ut) \
-    ((ut)->chunkOffset < (ut)->chunkLength && \
-             ((ut)->chunkContents)[(ut)->chunkOffset] < 0xd800 \
-         ? ((ut)->chunkContents)[((ut)->chunkOffset)++] \
+#define UTEXT_NEXT32(ut)                                                                        \
+    ((ut)->chunkOffset < (ut)->chunkLength && ((ut)->chunkContents)[(ut)->chunkOffset] < 0xd800 \
+         ? ((ut)->chunkContents)[((ut)->chunkOffset)++]                                         \
          : utext_next32(ut))
 
-#define UTEXT_PREVIOUS32(ut) \
+#define UTEXT_PREVIOUS32(ut)                                                      \
     ((ut)->chunkOffset > 0 && (ut)->chunkContents[(ut)->chunkOffset - 1] < 0xd800 \
-         ? (ut)->chunkContents[--((ut)->chunkOffset)] \
+         ? (ut)->chunkContents[--((ut)->chunkOffset)]                             \
          : utext_previous32(ut))
 
-#define UTEXT_GETNATIVEINDEX(ut) \
-    ((ut)->chunkOffset <= (ut)->nativeIndexingLimit \
-         ? (ut)->chunkNativeStart + (ut)->chunkOffset \
-         : (ut)->pFuncs->mapOffsetToNative(ut))
+#define UTEXT_GETNATIVEINDEX(ut)                                                                 \
+    ((ut)->chunkOffset <= (ut)->nativeIndexingLimit ? (ut)->chunkNativeStart + (ut)->chunkOffset \
+                                                    : (ut)->pFuncs->mapOffsetToNative(ut))
 
 /* Inside the plainly indexed part of the chunk and not on a trail surrogate:
  * set the offset directly. */
-#define UTEXT_SETNATIVEINDEX(ut, ix) \
-    do { \
-        int64_t __offset = (ix) - (ut)->chunkNativeStart; \
+#define UTEXT_SETNATIVEINDEX(ut, ix)                                          \
+    do {                                                                      \
+        int64_t __offset = (ix) - (ut)->chunkNativeStart;                     \
         if (__offset >= 0 && __offset < (int64_t)(ut)->nativeIndexingLimit && \
-            (ut)->chunkContents[__offset] < 0xdc00) { \
-            (ut)->chunkOffset = (int32_t)__offset; \
-        } else { \
-            utext_setNativeIndex((ut), (ix)); \
-        } \
+            (ut)->chunkContents[__offset] < 0xdc00) {                         \
+            (ut)->chunkOffset = (int32_t)__offset;                            \
+        } else {                                                              \
+            utext_setNativeIndex((ut), (ix));                                 \
+        }                                                                     \
     } while (0)
 
 #endif

@@ -35,8 +35,7 @@ public:
     explicit UVector(UErrorCode &status);
     UVector(int32_t initialCapacity, UErrorCode &status);
     UVector(UObjectDeleter *d, UElementsAreEqual *c, UErrorCode &status);
-    UVector(UObjectDeleter *d, UElementsAreEqual *c, int32_t initialCapacity,
-            UErrorCode &status);
+    UVector(UObjectDeleter *d, UElementsAreEqual *c, int32_t initialCapacity, UErrorCode &status);
     virtual ~UVector();
 
     UVector(const UVector &) = delete;

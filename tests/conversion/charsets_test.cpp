@@ -45,7 +45,9 @@ struct MapFile {
     std::vector<Entry> entries;
 };
 
-std::string hex(const Bytes &b) { return zyltest::hexBytes(b); }
+std::string hex(const Bytes &b) {
+    return zyltest::hexBytes(b);
+}
 using zyltest::hexU;
 
 Bytes unhex(const std::string &s) {
@@ -55,7 +57,9 @@ Bytes unhex(const std::string &s) {
     return b;
 }
 
-void appendUtf16(UString &s, uint32_t c) { s += zyltest::fromCodePoint((UChar32)c); }
+void appendUtf16(UString &s, uint32_t c) {
+    s += zyltest::fromCodePoint((UChar32)c);
+}
 
 std::vector<std::string> tableNames() {
     std::vector<std::string> names;
@@ -128,7 +132,9 @@ struct Converter {
             ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &ec);
         }
     }
-    ~Converter() { if (cnv) ucnv_close(cnv); }
+    ~Converter() {
+        if (cnv) ucnv_close(cnv);
+    }
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
 
@@ -153,7 +159,9 @@ struct Converter {
     }
 };
 
-bool isPrivateUse(uint32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000; }
+bool isPrivateUse(uint32_t c) {
+    return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+}
 
 // Loads every table's map; skips when the tables are not in the package yet.
 class CharsetTables : public ::testing::Test {
@@ -189,22 +197,38 @@ TEST_F(CharsetTables, ListAndMapsAgree) {
 // The names the algorithmic converters, LMBCS and the default converter open,
 // and the tables whose 5C is a currency sign.
 TEST_F(CharsetTables, NamesOpenedByOtherConvertersResolve) {
-    struct Row { const char *name, *table; bool ambiguous; };
+    struct Row {
+        const char *name, *table;
+        bool ambiguous;
+    };
     const Row rows[] = {
-        {"ISO8859_7", "ISO-8859-7", false},       {"Shift-JIS", "Shift_JIS", false},
-        {"jisx-212", "jisx-212", false},          {"orv-5478", "orv-5478", false},
-        {"ksc_5601", "ksc_5601", false},          {"orv-949", "orv-949_P110-1999", true},
+        {"ISO8859_7", "ISO-8859-7", false},
+        {"Shift-JIS", "Shift_JIS", false},
+        {"jisx-212", "jisx-212", false},
+        {"orv-5478", "orv-5478", false},
+        {"ksc_5601", "ksc_5601", false},
+        {"orv-949", "orv-949_P110-1999", true},
         {"zyl-internal-25546", "zyl-internal-25546", false},
-        {"iso-ir-165", "iso-ir-165", false},      {"cns-11643-1992", "cns-11643-1992", false},
-        {"GBK", "GBK", false},                    {"lmb-excp", "lmb-excp", false},
-        {"orv-850", "orv-850", false},            {"orv-851", "orv-851", false},
-        {"orv-852", "orv-852", false},            {"windows-874", "windows-874", false},
-        {"windows-932", "windows-932", false},    {"windows-936", "GBK", false},
-        {"windows-949", "windows-949", false},    {"windows-950", "windows-950", false},
-        {"windows-1250", "windows-1250", false},  {"windows-1258", "windows-1258", false},
-        {"MS_Kanji", "Shift_JIS", false},         {"cp943", "orv-943_P130-1999", true},
-        {"GB18030", "gb18030", false},            {"EUC-CN", "GB2312", false},
-        {"UHC", "windows-949", false},            {"ebcdic-cp-us", "orv-37", false},
+        {"iso-ir-165", "iso-ir-165", false},
+        {"cns-11643-1992", "cns-11643-1992", false},
+        {"GBK", "GBK", false},
+        {"lmb-excp", "lmb-excp", false},
+        {"orv-850", "orv-850", false},
+        {"orv-851", "orv-851", false},
+        {"orv-852", "orv-852", false},
+        {"windows-874", "windows-874", false},
+        {"windows-932", "windows-932", false},
+        {"windows-936", "GBK", false},
+        {"windows-949", "windows-949", false},
+        {"windows-950", "windows-950", false},
+        {"windows-1250", "windows-1250", false},
+        {"windows-1258", "windows-1258", false},
+        {"MS_Kanji", "Shift_JIS", false},
+        {"cp943", "orv-943_P130-1999", true},
+        {"GB18030", "gb18030", false},
+        {"EUC-CN", "GB2312", false},
+        {"UHC", "windows-949", false},
+        {"ebcdic-cp-us", "orv-37", false},
     };
     for (const Row &r : rows) {
         Converter c(r.name, false, false);
@@ -288,15 +312,24 @@ TEST_F(CharsetTables, UnmappedInputIsSubstituted) {
 
 // The public vendor tables: our tables agree with every mapping they list,
 // except where glibc (our source) differs from the vendor.
-struct VendorTable { const char *table, *file; };
+struct VendorTable {
+    const char *table, *file;
+};
 const VendorTable kVendorTables[] = {
-    {"ISO-8859-2", "ISO8859/8859-2.TXT"},   {"ISO-8859-3", "ISO8859/8859-3.TXT"},
-    {"ISO-8859-4", "ISO8859/8859-4.TXT"},   {"ISO-8859-5", "ISO8859/8859-5.TXT"},
-    {"ISO-8859-6", "ISO8859/8859-6.TXT"},   {"ISO-8859-7", "ISO8859/8859-7.TXT"},
-    {"ISO-8859-8", "ISO8859/8859-8.TXT"},   {"ISO-8859-9", "ISO8859/8859-9.TXT"},
-    {"ISO-8859-10", "ISO8859/8859-10.TXT"}, {"ISO-8859-11", "ISO8859/8859-11.TXT"},
-    {"ISO-8859-13", "ISO8859/8859-13.TXT"}, {"ISO-8859-14", "ISO8859/8859-14.TXT"},
-    {"ISO-8859-15", "ISO8859/8859-15.TXT"}, {"ISO-8859-16", "ISO8859/8859-16.TXT"},
+    {"ISO-8859-2", "ISO8859/8859-2.TXT"},
+    {"ISO-8859-3", "ISO8859/8859-3.TXT"},
+    {"ISO-8859-4", "ISO8859/8859-4.TXT"},
+    {"ISO-8859-5", "ISO8859/8859-5.TXT"},
+    {"ISO-8859-6", "ISO8859/8859-6.TXT"},
+    {"ISO-8859-7", "ISO8859/8859-7.TXT"},
+    {"ISO-8859-8", "ISO8859/8859-8.TXT"},
+    {"ISO-8859-9", "ISO8859/8859-9.TXT"},
+    {"ISO-8859-10", "ISO8859/8859-10.TXT"},
+    {"ISO-8859-11", "ISO8859/8859-11.TXT"},
+    {"ISO-8859-13", "ISO8859/8859-13.TXT"},
+    {"ISO-8859-14", "ISO8859/8859-14.TXT"},
+    {"ISO-8859-15", "ISO8859/8859-15.TXT"},
+    {"ISO-8859-16", "ISO8859/8859-16.TXT"},
     {"windows-874", "VENDORS/MICSFT/WINDOWS/CP874.TXT"},
     {"windows-1250", "VENDORS/MICSFT/WINDOWS/CP1250.TXT"},
     {"windows-1251", "VENDORS/MICSFT/WINDOWS/CP1251.TXT"},
@@ -311,27 +344,43 @@ const VendorTable kVendorTables[] = {
     {"GBK", "VENDORS/MICSFT/WINDOWS/CP936.TXT"},
     {"windows-949", "VENDORS/MICSFT/WINDOWS/CP949.TXT"},
     {"windows-950", "VENDORS/MICSFT/WINDOWS/CP950.TXT"},
-    {"orv-437", "VENDORS/MICSFT/PC/CP437.TXT"}, {"orv-737", "VENDORS/MICSFT/PC/CP737.TXT"},
-    {"orv-775", "VENDORS/MICSFT/PC/CP775.TXT"}, {"orv-850", "VENDORS/MICSFT/PC/CP850.TXT"},
-    {"orv-852", "VENDORS/MICSFT/PC/CP852.TXT"}, {"orv-855", "VENDORS/MICSFT/PC/CP855.TXT"},
-    {"orv-857", "VENDORS/MICSFT/PC/CP857.TXT"}, {"orv-860", "VENDORS/MICSFT/PC/CP860.TXT"},
-    {"orv-861", "VENDORS/MICSFT/PC/CP861.TXT"}, {"orv-862", "VENDORS/MICSFT/PC/CP862.TXT"},
-    {"orv-863", "VENDORS/MICSFT/PC/CP863.TXT"}, {"orv-864", "VENDORS/MICSFT/PC/CP864.TXT"},
-    {"orv-865", "VENDORS/MICSFT/PC/CP865.TXT"}, {"orv-866", "VENDORS/MICSFT/PC/CP866.TXT"},
+    {"orv-437", "VENDORS/MICSFT/PC/CP437.TXT"},
+    {"orv-737", "VENDORS/MICSFT/PC/CP737.TXT"},
+    {"orv-775", "VENDORS/MICSFT/PC/CP775.TXT"},
+    {"orv-850", "VENDORS/MICSFT/PC/CP850.TXT"},
+    {"orv-852", "VENDORS/MICSFT/PC/CP852.TXT"},
+    {"orv-855", "VENDORS/MICSFT/PC/CP855.TXT"},
+    {"orv-857", "VENDORS/MICSFT/PC/CP857.TXT"},
+    {"orv-860", "VENDORS/MICSFT/PC/CP860.TXT"},
+    {"orv-861", "VENDORS/MICSFT/PC/CP861.TXT"},
+    {"orv-862", "VENDORS/MICSFT/PC/CP862.TXT"},
+    {"orv-863", "VENDORS/MICSFT/PC/CP863.TXT"},
+    {"orv-864", "VENDORS/MICSFT/PC/CP864.TXT"},
+    {"orv-865", "VENDORS/MICSFT/PC/CP865.TXT"},
+    {"orv-866", "VENDORS/MICSFT/PC/CP866.TXT"},
     {"orv-869", "VENDORS/MICSFT/PC/CP869.TXT"},
-    {"orv-37", "VENDORS/MICSFT/EBCDIC/CP037.TXT"}, {"orv-500", "VENDORS/MICSFT/EBCDIC/CP500.TXT"},
+    {"orv-37", "VENDORS/MICSFT/EBCDIC/CP037.TXT"},
+    {"orv-500", "VENDORS/MICSFT/EBCDIC/CP500.TXT"},
     {"orv-875", "VENDORS/MICSFT/EBCDIC/CP875.TXT"},
     {"orv-1026", "VENDORS/MICSFT/EBCDIC/CP1026.TXT"},
-    {"mac-roman", "VENDORS/APPLE/ROMAN.TXT"}, {"mac-centraleurope", "VENDORS/APPLE/CENTEURO.TXT"},
-    {"mac-cyrillic", "VENDORS/APPLE/CYRILLIC.TXT"}, {"mac-icelandic", "VENDORS/APPLE/ICELAND.TXT"},
-    {"mac-ukrainian", "VENDORS/APPLE/UKRAINE.TXT"}, {"mac-greek", "VENDORS/APPLE/GREEK.TXT"},
-    {"mac-turkish", "VENDORS/APPLE/TURKISH.TXT"}, {"mac-croatian", "VENDORS/APPLE/CROATIAN.TXT"},
-    {"mac-romanian", "VENDORS/APPLE/ROMANIAN.TXT"}, {"mac-arabic", "VENDORS/APPLE/ARABIC.TXT"},
-    {"mac-hebrew", "VENDORS/APPLE/HEBREW.TXT"}, {"mac-thai", "VENDORS/APPLE/THAI.TXT"},
+    {"mac-roman", "VENDORS/APPLE/ROMAN.TXT"},
+    {"mac-centraleurope", "VENDORS/APPLE/CENTEURO.TXT"},
+    {"mac-cyrillic", "VENDORS/APPLE/CYRILLIC.TXT"},
+    {"mac-icelandic", "VENDORS/APPLE/ICELAND.TXT"},
+    {"mac-ukrainian", "VENDORS/APPLE/UKRAINE.TXT"},
+    {"mac-greek", "VENDORS/APPLE/GREEK.TXT"},
+    {"mac-turkish", "VENDORS/APPLE/TURKISH.TXT"},
+    {"mac-croatian", "VENDORS/APPLE/CROATIAN.TXT"},
+    {"mac-romanian", "VENDORS/APPLE/ROMANIAN.TXT"},
+    {"mac-arabic", "VENDORS/APPLE/ARABIC.TXT"},
+    {"mac-hebrew", "VENDORS/APPLE/HEBREW.TXT"},
+    {"mac-thai", "VENDORS/APPLE/THAI.TXT"},
 };
 
 // Bytes whose vendor mapping differs from ours; "" = unmapped in our table.
-struct KnownDifference { const char *table, *bytes, *vendor, *ours, *why; };
+struct KnownDifference {
+    const char *table, *bytes, *vendor, *ours, *why;
+};
 const KnownDifference kKnownDifferences[] = {
     {"orv-875", "6A", "007C", "", "glibc IBM875 leaves 6A unassigned"},
     {"orv-875", "74", "00A0", "2207", "glibc IBM875 has NABLA at 74 (IBM's older code page)"},
@@ -357,7 +406,8 @@ const KnownDifference kKnownDifferences[] = {
     {"mac-icelandic", "DC", "00D0", "0110", "glibc MAC-IS: D WITH STROKE, not ETH"},
     {"mac-icelandic", "DD", "00F0", "0111", "glibc MAC-IS: d with stroke, not eth"},
     {"mac-icelandic", "E0", "00FD", "2021", "glibc MAC-IS is the older Icelandic table"},
-    {"mac-icelandic", "F0", "F8FF", "E01E", "glibc puts the Apple logo at another private-use point"},
+    {"mac-icelandic", "F0", "F8FF", "E01E",
+     "glibc puts the Apple logo at another private-use point"},
     {"mac-icelandic", "F6", "02C6", "", "glibc MAC-IS leaves F6 unassigned"},
     {"mac-icelandic", "F7", "02DC", "", "glibc MAC-IS leaves F7 unassigned"},
 };
@@ -372,7 +422,11 @@ TEST_F(CharsetTables, AgreesWithVendorTables) {
         ASSERT_TRUE(in) << v.file;
         Converter c(v.table, true, false);
         ASSERT_NE(c.cnv, nullptr) << v.table;
-        struct Row { Bytes bytes; UString text; bool decodeOnly; };
+        struct Row {
+            Bytes bytes;
+            UString text;
+            bool decodeOnly;
+        };
         std::vector<Row> rows;
         std::map<UString, int> uses;
         for (std::string line; std::getline(in, line);) {
@@ -409,8 +463,8 @@ TEST_F(CharsetTables, AgreesWithVendorTables) {
         }
     }
     for (const KnownDifference &d : kKnownDifferences)
-        EXPECT_TRUE(seen.count({d.table, d.bytes})) << "no longer differs: " << d.table << " "
-                                                    << d.bytes;
+        EXPECT_TRUE(seen.count({d.table, d.bytes}))
+            << "no longer differs: " << d.table << " " << d.bytes;
 }
 
 // Streaming in random chunks, across multi-byte characters, equals one-shot.
@@ -446,8 +500,8 @@ TEST_F(CharsetTables, StreamingInRandomChunksEqualsOneShot) {
             const UChar *limit = std::min(srcEnd, src + 1 + rng() % 7);
             char buf[64];
             char *out = buf;
-            ucnv_fromUnicode(c.cnv, &out, buf + sizeof buf, &src, limit, nullptr,
-                             limit == srcEnd, &ec);
+            ucnv_fromUnicode(c.cnv, &out, buf + sizeof buf, &src, limit, nullptr, limit == srcEnd,
+                             &ec);
             ASSERT_TRUE(U_SUCCESS(ec)) << name << ": " << u_errorName(ec);
             chunked.append(buf, out);
         }
@@ -486,21 +540,36 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
     };
     const Case cases[] = {
         {"dups inline 0 1a\n"
-         "    U+0041 41\n    U+00C5 41\n"  // two code points on 41: the first stays
+         "    U+0041 41\n    U+00C5 41\n"   // two code points on 41: the first stays
          "    U+0042 42\n    U+0042 43\n",  // two byte sequences for U+0042
-         "dups", false, 0, {"U+0041 41", "U+00C5 41 >", "U+0042 42", "U+0042 43 <", "bytes 1 1"}},
-        {"missing charmap:NO-SUCH-CHARMAP 0 1a\n", "missing", false, 1,
+         "dups",
+         false,
+         0,
+         {"U+0041 41", "U+00C5 41 >", "U+0042 42", "U+0042 43 <", "bytes 1 1"}},
+        {"missing charmap:NO-SUCH-CHARMAP 0 1a\n",
+         "missing",
+         false,
+         1,
          {"missing source for missing"}},
-        {"bad inline 0 1a no-such-option\n    U+0041 41\n", "bad", false, 1,
+        {"bad inline 0 1a no-such-option\n    U+0041 41\n",
+         "bad",
+         false,
+         1,
          {"list.txt:1: unknown option 'no-such-option'"}},
         {"bad inline 0 1a\n    U+D800 41\n", "bad", false, 1, {"list.txt:2: malformed mapping"}},
         {"dups inline 0 1a\n    U+0041 41\n", "other", false, 1, {"no table other"}},
         // 5C is the won sign; ASCII's backslash falls back to it.
         {"won charmap:EUC-KR 949 1a singles=7f won-5c\n    state 00..7f a1..fe->1\n"
          "    state a1..fe\n",
-         "won", true, 0, {"U+20A9 5c", "U+005C 5c >", "U+AC00 b0a1", "state 00..7f a1..fe->1"}},
+         "won",
+         true,
+         0,
+         {"U+20A9 5c", "U+005C 5c >", "U+AC00 b0a1", "state 00..7f a1..fe->1"}},
         // glibc's "%IRREVERSIBLE%" lines only decode; rows derived from the bytes.
-        {"sjis charmap:WINDOWS-31J 943 3f\n", "sjis", true, 0,
+        {"sjis charmap:WINDOWS-31J 943 3f\n",
+         "sjis",
+         true,
+         0,
          {"U+2252 81e0", "U+2252 8790 <", "state 40..7e 80..fc"}},
     };
     for (const Case &c : cases) {
@@ -522,7 +591,8 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
         for (const std::string &e : c.expected) {
             const std::string &where = c.exitCode == 0 ? text : message;
             EXPECT_NE(where.find(c.exitCode == 0 ? "\n" + e + "\n" : e), std::string::npos)
-                << c.table << ": no '" << e << "' in\n" << where.substr(0, 400);
+                << c.table << ": no '" << e << "' in\n"
+                << where.substr(0, 400);
         }
     }
     remove(out.c_str());

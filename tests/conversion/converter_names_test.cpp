@@ -466,19 +466,18 @@ int runBuilder(const std::string &source, const std::string &output, std::string
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-const char kSmallSource[] =
-    "# a small table\n"
-    "standards ORV IANA MIME\n"
-    "converter UTF-8 IANA* MIME*\n"
-    "    orv-1208 ORV*\n"
-    "    utf8\n"
-    "converter ISO_2022,locale=ja,version=0\n"
-    "    ISO-2022-JP IANA* MIME*\n"
-    "converter latin-x IANA\n"  // IANA lists names here but prefers none
-    "    lx IANA\n"
-    "    same MIME\n"
-    "converter other\n"
-    "    same IANA*\n";
+const char kSmallSource[] = "# a small table\n"
+                            "standards ORV IANA MIME\n"
+                            "converter UTF-8 IANA* MIME*\n"
+                            "    orv-1208 ORV*\n"
+                            "    utf8\n"
+                            "converter ISO_2022,locale=ja,version=0\n"
+                            "    ISO-2022-JP IANA* MIME*\n"
+                            "converter latin-x IANA\n"  // IANA lists names here but prefers none
+                            "    lx IANA\n"
+                            "    same MIME\n"
+                            "converter other\n"
+                            "    same IANA*\n";
 
 struct BuilderErrorCase {
     const char *source;
@@ -523,7 +522,8 @@ TEST(AliasTableBuilderTest, MalformedSourcesAreReportedByLine) {
 }
 
 TEST(AliasTableBuilderTest, LibrarySourceBuilds) {
-    std::string source = readFile(std::string(ZYL_TEST_SOURCE_DIR) + "/datapkg/cnvalias/aliases.txt");
+    std::string source =
+        readFile(std::string(ZYL_TEST_SOURCE_DIR) + "/datapkg/cnvalias/aliases.txt");
     ASSERT_FALSE(source.empty());
     std::string errors;
     EXPECT_EQ(runBuilder(source, tempDir() + "/full.zyl", &errors), 0) << errors;
@@ -622,22 +622,18 @@ struct Damage {
 
 TEST_F(LooseAliasItemTest, DamagedItemsAreRefused) {
     const Damage damages[] = {
-        {"truncated inside the table of contents",
-         [](ItemLayout &l) { l.bytes.resize(48); }},
+        {"truncated inside the table of contents", [](ItemLayout &l) { l.bytes.resize(48); }},
         {"truncated inside the string table",
          [](ItemLayout &l) { l.bytes.resize(l.sectionOffset[7] + 4); }},
         {"tocLength below 8", [](ItemLayout &l) { l.setU32(32, 7); }},
         {"tocLength past the end", [](ItemLayout &l) { l.setU32(32, 0xffffffff); }},
-        {"string table size past the end",
-         [](ItemLayout &l) { l.setU32(36 + 4 * 7, 0x7fffffff); }},
-        {"converter list size past the end",
-         [](ItemLayout &l) { l.setU32(36, 0xfffffff0); }},
+        {"string table size past the end", [](ItemLayout &l) { l.setU32(36 + 4 * 7, 0x7fffffff); }},
+        {"converter list size past the end", [](ItemLayout &l) { l.setU32(36, 0xfffffff0); }},
         {"alias list and untagged array differ",
          [](ItemLayout &l) { l.setU32(36 + 4 * 3, l.sizes[3] - 1); }},
         {"canonical name offset outside the string table",
          [](ItemLayout &l) { l.setUnit(0, 1, (uint16_t)l.sizes[7]); }},
-        {"alias offset outside the string table",
-         [](ItemLayout &l) { l.setUnit(2, 0, 0xffff); }},
+        {"alias offset outside the string table", [](ItemLayout &l) { l.setUnit(2, 0, 0xffff); }},
         {"converter number not below the converter count",
          [](ItemLayout &l) { l.setUnit(3, 0, (uint16_t)(l.unit(3, 0) | 0x0fff)); }},
         {"tagged list offset outside the lists",

@@ -87,9 +87,8 @@ TEST(ConverterProperties, CcsidAndPlatform) {
         int32_t ccsid;
         UConverterPlatform platform;
     } cases[] = {
-        {"UTF-8", 1208, UCNV_ORV},       {"UTF-16BE", 1200, UCNV_ORV},
-        {"UTF-16", 1204, UCNV_ORV},      {"UTF-32", 1236, UCNV_ORV},
-        {"ISO-8859-1", 819, UCNV_ORV},   {"US-ASCII", 367, UCNV_ORV},
+        {"UTF-8", 1208, UCNV_ORV},      {"UTF-16BE", 1200, UCNV_ORV},  {"UTF-16", 1204, UCNV_ORV},
+        {"UTF-32", 1236, UCNV_ORV},     {"ISO-8859-1", 819, UCNV_ORV}, {"US-ASCII", 367, UCNV_ORV},
         {"CESU-8", 9400, UCNV_UNKNOWN},
     };
     for (const Case &c : cases) {

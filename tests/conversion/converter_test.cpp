@@ -16,10 +16,16 @@ namespace {
 using Bytes = std::string;
 using UString = std::u16string;
 
-const UChar *P(const UString &s) { return reinterpret_cast<const UChar *>(s.c_str()); }
-const UChar *P(const char16_t *s) { return reinterpret_cast<const UChar *>(s); }
+const UChar *P(const UString &s) {
+    return reinterpret_cast<const UChar *>(s.c_str());
+}
+const UChar *P(const char16_t *s) {
+    return reinterpret_cast<const UChar *>(s);
+}
 
-std::string hex(const Bytes &b) { return zyltest::hexBytes(b, " "); }
+std::string hex(const Bytes &b) {
+    return zyltest::hexBytes(b, " ");
+}
 using zyltest::hexU;
 
 struct Cnv {
@@ -49,9 +55,8 @@ using FromURun = Run<Bytes>;
 // stops at the first failure other than overflow.
 template <typename Out, typename In, typename OutUnit, typename InUnit>
 Run<Out> convertInChunks(UConverter *cnv, const In &in, size_t chunk, size_t targetSize,
-                         void (*convert)(UConverter *, OutUnit **, const OutUnit *,
-                                         const InUnit **, const InUnit *, int32_t *, UBool,
-                                         UErrorCode *)) {
+                         void (*convert)(UConverter *, OutUnit **, const OutUnit *, const InUnit **,
+                                         const InUnit *, int32_t *, UBool, UErrorCode *)) {
     Run<Out> run;
     size_t pos = 0;
     if (chunk == 0) {
@@ -72,7 +77,7 @@ Run<Out> convertInChunks(UConverter *cnv, const In &in, size_t chunk, size_t tar
             convert(cnv, &t, target.data() + targetSize, &source, limit, offsets.data(), flush,
                     &status);
             for (OutUnit *p = target.data(); p < t; ++p) {
-                run.out += (typename Out::value_type)*p;
+                run.out += (typename Out::value_type) * p;
                 int32_t o = offsets[p - target.data()];
                 run.offsets.push_back(o < 0 ? -1 : o + (int32_t)(callStart - base));
             }
@@ -102,8 +107,8 @@ FromURun fromUnicode(UConverter *cnv, const UString &in, size_t chunk, size_t ta
 
 // Offsets of a split run agree with the one-call run, or are -1 (the unit
 // came out of an overflow buffer or its character began in an earlier call).
-void expectCompatibleOffsets(const std::vector<int32_t> &whole,
-                             const std::vector<int32_t> &split, const std::string &what) {
+void expectCompatibleOffsets(const std::vector<int32_t> &whole, const std::vector<int32_t> &split,
+                             const std::string &what) {
     ASSERT_EQ(whole.size(), split.size()) << what;
     for (size_t i = 0; i < whole.size(); ++i) {
         if (split[i] != -1) {
@@ -127,8 +132,8 @@ Run<Out> expectEverySplitMatches(UConverter *cnv, const In &input, const Out &ex
     for (size_t chunk = 1; chunk <= 3; ++chunk) {
         for (size_t targetSize : {size_t(64), size_t(1)}) {
             Run<Out> split = convert(cnv, input, chunk, targetSize);
-            std::string how = what + " chunk " + std::to_string(chunk) + " target " +
-                              std::to_string(targetSize);
+            std::string how =
+                what + " chunk " + std::to_string(chunk) + " target " + std::to_string(targetSize);
             EXPECT_EQ(U_ZERO_ERROR, split.status) << how;
             EXPECT_EQ(show(whole.out), show(split.out)) << how;
             expectCompatibleOffsets(whole.offsets, split.offsets, how);
@@ -148,40 +153,82 @@ struct ToUCase {
 };
 
 const ToUCase kToUCases[] = {
-    {"UTF-8", Bytes("A\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80", 10), u"A\u00E9\u20AC\U00010000",
-     {0, 1, 3, 6, 6}, "1- to 4-byte sequences"},
-    {"UTF-8", Bytes("\xE0\x80\x80" "A", 4), u"\uFFFDA", {0, 3}, "overlong: one error for 3 bytes"},
+    {"UTF-8",
+     Bytes("A\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80", 10),
+     u"A\u00E9\u20AC\U00010000",
+     {0, 1, 3, 6, 6},
+     "1- to 4-byte sequences"},
+    {"UTF-8",
+     Bytes("\xE0\x80\x80"
+           "A",
+           4),
+     u"\uFFFDA",
+     {0, 3},
+     "overlong: one error for 3 bytes"},
     {"UTF-8", Bytes("\xED\xA0\x80", 3), u"\uFFFD", {0}, "a surrogate is illegal"},
-    {"UTF-8", Bytes("\xC3" "A", 2), u"\uFFFDA", {0, 1}, "a non-trail ends the sequence early"},
-    {"UTF-8", Bytes("\x80\xFF\xF8\x88\x80\x80\x80", 7), u"\uFFFD\uFFFD\uFFFD", {0, 1, 2},
+    {"UTF-8",
+     Bytes("\xC3"
+           "A",
+           2),
+     u"\uFFFDA",
+     {0, 1},
+     "a non-trail ends the sequence early"},
+    {"UTF-8",
+     Bytes("\x80\xFF\xF8\x88\x80\x80\x80", 7),
+     u"\uFFFD\uFFFD\uFFFD",
+     {0, 1, 2},
      "lone trail, FF, 5-byte form"},
     {"UTF-8", Bytes("a\xE2\x82", 3), u"a\uFFFD", {0, 1}, "truncated at the end"},
-    {"CESU-8", Bytes("\xED\xA0\x80\xED\xB0\x80", 6), u"\U00010000", {0, 3},
+    {"CESU-8",
+     Bytes("\xED\xA0\x80\xED\xB0\x80", 6),
+     u"\U00010000",
+     {0, 3},
      "supplementary as two 3-byte surrogates"},
     {"CESU-8", Bytes("\xF0\x90\x80\x80", 4), u"\uFFFD", {0}, "4-byte forms are illegal"},
     {"UTF-16BE", Bytes("\x00\x41\xD8\x00\xDC\x00", 6), u"A\U00010000", {0, 2, 2}, "pair"},
     {"UTF-16BE", Bytes("\xD8\x00\x00\x41", 4), u"\uFFFDA", {0, 2}, "unpaired lead"},
-    {"UTF-16BE", Bytes("\xDC\x00\x00\x41\x00", 5), u"\uFFFDA\uFFFD", {0, 2, 4},
+    {"UTF-16BE",
+     Bytes("\xDC\x00\x00\x41\x00", 5),
+     u"\uFFFDA\uFFFD",
+     {0, 2, 4},
      "lone trail, then a truncated unit"},
     {"UTF-16LE", Bytes("\x41\x00\x00\xD8\x00\xDC", 6), u"A\U00010000", {0, 2, 2}, "LE pair"},
-    {"UTF-16LE", Bytes("\x00\xD8\x41\x00\x00\xD8", 6), u"\uFFFDA\uFFFD", {0, 2, 4},
+    {"UTF-16LE",
+     Bytes("\x00\xD8\x41\x00\x00\xD8", 6),
+     u"\uFFFDA\uFFFD",
+     {0, 2, 4},
      "unpaired lead, truncated lead"},
     {"UTF-16", Bytes("\xFF\xFE\x41\x00", 4), u"A", {2}, "LE mark consumed"},
     {"UTF-16", Bytes("\xFE\xFF\x00\x41", 4), u"A", {2}, "BE mark consumed"},
     {"UTF-16", Bytes("\x41\x00", 2), u"\u4100", {0}, "no mark: big-endian"},
     {"UTF-16", Bytes("\xFE\x41", 2), u"\uFE41", {0}, "not a mark: its bytes are data"},
     {"UTF-16", Bytes("\xFF", 1), u"\uFFFD", {0}, "a stream ending inside a mark"},
-    {"UTF-32BE", Bytes("\x00\x01\x00\x00\x00\x00\x00\x41", 8), u"\U00010000A", {0, 0, 4},
+    {"UTF-32BE",
+     Bytes("\x00\x01\x00\x00\x00\x00\x00\x41", 8),
+     u"\U00010000A",
+     {0, 0, 4},
      "supplementary"},
-    {"UTF-32BE", Bytes("\x00\x11\x00\x00\x00\x00\xD8\x00\x00\x00", 10), u"\uFFFD\uFFFD\uFFFD",
-     {0, 4, 8}, "too large, surrogate, truncated"},
+    {"UTF-32BE",
+     Bytes("\x00\x11\x00\x00\x00\x00\xD8\x00\x00\x00", 10),
+     u"\uFFFD\uFFFD\uFFFD",
+     {0, 4, 8},
+     "too large, surrogate, truncated"},
     {"UTF-32LE", Bytes("\x41\x00\x00\x00\x00\x00\x01\x00", 8), u"A\U00010000", {0, 4, 4}, "LE"},
     {"UTF-32", Bytes("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8), u"A", {4}, "LE mark"},
-    {"UTF-32", Bytes("\x00\x00\xFE\xFF\x00\x11\x00\x00", 8), u"\uFFFD", {4},
+    {"UTF-32",
+     Bytes("\x00\x00\xFE\xFF\x00\x11\x00\x00", 8),
+     u"\uFFFD",
+     {4},
      "BE mark, then a value above U+10FFFF"},
     {"UTF-32", Bytes("\x00\x00\x00\x41", 4), u"A", {0}, "no mark: big-endian"},
     {"ISO-8859-1", Bytes("A\xE9\xFF", 3), u"A\u00E9\u00FF", {0, 1, 2}, "every byte maps"},
-    {"US-ASCII", Bytes("A\x80" "B", 3), u"A\uFFFDB", {0, 1, 2}, "a byte 80..FF is illegal"},
+    {"US-ASCII",
+     Bytes("A\x80"
+           "B",
+           3),
+     u"A\uFFFDB",
+     {0, 1, 2},
+     "a byte 80..FF is illegal"},
 };
 
 TEST(ConverterToUnicode, TableInOneCallAndEverySplit) {
@@ -206,24 +253,54 @@ struct FromUCase {
 };
 
 const FromUCase kFromUCases[] = {
-    {"UTF-8", u"A\u00E9\u20AC\U00010000", Bytes("A\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80", 10),
-     {0, 1, 1, 2, 2, 2, 3, 3, 3, 3}, "1 to 4 bytes"},
-    {"UTF-8", UString(u"a\xDC00" u"b\xD800", 4), Bytes("a\xEF\xBF\xBD" "b\xEF\xBF\xBD", 8),
-     {0, 1, 1, 1, 2, 3, 3, 3}, "lone trail; lead at the end"},
-    {"CESU-8", u"\U00010000", Bytes("\xED\xA0\x80\xED\xB0\x80", 6), {0, 0, 0, 1, 1, 1},
+    {"UTF-8",
+     u"A\u00E9\u20AC\U00010000",
+     Bytes("A\xC3\xA9\xE2\x82\xAC\xF0\x90\x80\x80", 10),
+     {0, 1, 1, 2, 2, 2, 3, 3, 3, 3},
+     "1 to 4 bytes"},
+    {"UTF-8",
+     UString(u"a\xDC00"
+             u"b\xD800",
+             4),
+     Bytes("a\xEF\xBF\xBD"
+           "b\xEF\xBF\xBD",
+           8),
+     {0, 1, 1, 1, 2, 3, 3, 3},
+     "lone trail; lead at the end"},
+    {"CESU-8",
+     u"\U00010000",
+     Bytes("\xED\xA0\x80\xED\xB0\x80", 6),
+     {0, 0, 0, 1, 1, 1},
      "each surrogate on its own"},
-    {"UTF-16BE", u"A\U00010000", Bytes("\x00\x41\xD8\x00\xDC\x00", 6), {0, 0, 1, 1, 1, 1},
+    {"UTF-16BE",
+     u"A\U00010000",
+     Bytes("\x00\x41\xD8\x00\xDC\x00", 6),
+     {0, 0, 1, 1, 1, 1},
      "big-endian"},
-    {"UTF-16LE", UString(u"A\xD800" u"B", 3), Bytes("\x41\x00\xFD\xFF\x42\x00", 6),
-     {0, 0, 1, 1, 2, 2}, "lead followed by a non-trail"},
+    {"UTF-16LE",
+     UString(u"A\xD800"
+             u"B",
+             3),
+     Bytes("\x41\x00\xFD\xFF\x42\x00", 6),
+     {0, 0, 1, 1, 2, 2},
+     "lead followed by a non-trail"},
     {"UTF-16", u"A", Bytes("\xFF\xFE\x41\x00", 4), {-1, -1, 0, 0}, "mark then little-endian"},
     {"UTF-32BE", u"\U00010000", Bytes("\x00\x01\x00\x00", 4), {0, 0, 0, 0}, "one value"},
     {"UTF-32LE", UString(u"\xDC00", 1), Bytes("\xFD\xFF\x00\x00", 4), {0, 0, 0, 0}, "lone trail"},
-    {"UTF-32", u"A", Bytes("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8), {-1, -1, -1, -1, 0, 0, 0, 0},
+    {"UTF-32",
+     u"A",
+     Bytes("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8),
+     {-1, -1, -1, -1, 0, 0, 0, 0},
      "mark"},
-    {"ISO-8859-1", u"A\u00FF\u0100\U00010000", Bytes("A\xFF\x1A\x1A", 4), {0, 1, 2, 3},
+    {"ISO-8859-1",
+     u"A\u00FF\u0100\U00010000",
+     Bytes("A\xFF\x1A\x1A", 4),
+     {0, 1, 2, 3},
      "unassigned: U+0100 and a pair"},
-    {"US-ASCII", UString(u"A\u00E9\xDC00", 3), Bytes("A\x1A\x1A", 3), {0, 1, 2},
+    {"US-ASCII",
+     UString(u"A\u00E9\xDC00", 3),
+     Bytes("A\x1A\x1A", 3),
+     {0, 1, 2},
      "unassigned and illegal"},
 };
 
@@ -246,12 +323,16 @@ TEST(ConverterErrors, StopReportsTheCodeAndTheInvalidInput) {
         size_t consumed;  // source position after the error
     } cases[] = {
         {"UTF-8", Bytes("\xE0\x80\x80", 3), U_ILLEGAL_CHAR_FOUND, Bytes("\xE0\x80\x80", 3), 3},
-        {"UTF-8", Bytes("\xC3" "A", 2), U_ILLEGAL_CHAR_FOUND, Bytes("\xC3", 1), 1},
+        {"UTF-8",
+         Bytes("\xC3"
+               "A",
+               2),
+         U_ILLEGAL_CHAR_FOUND, Bytes("\xC3", 1), 1},
         {"UTF-8", Bytes("x\xE2\x82", 3), U_TRUNCATED_CHAR_FOUND, Bytes("\xE2\x82", 2), 3},
         {"UTF-16BE", Bytes("\xD8\x00\x00\x41", 4), U_ILLEGAL_CHAR_FOUND, Bytes("\xD8\x00", 2), 2},
         {"UTF-16BE", Bytes("\x00\x41\x00", 3), U_TRUNCATED_CHAR_FOUND, Bytes("\x00", 1), 3},
-        {"UTF-32BE", Bytes("\x00\x11\x00\x00", 4), U_ILLEGAL_CHAR_FOUND, Bytes("\x00\x11\x00\x00", 4),
-         4},
+        {"UTF-32BE", Bytes("\x00\x11\x00\x00", 4), U_ILLEGAL_CHAR_FOUND,
+         Bytes("\x00\x11\x00\x00", 4), 4},
         {"US-ASCII", Bytes("\x80", 1), U_ILLEGAL_CHAR_FOUND, Bytes("\x80", 1), 1},
     };
     for (const Case &c : cases) {
@@ -283,7 +364,11 @@ TEST(ConverterErrors, FromUnicodeClassification) {
         {"ISO-8859-1", UString(u"\xDC00", 1), U_ILLEGAL_CHAR_FOUND, 1},
         {"ISO-8859-1", u"\U00010000", U_INVALID_CHAR_FOUND, 2},
         {"US-ASCII", u"\u0080", U_INVALID_CHAR_FOUND, 1},
-        {"UTF-8", UString(u"\xD800" u"a", 2), U_ILLEGAL_CHAR_FOUND, 1},
+        {"UTF-8",
+         UString(u"\xD800"
+                 u"a",
+                 2),
+         U_ILLEGAL_CHAR_FOUND, 1},
         {"UTF-16LE", UString(u"\xD800", 1), U_TRUNCATED_CHAR_FOUND, 1},
         {"UTF-32LE", UString(u"\xD800", 1), U_ILLEGAL_CHAR_FOUND, 1},
     };
@@ -342,12 +427,16 @@ TEST(ConverterCallbacks, FromUnicodeEscapes) {
         {UCNV_ESCAPE_UNICODE, u"\u00E9", "{U+00E9}"},
         {UCNV_ESCAPE_UNICODE, u"\U00010000", "{U+10000}"},
         {UCNV_ESCAPE_CSS2, u"\u00E9", "\\E9 "},
-        {"?", UString(u"a\xDC00" u"b", 3), "a%UDC00b"},
+        {"?",
+         UString(u"a\xDC00"
+                 u"b",
+                 3),
+         "a%UDC00b"},
     };
     for (const Case &c : cases) {
         UErrorCode status;
-        EXPECT_EQ(c.expected, fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_ESCAPE, c.context,
-                                        c.input, &status))
+        EXPECT_EQ(c.expected,
+                  fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_ESCAPE, c.context, c.input, &status))
             << (c.context ? c.context : "null");
         EXPECT_EQ(U_ZERO_ERROR, status);
     }
@@ -366,7 +455,10 @@ TEST(ConverterCallbacks, ToUnicodeEscapes) {
     for (const Case &c : cases) {
         UErrorCode status;
         EXPECT_EQ(UString(c.expected), toUWith("US-ASCII", UCNV_TO_U_CALLBACK_ESCAPE, c.context,
-                                               Bytes("a\x80" "b", 3), &status));
+                                               Bytes("a\x80"
+                                                     "b",
+                                                     3),
+                                               &status));
         EXPECT_EQ(U_ZERO_ERROR, status);
     }
     // Each byte of a multi-byte error is escaped; a truncated end too.
@@ -378,27 +470,38 @@ TEST(ConverterCallbacks, ToUnicodeEscapes) {
 
 TEST(ConverterCallbacks, SkipAndSubstituteWithTheirContexts) {
     UErrorCode status;
-    UString unassignedAndIllegal(u"a\u00E9b\xDC00" u"c", 5);
+    UString unassignedAndIllegal(u"a\u00E9b\xDC00"
+                                 u"c",
+                                 5);
     // unassigned U+00E9 and an illegal lone trail
-    EXPECT_EQ("abc", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, nullptr,
-                               unassignedAndIllegal, &status));
-    EXPECT_EQ("a\x1A" "b\x1A" "c", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr,
-                                            unassignedAndIllegal, &status));
+    EXPECT_EQ("abc", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, nullptr, unassignedAndIllegal,
+                               &status));
+    EXPECT_EQ("a\x1A"
+              "b\x1A"
+              "c",
+              fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, unassignedAndIllegal,
+                        &status));
     // "i": only unassigned input is handled, illegal input stops
     EXPECT_EQ("", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, UCNV_SKIP_STOP_ON_ILLEGAL,
                             unassignedAndIllegal, &status));
     EXPECT_EQ(U_ILLEGAL_CHAR_FOUND, status);
     EXPECT_EQ("ab", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SKIP, UCNV_SKIP_STOP_ON_ILLEGAL,
                               u"a\u00E9b", &status));
-    EXPECT_EQ("a\x1A" "b", fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SUBSTITUTE,
-                                    UCNV_SUB_STOP_ON_ILLEGAL, u"a\u00E9b", &status));
+    EXPECT_EQ("a\x1A"
+              "b",
+              fromUWith("US-ASCII", UCNV_FROM_U_CALLBACK_SUBSTITUTE, UCNV_SUB_STOP_ON_ILLEGAL,
+                        u"a\u00E9b", &status));
     // To Unicode: illegal and truncated input
-    EXPECT_EQ(UString(u"ab"),
-              toUWith("UTF-8", UCNV_TO_U_CALLBACK_SKIP, nullptr, Bytes("a\x80" "b\xE2", 4),
-                      &status));
-    EXPECT_EQ(UString(u"a\uFFFDb\uFFFD"),
-              toUWith("UTF-8", UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, Bytes("a\x80" "b\xE2", 4),
-                      &status));
+    EXPECT_EQ(UString(u"ab"), toUWith("UTF-8", UCNV_TO_U_CALLBACK_SKIP, nullptr,
+                                      Bytes("a\x80"
+                                            "b\xE2",
+                                            4),
+                                      &status));
+    EXPECT_EQ(UString(u"a\uFFFDb\uFFFD"), toUWith("UTF-8", UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr,
+                                                  Bytes("a\x80"
+                                                        "b\xE2",
+                                                        4),
+                                                  &status));
     toUWith("UTF-8", UCNV_TO_U_CALLBACK_SKIP, UCNV_SKIP_STOP_ON_ILLEGAL, Bytes("a\x80", 2),
             &status);
     EXPECT_EQ(U_ILLEGAL_CHAR_FOUND, status);
@@ -425,9 +528,8 @@ TEST(ConverterCallbacks, NotificationsOnResetCloneAndClose) {
     static std::vector<int> reasons;
     reasons.clear();
     UConverterToUCallback cb = [](const void *, UConverterToUnicodeArgs *, const char *, int32_t,
-                                  UConverterCallbackReason reason, UErrorCode *) {
-        reasons.push_back(reason);
-    };
+                                  UConverterCallbackReason reason,
+                                  UErrorCode *) { reasons.push_back(reason); };
     UErrorCode status = U_ZERO_ERROR;
     UConverter *cnv = ucnv_open("UTF-8", &status);
     ucnv_setToUCallBack(cnv, cb, nullptr, nullptr, nullptr, &status);
@@ -732,9 +834,19 @@ TEST(ConverterDrivers, OneShotConversions) {
     EXPECT_EQ(U_STRING_NOT_TERMINATED_WARNING, status);
     status = U_ZERO_ERROR;
     n = ucnv_convert("UTF-16BE", "UTF-8", out, 64, utf8, -1, &status);
-    EXPECT_EQ(hex(Bytes("\x00" "c\x00" "a\x00" "f\x00\xE9\x00 \x20\xAC", 12)), hex(Bytes(out, n)));
-    n = ucnv_convert("UTF-8", "UTF-8", out, 64, "a\x80" "b", -1, &status);
-    EXPECT_EQ(Bytes("a\xEF\xBF\xBD" "b"), Bytes(out, n));
+    EXPECT_EQ(hex(Bytes("\x00"
+                        "c\x00"
+                        "a\x00"
+                        "f\x00\xE9\x00 \x20\xAC",
+                        12)),
+              hex(Bytes(out, n)));
+    n = ucnv_convert("UTF-8", "UTF-8", out, 64,
+                     "a\x80"
+                     "b",
+                     -1, &status);
+    EXPECT_EQ(Bytes("a\xEF\xBF\xBD"
+                    "b"),
+              Bytes(out, n));
     n = ucnv_convert("UTF-8", "UTF-16BE", out, 64, "", 0, &status);
     EXPECT_EQ(0, n);
     ucnv_convert("no-such", "UTF-8", out, 64, "x", 1, &status);
@@ -756,8 +868,8 @@ TEST(ConverterDrivers, ConvertExAcrossChunksAndThroughTheDirectPath) {
     for (const char *to : {"ISO-8859-1", "UTF-8", "UTF-16BE"}) {
         UErrorCode status = U_ZERO_ERROR;
         char whole[128];
-        int32_t wholeLength = ucnv_convert(to, "UTF-8", whole, 128, input.data(),
-                                           (int32_t)input.size(), &status);
+        int32_t wholeLength =
+            ucnv_convert(to, "UTF-8", whole, 128, input.data(), (int32_t)input.size(), &status);
         ASSERT_EQ(U_ZERO_ERROR, status) << to;
         for (size_t chunk = 1; chunk <= 3; ++chunk) {
             Cnv source("UTF-8");
@@ -827,7 +939,9 @@ TEST(ConverterDrivers, GetNextUCharKeepsALeadSurrogateBeforeAnError) {
     Cnv cnv("CESU-8");
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const Bytes in("\xED\xA0\x80\x80" "A", 5);
+    const Bytes in("\xED\xA0\x80\x80"
+                   "A",
+                   5);
     const char *s = in.data();
     const char *limit = s + in.size();
     EXPECT_EQ(0xFFFF, ucnv_getNextUChar(cnv, &s, limit, &status));
@@ -844,12 +958,21 @@ TEST(ConverterSignature, DetectsByteOrderMarks) {
         const char *name;
         int32_t length;
     } cases[] = {
-        {Bytes("\xFF\xFE\x00\x00", 4), "UTF-32LE", 4}, {Bytes("\xFF\xFE\x41\x00", 4), "UTF-16LE", 2},
-        {Bytes("\x2B\x2F\x76\x38\x2D", 5), "UTF-7", 5}, {Bytes("\xFE\xFF", 2), "UTF-16BE", 2},
-        {Bytes("\x2B\x2F\x76\x41", 4), nullptr, 0},     {Bytes("\x2B\x2F\x76\x39", 4), "UTF-7", 4},
-        {Bytes("\xEF\xBB\xBF" "a", 4), "UTF-8", 3},     {Bytes("\x00\x00\xFE\xFF", 4), "UTF-32BE", 4},
-        {Bytes("\x0E\xFE\xFF", 3), "SCSU", 3},          {Bytes("\xFB\xEE\x28", 3), "BOCU-1", 3},
-        {Bytes("\xDD\x73\x66\x73", 4), "UTF-EBCDIC", 4}, {Bytes("\xEF\xBB", 2), nullptr, 0},
+        {Bytes("\xFF\xFE\x00\x00", 4), "UTF-32LE", 4},
+        {Bytes("\xFF\xFE\x41\x00", 4), "UTF-16LE", 2},
+        {Bytes("\x2B\x2F\x76\x38\x2D", 5), "UTF-7", 5},
+        {Bytes("\xFE\xFF", 2), "UTF-16BE", 2},
+        {Bytes("\x2B\x2F\x76\x41", 4), nullptr, 0},
+        {Bytes("\x2B\x2F\x76\x39", 4), "UTF-7", 4},
+        {Bytes("\xEF\xBB\xBF"
+               "a",
+               4),
+         "UTF-8", 3},
+        {Bytes("\x00\x00\xFE\xFF", 4), "UTF-32BE", 4},
+        {Bytes("\x0E\xFE\xFF", 3), "SCSU", 3},
+        {Bytes("\xFB\xEE\x28", 3), "BOCU-1", 3},
+        {Bytes("\xDD\x73\x66\x73", 4), "UTF-EBCDIC", 4},
+        {Bytes("\xEF\xBB", 2), nullptr, 0},
     };
     for (const Case &c : cases) {
         UErrorCode status = U_ZERO_ERROR;
@@ -885,10 +1008,9 @@ struct Lcg {
 };
 
 Bytes mixedBytes(uint32_t seed, size_t length) {
-    static const char *const kPieces[] = {"plain ascii text ", "\xC3\xA9", "\xE2\x82\xAC",
-                                          "\xF0\x9F\x98\x80", "\x80",     "\xC3",
-                                          "\xED\xA0\x80",     "\xFF",     "\x00\xD8",
-                                          "\x3D\xD8\x00\xDE", "\xE9t\xE9"};
+    static const char *const kPieces[] = {
+        "plain ascii text ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",     "\xC3",
+        "\xED\xA0\x80",      "\xFF",     "\x00\xD8",     "\x3D\xD8\x00\xDE", "\xE9t\xE9"};
     Lcg random{seed};
     Bytes out;
     while (out.size() < length) {
@@ -902,13 +1024,18 @@ Bytes mixedBytes(uint32_t seed, size_t length) {
 }
 
 UString mixedUnits(uint32_t seed, size_t length) {
-    static const char16_t *const kPieces[] = {u"plain ascii text ", u"\u00E9\u00FC", u"\u20AC\u4E2D",
-                                              u"\U0001F600",        u"\xD800",       u"\xDC00x"};
+    static const char16_t *const kPieces[] = {
+        u"plain ascii text ", u"\u00E9\u00FC", u"\u20AC\u4E2D",
+        u"\U0001F600",        u"\xD800",       u"\xDC00x"};
     Lcg random{seed};
     UString out;
     while (out.size() < length) {
         uint32_t pick = random.next(24);
-        out += pick < 12 ? kPieces[0] : kPieces[pick < 16 ? 1 : pick < 20 ? 2 : pick < 22 ? 3 : 4 + pick % 2];
+        out += pick < 12 ? kPieces[0]
+                         : kPieces[pick < 16   ? 1
+                                   : pick < 20 ? 2
+                                   : pick < 22 ? 3
+                                               : 4 + pick % 2];
     }
     return out;
 }
@@ -916,8 +1043,8 @@ UString mixedUnits(uint32_t seed, size_t length) {
 }  // namespace
 
 TEST(ConverterBlockLoops, AgreeWithTheUnitLoops) {
-    const char *const names[] = {"UTF-8", "UTF-16BE", "UTF-16LE", "UTF-16",
-                                 "ISO-8859-1", "US-ASCII"};
+    const char *const names[] = {"UTF-8",  "UTF-16BE",   "UTF-16LE",
+                                 "UTF-16", "ISO-8859-1", "US-ASCII"};
     for (const char *name : names) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             for (bool stop : {false, true}) {
@@ -953,8 +1080,8 @@ TEST(ConverterBlockLoops, AgreeWithTheUnitLoops) {
                         Cnv cnv(name);
                         UErrorCode status = U_ZERO_ERROR;
                         if (stop) {
-                            ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr,
-                                                  nullptr, nullptr, &status);
+                            ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
+                                                  nullptr, &status);
                         }
                         std::vector<char> buffer(capacity);
                         std::vector<int32_t> offsets(capacity);
@@ -1003,8 +1130,9 @@ TEST(ConverterBlockLoops, Latin1ToUtf8DirectPathMatchesThePivot) {
             std::vector<char> out(chunk);
             char *t = out.data();
             status = U_ZERO_ERROR;
-            ucnv_convertEx(target, source, &t, out.data() + chunk, &s, latin1.data() + latin1.size(),
-                           pivot, &ps, &pt, pivot + 64, false, true, &status);
+            ucnv_convertEx(target, source, &t, out.data() + chunk, &s,
+                           latin1.data() + latin1.size(), pivot, &ps, &pt, pivot + 64, false, true,
+                           &status);
             got.append(out.data(), t);
         } while (status == U_BUFFER_OVERFLOW_ERROR);
         EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);

@@ -18,7 +18,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string dataDir() { return std::string(ZYL_TEST_SOURCE_DIR) + "/tests/conversion/data/"; }
+std::string dataDir() {
+    return std::string(ZYL_TEST_SOURCE_DIR) + "/tests/conversion/data/";
+}
 
 std::string tempPath(const std::string &name) {
     return std::string(ZYL_TEST_BINARY_DIR) + "/tests/conversion/makecnv-" + name;
@@ -116,8 +118,14 @@ struct Cnv {
             uint32_t k = offset + value;
             size_t units = mbcs + offUnits;
             switch (action) {
-            case 0: *cp = value; *rt = true; break;
-            case 1: *cp = value + 0x10000; *rt = true; break;
+            case 0:
+                *cp = value;
+                *rt = true;
+                break;
+            case 1:
+                *cp = value + 0x10000;
+                *rt = true;
+                break;
             case 2: *cp = value; break;
             case 3: *cp = value + 0x10000; break;
             case 4: {
@@ -291,7 +299,8 @@ struct Cnv {
         for (size_t k = 0; k < rest.size(); ++k) {
             uint32_t n = u16(uchars + 2 * section), found = 0;
             for (uint32_t j = 1; j <= n; ++j) {
-                if (u16(uchars + 2 * (section + j)) == rest[k]) found = u32(values + 4 * (section + j));
+                if (u16(uchars + 2 * (section + j)) == rest[k])
+                    found = u32(values + 4 * (section + j));
             }
             if (found == 0) return 0;
             if (found < 0x1000000) {
@@ -442,8 +451,7 @@ TEST(MakeCnvTest, MalformedSourcesReportTheLineAndWriteNothing) {
         unlink(out.c_str());
         BuilderRun run = runBuilder("-o " + out + " " + source);
         EXPECT_EQ(run.exitCode, 1) << c.why;
-        EXPECT_NE(run.out.find(source + c.expected), std::string::npos)
-            << c.why << ": " << run.out;
+        EXPECT_NE(run.out.find(source + c.expected), std::string::npos) << c.why << ": " << run.out;
         EXPECT_NE(access(out.c_str(), F_OK), 0) << c.why << ": output written";
     }
     // More than 128 states.
@@ -470,13 +478,13 @@ TEST(MakeCnvTest, SingleByteTableLayout) {
     // Static data.
     EXPECT_EQ(t.u32(32), 100u);
     EXPECT_EQ(t.staticName(), "zyltest-sbcs");
-    EXPECT_EQ(t.staticByte(69), 2);                       // conversionType
-    EXPECT_EQ(t.staticByte(70), 1);                       // minBytesPerChar
-    EXPECT_EQ(t.staticByte(72), 0x1a);                    // subChar
-    EXPECT_EQ(t.staticByte(76), 1);                       // subCharLen
-    EXPECT_EQ(t.staticByte(77), 1);                       // hasToUnicodeFallback
-    EXPECT_EQ(t.staticByte(78), 1);                       // hasFromUnicodeFallback
-    EXPECT_EQ(t.staticByte(79), 0);                       // unicodeMask
+    EXPECT_EQ(t.staticByte(69), 2);     // conversionType
+    EXPECT_EQ(t.staticByte(70), 1);     // minBytesPerChar
+    EXPECT_EQ(t.staticByte(72), 0x1a);  // subChar
+    EXPECT_EQ(t.staticByte(76), 1);     // subCharLen
+    EXPECT_EQ(t.staticByte(77), 1);     // hasToUnicodeFallback
+    EXPECT_EQ(t.staticByte(78), 1);     // hasFromUnicodeFallback
+    EXPECT_EQ(t.staticByte(79), 0);     // unicodeMask
     // Table header: 5.3 with the fast index byte, one state, SBCS, no extension.
     EXPECT_EQ(t.version[0], 5);
     EXPECT_EQ(t.version[1], 3);
@@ -504,8 +512,8 @@ TEST(MakeCnvTest, SingleByteTableLayout) {
         return t.u16(results + 2 * (i2 + (c & 0xF)));
     };
     EXPECT_EQ(result(0x41), 0xF41u);
-    EXPECT_EQ(result(0xE5), 0x861u);   // fallback U+00E5 -> 61
-    EXPECT_EQ(result(0xC5), 0u);       // a to-Unicode-only fallback has no result
+    EXPECT_EQ(result(0xE5), 0x861u);  // fallback U+00E5 -> 61
+    EXPECT_EQ(result(0xC5), 0u);      // a to-Unicode-only fallback has no result
     EXPECT_EQ(result(0x4E00), 0u);
     // The empty stage 2 block: stage 1 entries of unmapped blocks equal the stage 1 length.
     EXPECT_EQ(t.u16(table + 2 * 0x3F), 0x40u);
@@ -642,9 +650,9 @@ TEST(MakeCnvTest, ExtensionOnlyMappingsAreCheckedAgainstTheBase) {
 // Every mapping of every test table is where the converter looks for it: the
 // base tables, or (when the base tables leave it unassigned) the extension data.
 TEST(MakeCnvTest, EveryTestTableHoldsItsMappings) {
-    const char *tables[] = {"zyltest-sbcs",  "zyltest-ebcdic",    "orv-943_P130-1999",
-                            "zyltest-ext",   "zyltest-mbcs-sub1", "zyltest-siso",
-                            "zyltest-euc3",  "zyltest-euc4",      "zyltest-4byte",
+    const char *tables[] = {"zyltest-sbcs",    "zyltest-ebcdic",    "orv-943_P130-1999",
+                            "zyltest-ext",     "zyltest-mbcs-sub1", "zyltest-siso",
+                            "zyltest-euc3",    "zyltest-euc4",      "zyltest-4byte",
                             "zyltest-header4", "zyltest-gb18030"};
     for (const char *name : tables) {
         SCOPED_TRACE(name);

@@ -53,8 +53,8 @@ Out convertInChunks(const In &in, UErrorCode *status, const std::vector<size_t> 
     size_t pos = 0;
     size_t k = 0;
     do {
-        size_t n = chunks.empty() ? in.size() - pos : std::min(chunks[k++ % chunks.size()],
-                                                               in.size() - pos);
+        size_t n = chunks.empty() ? in.size() - pos
+                                  : std::min(chunks[k++ % chunks.size()], in.size() - pos);
         const typename In::value_type *s = in.data() + pos;
         const typename In::value_type *sl = s + n;
         UBool flush = pos + n == in.size();
@@ -138,8 +138,10 @@ const ConversionCase kConversions[] = {
     // three-byte and four-byte tables
     {"zyltest-3byte", u"A\u4e01\u3401\U00020000B", "418141813082fe39fe42", BOTH, false,
      "1..3 bytes"},
-    {"zyltest-4byte", u"\u4e04\u0081\U00010001", "814181308131" "90308131", BOTH, false,
-     "1..4 bytes"},
+    {"zyltest-4byte", u"\u4e04\u0081\U00010001",
+     "814181308131"
+     "90308131",
+     BOTH, false, "1..4 bytes"},
     {"zyltest-4byte", u"\u00a5", "81308438", TO_U, false, "four-byte to-Unicode fallback"},
     {"zyltest-4byte", u"\ue5e5", "a1a1", FROM_U, false, "private use fallback without setFallback"},
     // SI/SO
@@ -164,10 +166,16 @@ const ConversionCase kConversions[] = {
     {"zyltest-ext", u"\U0001f600", "8156", BOTH, false, "supplementary"},
     {"zyltest-ext", u"\u2026", "2e2e2e", FROM_U, true, "three single bytes, a fallback"},
     // GB 18030 mode and the same table under a neutral name
-    {"zyltest-gb18030", u"\u0452\U00010000\U0010ffff", "8130d330" "90308130" "e3329a35", BOTH,
-     false, "linear ranges"},
-    {"zyltest-gb18030", u"\u0080\u00a5\u4e05", "81308130" "81308436" "8142", BOTH, false,
-     "four-byte extension mappings and two-byte"},
+    {"zyltest-gb18030", u"\u0452\U00010000\U0010ffff",
+     "8130d330"
+     "90308130"
+     "e3329a35",
+     BOTH, false, "linear ranges"},
+    {"zyltest-gb18030", u"\u0080\u00a5\u4e05",
+     "81308130"
+     "81308436"
+     "8142",
+     BOTH, false, "four-byte extension mappings and two-byte"},
     {"zyltest-gbneutral", u"\u0452", "1a", FROM_U, false, "no ranges without the name"},
     {"zyltest-gbneutral", u"\ufffd", "8130d330", TO_U, false, "no ranges without the name"},
     {"zyltest-gbneutral", u"\u0080", "81308130", BOTH, false, "extension still applies"},
@@ -246,8 +254,7 @@ TEST(MBCSConversion, FailedPartialMatchesAreReconverted) {
         EXPECT_EQ(hex(fromU(cnv.get(), u"c\u4e22xc\u030c\u4e22", &status, chunks)),
                   "63fefe788150fefe");
         ucnv_reset(cnv.get());
-        EXPECT_EQ(toU(cnv.get(), unhex("81544181528154"), &status, chunks),
-                  u"\ufffdA\u4e21\ufffd");
+        EXPECT_EQ(toU(cnv.get(), unhex("81544181528154"), &status, chunks), u"\ufffdA\u4e21\ufffd");
         EXPECT_EQ(status, U_ZERO_ERROR);
     }
 }
@@ -274,8 +281,7 @@ TEST(MBCSConversion, ErrorsReportTheSequence) {
         Cnv cnv = mustOpen(e.table);
         ASSERT_NE(cnv, nullptr);
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
+        ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
         toU(cnv.get(), unhex(e.bytes), &status);
         EXPECT_EQ(status, e.expected) << u_errorName(status);
         char invalid[8];
@@ -361,8 +367,8 @@ TEST(MBCSConversion, DirectFromUTF8EqualsThePivotPath) {
             const char *src = utf8Text.data();
             UChar pivot[64];
             UChar *ps = pivot, *pt = pivot;
-            ucnv_convertEx(cnv.get(), utf8, &t, out + 256, &src, src + utf8Text.size(), pivot,
-                           &ps, &pt, pivot + 64, true, true, &status);
+            ucnv_convertEx(cnv.get(), utf8, &t, out + 256, &src, src + utf8Text.size(), pivot, &ps,
+                           &pt, pivot + 64, true, true, &status);
             EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
             EXPECT_EQ(hex(Bytes(out, t)), hex(expected));
             ucnv_close(utf8);
@@ -373,7 +379,8 @@ TEST(MBCSConversion, DirectFromUTF8EqualsThePivotPath) {
 TEST(MBCSConversion, UnpairedSurrogatesAreIllegal) {
     Cnv cnv = mustOpen("zyltest-ext");
     ASSERT_NE(cnv, nullptr);
-    for (const U16 &text : {U16(u"a\xdc00"), U16(u"a\xd800" u"b")}) {
+    for (const U16 &text : {U16(u"a\xdc00"), U16(u"a\xd800"
+                                                 u"b")}) {
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setFromUCallBack(cnv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                               &status);
@@ -408,7 +415,8 @@ TEST(MBCSSubstitution, SubChar1AndIllegalInput) {
     ASSERT_NE(cnv, nullptr);
     UErrorCode status = U_ZERO_ERROR;
     // one illegal byte -> U+001A, an illegal two-byte sequence -> U+FFFD
-    EXPECT_EQ(toU(cnv.get(), unhex("41ff428120"), &status), u"A\x1a" u"B\xfffd");
+    EXPECT_EQ(toU(cnv.get(), unhex("41ff428120"), &status), u"A\x1a"
+                                                            u"B\xfffd");
     EXPECT_EQ(status, U_ZERO_ERROR);
 }
 
@@ -483,7 +491,10 @@ TEST(MBCSQueries, UnicodeSets) {
     } kSets[] = {
         {"zyltest-sbcs", UCNV_ROUNDTRIP_SET, {0x41, 0x20ac, 0xfc}, {0xe5, 0xc5, 0x100}, {}},
         {"zyltest-sbcs", UCNV_ROUNDTRIP_AND_FALLBACK_SET, {0xe5}, {0xc5}, {}},
-        {"zyltest-ext", UCNV_ROUNDTRIP_SET, {0x4e00, 0x1f600, 0x4e20, 0x63}, {0x2026, 0xe9},
+        {"zyltest-ext",
+         UCNV_ROUNDTRIP_SET,
+         {0x4e00, 0x1f600, 0x4e20, 0x63},
+         {0x2026, 0xe9},
          {u"c\u030c", u"\u304b\u309a", u"\u4e22\u4e23"}},
         {"zyltest-ext", UCNV_ROUNDTRIP_AND_FALLBACK_SET, {0x2026}, {0xe9}, {}},
         {"zyltest-mbcs-sub1", UCNV_ROUNDTRIP_AND_FALLBACK_SET, {0xe000, 0xfc}, {0xe4}, {}},
@@ -701,8 +712,7 @@ TEST(MBCSLoad, MalformedTablesAreRejected) {
     strcpy(&fakeBase.bytes[fakeBase.header - 96], "zyltest-siso");
     pkg.write("zyltest-siso.cnv", fakeBase.bytes);
     UErrorCode nestedStatus = U_ZERO_ERROR;
-    EXPECT_EQ(ucnv_openPackage(pkg.path().c_str(), "zyltest-siso-dbcs", &nestedStatus),
-              nullptr);
+    EXPECT_EQ(ucnv_openPackage(pkg.path().c_str(), "zyltest-siso-dbcs", &nestedStatus), nullptr);
     EXPECT_EQ(nestedStatus, U_INVALID_TABLE_FILE) << u_errorName(nestedStatus);
     pkg.remove("zyltest-siso-dbcs.cnv");
     pkg.remove("zyltest-siso.cnv");
@@ -766,8 +776,8 @@ TEST(MBCSCache, UncachedExtensionTablesShareTheCachedBase) {
                     ++failures[i];
                     continue;
                 }
-                U16 out = toU(cnv, i % 2 == 0 ? Bytes("\x4c\x41") : Bytes("\x0e\x4c\x41\x0f"),
-                              &status);
+                U16 out =
+                    toU(cnv, i % 2 == 0 ? Bytes("\x4c\x41") : Bytes("\x0e\x4c\x41\x0f"), &status);
                 if (U_FAILURE(status) || out != u"\u4e00") {
                     ++failures[i];
                 }

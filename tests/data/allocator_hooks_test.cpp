@@ -19,7 +19,9 @@ namespace {
 
 using zyltest::CountingHeap;
 
-UBool acceptAll(void *, const char *, const char *, const UDataInfo *) { return TRUE; }
+UBool acceptAll(void *, const char *, const char *, const UDataInfo *) {
+    return TRUE;
+}
 
 TEST(AllocatorHooks, EveryBlockComesFromTheHooksAndIsFreedByCleanup) {
     u_cleanup();
@@ -35,8 +37,8 @@ TEST(AllocatorHooks, EveryBlockComesFromTheHooksAndIsFreedByCleanup) {
                               {"mypkg/tree/b.txt", datatest::makeItem("Test", "payload b")}})));
     u_setDataDirectory(dir.path().c_str());
     for (const char *path : {"mypkg", "mypkg-tree"}) {
-        UDataMemory *item = udata_openChoice(path, "txt", path[5] == 0 ? "a" : "b", acceptAll,
-                                             nullptr, &status);
+        UDataMemory *item =
+            udata_openChoice(path, "txt", path[5] == 0 ? "a" : "b", acceptAll, nullptr, &status);
         ASSERT_EQ(U_ZERO_ERROR, status) << path << ": " << u_errorName(status);
         udata_close(item);
     }

@@ -67,9 +67,9 @@ struct Entry {
 
 // Where the parts of a package built by makePackage lie (offsets in the file).
 struct Layout {
-    size_t toc = 32;                 // the table of contents (count)
-    std::vector<size_t> nameAt;      // each entry's name
-    std::vector<size_t> dataAt;      // each entry's item
+    size_t toc = 32;                                          // the table of contents (count)
+    std::vector<size_t> nameAt;                               // each entry's name
+    std::vector<size_t> dataAt;                               // each entry's item
     size_t entry(size_t i) const { return toc + 4 + 8 * i; }  // its (nameOffset, dataOffset)
 };
 

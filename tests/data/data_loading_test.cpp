@@ -263,7 +263,8 @@ TEST_F(DataLoadingTest, BigEndianInfoIsSwapped) {
     udata_getInfo(data, &info);
     EXPECT_EQ(info.size, 20);
     EXPECT_EQ(info.reservedWord, 0x1234);
-    EXPECT_EQ((const uint8_t *)udata_getMemory(data) - (const uint8_t *)udata_getRawMemory(data), 32);
+    EXPECT_EQ((const uint8_t *)udata_getMemory(data) - (const uint8_t *)udata_getRawMemory(data),
+              32);
     udata_close(data);
 }
 
@@ -291,8 +292,8 @@ TEST(PathIsAbsolute, Forms) {
         const char *path;
         bool absolute;
     } cases[] = {
-        {"/usr/share", true}, {"\\share", true}, {"C:", true},       {"z:\\x", true},
-        {"data/x", false},    {"", false},       {"1:", false},      {"mypkg", false},
+        {"/usr/share", true}, {"\\share", true}, {"C:", true},  {"z:\\x", true},
+        {"data/x", false},    {"", false},       {"1:", false}, {"mypkg", false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(uprv_pathIsAbsolute(c.path) != 0, c.absolute) << c.path;
@@ -363,7 +364,8 @@ TEST_F(DataLoadingTest, SetAppDataNeedsNoFiles) {
 }
 
 TEST_F(DataLoadingTest, PointerTableOfContents) {
-    PointerPackage app({{"ptrpkg/b.t", makeItem("PTRB", "")}, {"ptrpkg/a.t", makeItem("PTRA", "")}});
+    PointerPackage app(
+        {{"ptrpkg/b.t", makeItem("PTRB", "")}, {"ptrpkg/a.t", makeItem("PTRA", "")}});
     UErrorCode status = U_ZERO_ERROR;
     udata_setAppData("ptrpkg", app.data(), &status);
     ASSERT_EQ(status, U_ZERO_ERROR);

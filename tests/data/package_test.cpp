@@ -25,7 +25,9 @@ UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, 
     return TRUE;
 }
 
-UBool U_EXPORT2 stopAtOnce(void *, const char *, const UDataInfo *, int32_t) { return FALSE; }
+UBool U_EXPORT2 stopAtOnce(void *, const char *, const UDataInfo *, int32_t) {
+    return FALSE;
+}
 
 class PackageTest : public ::testing::Test {
 protected:
@@ -108,8 +110,10 @@ struct Breakage {
 const Breakage kBreakages[] = {
     {"zero-length file", [](Bytes &b, const Layout &) { b.clear(); }},
     {"truncated inside the header", [](Bytes &b, const Layout &) { b.resize(20); }},
-    {"truncated inside the table of contents", [](Bytes &b, const Layout &l) { b.resize(l.entry(1) + 3); }},
-    {"truncated inside the last item", [](Bytes &b, const Layout &l) { b.resize(l.dataAt[2] + 10); }},
+    {"truncated inside the table of contents",
+     [](Bytes &b, const Layout &l) { b.resize(l.entry(1) + 3); }},
+    {"truncated inside the last item",
+     [](Bytes &b, const Layout &l) { b.resize(l.dataAt[2] + 10); }},
     {"bad magic", [](Bytes &b, const Layout &) { b[3] = 0x28; }},
     {"header size past the end", [](Bytes &b, const Layout &) { set16(b, 0, 0xfff0); }},
     {"header size below 24", [](Bytes &b, const Layout &) { set16(b, 0, 4); }},
@@ -130,7 +134,9 @@ const Breakage kBreakages[] = {
     {"data offset outside the file",
      [](Bytes &b, const Layout &l) { set32(b, l.entry(2) + 4, (uint32_t)(b.size() * 2)); }},
     {"last item's header does not fit",
-     [](Bytes &b, const Layout &l) { set32(b, l.entry(2) + 4, (uint32_t)(b.size() - l.toc - 10)); }},
+     [](Bytes &b, const Layout &l) {
+         set32(b, l.entry(2) + 4, (uint32_t)(b.size() - l.toc - 10));
+     }},
     {"item without magic", [](Bytes &b, const Layout &l) { b[l.dataAt[1] + 2] = 0; }},
     {"item header size past the item",
      [](Bytes &b, const Layout &l) { set16(b, l.dataAt[0], 200); }},
@@ -164,7 +170,8 @@ TEST_F(PackageTest, MalformedPackagesAreInvalidFormat) {
         for (const char *name : {"a", "b", "c"}) {
             status = U_ZERO_ERROR;
             EXPECT_EQ(udata_open("mypkg", "t", name, &status), nullptr);
-            EXPECT_EQ(status, U_INVALID_FORMAT_ERROR) << breakage.why << " (opening " << name << ")";
+            EXPECT_EQ(status, U_INVALID_FORMAT_ERROR)
+                << breakage.why << " (opening " << name << ")";
         }
     }
 }

@@ -72,17 +72,26 @@ TEST(PropertyVectors, SetValueSplitsOnlyRowsWhoseBitsChange) {
         {{{0x41, 0x42, 0, 5, 0xf}, {0x41, 0x42, 0, 5, 0xf}},
          {{0, 0x41, {0, 0}}, {0x41, 0x42, {5, 0}}, {0x42, kCodePoints, {0, 0}}},
          "the same bits again: no new row"},
-        {{{0x41, 0x42, 0, 0, 0xf}}, {{0, kCodePoints, {0, 0}}},
+        {{{0x41, 0x42, 0, 0, 0xf}},
+         {{0, kCodePoints, {0, 0}}},
          "a masked value equal to the row's: no split"},
         {{{0, 0x100, 1, 0x30, 0xf0}, {0x80, 0x200, 1, 0x3, 0x0f}},
-         {{0, 0x80, {0, 0x30}}, {0x80, 0x100, {0, 0x33}}, {0x100, 0x200, {0, 0x03}},
+         {{0, 0x80, {0, 0x30}},
+          {0x80, 0x100, {0, 0x33}},
+          {0x100, 0x200, {0, 0x03}},
           {0x200, kCodePoints, {0, 0}}},
          "overlapping ranges in disjoint bit fields"},
         {{{0x10, 0x20, 0, 1, 1}, {0x30, 0x40, 0, 1, 1}, {0x18, 0x38, 0, 2, 2}},
-         {{0, 0x10, {0, 0}}, {0x10, 0x18, {1, 0}}, {0x18, 0x20, {3, 0}}, {0x20, 0x30, {2, 0}},
-          {0x30, 0x38, {3, 0}}, {0x38, 0x40, {1, 0}}, {0x40, kCodePoints, {0, 0}}},
+         {{0, 0x10, {0, 0}},
+          {0x10, 0x18, {1, 0}},
+          {0x18, 0x20, {3, 0}},
+          {0x20, 0x30, {2, 0}},
+          {0x30, 0x38, {3, 0}},
+          {0x38, 0x40, {1, 0}},
+          {0x40, kCodePoints, {0, 0}}},
          "a range across three rows splits its first and last"},
-        {{{0, kCodePoints, 0, 0xffffffff, 0xffff0000}}, {{0, kCodePoints, {0xffff0000, 0}}},
+        {{{0, kCodePoints, 0, 0xffffffff, 0xffff0000}},
+         {{0, kCodePoints, {0xffff0000, 0}}},
          "the whole range: value & mask, no split"},
         {{{0x10ffff, kCodePoints, 1, 7, 7}, {0, 1, 1, 7, 7}},
          {{0, 1, {0, 7}}, {1, 0x10ffff, {0, 0}}, {0x10ffff, kCodePoints, {0, 7}}},
@@ -163,7 +172,8 @@ TEST(PropertyVectors, RandomUpdatesCompactIntoVectorsAndTrie) {
         if (rng() % 2) {
             start = rng() % 0x3000;
         }
-        UChar32 limit = std::min<UChar32>(kCodePoints, start + 1 + rng() % (rng() % 4 ? 64 : 0x20000));
+        UChar32 limit =
+            std::min<UChar32>(kCodePoints, start + 1 + rng() % (rng() % 4 ? 64 : 0x20000));
         int32_t column = rng() % kColumns;
         uint32_t mask = masks[rng() % 5];
         uint32_t value = (rng() % 4) * 0x01010101u * (rng() % 2 ? 1 : 0x55);

@@ -47,9 +47,9 @@ TEST_F(StubFallbackTest, StubAloneHasNoEntries) {
 }
 
 TEST_F(StubFallbackTest, PackageFileReplacesTheStub) {
-    std::string file = dir_.put("zyldt41l.dat",
-                                makePackage(sorted({{"zyldt41l/uprops.zyl", makeItem("FILE", "")},
-                                                    {"zyldt41l/brkitr/word.brk", makeItem("WORD", "")}})));
+    std::string file = dir_.put(
+        "zyldt41l.dat", makePackage(sorted({{"zyldt41l/uprops.zyl", makeItem("FILE", "")},
+                                            {"zyldt41l/brkitr/word.brk", makeItem("WORD", "")}})));
     u_setDataDirectory(dir_.path().c_str());
     udata_setFileAccess(UDATA_ONLY_PACKAGES, nullptr);
     EXPECT_EQ(openFormat(nullptr, "zyl", "uprops"), "FILE");

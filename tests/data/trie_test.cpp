@@ -55,7 +55,8 @@ std::ostream &operator<<(std::ostream &os, const Range &r) {
     return os << std::hex << "[" << r.start << ", " << r.limit << ") = " << r.value;
 }
 
-std::vector<Range> expectedRanges(const std::vector<uint32_t> &map, uint32_t (*mapValue)(uint32_t)) {
+std::vector<Range> expectedRanges(const std::vector<uint32_t> &map,
+                                  uint32_t (*mapValue)(uint32_t)) {
     std::vector<Range> ranges;
     UChar32 start = 0;
     for (UChar32 c = 1; c <= kCodePoints; ++c) {
@@ -68,7 +69,8 @@ std::vector<Range> expectedRanges(const std::vector<uint32_t> &map, uint32_t (*m
 }
 
 UBool U_CALLCONV collectRange(const void *context, UChar32 start, UChar32 limit, uint32_t value) {
-    static_cast<std::vector<Range> *>(const_cast<void *>(context))->push_back({start, limit, value});
+    static_cast<std::vector<Range> *>(const_cast<void *>(context))
+        ->push_back({start, limit, value});
     return TRUE;
 }
 
@@ -125,8 +127,8 @@ TEST_P(TrieRoundTrip, RandomMapSurvivesSerializationAndEveryLookupForm) {
     const Form &f = GetParam();
     std::mt19937 rng(0x5eed + f.is16 * 2 + f.latin1Linear + f.flaggedFolding * 4);
     std::vector<uint32_t> ref(kCodePoints, f.initialValue);
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 300000, f.initialValue, f.leadUnitValue,
-                                 f.latin1Linear);
+    UTrieBuilder *b =
+        utrie_open(nullptr, nullptr, 300000, f.initialValue, f.leadUnitValue, f.latin1Linear);
     ASSERT_NE(nullptr, b);
 
     // Values from a small pool make equal blocks; 16-bit forms stay in 16 bits.
@@ -138,10 +140,10 @@ TEST_P(TrieRoundTrip, RandomMapSurvivesSerializationAndEveryLookupForm) {
     auto value = [&] { return pool[rng() % pool.size()]; };
     auto codePoint = [&]() -> UChar32 {
         switch (rng() % 4) {
-        case 0: return rng() % 0x100;                 // Latin-1
-        case 1: return 0xd780 + rng() % 0x500;        // around the surrogates
-        case 2: return rng() % 0x10000;               // BMP
-        default: return rng() % kCodePoints;          // anywhere
+        case 0: return rng() % 0x100;           // Latin-1
+        case 1: return 0xd780 + rng() % 0x500;  // around the surrogates
+        case 2: return rng() % 0x10000;         // BMP
+        default: return rng() % kCodePoints;    // anywhere
         }
     };
     for (int i = 0; i < 300; ++i) {
@@ -370,12 +372,13 @@ TEST(TrieBuilder, EnumerationOfOneRange) {
     EXPECT_EQ(expected, enumerate(s.trie));
     // enumRange returning false stops at once
     int calls = 0;
-    utrie_enum(&s.trie, nullptr,
-               [](const void *ctx, UChar32, UChar32, uint32_t) -> UBool {
-                   ++*static_cast<int *>(const_cast<void *>(ctx));
-                   return FALSE;
-               },
-               &calls);
+    utrie_enum(
+        &s.trie, nullptr,
+        [](const void *ctx, UChar32, UChar32, uint32_t) -> UBool {
+            ++*static_cast<int *>(const_cast<void *>(ctx));
+            return FALSE;
+        },
+        &calls);
     EXPECT_EQ(1, calls);
     utrie_enum(nullptr, nullptr, collectRange, &calls);  // nothing
     utrie_close(b);
@@ -450,7 +453,8 @@ TEST(TrieBuilder, FoldingFailuresAreReportedEveryTime) {
     }
     // Every lead surrogate with its own index block: more than fit.
     {
-        UTrieBuilder *b = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, FALSE);
+        UTrieBuilder *b =
+            utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, FALSE);
         ASSERT_NE(nullptr, b);
         for (UChar32 c = 0x10000; c < kCodePoints; c += 0x400) {
             ASSERT_TRUE(utrie_set32(b, c, (uint32_t)c));  // a distinct block per lead
@@ -486,11 +490,14 @@ TEST(TrieDummy, EveryFormAnswersItsTwoValues) {
         uint32_t initialValue, leadUnitValue;
         int32_t dataLength;
     } cases[] = {
-        {true, 0, 0, 288},  {true, 7, 0x8000, 320},  // 0x8000 as offset is out of range
-        {false, 0x12345678, 0x12345678, 288}, {false, 3, 4, 320},
+        {true, 0, 0, 288},
+        {true, 7, 0x8000, 320},  // 0x8000 as offset is out of range
+        {false, 0x12345678, 0x12345678, 288},
+        {false, 3, 4, 320},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.is16 << " " << c.initialValue << " " << c.leadUnitValue);
+        SCOPED_TRACE(testing::Message()
+                     << c.is16 << " " << c.initialValue << " " << c.leadUnitValue);
         UTrie t{};
         UErrorCode status = U_ZERO_ERROR;
         int32_t needed = utrie_unserializeDummy(&t, nullptr, 0, c.initialValue, c.leadUnitValue,
@@ -505,7 +512,8 @@ TEST(TrieDummy, EveryFormAnswersItsTwoValues) {
         EXPECT_EQ(2080, t.indexLength);
         EXPECT_EQ(c.dataLength, t.dataLength);
         EXPECT_TRUE(t.isLatin1Linear);
-        uint32_t lead = c.is16 ? UTRIE_GET16_FROM_LEAD(&t, 0xdabc) : UTRIE_GET32_FROM_LEAD(&t, 0xdabc);
+        uint32_t lead =
+            c.is16 ? UTRIE_GET16_FROM_LEAD(&t, 0xdabc) : UTRIE_GET32_FROM_LEAD(&t, 0xdabc);
         EXPECT_EQ(c.leadUnitValue, lead);
         for (UChar32 cp : {0, 0xff, 0xd800, 0xffff, 0x10000, 0x10ffff}) {
             EXPECT_EQ(c.initialValue, lookup(t, cp)) << std::hex << cp;

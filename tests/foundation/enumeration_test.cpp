@@ -68,8 +68,8 @@ protected:
     void SetUp() override {
         u_cleanup();
         UErrorCode ec = U_ZERO_ERROR;
-        u_setMemoryFunctions(&heap, CountingHeap::alloc, CountingHeap::realloc,
-                             CountingHeap::free, &ec);
+        u_setMemoryFunctions(&heap, CountingHeap::alloc, CountingHeap::realloc, CountingHeap::free,
+                             &ec);
         ASSERT_EQ(U_ZERO_ERROR, ec);
     }
     void TearDown() override {

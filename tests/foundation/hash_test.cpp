@@ -102,9 +102,9 @@ protected:
     }
     void openOwningStringTable(int32_t size = -1) {
         UErrorCode ec = U_ZERO_ERROR;
-        table = size < 0 ? uhash_open(uhash_hashChars, uhash_compareChars, compareValues, &ec)
-                         : uhash_openSize(uhash_hashChars, uhash_compareChars, compareValues,
-                                          size, &ec);
+        table = size < 0
+                    ? uhash_open(uhash_hashChars, uhash_compareChars, compareValues, &ec)
+                    : uhash_openSize(uhash_hashChars, uhash_compareChars, compareValues, size, &ec);
         ASSERT_EQ(U_ZERO_ERROR, ec);
         uhash_setKeyDeleter(table, deleteKey);
         uhash_setValueDeleter(table, deleteValue);
@@ -121,10 +121,16 @@ protected:
 };
 
 // Where the probe starts for hash h in a table of length slots, and its jump.
-int32_t probeStart(int32_t h, int32_t length) { return ((h & 0x7fffffff) ^ 0x04000000) % length; }
-int32_t probeJump(int32_t h, int32_t length) { return ((h & 0x7fffffff) % (length - 1)) + 1; }
+int32_t probeStart(int32_t h, int32_t length) {
+    return ((h & 0x7fffffff) ^ 0x04000000) % length;
+}
+int32_t probeJump(int32_t h, int32_t length) {
+    return ((h & 0x7fffffff) % (length - 1)) + 1;
+}
 
-void *intKey(int32_t i) { return (void *)(intptr_t)i; }
+void *intKey(int32_t i) {
+    return (void *)(intptr_t)i;
+}
 
 TEST_F(HashTable, NewTableHas127SlotsAndTheWaterMarksOfItsPolicy) {
     table = openIntTable();
@@ -620,7 +626,9 @@ TEST(HashFunctions, Comparators) {
 }
 
 int gElementsDeleted = 0;
-void U_EXPORT2 countElement(void *) { ++gElementsDeleted; }
+void U_EXPORT2 countElement(void *) {
+    ++gElementsDeleted;
+}
 
 TEST(HashDeleters, DeleteUVectorRunsTheVirtualDestructor) {
     UErrorCode ec = U_ZERO_ERROR;

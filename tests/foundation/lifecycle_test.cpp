@@ -28,8 +28,8 @@ TEST_F(Lifecycle, ZeroSizeAllocationsShareOneSentinel) {
     void *b = uprv_malloc(0);
     ASSERT_NE(nullptr, a);
     EXPECT_EQ(a, b);
-    uprv_free(a);                        // harmless
-    EXPECT_EQ(a, uprv_realloc(a, 0));    // still the sentinel
+    uprv_free(a);                      // harmless
+    EXPECT_EQ(a, uprv_realloc(a, 0));  // still the sentinel
     // Zero-size requests do not count as heap use: hooks can still be set.
     UErrorCode status = U_ZERO_ERROR;
     CountingHeap heap;
@@ -38,11 +38,11 @@ TEST_F(Lifecycle, ZeroSizeAllocationsShareOneSentinel) {
     EXPECT_EQ(U_ZERO_ERROR, status);
     EXPECT_EQ(0, heap.allocations);
 
-    void *c = uprv_realloc(a, 16);       // fresh memory, through the hook
+    void *c = uprv_realloc(a, 16);  // fresh memory, through the hook
     ASSERT_NE(nullptr, c);
     EXPECT_NE(a, c);
     EXPECT_EQ(1, heap.allocations);
-    EXPECT_EQ(a, uprv_realloc(c, 0));    // frees c, returns the sentinel
+    EXPECT_EQ(a, uprv_realloc(c, 0));  // frees c, returns the sentinel
     EXPECT_TRUE(heap.live.empty());
     EXPECT_EQ(0, heap.strangers);
 }
@@ -143,8 +143,8 @@ TEST_F(Lifecycle, MutexHooksAreCheckedAndUsed) {
         zyl::Mutex scope(&mine);  // creates mine under the global mutex, then locks it
     }
     EXPECT_NE(nullptr, mine);
-    EXPECT_EQ(2, hooks.inits.load());   // the global mutex and mine
-    EXPECT_EQ(2, hooks.locks.load());   // global (for creation), then mine
+    EXPECT_EQ(2, hooks.inits.load());  // the global mutex and mine
+    EXPECT_EQ(2, hooks.locks.load());  // global (for creation), then mine
     EXPECT_EQ(2, hooks.unlocks.load());
 
     int32_t counter = 5;
@@ -235,8 +235,11 @@ TEST_F(Lifecycle, PoolSlotsAreReusedAndNeverRunOut) {
 
 int gOrder[32];
 int gOrderCount = 0;
-#define ZYL_RECORDER(n) \
-    UBool record##n() { gOrder[gOrderCount++] = n; return TRUE; }
+#define ZYL_RECORDER(n)            \
+    UBool record##n() {            \
+        gOrder[gOrderCount++] = n; \
+        return TRUE;               \
+    }
 ZYL_RECORDER(100)
 ZYL_RECORDER(105)
 ZYL_RECORDER(0)
@@ -252,10 +255,10 @@ TEST_F(Lifecycle, CleanupRunsLibrarySlotsThenCommonSlotsOnce) {
     ucln_registerCommonCleanup(UCLN_COMMON_STRINGPREP, record0);
     ucln_registerCleanup(UCLN_LIBRARY_5, record105);
     ucln_registerCleanup(UCLN_CUSTOM, record999);
-    ucln_registerCleanup(UCLN_CUSTOM, record100);  // replaces the previous one
-    ucln_registerCleanup((ECleanupLibraryType)6, record999);           // ignored
-    ucln_registerCommonCleanup((ECleanupCommonType)19, record999);     // ignored
-    ucln_registerCommonCleanup((ECleanupCommonType)-1, record999);     // ignored
+    ucln_registerCleanup(UCLN_CUSTOM, record100);                   // replaces the previous one
+    ucln_registerCleanup((ECleanupLibraryType)6, record999);        // ignored
+    ucln_registerCommonCleanup((ECleanupCommonType)19, record999);  // ignored
+    ucln_registerCommonCleanup((ECleanupCommonType)-1, record999);  // ignored
     u_cleanup();
     const int expected[] = {100, 105, 0, 7, 18};
     ASSERT_EQ(5, gOrderCount);

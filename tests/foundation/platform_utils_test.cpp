@@ -253,11 +253,10 @@ TEST(DefaultCodepage, FromTheLocaleEnvironment) {
         {"", "", "ko_KR.euckr", "EUC-KR", "then LANG"},
     };
     for (const Case &c : cases) {
-        std::string answer = runChild(
-            "codepage", {{"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}});
+        std::string answer =
+            runChild("codepage", {{"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}});
         EXPECT_EQ(c.expected, answer)
-            << (c.lang ? c.lang : "(no LANG)") << " " << (c.lcAll ? c.lcAll : "") << ": "
-            << c.why;
+            << (c.lang ? c.lang : "(no LANG)") << " " << (c.lcAll ? c.lcAll : "") << ": " << c.why;
     }
 }
 
@@ -356,10 +355,11 @@ TEST(InvariantChars, CaseMappingTouchesOnlyLetters) {
         char c, upper, lower;
         const char *why;
     } cases[] = {
-        {'a', 'A', 'a', ""}, {'z', 'Z', 'z', ""}, {'A', 'A', 'a', ""}, {'Z', 'Z', 'z', ""},
+        {'a', 'A', 'a', ""},           {'z', 'Z', 'z', ""},
+        {'A', 'A', 'a', ""},           {'Z', 'Z', 'z', ""},
         {'@', '@', '@', "before 'A'"}, {'[', '[', '[', "after 'Z'"},
         {'`', '`', '`', "before 'a'"}, {'{', '{', '{', "after 'z'"},
-        {'5', '5', '5', "digit"}, {'\xE4', '\xE4', '\xE4', "non-ASCII byte"},
+        {'5', '5', '5', "digit"},      {'\xE4', '\xE4', '\xE4', "non-ASCII byte"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.upper, uprv_toupper(c.c)) << c.c << " " << c.why;
@@ -372,9 +372,9 @@ TEST(InvariantChars, EbcdicToLower) {
         uint8_t in, out;
         const char *why;
     } cases[] = {
-        {0xC1, 0x81, "A"}, {0xC9, 0x89, "I"}, {0xCA, 0xCA, "between I and J"},
-        {0xD1, 0x91, "J"}, {0xD9, 0x99, "R"}, {0xE1, 0xE1, "before S"},
-        {0xE2, 0xA2, "S"}, {0xE9, 0xA9, "Z"}, {0x81, 0x81, "already small a"},
+        {0xC1, 0x81, "A"},       {0xC9, 0x89, "I"}, {0xCA, 0xCA, "between I and J"},
+        {0xD1, 0x91, "J"},       {0xD9, 0x99, "R"}, {0xE1, 0xE1, "before S"},
+        {0xE2, 0xA2, "S"},       {0xE9, 0xA9, "Z"}, {0x81, 0x81, "already small a"},
         {0xF1, 0xF1, "digit 1"},
     };
     for (const Case &c : cases) {
@@ -420,8 +420,7 @@ TEST(InvariantChars, IntegerToString) {
     Case cases64[] = {
         {INT64_MIN, 10, "-9223372036854775808", "most negative value"},
         {-1, 16, "FFFFFFFFFFFFFFFF", "two's complement"},
-        {-1, 2, "1111111111111111111111111111111111111111111111111111111111111111",
-         "64 digits"},
+        {-1, 2, "1111111111111111111111111111111111111111111111111111111111111111", "64 digits"},
         {1234567890123LL, 36, "FR5HUGNF", ""},
         {0, 0, "", "no radix 0"},
     };
@@ -458,7 +457,9 @@ TEST(InvariantChars, StringToInteger) {
     }
 }
 
-int sign(int x) { return (x > 0) - (x < 0); }
+int sign(int x) {
+    return (x > 0) - (x < 0);
+}
 
 TEST(InvariantChars, CaseInsensitiveCompare) {
     struct Case {

@@ -31,8 +31,7 @@ struct BigItem {
 };
 
 int32_t U_EXPORT2 bigByKey(const void *, const void *l, const void *r) {
-    return uprv_int32Comparator(nullptr, &((const BigItem *)l)->key,
-                                &((const BigItem *)r)->key);
+    return uprv_int32Comparator(nullptr, &((const BigItem *)l)->key, &((const BigItem *)r)->key);
 }
 
 // Comparators with no order at all. They read both items, so that a scan
@@ -221,8 +220,8 @@ TEST(SortArray, AgreesWithStdSortOnLargeInputs) {
         std::vector<int32_t> expected = s.data;
         std::sort(expected.begin(), expected.end());
         UErrorCode ec = U_ZERO_ERROR;
-        uprv_sortArray(s.data.data(), (int32_t)s.data.size(), sizeof(int32_t),
-                       uprv_int32Comparator, nullptr, FALSE, &ec);
+        uprv_sortArray(s.data.data(), (int32_t)s.data.size(), sizeof(int32_t), uprv_int32Comparator,
+                       nullptr, FALSE, &ec);
         EXPECT_EQ(U_ZERO_ERROR, ec) << s.name;
         EXPECT_EQ(expected, s.data) << s.name;
     }
@@ -269,7 +268,9 @@ struct ComparatorCase {
     const char *why;
 };
 
-int sign(int32_t x) { return x < 0 ? -1 : (x > 0 ? 1 : 0); }
+int sign(int32_t x) {
+    return x < 0 ? -1 : (x > 0 ? 1 : 0);
+}
 
 TEST(SortComparators, RankAllValuesCorrectly) {
     const ComparatorCase kInt32[] = {

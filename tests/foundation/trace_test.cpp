@@ -67,9 +67,12 @@ TEST(TraceLevel, StartsAtZeroAndClamps) {
         int32_t set, stored;
         const char *why;
     } cases[] = {
-        {20, 9, "above the most detailed"},  {-5, -1, "below off"},
-        {INT32_MIN, -1, "far below"},        {9, 9, "most detailed"},
-        {-1, -1, "off"},                     {4, 4, "in range"},
+        {20, 9, "above the most detailed"},
+        {-5, -1, "below off"},
+        {INT32_MIN, -1, "far below"},
+        {9, 9, "most detailed"},
+        {-1, -1, "off"},
+        {4, 4, "in range"},
     };
     for (const Case &c : cases) {
         utrace_setLevel(c.set);
@@ -248,7 +251,10 @@ TEST(TraceFormat, SmallBuffersCountWhatDoesNotFit) {
         const char *stored;  // the bytes that must be there
         bool terminated;
     } cases[] = {
-        {0, "", false}, {5, "x=000", false}, {10, "x=000000ff", false}, {11, "x=000000ff", true},
+        {0, "", false},
+        {5, "x=000", false},
+        {10, "x=000000ff", false},
+        {11, "x=000000ff", true},
     };
     for (const Case &c : cases) {
         char buffer[16];

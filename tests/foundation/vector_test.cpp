@@ -17,7 +17,9 @@ namespace {
 
 // Elements are ints in a fixed pool; the deleter records which were deleted.
 std::vector<int> gDeleted;
-void U_EXPORT2 recordDeletion(void *p) { gDeleted.push_back(*(int *)p); }
+void U_EXPORT2 recordDeletion(void *p) {
+    gDeleted.push_back(*(int *)p);
+}
 
 UBool U_EXPORT2 sameInt(const UHashTok a, const UHashTok b) {
     return *(const int *)a.pointer == *(const int *)b.pointer;
@@ -32,7 +34,9 @@ int8_t U_EXPORT2 compareIntegerTokens(UHashTok a, UHashTok b) {
     return (int8_t)(a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0));
 }
 
-void U_EXPORT2 copyToken(UHashTok *dst, UHashTok *src) { *dst = *src; }
+void U_EXPORT2 copyToken(UHashTok *dst, UHashTok *src) {
+    *dst = *src;
+}
 
 // An allocator that records request sizes and can refuse from some point on.
 struct RecordingHeap {

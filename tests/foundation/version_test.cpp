@@ -13,12 +13,10 @@ struct FromCase {
 };
 
 const FromCase kFrom[] = {
-    {"4.1.1", {4, 1, 1, 0}},
-    {"1.2.3.4.5", {1, 2, 3, 4}},  // at most four fields
-    {"3", {3, 0, 0, 0}},
-    {"300.1", {44, 1, 0, 0}},  // low 8 bits of the field
-    {"1..2", {1, 0, 0, 0}},    // an empty field ends the parse
-    {"2.5x.7", {2, 5, 0, 0}},  // so does a character other than '.'
+    {"4.1.1", {4, 1, 1, 0}},  {"1.2.3.4.5", {1, 2, 3, 4}},  // at most four fields
+    {"3", {3, 0, 0, 0}},      {"300.1", {44, 1, 0, 0}},     // low 8 bits of the field
+    {"1..2", {1, 0, 0, 0}},                                 // an empty field ends the parse
+    {"2.5x.7", {2, 5, 0, 0}},                               // so does a character other than '.'
     {"", {0, 0, 0, 0}},
 };
 

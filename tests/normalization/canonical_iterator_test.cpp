@@ -153,8 +153,8 @@ TEST(CanonicalIterator, EnumeratesExactlyTheEquivalentStrings) {
 }
 
 TEST(CanonicalIterator, RandomShortStringsMatchTheBruteForce) {
-    const UChar32 alphabet[] = {'a',    'e',    'o',    'A',    0x0301, 0x0300, 0x0308, 0x0323,
-                                0x0316, 0x0345, 0x03B1, 0x1F00, 0x0F71, 0x0F72, 0x1100, 0x1161,
+    const UChar32 alphabet[] = {'a',    'e',    'o',    'A',    0x0301, 0x0300,  0x0308, 0x0323,
+                                0x0316, 0x0345, 0x03B1, 0x1F00, 0x0F71, 0x0F72,  0x1100, 0x1161,
                                 0x11A8, 0x0654, 0x0627, 0x0CC6, 0x0CD5, 0x1D157, 0x1D165};
     uint32_t seed = 12345;
     auto random = [&seed](uint32_t n) {

@@ -175,15 +175,16 @@ TEST_F(Conformance, QuickChecksAgreeWithResults) {
                 const U16 &s = line.c[i];
                 bool normalized = s == line.c[e.expected[i]];
                 UErrorCode ec = U_ZERO_ERROR;
-                UNormalizationCheckResult qc = unorm_quickCheck(s.data(), (int32_t)s.size(), e.mode, &ec);
+                UNormalizationCheckResult qc =
+                    unorm_quickCheck(s.data(), (int32_t)s.size(), e.mode, &ec);
                 UBool is = unorm_isNormalized(s.data(), (int32_t)s.size(), e.mode, &ec);
                 ASSERT_TRUE(U_SUCCESS(ec));
                 if ((qc == UNORM_YES && !normalized) || (qc == UNORM_NO && normalized) ||
                     (bool)is != normalized) {
                     ++failures;
                     ADD_FAILURE() << "line " << line.number << " mode " << e.mode << " column "
-                                  << i + 1 << ": quick check " << qc << ", isNormalized "
-                                  << (int)is << ", normalized " << normalized;
+                                  << i + 1 << ": quick check " << qc << ", isNormalized " << (int)is
+                                  << ", normalized " << normalized;
                 }
             }
         }
@@ -212,8 +213,8 @@ TEST_F(Conformance, IncrementalMatchesOneShot) {
                     if (actual != expected) {
                         ++failures;
                         ADD_FAILURE() << "line " << line.number << " mode " << e.mode
-                                      << (forward ? " next" : " previous") << ": "
-                                      << hex(line.c[i]) << "-> " << hex(actual);
+                                      << (forward ? " next" : " previous") << ": " << hex(line.c[i])
+                                      << "-> " << hex(actual);
                     }
                 }
             }
@@ -263,19 +264,24 @@ void checkInvariants(const U16 &s, std::mt19937 &random) {
         struct Form {
             UNormalizationMode mode;
             const U16 *result;
-        } forms[] = {{UNORM_NFD, &nfd}, {UNORM_NFC, &nfc}, {UNORM_NFKD, &nfkd},
-                     {UNORM_NFKC, &nfkc}, {UNORM_FCD, &fcd}};
+        } forms[] = {{UNORM_NFD, &nfd},
+                     {UNORM_NFC, &nfc},
+                     {UNORM_NFKD, &nfkd},
+                     {UNORM_NFKC, &nfkc},
+                     {UNORM_FCD, &fcd}};
         for (const Form &f : forms) {
             UErrorCode ec = U_ZERO_ERROR;
             bool same = *f.result == s;
-            UNormalizationCheckResult qc = unorm_quickCheck(s.data(), (int32_t)s.size(), f.mode, &ec);
+            UNormalizationCheckResult qc =
+                unorm_quickCheck(s.data(), (int32_t)s.size(), f.mode, &ec);
             ASSERT_FALSE(qc == UNORM_YES && !same) << hex(s) << f.mode;
             if (f.mode != UNORM_FCD) {
                 ASSERT_FALSE(qc == UNORM_NO && same) << hex(s) << f.mode;
                 ASSERT_EQ(same, (bool)unorm_isNormalized(s.data(), (int32_t)s.size(), f.mode, &ec))
                     << hex(s) << f.mode;
             }
-            ASSERT_TRUE(unorm_isNormalized(f.result->data(), (int32_t)f.result->size(), f.mode, &ec))
+            ASSERT_TRUE(
+                unorm_isNormalized(f.result->data(), (int32_t)f.result->size(), f.mode, &ec))
                 << hex(s) << f.mode;
             if (f.mode != UNORM_FCD) {
                 ASSERT_EQ(*f.result, normalizeIncrementally(s, f.mode, true)) << hex(s) << f.mode;
@@ -296,7 +302,8 @@ void checkInvariants(const U16 &s, std::mt19937 &random) {
         if (cut > 0 && (s[cut] & 0xFC00) == 0xDC00 && (s[cut - 1] & 0xFC00) == 0xD800) {
             --cut;
         }
-        U16 left = normalize(s.substr(0, cut), UNORM_NFC), right = normalize(s.substr(cut), UNORM_NFC);
+        U16 left = normalize(s.substr(0, cut), UNORM_NFC),
+            right = normalize(s.substr(cut), UNORM_NFC);
         std::vector<char16_t> dest(left.size() + right.size() + 8);
         UErrorCode ec = U_ZERO_ERROR;
         int32_t n = unorm_concatenate(left.data(), (int32_t)left.size(), right.data(),

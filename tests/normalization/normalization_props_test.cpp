@@ -67,9 +67,11 @@ TEST(GeneratedNormTables, Figures) {
     EXPECT_EQ(7726, ix[12]);
     // The trie sizes are the serialized sizes of the tries written below.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("gMainTrie = \\{[^,]*, [^,]*, [^,]*, (\\d+), (\\d+)")));
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex("gMainTrie = \\{[^,]*, [^,]*, [^,]*, (\\d+), (\\d+)")));
     EXPECT_EQ(16 + 2 * atol(m[1].str().c_str()) + 4 * atol(m[2].str().c_str()), ix[0]);
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("gFcdTrie = \\{[^,]*, [^,]*, [^,]*, (\\d+), (\\d+)")));
+    ASSERT_TRUE(std::regex_search(text, m,
+                                  std::regex("gFcdTrie = \\{[^,]*, [^,]*, [^,]*, (\\d+), (\\d+)")));
     EXPECT_EQ(16 + 2 * atol(m[1].str().c_str()) + 2 * atol(m[2].str().c_str()), ix[10]);
     // Header of the canonical start sets: set area end, BMP and supplementary
     // table words, the CJK and Unicode 3.2 exclusion sets.
@@ -151,15 +153,15 @@ TEST(CodePointProperties, BinaryProperties) {
         bool fce, segmentStarter, nfdInert, nfkdInert, nfcInert, nfkcInert, fcdSkippable;
     } rows[] = {
         {0x0020, false, true, true, true, true, true, true},
-        {0x0041, false, true, true, true, false, false, true},   // combines forward
+        {0x0041, false, true, true, true, false, false, true},     // combines forward
         {0x00C0, false, true, false, false, false, false, false},  // a mark may reorder into it
         {0x0300, false, false, false, false, false, false, false},
         {0x0958, true, true, false, false, false, false, false},  // FCD value 0x0007
-        {0x0B3E, false, false, true, true, false, false, true},  // combines back
+        {0x0B3E, false, false, true, true, false, false, true},   // combines back
         {0x1161, false, false, true, true, false, false, true},
         {0xAC00, false, true, false, false, false, false, true},  // LV takes a T
         {0xAC01, false, true, false, false, true, true, true},
-        {0x2260, false, true, false, false, false, false, true},  // FCD value 0x0001
+        {0x2260, false, true, false, false, false, false, true},    // FCD value 0x0001
         {0x0334, false, false, false, false, false, false, false},  // 0x0101
         {0x00A0, false, true, true, false, true, false, true},
     };
@@ -205,7 +207,8 @@ TEST(CodePointProperties, Decompositions) {
     };
     for (const Row &r : rows) {
         UChar dest[4] = {0, 0, 0, 0};
-        EXPECT_EQ(r.length, unorm_getDecomposition(r.c, r.compat, dest, r.capacity)) << std::hex << r.c;
+        EXPECT_EQ(r.length, unorm_getDecomposition(r.c, r.compat, dest, r.capacity))
+            << std::hex << r.c;
         EXPECT_EQ(r.expected, U16(dest, r.expected.size())) << std::hex << r.c;
     }
     UChar buffer[4];
@@ -285,7 +288,9 @@ TEST(CodePointProperties, CanonicalStartSets) {
 }
 
 std::set<UChar32> gStarts;
-void U_CALLCONV addStart(USet *, UChar32 c) { gStarts.insert(c); }
+void U_CALLCONV addStart(USet *, UChar32 c) {
+    gStarts.insert(c);
+}
 
 TEST(CodePointProperties, PropertyStarts) {
     USetSink sink = {nullptr, addStart, nullptr, nullptr, nullptr, nullptr};

@@ -64,9 +64,24 @@ const NormalizeCase kNormalizeCases[] = {
     {u"\U0001D15E", UNORM_NFD, 0, u"\U0001D157\U0001D165", "supplementary decomposition"},
     {u"\U0001D157\U0001D165", UNORM_NFC, 0, u"\U0001D157\U0001D165", "excluded composite"},
     {u"\U0001D400", UNORM_NFKD, 0, u"A", "supplementary compatibility"},
-    {u"\xD800" u"A\xDC00\xD800", UNORM_NFC, 0, u"\xD800" u"A\xDC00\xD800", "unpaired surrogates"},
-    {u"\xD800" u"A\xDC00\xD800", UNORM_NFKD, 0, u"\xD800" u"A\xDC00\xD800", "unpaired (NFKD)"},
-    {u"\xD800" u"A\xDC00\xD800", UNORM_FCD, 0, u"\xD800" u"A\xDC00\xD800", "unpaired (FCD)"},
+    {u"\xD800"
+     u"A\xDC00\xD800",
+     UNORM_NFC, 0,
+     u"\xD800"
+     u"A\xDC00\xD800",
+     "unpaired surrogates"},
+    {u"\xD800"
+     u"A\xDC00\xD800",
+     UNORM_NFKD, 0,
+     u"\xD800"
+     u"A\xDC00\xD800",
+     "unpaired (NFKD)"},
+    {u"\xD800"
+     u"A\xDC00\xD800",
+     UNORM_FCD, 0,
+     u"\xD800"
+     u"A\xDC00\xD800",
+     "unpaired (FCD)"},
     {u"a\u0301\u0316", UNORM_NONE, 0, u"a\u0301\u0316", "mode none copies"},
     {u"e\u0301\u0301", UNORM_NFC, 0, u"\u00E9\u0301", "second mark of the same class blocked"},
     {u"\u00C5\u0301", UNORM_NFC, 0, u"\u01FA", "composite that combines forward"},
@@ -138,7 +153,8 @@ TEST(Normalize, ArgumentErrors) {
     };
     for (const Row &r : rows) {
         UErrorCode ec = U_ZERO_ERROR;
-        EXPECT_EQ(0, unorm_normalize(r.src, r.srcLength, r.mode, r.options, r.dest, r.capacity, &ec))
+        EXPECT_EQ(0,
+                  unorm_normalize(r.src, r.srcLength, r.mode, r.options, r.dest, r.capacity, &ec))
             << r.why;
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec) << r.why;
     }
@@ -332,8 +348,8 @@ TEST(Iteration, ModeNoneAndErrors) {
                                 nullptr, &ec));
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
         ec = U_ZERO_ERROR;
-        EXPECT_EQ(0, unorm_previous(r.iter, r.dest, r.capacity, (UNormalizationMode)r.mode, 0,
-                                    TRUE, nullptr, &ec));
+        EXPECT_EQ(0, unorm_previous(r.iter, r.dest, r.capacity, (UNormalizationMode)r.mode, 0, TRUE,
+                                    nullptr, &ec));
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
     }
 }
@@ -375,13 +391,13 @@ TEST(Concatenate, Cases) {
         UChar inPlace[16];
         std::copy(r.left.begin(), r.left.end(), inPlace);
         ec = U_ZERO_ERROR;
-        length = unorm_concatenate(inPlace, (int32_t)r.left.size(), r.right.data(), -1, inPlace,
-                                   16, r.mode, 0, &ec);
+        length = unorm_concatenate(inPlace, (int32_t)r.left.size(), r.right.data(), -1, inPlace, 16,
+                                   r.mode, 0, &ec);
         EXPECT_EQ(r.expected, U16(inPlace, length));
         // Preflighting.
         ec = U_ZERO_ERROR;
-        EXPECT_EQ((int32_t)r.expected.size(),
-                  unorm_concatenate(r.left.data(), -1, r.right.data(), -1, nullptr, 0, r.mode, 0, &ec));
+        EXPECT_EQ((int32_t)r.expected.size(), unorm_concatenate(r.left.data(), -1, r.right.data(),
+                                                                -1, nullptr, 0, r.mode, 0, &ec));
     }
     UChar dest[8] = u"abc";
     UErrorCode ec = U_ZERO_ERROR;

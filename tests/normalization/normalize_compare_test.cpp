@@ -14,9 +14,13 @@ using zyl::UnicodeString;
 
 namespace {
 
-const UChar *p(const std::u16string &s) { return reinterpret_cast<const UChar *>(s.c_str()); }
+const UChar *p(const std::u16string &s) {
+    return reinterpret_cast<const UChar *>(s.c_str());
+}
 
-int sign(int32_t x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
+int sign(int32_t x) {
+    return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
 
 int32_t compare(const std::u16string &a, const std::u16string &b, uint32_t options,
                 UErrorCode *status) {
@@ -40,8 +44,7 @@ const Case kCases[] = {
     {u"A", u"a", U_COMPARE_IGNORE_CASE, 0, "full case folding"},
     {u"\u00DF", u"SS", U_COMPARE_IGNORE_CASE, 0, "folding to a longer string"},
     {u"\u1F80", u"\u1F08\u0399", U_COMPARE_IGNORE_CASE, 0, "folding and decomposing together"},
-    {u"I", u"\u0131", U_COMPARE_IGNORE_CASE | U_FOLD_CASE_EXCLUDE_SPECIAL_I, 0,
-     "Turkic dotless i"},
+    {u"I", u"\u0131", U_COMPARE_IGNORE_CASE | U_FOLD_CASE_EXCLUDE_SPECIAL_I, 0, "Turkic dotless i"},
     {u"I", u"\u0131", U_COMPARE_IGNORE_CASE, -1, "no Turkic rule by default"},
     {u"\u0130", u"\u0131\u0307", U_COMPARE_IGNORE_CASE | U_FOLD_CASE_EXCLUDE_SPECIAL_I, 0,
      "Turkic: NFD comes first, U+0130 is I + dot above and I folds to dotless i"},
@@ -79,9 +82,8 @@ TEST(NormalizeCompare, ArgumentErrors) {
     EXPECT_EQ(unorm_compare(p(a), -2, p(a), 1, 0, &status), 0);
     EXPECT_EQ(status, U_ILLEGAL_ARGUMENT_ERROR);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(unorm_compare(p(a), 1, p(u"b"), 1, 0x40u << UNORM_COMPARE_NORM_OPTIONS_SHIFT,
-                            &status),
-              0);
+    EXPECT_EQ(
+        unorm_compare(p(a), 1, p(u"b"), 1, 0x40u << UNORM_COMPARE_NORM_OPTIONS_SHIFT, &status), 0);
     EXPECT_EQ(status, U_ILLEGAL_ARGUMENT_ERROR) << "exclusion selector 0x40";
     status = U_INVALID_FORMAT_ERROR;
     EXPECT_EQ(unorm_compare(p(a), 1, p(u"b"), 1, 0, &status), 0);
@@ -117,11 +119,12 @@ UnicodeString reference(const std::u16string &s, uint32_t options) {
 
 TEST(NormalizeCompare, AgreesWithNormalizedComparisonOnRandomStrings) {
     const char16_t *alphabet[] = {
-        u"a", u"A", u"b", u"s", u"S", u"i", u"I", u"\u0131", u"\u0130", u"\u00E1", u"\u00C1",
-        u"\u00DF", u"\u0301", u"\u0316", u"\u0300", u"\u0345", u"\u03B9", u"\u1F80", u"\u1F08",
-        u"\uAC00", u"\u1100", u"\u1161", u"\u11A8", u"\uFF61", u"\uFB01", u"\u212B", u"\u00C5",
-        u"\U00010000", u"\U0001D15E", u"\U0001D157", u"\U0001D165", u"\U00010428", u"\U00010400",
-        u"\xDC00", u"\u0F73", u"\u0F71",
+        u"a",          u"A",          u"b",          u"s",          u"S",          u"i",
+        u"I",          u"\u0131",     u"\u0130",     u"\u00E1",     u"\u00C1",     u"\u00DF",
+        u"\u0301",     u"\u0316",     u"\u0300",     u"\u0345",     u"\u03B9",     u"\u1F80",
+        u"\u1F08",     u"\uAC00",     u"\u1100",     u"\u1161",     u"\u11A8",     u"\uFF61",
+        u"\uFB01",     u"\u212B",     u"\u00C5",     u"\U00010000", u"\U0001D15E", u"\U0001D157",
+        u"\U0001D165", u"\U00010428", u"\U00010400", u"\xDC00",     u"\u0F73",     u"\u0F71",
     };
     const uint32_t optionSets[] = {
         0,
@@ -155,9 +158,9 @@ TEST(NormalizeCompare, AgreesWithNormalizedComparisonOnRandomStrings) {
         }
         for (uint32_t options : optionSets) {
             UnicodeString r1 = reference(s1, options), r2 = reference(s2, options);
-            int expected = sign((options & U_COMPARE_CODE_POINT_ORDER)
-                                    ? r1.compareCodePointOrder(r2)
-                                    : r1.compare(r2));
+            int expected =
+                sign((options & U_COMPARE_CODE_POINT_ORDER) ? r1.compareCodePointOrder(r2)
+                                                            : r1.compare(r2));
             UErrorCode status = U_ZERO_ERROR;
             ASSERT_EQ(sign(compare(s1, s2, options, &status)), expected)
                 << "round " << round << " options " << std::hex << options;
@@ -171,22 +174,22 @@ TEST(NormalizeCompare, AgreesWithNormalizedComparisonOnRandomStrings) {
 // form exactly when their NFDs are equal.
 TEST(NormalizeCompare, NormalizationTestColumnsAreEquivalent) {
     int failures = 0;
-    bool found = zyltest::forEachNormalizationTest([&](const std::string &line,
-                                                       const std::vector<std::u16string> &col) {
-        UErrorCode status = U_ZERO_ERROR;
-        bool ok = compare(col[0], col[1], 0, &status) == 0 &&
-                  compare(col[2], col[0], 0, &status) == 0 &&
-                  compare(col[1], col[2], U_COMPARE_CODE_POINT_ORDER, &status) == 0 &&
-                  compare(col[3], col[4], 0, &status) == 0 &&
-                  (compare(col[0], col[3], 0, &status) == 0) ==
-                      (reference(col[0], 0) == reference(col[3], 0)) &&
-                  U_SUCCESS(status);
-        if (!ok) {
-            ++failures;
-            ADD_FAILURE() << line;
-        }
-        return failures < 20;
-    });
+    bool found = zyltest::forEachNormalizationTest(
+        [&](const std::string &line, const std::vector<std::u16string> &col) {
+            UErrorCode status = U_ZERO_ERROR;
+            bool ok = compare(col[0], col[1], 0, &status) == 0 &&
+                      compare(col[2], col[0], 0, &status) == 0 &&
+                      compare(col[1], col[2], U_COMPARE_CODE_POINT_ORDER, &status) == 0 &&
+                      compare(col[3], col[4], 0, &status) == 0 &&
+                      (compare(col[0], col[3], 0, &status) == 0) ==
+                          (reference(col[0], 0) == reference(col[3], 0)) &&
+                      U_SUCCESS(status);
+            if (!ok) {
+                ++failures;
+                ADD_FAILURE() << line;
+            }
+            return failures < 20;
+        });
     if (!found) {
         GTEST_SKIP() << "no " << zyltest::normalizationTestPath();
     }

@@ -50,7 +50,7 @@ std::u16string backward(Normalizer &n) {
     return out;
 }
 
-const UNormalizationMode kModes[] = {UNORM_NONE, UNORM_NFD, UNORM_NFKD,
+const UNormalizationMode kModes[] = {UNORM_NONE, UNORM_NFD,  UNORM_NFKD,
                                      UNORM_NFC,  UNORM_NFKC, UNORM_FCD};
 
 struct TextCase {
@@ -67,7 +67,9 @@ const TextCase kTexts[] = {
     {u"\u1100\u1161\u11A8\uAC00\u11A8", "conjoining Jamo and syllables"},
     {u"\uFB01\u2126\u00BD\u3133", "compatibility characters"},
     {u"x\U0001D15E\U0001D165\u0301y", "supplementary decompositions and marks"},
-    {u"\xD800" u"a\xDC00\xDBFF", "unpaired surrogates pass through"},
+    {u"\xD800"
+     u"a\xDC00\xDBFF",
+     "unpaired surrogates pass through"},
     {u"\u0F73\u0F75\u0F81", "multi-mark decompositions"},
     {u"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"
      u"\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"
@@ -192,8 +194,7 @@ TEST(NormalizerStatic, StringFunctions) {
     Normalizer::decompose(us(u"\u00C5\uFB01"), true, 0, result, status);
     EXPECT_EQ(str(result), u"A\u030Afi");
     UnicodeString left = us(u"A"), right = us(u"\u0300b");
-    EXPECT_EQ(str(Normalizer::concatenate(left, right, result, UNORM_NFC, 0, status)),
-              u"\u00C0b");
+    EXPECT_EQ(str(Normalizer::concatenate(left, right, result, UNORM_NFC, 0, status)), u"\u00C0b");
     EXPECT_EQ(str(Normalizer::concatenate(left, right, left, UNORM_NFC, 0, status)), u"\u00C0b");
     ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
 
@@ -428,23 +429,23 @@ TEST(NormalizingIterator, BadArguments) {
 
 TEST(NormalizerConformance, IterationMatchesNormalizationTest) {
     int failures = 0;
-    bool found = zyltest::forEachNormalizationTest([&](const std::string &line,
-                                                       const std::vector<std::u16string> &col) {
-        // source -> NFC (column 2), NFD (3), NFKC (4), NFKD (5)
-        const struct {
-            UNormalizationMode mode;
-            int column;
-        } forms[] = {{UNORM_NFC, 1}, {UNORM_NFD, 2}, {UNORM_NFKC, 3}, {UNORM_NFKD, 4}};
-        for (const auto &f : forms) {
-            Normalizer n(us(col[0]), f.mode);
-            std::u16string fwd = forward(n), bwd = backward(n);
-            if (fwd != col[f.column] || bwd != col[f.column]) {
-                ++failures;
-                ADD_FAILURE() << line << " mode " << f.mode;
+    bool found = zyltest::forEachNormalizationTest(
+        [&](const std::string &line, const std::vector<std::u16string> &col) {
+            // source -> NFC (column 2), NFD (3), NFKC (4), NFKD (5)
+            const struct {
+                UNormalizationMode mode;
+                int column;
+            } forms[] = {{UNORM_NFC, 1}, {UNORM_NFD, 2}, {UNORM_NFKC, 3}, {UNORM_NFKD, 4}};
+            for (const auto &f : forms) {
+                Normalizer n(us(col[0]), f.mode);
+                std::u16string fwd = forward(n), bwd = backward(n);
+                if (fwd != col[f.column] || bwd != col[f.column]) {
+                    ++failures;
+                    ADD_FAILURE() << line << " mode " << f.mode;
+                }
             }
-        }
-        return failures < 20;
-    });
+            return failures < 20;
+        });
     if (!found) {
         GTEST_SKIP() << "no " << zyltest::normalizationTestPath();
     }

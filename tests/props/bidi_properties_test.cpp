@@ -45,11 +45,16 @@ TEST(BidiMirroring, NearAndFarGlyphs) {
         UChar32 c, mirror;
         const char *why;
     } const kCases[] = {
-        {'(', ')', "delta +1 in the trie"}, {')', '(', "delta -1"},
-        {'<', '>', "delta +2"}, {0x00ab, 0x00bb, "16 apart: through the mirror table"},
-        {0x00bb, 0x00ab, "and back"}, {0x2215, 0x29f5, "far pair"},
-        {0x29f5, 0x2215, "far pair, back"}, {0x2264, 0x2265, ""},
-        {'A', 'A', "no glyph"}, {0x221a, 0x221a, "mirrored without a glyph"},
+        {'(', ')', "delta +1 in the trie"},
+        {')', '(', "delta -1"},
+        {'<', '>', "delta +2"},
+        {0x00ab, 0x00bb, "16 apart: through the mirror table"},
+        {0x00bb, 0x00ab, "and back"},
+        {0x2215, 0x29f5, "far pair"},
+        {0x29f5, 0x2215, "far pair, back"},
+        {0x2264, 0x2265, ""},
+        {'A', 'A', "no glyph"},
+        {0x221a, 0x221a, "mirrored without a glyph"},
         {0x110000, 0x110000, "out of range"},
     };
     for (const auto &t : kCases) {

@@ -87,8 +87,7 @@ UChar32 U_CALLCONV iterateText(void *context, int8_t dir) {
 
 enum Mapping { kLower, kUpper, kTitle };
 
-std::u16string mapInContext(Mapping m, const std::u16string &text, int32_t at,
-                            const char *locale) {
+std::u16string mapInContext(Mapping m, const std::u16string &text, int32_t at, const char *locale) {
     TextContext t;
     t.text = text;
     t.cpStart = at;
@@ -119,15 +118,21 @@ void U_CALLCONV recordAddRange(USet *set, UChar32 start, UChar32 end) {
 void U_CALLCONV recordAddString(USet *set, const UChar *s, int32_t length) {
     reinterpret_cast<Recorded *>(set)->strings.insert(std::u16string(s, s + length));
 }
-void U_CALLCONV recordRemove(USet *, UChar32) { ADD_FAILURE() << "remove called"; }
+void U_CALLCONV recordRemove(USet *, UChar32) {
+    ADD_FAILURE() << "remove called";
+}
 void U_CALLCONV recordRemoveRange(USet *, UChar32, UChar32) {
     ADD_FAILURE() << "removeRange called";
 }
 
 struct RecordingSink {
     Recorded recorded;
-    USetSink sink{reinterpret_cast<USet *>(&recorded), recordAdd, recordAddRange,
-                  recordAddString, recordRemove, recordRemoveRange};
+    USetSink sink{reinterpret_cast<USet *>(&recorded),
+                  recordAdd,
+                  recordAddRange,
+                  recordAddString,
+                  recordRemove,
+                  recordRemoveRange};
 };
 
 // ==== simple mappings and folding ================================================
@@ -380,13 +385,15 @@ TEST(CaseLocale, Classification) {
         const char *locale;
         int32_t code;
     } rows[] = {
-        {"tr", UCASE_LOC_TURKISH},     {"tr_TR", UCASE_LOC_TURKISH}, {"TUR-x", UCASE_LOC_TURKISH},
-        {"az", UCASE_LOC_TURKISH},     {"AZE_Latn", UCASE_LOC_TURKISH},
-        {"lt", UCASE_LOC_LITHUANIAN},  {"lit-", UCASE_LOC_LITHUANIAN},
-        {"nl", UCASE_LOC_DUTCH},       {"nld", UCASE_LOC_DUTCH},      {"NL_be", UCASE_LOC_DUTCH},
-        {"trx", UCASE_LOC_ROOT},       {"tu", UCASE_LOC_ROOT},        {"n", UCASE_LOC_ROOT},
-        {"", UCASE_LOC_ROOT},          {"en_US", UCASE_LOC_ROOT},     {"turk", UCASE_LOC_ROOT},
-        {"_tr", UCASE_LOC_ROOT},       {"t", UCASE_LOC_ROOT},
+        {"tr", UCASE_LOC_TURKISH},       {"tr_TR", UCASE_LOC_TURKISH},
+        {"TUR-x", UCASE_LOC_TURKISH},    {"az", UCASE_LOC_TURKISH},
+        {"AZE_Latn", UCASE_LOC_TURKISH}, {"lt", UCASE_LOC_LITHUANIAN},
+        {"lit-", UCASE_LOC_LITHUANIAN},  {"nl", UCASE_LOC_DUTCH},
+        {"nld", UCASE_LOC_DUTCH},        {"NL_be", UCASE_LOC_DUTCH},
+        {"trx", UCASE_LOC_ROOT},         {"tu", UCASE_LOC_ROOT},
+        {"n", UCASE_LOC_ROOT},           {"", UCASE_LOC_ROOT},
+        {"en_US", UCASE_LOC_ROOT},       {"turk", UCASE_LOC_ROOT},
+        {"_tr", UCASE_LOC_ROOT},         {"t", UCASE_LOC_ROOT},
     };
     for (const Row &r : rows) {
         int32_t cache = 0;
@@ -533,8 +540,7 @@ TEST(CaseData, RangeStarts) {
         UChar32 c = *it;
         if (limit - c > 1 && limit - c < 64) {
             EXPECT_EQ(ucase_getType(data(), c), ucase_getType(data(), limit - 1));
-            EXPECT_EQ(ucase_tolower(data(), c) - c,
-                      ucase_tolower(data(), limit - 1) - (limit - 1));
+            EXPECT_EQ(ucase_tolower(data(), c) - c, ucase_tolower(data(), limit - 1) - (limit - 1));
         }
     }
     RecordingSink none;
@@ -546,7 +552,9 @@ TEST(CaseData, RangeStarts) {
 
 // ==== conformance sweep over the UCD ==================================================
 
-std::string ucdDir() { return std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd"; }
+std::string ucdDir() {
+    return std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd";
+}
 
 std::vector<std::vector<std::string>> readUcd(const std::string &file) {
     std::vector<std::vector<std::string>> lines;
@@ -670,7 +678,7 @@ TEST_F(CaseUcdSweep, SimpleAndFullMappingsFoldingAndProperties) {
         check(resultString(r, s) == full(fullFold, c, fold[c]), c, "full folding");
         r = ucase_toFullFolding(csp, c, &s, U_FOLD_EXCLUDE_SPECIAL_I);
         check(resultString(r, s) == (turkicFold[c] >= 0 ? utf16((char32_t)turkicFold[c])
-                                                         : full(fullFold, c, fold[c])),
+                                                        : full(fullFold, c, fold[c])),
               c, "full folding Turkic");
 
         int32_t type = gc[c] == "Lt" ? UCASE_TITLE
@@ -683,8 +691,8 @@ TEST_F(CaseUcdSweep, SimpleAndFullMappingsFoldingAndProperties) {
         check(ucase_binaryProperty(c, 27) == (isSoftDotted[c] ? 1 : 0), c, "Soft_Dotted");
         if (type == UCASE_NONE) {
             const std::string &g = gc[c];
-            bool ignorable = g == "Mn" || g == "Me" || g == "Cf" || g == "Lm" || g == "Sk" ||
-                             isMid[c];
+            bool ignorable =
+                g == "Mn" || g == "Me" || g == "Cf" || g == "Lm" || g == "Sk" || isMid[c];
             check((ucase_getTypeOrIgnorable(csp, c) == -1) == ignorable, c, "case-ignorable");
         }
         bool mapped = lower[c] != c || upper[c] != c || title[c] != c || fold[c] != c ||

@@ -62,9 +62,12 @@ const UcdNames &ucdNames() {
             s = s.substr(0, s.find('#'));
             s.erase(0, s.find_first_not_of(' '));
             s.erase(s.find_last_not_of(' ') + 1);
-            if (c >= 0x1100 && c <= 0x1112) n.lead.push_back(s);
-            else if (c >= 0x1161 && c <= 0x1175) n.vowel.push_back(s);
-            else if (c >= 0x11a8) n.trail.push_back(s);
+            if (c >= 0x1100 && c <= 0x1112)
+                n.lead.push_back(s);
+            else if (c >= 0x1161 && c <= 0x1175)
+                n.vowel.push_back(s);
+            else if (c >= 0x11a8)
+                n.trail.push_back(s);
         }
         n.ok = n.fields.size() > 19000 && n.lead.size() == 19 && n.trail.size() == 28;
         return n;
@@ -125,18 +128,18 @@ TEST(CharNames, EveryNameBothWays) {
         for (const auto &entry : first[choice]) {
             bool computed = entry.first.rfind("CJK UNIFIED", 0) == 0 ||
                             entry.first.rfind("HANGUL SYLLABLE", 0) == 0;
-            if (choice == 0 && computed && entry.second % 97 != 0 &&
-                entry.second != 0xd7a3 && entry.second != 0x4db5) {
+            if (choice == 0 && computed && entry.second % 97 != 0 && entry.second != 0xd7a3 &&
+                entry.second != 0x4db5) {
                 continue;  // a sample of the computed names is enough
             }
             UErrorCode status = U_ZERO_ERROR;
-            ASSERT_EQ(entry.second, u_charFromName((UCharNameChoice)choice, entry.first.c_str(),
-                                                   &status))
+            ASSERT_EQ(entry.second,
+                      u_charFromName((UCharNameChoice)choice, entry.first.c_str(), &status))
                 << entry.first;
             if (choice == 0 && entry.second % 16 == 0) {  // extended lookup: a sample
                 status = U_ZERO_ERROR;
-                ASSERT_EQ(entry.second, u_charFromName(U_EXTENDED_CHAR_NAME,
-                                                       entry.first.c_str(), &status));
+                ASSERT_EQ(entry.second,
+                          u_charFromName(U_EXTENDED_CHAR_NAME, entry.first.c_str(), &status));
             }
         }
     }
@@ -188,7 +191,7 @@ TEST(CharNames, CodePointFromName) {
         const char *name;
         UChar32 c;  // 0xFFFF: not found (U_ILLEGAL_CHAR_FOUND)
     } const kCases[] = {
-        {U_UNICODE_CHAR_NAME, "latin capital letter a", 0x41},  // letter case does not matter
+        {U_UNICODE_CHAR_NAME, "latin capital letter a", 0x41},     // letter case does not matter
         {U_UNICODE_CHAR_NAME, "LATIN CAPITAL LETTER  A", 0xffff},  // but spaces do
         {U_UNICODE_CHAR_NAME, "cjk unified ideograph-4e00", 0x4e00},
         {U_UNICODE_CHAR_NAME, "CJK UNIFIED IDEOGRAPH-04E00", 0xffff},  // four digits exactly
@@ -340,7 +343,9 @@ TEST(CharNames, EnumerationMatchesCharName) {
 struct CharSet {
     std::set<UChar32> chars;
 };
-void U_CALLCONV addChar(USet *set, UChar32 c) { ((CharSet *)set)->chars.insert(c); }
+void U_CALLCONV addChar(USet *set, UChar32 c) {
+    ((CharSet *)set)->chars.insert(c);
+}
 
 TEST(CharNames, MaxLengthAndNameCharacters) {
     CharSet set;
@@ -384,8 +389,10 @@ TEST(CharNamesDeathTest, BrokenItemFailsCleanly) {
         {"truncated", std::string(10, '\0')},
         {"offsets past the end", payload(0x100000, 20, 20, 20, zeros)},
         {"token table past the end", payload(20, 20, 20, 20, std::string("\xff\x7f", 2) + zeros)},
-        {"group count past the end", payload(20, 18, 20, 24, std::string("\0\0\xff\xff", 4) + zeros)},
-        {"range record size 0", payload(20, 20, 20, 20, std::string("\0\0\0\0\x01\0\0\0", 8) + zeros)},
+        {"group count past the end",
+         payload(20, 18, 20, 24, std::string("\0\0\xff\xff", 4) + zeros)},
+        {"range record size 0",
+         payload(20, 20, 20, 20, std::string("\0\0\0\0\x01\0\0\0", 8) + zeros)},
     };
     for (const auto &t : kBroken) {
         EXPECT_EXIT(
@@ -434,7 +441,8 @@ TEST(NameItems, GeneratedItemsAreUpToDate) {
         std::string committed =
             readFile(std::string(ZYL_TEST_SOURCE_DIR) + "/datapkg/names/" + item + ".zyl");
         ASSERT_FALSE(committed.empty());
-        EXPECT_TRUE(committed == readFile(out)) << item << ".zyl differs: run tools/gen_names/regenerate.sh";
+        EXPECT_TRUE(committed == readFile(out))
+            << item << ".zyl differs: run tools/gen_names/regenerate.sh";
     }
 }
 

@@ -95,12 +95,12 @@ TEST(CharNumbers, ValuesAndDigits) {
         UChar32 c;
         int8_t radix;
         int32_t expected;
-    } const kDigits[] = {{'7', 8, 7}, {'8', 8, -1}, {'z', 36, 35}, {0xff41, 16, 10},
-                         {'a', 37, -1}, {'A', 11, 10}, {0xff3a, 36, 35}, {'0', 1, -1},
+    } const kDigits[] = {{'7', 8, 7},     {'8', 8, -1},  {'z', 36, 35},    {0xff41, 16, 10},
+                         {'a', 37, -1},   {'A', 11, 10}, {0xff3a, 36, 35}, {'0', 1, -1},
                          {0x0669, 10, 9}, {'g', 16, -1}};
     for (const auto &d : kDigits) {
-        EXPECT_EQ(d.expected, u_digit(d.c, d.radix)) << std::hex << d.c << " radix " << std::dec
-                                                     << (int)d.radix;
+        EXPECT_EQ(d.expected, u_digit(d.c, d.radix))
+            << std::hex << d.c << " radix " << std::dec << (int)d.radix;
     }
     EXPECT_EQ('b', u_forDigit(11, 16));
     EXPECT_EQ(0, u_forDigit(16, 16));
@@ -113,8 +113,8 @@ TEST(CharVersions, AgeBlockScript) {
     struct {
         UChar32 c;
         uint8_t major, minor;
-    } const kAges[] = {{0x41, 1, 1}, {0xd800, 2, 0}, {0x10000, 4, 0}, {0x0378, 0, 0},
-                       {0x2c6d, 5, 1}, {0x110000, 0, 0}};
+    } const kAges[] = {{0x41, 1, 1},   {0xd800, 2, 0}, {0x10000, 4, 0},
+                       {0x0378, 0, 0}, {0x2c6d, 5, 1}, {0x110000, 0, 0}};
     for (const auto &a : kAges) {
         UVersionInfo v = {9, 9, 9, 9};
         u_charAge(a.c, v);
@@ -225,11 +225,11 @@ TEST(GenericProperties, DispatchAndLimits) {
     EXPECT_EQ(230, u_getIntPropertyValue(0x0301, UCHAR_CANONICAL_COMBINING_CLASS));
 
     // POSIX-style properties.
-    EXPECT_TRUE(u_hasBinaryProperty(0xad, UCHAR_POSIX_GRAPH));   // Cf counts as graph
+    EXPECT_TRUE(u_hasBinaryProperty(0xad, UCHAR_POSIX_GRAPH));  // Cf counts as graph
     EXPECT_TRUE(u_hasBinaryProperty(0xe000, UCHAR_POSIX_GRAPH));
-    EXPECT_TRUE(u_hasBinaryProperty(0x20, UCHAR_POSIX_PRINT));   // Zs is print
+    EXPECT_TRUE(u_hasBinaryProperty(0x20, UCHAR_POSIX_PRINT));  // Zs is print
     EXPECT_FALSE(u_hasBinaryProperty(0x20, UCHAR_POSIX_GRAPH));
-    EXPECT_TRUE(u_hasBinaryProperty(0x2160, UCHAR_POSIX_ALNUM)); // Alphabetic, not a letter
+    EXPECT_TRUE(u_hasBinaryProperty(0x2160, UCHAR_POSIX_ALNUM));  // Alphabetic, not a letter
     EXPECT_TRUE(u_hasBinaryProperty(0x0669, UCHAR_POSIX_ALNUM));
     EXPECT_TRUE(u_hasBinaryProperty(0x09, UCHAR_POSIX_BLANK));
     EXPECT_TRUE(u_hasBinaryProperty(0xff41, UCHAR_POSIX_XDIGIT));
@@ -248,16 +248,29 @@ TEST(GenericProperties, DispatchAndLimits) {
     struct {
         UProperty which;
         int32_t max;
-    } const kMax[] = {{UCHAR_SCRIPT, 129}, {UCHAR_BLOCK, 171}, {UCHAR_GENERAL_CATEGORY, 29},
-                      {UCHAR_NUMERIC_TYPE, 3}, {UCHAR_HANGUL_SYLLABLE_TYPE, 5},
-                      {UCHAR_EAST_ASIAN_WIDTH, 5}, {UCHAR_LINE_BREAK, 35},
-                      {UCHAR_SENTENCE_BREAK, 14}, {UCHAR_WORD_BREAK, 12},
-                      {UCHAR_GRAPHEME_CLUSTER_BREAK, 11}, {UCHAR_DECOMPOSITION_TYPE, 17},
-                      {UCHAR_CANONICAL_COMBINING_CLASS, 255}, {UCHAR_NFD_QUICK_CHECK, 1},
-                      {UCHAR_NFC_QUICK_CHECK, 2}, {UCHAR_TRAIL_CANONICAL_COMBINING_CLASS, 255},
-                      {UCHAR_BIDI_CLASS, 18}, {UCHAR_JOINING_GROUP, 54}, {UCHAR_JOINING_TYPE, 5},
-                      {UCHAR_ALPHABETIC, 1}, {UCHAR_POSIX_XDIGIT, 1}, {(UProperty)0x5000, -1},
-                      {(UProperty)-1, -1}, {UCHAR_GENERAL_CATEGORY_MASK, -1}};
+    } const kMax[] = {{UCHAR_SCRIPT, 129},
+                      {UCHAR_BLOCK, 171},
+                      {UCHAR_GENERAL_CATEGORY, 29},
+                      {UCHAR_NUMERIC_TYPE, 3},
+                      {UCHAR_HANGUL_SYLLABLE_TYPE, 5},
+                      {UCHAR_EAST_ASIAN_WIDTH, 5},
+                      {UCHAR_LINE_BREAK, 35},
+                      {UCHAR_SENTENCE_BREAK, 14},
+                      {UCHAR_WORD_BREAK, 12},
+                      {UCHAR_GRAPHEME_CLUSTER_BREAK, 11},
+                      {UCHAR_DECOMPOSITION_TYPE, 17},
+                      {UCHAR_CANONICAL_COMBINING_CLASS, 255},
+                      {UCHAR_NFD_QUICK_CHECK, 1},
+                      {UCHAR_NFC_QUICK_CHECK, 2},
+                      {UCHAR_TRAIL_CANONICAL_COMBINING_CLASS, 255},
+                      {UCHAR_BIDI_CLASS, 18},
+                      {UCHAR_JOINING_GROUP, 54},
+                      {UCHAR_JOINING_TYPE, 5},
+                      {UCHAR_ALPHABETIC, 1},
+                      {UCHAR_POSIX_XDIGIT, 1},
+                      {(UProperty)0x5000, -1},
+                      {(UProperty)-1, -1},
+                      {UCHAR_GENERAL_CATEGORY_MASK, -1}};
     for (const auto &m : kMax) {
         EXPECT_EQ(m.max, u_getIntPropertyMaxValue(m.which)) << std::hex << m.which;
         EXPECT_EQ(0, u_getIntPropertyMinValue(m.which));
@@ -287,7 +300,9 @@ struct Collected {
     std::set<UChar32> starts;
 };
 
-void U_CALLCONV sinkAdd(USet *set, UChar32 c) { reinterpret_cast<Collected *>(set)->starts.insert(c); }
+void U_CALLCONV sinkAdd(USet *set, UChar32 c) {
+    reinterpret_cast<Collected *>(set)->starts.insert(c);
+}
 void U_CALLCONV sinkAddRange(USet *set, UChar32 start, UChar32 end) {
     for (UChar32 c = start; c <= end; ++c) {
         sinkAdd(set, c);
@@ -295,8 +310,8 @@ void U_CALLCONV sinkAddRange(USet *set, UChar32 start, UChar32 end) {
 }
 
 USetSink makeSink(Collected *collected) {
-    return USetSink{reinterpret_cast<USet *>(collected), sinkAdd, sinkAddRange, nullptr, nullptr,
-                    nullptr};
+    return USetSink{
+        reinterpret_cast<USet *>(collected), sinkAdd, sinkAddRange, nullptr, nullptr, nullptr};
 }
 
 // Every code point at which value(c) != value(c - 1) must be a start.
@@ -324,32 +339,40 @@ TEST(PropertyStarts, CoverEveryChange) {
     ubidi_addPropertyStarts(ubidi_getSingleton(&status), &sink, &status);
     ASSERT_EQ(U_ZERO_ERROR, status);
 
-    expectStartsCover(core.starts, [](UChar32 c) { return u_charType(c); }, "gc");
-    expectStartsCover(core.starts, [](UChar32 c) { return u_getNumericValue(c); }, "nv");
+    expectStartsCover(
+        core.starts, [](UChar32 c) { return u_charType(c); }, "gc");
+    expectStartsCover(
+        core.starts, [](UChar32 c) { return u_getNumericValue(c); }, "nv");
     for (auto fn : {u_isWhitespace, u_isblank, u_isxdigit, u_isIDIgnorable, u_isgraph, u_isspace}) {
         expectStartsCover(core.starts, fn, "a classification");
     }
-    expectStartsCover(core.starts, [](UChar32 c) { return u_digit(c, 36) >= 0; }, "u_digit");
-    for (UProperty p : {UCHAR_SCRIPT, UCHAR_BLOCK, UCHAR_LINE_BREAK, UCHAR_WORD_BREAK,
-                        UCHAR_EAST_ASIAN_WIDTH, UCHAR_DECOMPOSITION_TYPE, UCHAR_ALPHABETIC,
-                        UCHAR_PATTERN_SYNTAX}) {
-        expectStartsCover(vectors.starts, [p](UChar32 c) { return u_getIntPropertyValue(c, p); },
-                          "a vector property");
+    expectStartsCover(
+        core.starts, [](UChar32 c) { return u_digit(c, 36) >= 0; }, "u_digit");
+    for (UProperty p :
+         {UCHAR_SCRIPT, UCHAR_BLOCK, UCHAR_LINE_BREAK, UCHAR_WORD_BREAK, UCHAR_EAST_ASIAN_WIDTH,
+          UCHAR_DECOMPOSITION_TYPE, UCHAR_ALPHABETIC, UCHAR_PATTERN_SYNTAX}) {
+        expectStartsCover(
+            vectors.starts, [p](UChar32 c) { return u_getIntPropertyValue(c, p); },
+            "a vector property");
     }
-    expectStartsCover(vectors.starts, [](UChar32 c) {
-        UVersionInfo v;
-        u_charAge(c, v);
-        return v[0] * 16 + v[1];
-    }, "age");
-    expectStartsCover(hangul.starts,
-                      [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE); },
-                      "hst");
+    expectStartsCover(
+        vectors.starts,
+        [](UChar32 c) {
+            UVersionInfo v;
+            u_charAge(c, v);
+            return v[0] * 16 + v[1];
+        },
+        "age");
+    expectStartsCover(
+        hangul.starts,
+        [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE); }, "hst");
     for (UProperty p : {UCHAR_BIDI_CLASS, UCHAR_JOINING_TYPE, UCHAR_JOINING_GROUP,
                         UCHAR_BIDI_MIRRORED, UCHAR_BIDI_CONTROL, UCHAR_JOIN_CONTROL}) {
-        expectStartsCover(bidi.starts, [p](UChar32 c) { return u_getIntPropertyValue(c, p); },
-                          "a bidi property");
+        expectStartsCover(
+            bidi.starts, [p](UChar32 c) { return u_getIntPropertyValue(c, p); }, "a bidi property");
     }
-    expectStartsCover(bidi.starts, [](UChar32 c) { return u_charMirror(c) - c; }, "mirror");
+    expectStartsCover(
+        bidi.starts, [](UChar32 c) { return u_charMirror(c) - c; }, "mirror");
     EXPECT_EQ(1u, hangul.starts.count(0xd7a4));
     EXPECT_EQ(1u, core.starts.count(0xe1000));
 

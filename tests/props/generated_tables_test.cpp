@@ -25,9 +25,9 @@ bool exists(const std::string &path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-const char *const kGeneratedFiles[] = {
-    "props/generated/uchar_props_data.cpp", "props/generated/bidi_props_data.cpp",
-    "include/zyl/script.h", "include/zyl/block.h"};
+const char *const kGeneratedFiles[] = {"props/generated/uchar_props_data.cpp",
+                                       "props/generated/bidi_props_data.cpp",
+                                       "include/zyl/script.h", "include/zyl/block.h"};
 
 // The length of the array declared as NAME[LENGTH] in text.
 int arrayLength(const std::string &text, const std::string &name) {
@@ -54,9 +54,8 @@ TEST(GeneratedTables, Shapes) {
     // supplementary index block); data lengths from the compaction.
     EXPECT_NE(std::string::npos, core.find("gPropsTrie = {gPropsTrieArray, nullptr, "
                                            "utrie_defaultGetFoldingOffset, 2720, 11636, 0, TRUE}"));
-    EXPECT_NE(std::string::npos,
-              core.find("gPropsVectorsTrie = {gPropsVectorsTrieArray, nullptr, "
-                        "utrie_defaultGetFoldingOffset, 2720, 15588, 0, TRUE}"));
+    EXPECT_NE(std::string::npos, core.find("gPropsVectorsTrie = {gPropsVectorsTrieArray, nullptr, "
+                                           "utrie_defaultGetFoldingOffset, 2720, 15588, 0, TRUE}"));
     EXPECT_EQ(3891, arrayLength(core, "gPropsVectors"));  // 1297 vectors of 3 words
     EXPECT_NE(std::string::npos, core.find("gPropsMaxValues[3] = {0xaab81, 0, 0x2373171}"));
     EXPECT_NE(std::string::npos, bidi.find("gBidiTrie = {gBidiTrieArray, nullptr, "

@@ -35,7 +35,9 @@ std::vector<std::vector<std::string>> readUcd(const std::string &path) {
     return rows;
 }
 
-std::string str(const char *s) { return s == nullptr ? "(null)" : s; }
+std::string str(const char *s) {
+    return s == nullptr ? "(null)" : s;
+}
 
 TEST(PropertyNames, NamesCodeReliesOn) {
     struct {
@@ -92,7 +94,7 @@ TEST(PropertyNames, NamesCodeReliesOn) {
         {UCHAR_BLOCK, "ASCII", UBLOCK_BASIC_LATIN},
         {UCHAR_CANONICAL_COMBINING_CLASS, "Virama", 9},
         {UCHAR_TRAIL_CANONICAL_COMBINING_CLASS, "Virama", 9},  // shares the ccc names
-        {UCHAR_CANONICAL_COMBINING_CLASS, "10", -1},  // numeric classes are not names
+        {UCHAR_CANONICAL_COMBINING_CLASS, "10", -1},           // numeric classes are not names
         {UCHAR_NFC_QUICK_CHECK, "Maybe", 2},
         {UCHAR_NFD_QUICK_CHECK, "Maybe", -1},
         {UCHAR_WHITE_SPACE, "True", 1},
@@ -122,7 +124,7 @@ TEST(PropertyNames, NamesCodeReliesOn) {
     EXPECT_EQ("Unwritten_Languages",
               str(u_getPropertyValueName(UCHAR_SCRIPT, 129, U_LONG_PROPERTY_NAME)));
     EXPECT_EQ("L", str(u_getPropertyValueName(UCHAR_GENERAL_CATEGORY_MASK, (int32_t)U_GC_L_MASK,
-                                             U_SHORT_PROPERTY_NAME)));
+                                              U_SHORT_PROPERTY_NAME)));
     EXPECT_EQ(nullptr, u_getPropertyValueName(UCHAR_AGE, 0, U_SHORT_PROPERTY_NAME));
     // Every script code and block code has a long name.
     for (int32_t sc = 0; sc < USCRIPT_CODE_LIMIT; ++sc) {
@@ -169,12 +171,13 @@ TEST(PropertyNames, EveryUcdAliasBothWays) {
     if (props.empty() || values.empty()) GTEST_SKIP() << "no UCD 5.1.0 at " << ucd;
     // UCD properties the library does not number.
     const std::vector<std::string> kNotNumbered = {
-        "dm", "FC_NFKC", "JSN", "URS", "CE", "OAlpha", "ODI", "OGr_Ext", "OIDC", "OIDS",
-        "OLower", "OMath", "OUpper", "XO_NFC", "XO_NFD", "XO_NFKC", "XO_NFKD"};
+        "dm",   "FC_NFKC", "JSN",   "URS",    "CE",     "OAlpha", "ODI",     "OGr_Ext", "OIDC",
+        "OIDS", "OLower",  "OMath", "OUpper", "XO_NFC", "XO_NFD", "XO_NFKC", "XO_NFKD"};
     std::map<std::string, int32_t> number;
     int checked = 0;
     for (const auto &row : props) {
-        bool skip = std::find(kNotNumbered.begin(), kNotNumbered.end(), row[0]) != kNotNumbered.end();
+        bool skip =
+            std::find(kNotNumbered.begin(), kNotNumbered.end(), row[0]) != kNotNumbered.end();
         int32_t p = u_getPropertyEnum(row[0].c_str());
         if (skip) {
             EXPECT_EQ(UCHAR_INVALID_CODE, p) << row[0];
@@ -197,7 +200,8 @@ TEST(PropertyNames, EveryUcdAliasBothWays) {
         bool ccc = row[0] == "ccc";
         size_t first = ccc ? 2 : 1;
         if (row[0] == "gc") p = UCHAR_GENERAL_CATEGORY_MASK;  // groups are mask values only
-        int32_t v = u_getPropertyValueEnum(p, row[row.size() > first + 1 ? first + 1 : first].c_str());
+        int32_t v =
+            u_getPropertyValueEnum(p, row[row.size() > first + 1 ? first + 1 : first].c_str());
         ASSERT_NE(-1, v) << row[0] << " " << row[first];
         if (ccc) EXPECT_EQ(atoi(row[1].c_str()), v) << row[2];
         for (size_t i = first; i < row.size(); ++i) {
@@ -237,8 +241,11 @@ TEST(PropertyNames, BrokenItemIsRejectedAndLoadIsRetried) {
     } kBroken[] = {
         {"offsets past the end", {{0, 0x4000}, {1, 0x4000}, {2, 0x4000}, {3, 24}, {8, 20}}, "abc"},
         {"total size beyond the item", {{0, 20}, {1, 20}, {2, 20}, {3, 0x7000}, {8, 20}}, "abc"},
-        {"map count past the end", {{0, 20}, {1, 20}, {2, 20}, {3, 28}, {8, 24}},
-         std::string("\xff\x00\x00\x00" "abc", 8)},
+        {"map count past the end",
+         {{0, 20}, {1, 20}, {2, 20}, {3, 28}, {8, 24}},
+         std::string("\xff\x00\x00\x00"
+                     "abc",
+                     8)},
         {"truncated header", {}, ""},
     };
     for (const auto &t : kBroken) {

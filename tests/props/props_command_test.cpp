@@ -9,7 +9,9 @@ namespace {
 
 using zyltest::ToolRun;
 
-ToolRun zylProps(const std::string &arguments) { return zyltest::runZyl("props " + arguments); }
+ToolRun zylProps(const std::string &arguments) {
+    return zyltest::runZyl("props " + arguments);
+}
 
 TEST(PropsCommand, OutputAndErrors) {
     struct {
@@ -23,7 +25,8 @@ TEST(PropsCommand, OutputAndErrors) {
         {"U+00BD", 0, "nt=Nu nv=0.5"},
         {"U+0E01", 0, "sc=Thai"},
         {"U+0378", 0, "gc=Cn sc=Zzzz"},  // unassigned: script Unknown, age 0.0
-        {"U+0020", 0, "props=Gr_Base,WSpace,nfdinert,nfkdinert,nfcinert,nfkcinert,segstart,Pat_WS,blank,print"},
+        {"U+0020", 0,
+         "props=Gr_Base,WSpace,nfdinert,nfkdinert,nfcinert,nfkcinert,segstart,Pat_WS,blank,print"},
         {"'a\xce\xa9'", 0, "U+03A9 gc=Lu sc=Grek"},  // UTF-8 text, second code point
         {"U+10FFFF", 0, "props=NChar"},
         {"--json U+0041", 0, "{\"cp\": \"U+0041\", \"gc\": \"Lu\""},
@@ -31,9 +34,9 @@ TEST(PropsCommand, OutputAndErrors) {
         {"U+110000", 1, "'U+110000' is not a code point"},
         {"U+12G4", 1, "'U+12G4' is not a code point"},
         {"U+", 1, "'U+' is not a code point"},
-        {"$'\\300\\200'", 1, "invalid UTF-8 at byte 0"},  // overlong NUL
+        {"$'\\300\\200'", 1, "invalid UTF-8 at byte 0"},         // overlong NUL
         {"$'ab\\355\\240\\200'", 1, "invalid UTF-8 at byte 2"},  // a surrogate
-        {"$'\\342\\202'", 1, "invalid UTF-8 at byte 0"},  // truncated
+        {"$'\\342\\202'", 1, "invalid UTF-8 at byte 0"},         // truncated
         {"", 2, "usage: zyl props"},
         {"--json", 2, "usage: zyl props"},
     };
@@ -44,8 +47,8 @@ TEST(PropsCommand, OutputAndErrors) {
                           ? zylProps("\"$(printf '" + args.substr(2, args.size() - 3) + "')\"")
                           : zylProps(args);
         EXPECT_EQ(t.exitCode, run.exitCode) << t.arguments << "\n" << run.out;
-        EXPECT_NE(std::string::npos, run.out.find(t.expectedText))
-            << t.arguments << " printed:\n" << run.out;
+        EXPECT_NE(std::string::npos, run.out.find(t.expectedText)) << t.arguments << " printed:\n"
+                                                                   << run.out;
     }
 }
 

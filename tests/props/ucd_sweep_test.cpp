@@ -18,7 +18,9 @@ namespace {
 
 const int32_t kCount = 0x110000;
 
-std::string ucdDir() { return std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd"; }
+std::string ucdDir() {
+    return std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd";
+}
 
 bool haveUcd() {
     struct stat st;
@@ -51,8 +53,9 @@ void parse(const std::string &name,
         fields.push_back(strip(line.substr(pos)));
         int32_t first = (int32_t)strtol(fields[0].c_str(), nullptr, 16);
         size_t dots = fields[0].find("..");
-        int32_t last =
-            dots == std::string::npos ? first : (int32_t)strtol(fields[0].c_str() + dots + 2, nullptr, 16);
+        int32_t last = dots == std::string::npos
+                           ? first
+                           : (int32_t)strtol(fields[0].c_str() + dots + 2, nullptr, 16);
         fn(first, last, fields);
     }
 }
@@ -100,16 +103,16 @@ protected:
 };
 
 // Reports at most a few mismatches per property.
-#define EXPECT_SWEEP(expected, actual, what)                                                  \
-    do {                                                                                      \
-        int failures = 0;                                                                     \
-        for (int32_t c = 0; c < kCount && failures < 5; ++c) {                                \
-            if ((expected) != (actual)) {                                                     \
+#define EXPECT_SWEEP(expected, actual, what)                                                    \
+    do {                                                                                        \
+        int failures = 0;                                                                       \
+        for (int32_t c = 0; c < kCount && failures < 5; ++c) {                                  \
+            if ((expected) != (actual)) {                                                       \
                 ADD_FAILURE() << what << " of U+" << std::hex << c << ": expected " << std::dec \
-                              << (expected) << ", got " << (actual);                          \
-                ++failures;                                                                   \
-            }                                                                                 \
-        }                                                                                     \
+                              << (expected) << ", got " << (actual);                            \
+                ++failures;                                                                     \
+            }                                                                                   \
+        }                                                                                       \
     } while (0)
 
 TEST_F(UcdSweep, GeneralCategoryAndNumbers) {
@@ -197,36 +200,90 @@ TEST_F(UcdSweep, VectorProperties) {
         std::vector<std::string> names;
     } const kEnumerated[] = {
         {"EastAsianWidth.txt", UCHAR_EAST_ASIAN_WIDTH, {"N", "A", "H", "F", "Na", "W"}},
-        {"LineBreak.txt", UCHAR_LINE_BREAK,
-         {"XX", "AI", "AL", "B2", "BA", "BB", "BK", "CB", "CL", "CM", "CR", "EX",
-          "GL", "HY", "ID", "IN", "IS", "LF", "NS", "NU", "OP", "PO", "PR", "QU",
-          "SA", "SG", "SP", "SY", "ZW", "NL", "WJ", "H2", "H3", "JL", "JT", "JV"}},
-        {"auxiliary/SentenceBreakProperty.txt", UCHAR_SENTENCE_BREAK,
-         {"Other", "ATerm", "Close", "Format", "Lower", "Numeric", "OLetter", "Sep", "Sp",
-          "STerm", "Upper", "CR", "Extend", "LF", "SContinue"}},
-        {"auxiliary/WordBreakProperty.txt", UCHAR_WORD_BREAK,
+        {"LineBreak.txt", UCHAR_LINE_BREAK, {"XX", "AI", "AL", "B2", "BA", "BB", "BK", "CB", "CL",
+                                             "CM", "CR", "EX", "GL", "HY", "ID", "IN", "IS", "LF",
+                                             "NS", "NU", "OP", "PO", "PR", "QU", "SA", "SG", "SP",
+                                             "SY", "ZW", "NL", "WJ", "H2", "H3", "JL", "JT", "JV"}},
+        {"auxiliary/SentenceBreakProperty.txt",
+         UCHAR_SENTENCE_BREAK,
+         {"Other", "ATerm", "Close", "Format", "Lower", "Numeric", "OLetter", "Sep", "Sp", "STerm",
+          "Upper", "CR", "Extend", "LF", "SContinue"}},
+        {"auxiliary/WordBreakProperty.txt",
+         UCHAR_WORD_BREAK,
          {"Other", "ALetter", "Format", "Katakana", "MidLetter", "MidNum", "Numeric",
           "ExtendNumLet", "CR", "Extend", "LF", "MidNumLet", "Newline"}},
-        {"auxiliary/GraphemeBreakProperty.txt", UCHAR_GRAPHEME_CLUSTER_BREAK,
+        {"auxiliary/GraphemeBreakProperty.txt",
+         UCHAR_GRAPHEME_CLUSTER_BREAK,
          {"Other", "Control", "CR", "Extend", "L", "LF", "LV", "LVT", "T", "V", "SpacingMark",
           "Prepend"}},
-        {"extracted/DerivedDecompositionType.txt", UCHAR_DECOMPOSITION_TYPE,
+        {"extracted/DerivedDecompositionType.txt",
+         UCHAR_DECOMPOSITION_TYPE,
          {"None", "Canonical", "Compat", "Circle", "Final", "Font", "Fraction", "Initial",
-          "Isolated", "Medial", "Narrow", "Nobreak", "Small", "Square", "Sub", "Super",
-          "Vertical", "Wide"}},
+          "Isolated", "Medial", "Narrow", "Nobreak", "Small", "Square", "Sub", "Super", "Vertical",
+          "Wide"}},
         {"HangulSyllableType.txt", UCHAR_HANGUL_SYLLABLE_TYPE, {"NA", "L", "V", "T", "LV", "LVT"}},
-        {"extracted/DerivedBidiClass.txt", UCHAR_BIDI_CLASS,
+        {"extracted/DerivedBidiClass.txt",
+         UCHAR_BIDI_CLASS,
          {"L", "R", "EN", "ES", "ET", "AN", "CS", "B", "S", "WS", "ON", "LRE", "LRO", "AL", "RLE",
           "RLO", "PDF", "NSM", "BN"}},
         {"extracted/DerivedJoiningType.txt", UCHAR_JOINING_TYPE, {"U", "C", "D", "L", "R", "T"}},
-        {"extracted/DerivedJoiningGroup.txt", UCHAR_JOINING_GROUP,
-         {"No_Joining_Group", "Ain", "Alaph", "Alef", "Beh", "Beth", "Dal", "Dalath_Rish", "E",
-          "Feh", "Final_Semkath", "Gaf", "Gamal", "Hah", "Hamza_On_Heh_Goal", "He", "Heh",
-          "Heh_Goal", "Heth", "Kaf", "Kaph", "Knotted_Heh", "Lam", "Lamadh", "Meem", "Mim",
-          "Noon", "Nun", "Pe", "Qaf", "Qaph", "Reh", "Reversed_Pe", "Sad", "Sadhe", "Seen",
-          "Semkath", "Shin", "Swash_Kaf", "Syriac_Waw", "Tah", "Taw", "Teh_Marbuta", "Teth",
-          "Waw", "Yeh", "Yeh_Barree", "Yeh_With_Tail", "Yudh", "Yudh_He", "Zain", "Fe", "Khaph",
-          "Zhain", "Burushaski_Yeh_Barree"}},
+        {"extracted/DerivedJoiningGroup.txt",
+         UCHAR_JOINING_GROUP,
+         {"No_Joining_Group",
+          "Ain",
+          "Alaph",
+          "Alef",
+          "Beh",
+          "Beth",
+          "Dal",
+          "Dalath_Rish",
+          "E",
+          "Feh",
+          "Final_Semkath",
+          "Gaf",
+          "Gamal",
+          "Hah",
+          "Hamza_On_Heh_Goal",
+          "He",
+          "Heh",
+          "Heh_Goal",
+          "Heth",
+          "Kaf",
+          "Kaph",
+          "Knotted_Heh",
+          "Lam",
+          "Lamadh",
+          "Meem",
+          "Mim",
+          "Noon",
+          "Nun",
+          "Pe",
+          "Qaf",
+          "Qaph",
+          "Reh",
+          "Reversed_Pe",
+          "Sad",
+          "Sadhe",
+          "Seen",
+          "Semkath",
+          "Shin",
+          "Swash_Kaf",
+          "Syriac_Waw",
+          "Tah",
+          "Taw",
+          "Teh_Marbuta",
+          "Teth",
+          "Waw",
+          "Yeh",
+          "Yeh_Barree",
+          "Yeh_With_Tail",
+          "Yudh",
+          "Yudh_He",
+          "Zain",
+          "Fe",
+          "Khaph",
+          "Zhain",
+          "Burushaski_Yeh_Barree"}},
     };
     for (const Enumerated &e : kEnumerated) {
         std::vector<int32_t> expected = enumerated(e.file, e.names);
@@ -234,10 +291,10 @@ TEST_F(UcdSweep, VectorProperties) {
         int32_t max = *std::max_element(expected.begin(), expected.end());
         EXPECT_LE(max, u_getIntPropertyMaxValue(e.property)) << e.file;
     }
-    std::vector<int32_t> bc = enumerated("extracted/DerivedBidiClass.txt",
-                                         {"L", "R", "EN", "ES", "ET", "AN", "CS", "B", "S", "WS",
-                                          "ON", "LRE", "LRO", "AL", "RLE", "RLO", "PDF", "NSM",
-                                          "BN"});
+    std::vector<int32_t> bc =
+        enumerated("extracted/DerivedBidiClass.txt",
+                   {"L", "R", "EN", "ES", "ET", "AN", "CS", "B", "S", "WS", "ON", "LRE", "LRO",
+                    "AL", "RLE", "RLO", "PDF", "NSM", "BN"});
     EXPECT_SWEEP(bc[c], (int32_t)u_charDirection(c), "u_charDirection");
 }
 
@@ -246,25 +303,38 @@ TEST_F(UcdSweep, BinaryProperties) {
         const char *name;
         UProperty property;
     } const kBinary[] = {
-        {"White_Space", UCHAR_WHITE_SPACE}, {"Dash", UCHAR_DASH}, {"Hyphen", UCHAR_HYPHEN},
+        {"White_Space", UCHAR_WHITE_SPACE},
+        {"Dash", UCHAR_DASH},
+        {"Hyphen", UCHAR_HYPHEN},
         {"Quotation_Mark", UCHAR_QUOTATION_MARK},
-        {"Terminal_Punctuation", UCHAR_TERMINAL_PUNCTUATION}, {"Math", UCHAR_MATH},
-        {"Hex_Digit", UCHAR_HEX_DIGIT}, {"ASCII_Hex_Digit", UCHAR_ASCII_HEX_DIGIT},
-        {"Alphabetic", UCHAR_ALPHABETIC}, {"Ideographic", UCHAR_IDEOGRAPHIC},
-        {"Diacritic", UCHAR_DIACRITIC}, {"Extender", UCHAR_EXTENDER},
+        {"Terminal_Punctuation", UCHAR_TERMINAL_PUNCTUATION},
+        {"Math", UCHAR_MATH},
+        {"Hex_Digit", UCHAR_HEX_DIGIT},
+        {"ASCII_Hex_Digit", UCHAR_ASCII_HEX_DIGIT},
+        {"Alphabetic", UCHAR_ALPHABETIC},
+        {"Ideographic", UCHAR_IDEOGRAPHIC},
+        {"Diacritic", UCHAR_DIACRITIC},
+        {"Extender", UCHAR_EXTENDER},
         {"Noncharacter_Code_Point", UCHAR_NONCHARACTER_CODE_POINT},
-        {"Grapheme_Extend", UCHAR_GRAPHEME_EXTEND}, {"Grapheme_Link", UCHAR_GRAPHEME_LINK},
+        {"Grapheme_Extend", UCHAR_GRAPHEME_EXTEND},
+        {"Grapheme_Link", UCHAR_GRAPHEME_LINK},
         {"IDS_Binary_Operator", UCHAR_IDS_BINARY_OPERATOR},
-        {"IDS_Trinary_Operator", UCHAR_IDS_TRINARY_OPERATOR}, {"Radical", UCHAR_RADICAL},
+        {"IDS_Trinary_Operator", UCHAR_IDS_TRINARY_OPERATOR},
+        {"Radical", UCHAR_RADICAL},
         {"Unified_Ideograph", UCHAR_UNIFIED_IDEOGRAPH},
         {"Default_Ignorable_Code_Point", UCHAR_DEFAULT_IGNORABLE_CODE_POINT},
         {"Deprecated", UCHAR_DEPRECATED},
         {"Logical_Order_Exception", UCHAR_LOGICAL_ORDER_EXCEPTION},
-        {"XID_Start", UCHAR_XID_START}, {"XID_Continue", UCHAR_XID_CONTINUE},
-        {"ID_Start", UCHAR_ID_START}, {"ID_Continue", UCHAR_ID_CONTINUE},
-        {"Grapheme_Base", UCHAR_GRAPHEME_BASE}, {"STerm", UCHAR_S_TERM},
-        {"Variation_Selector", UCHAR_VARIATION_SELECTOR}, {"Pattern_Syntax", UCHAR_PATTERN_SYNTAX},
-        {"Pattern_White_Space", UCHAR_PATTERN_WHITE_SPACE}, {"Bidi_Control", UCHAR_BIDI_CONTROL},
+        {"XID_Start", UCHAR_XID_START},
+        {"XID_Continue", UCHAR_XID_CONTINUE},
+        {"ID_Start", UCHAR_ID_START},
+        {"ID_Continue", UCHAR_ID_CONTINUE},
+        {"Grapheme_Base", UCHAR_GRAPHEME_BASE},
+        {"STerm", UCHAR_S_TERM},
+        {"Variation_Selector", UCHAR_VARIATION_SELECTOR},
+        {"Pattern_Syntax", UCHAR_PATTERN_SYNTAX},
+        {"Pattern_White_Space", UCHAR_PATTERN_WHITE_SPACE},
+        {"Bidi_Control", UCHAR_BIDI_CONTROL},
         {"Join_Control", UCHAR_JOIN_CONTROL},
     };
     std::map<std::string, std::vector<bool>> sets;

@@ -54,8 +54,8 @@ TEST_F(UpropsItemTest, HeaderAndLayout) {
 
 TEST_F(UpropsItemTest, TablesAgreeWithTheCompiledInOnes) {
     UTrie props, vectorsTrie;
-    int32_t propsLength = utrie_unserialize(&props, payload_ + indexes_[1],
-                                            indexes_[2] - indexes_[1], &status_);
+    int32_t propsLength =
+        utrie_unserialize(&props, payload_ + indexes_[1], indexes_[2] - indexes_[1], &status_);
     int32_t vectorsTrieLength = utrie_unserialize(&vectorsTrie, payload_ + indexes_[2],
                                                   indexes_[3] - indexes_[2], &status_);
     ASSERT_EQ(U_ZERO_ERROR, status_) << u_errorName(status_);

@@ -16,19 +16,21 @@
 #include "zyl/utf8.h"
 #include "tests/sets/naive_span.h"
 
-using zyl_4_1::UnicodeSet;
-using zyl_4_1::UnicodeString;
 using naive_span::hasUnpairedSurrogate;
 using naive_span::NaiveSpan;
 using naive_span::toUtf8;
 using naive_span::Utf16Model;
 using naive_span::Utf8Model;
+using zyl_4_1::UnicodeSet;
+using zyl_4_1::UnicodeString;
 
 namespace {
 
 typedef std::pair<UChar32, UChar32> Range;
 
-UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
+UnicodeString us(const std::u16string &s) {
+    return UnicodeString(s.data(), (int32_t)s.size());
+}
 
 std::u16string fromUs(const UnicodeString &s) {
     return std::u16string(s.getBuffer(), s.getBuffer() + s.length());
@@ -49,9 +51,9 @@ struct RandomCase {
     std::vector<UChar32> pool;  // code points worth putting into texts
 };
 
-const UChar32 kFixedPool[] = {0x61,    0x7f,   0x80,   0xe9,    0xff,    0x100,   0x416,
-                              0x7ff,   0x800,  0x4e2d, 0xd800,  0xdbff,  0xdc00,  0xdfff,
-                              0xfffd,  0xffff, 0x10000, 0x1f600, 0x10ffff};
+const UChar32 kFixedPool[] = {0x61,   0x7f,   0x80,    0xe9,    0xff,    0x100,  0x416,
+                              0x7ff,  0x800,  0x4e2d,  0xd800,  0xdbff,  0xdc00, 0xdfff,
+                              0xfffd, 0xffff, 0x10000, 0x1f600, 0x10ffff};
 
 RandomCase randomCase(std::mt19937 &rng, int profile, bool withStrings) {
     static const UChar32 kBound[] = {0x100, 0x10000, 0x110000};
@@ -110,9 +112,18 @@ std::u16string randomText(std::mt19937 &rng, const RandomCase &rc) {
 // UTF-8 with ill-formed pieces inserted (stray trail bytes, cut and over-long
 // sequences, bytes that never occur), sometimes at the very end.
 std::string randomUtf8(std::mt19937 &rng, const std::u16string &t) {
-    static const char *const kBad[] = {"\x80", "\xbf", "\xc2", "\xe2\x82", "\xf0\x9f\x98",
-                                       "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xed\xa0\x80",
-                                       "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xff"};
+    static const char *const kBad[] = {"\x80",
+                                       "\xbf",
+                                       "\xc2",
+                                       "\xe2\x82",
+                                       "\xf0\x9f\x98",
+                                       "\xc0\x80",
+                                       "\xc1\xbf",
+                                       "\xe0\x80\x80",
+                                       "\xed\xa0\x80",
+                                       "\xf4\x90\x80\x80",
+                                       "\xf8\x88\x80\x80\x80",
+                                       "\xff"};
     std::string s = toUtf8(t);
     if (rng() % 2) return s;
     for (int i = 0, k = 1 + rng() % 3; i < k; ++i) {
@@ -149,8 +160,8 @@ void expectSpansAgree(std::mt19937 &rng, int profile, bool withStrings, int roun
             int32_t len8 = (int32_t)t8.size();
             for (USetSpanCondition cond : kConds) {
                 std::string why = "profile " + std::to_string(profile) + " round " +
-                                  std::to_string(round) + " text " + std::to_string(t) +
-                                  " cond " + std::to_string(cond);
+                                  std::to_string(round) + " text " + std::to_string(t) + " cond " +
+                                  std::to_string(cond);
                 int32_t f = uset_span(fset, p, len, cond);
                 EXPECT_EQ(thawed.span(p, len, cond), f) << why;
                 EXPECT_EQ(n16.span(text, cond, false), f) << why;
@@ -250,8 +261,7 @@ TEST(FrozenSetSpan, SpansAcrossMoreMixedBlocksThanBitmaps) {
             for (const UnicodeSet *set : {&frozen, &copy}) {
                 ASSERT_TRUE(set->isFrozen());
                 EXPECT_EQ((int32_t)at, set->span(t.data(), n, USET_SPAN_CONTAINED)) << why;
-                EXPECT_EQ((int32_t)at + 1, set->spanBack(t.data(), n, USET_SPAN_CONTAINED))
-                    << why;
+                EXPECT_EQ((int32_t)at + 1, set->spanBack(t.data(), n, USET_SPAN_CONTAINED)) << why;
                 EXPECT_EQ(1, set->span(t.data() + at, n - (int32_t)at, USET_SPAN_NOT_CONTAINED))
                     << why;
                 EXPECT_EQ(at8, set->spanUTF8(t8.data(), n8, USET_SPAN_CONTAINED)) << why;
@@ -280,44 +290,162 @@ TEST(FrozenSetSpan, Examples) {
     const std::u16string longString = std::u16string(299, u'a') + u"b";
     const Case cases[] = {
         {"letters", {{0x41, 0x5a}}, {}, u"ABCd", nullptr, 0, USET_SPAN_CONTAINED, false, 3},
-        {"letters backward", {{0x41, 0x5a}}, {}, u"aBC", nullptr, 0, USET_SPAN_CONTAINED, true,
+        {"letters backward", {{0x41, 0x5a}}, {}, u"aBC", nullptr, 0, USET_SPAN_CONTAINED, true, 1},
+        {"ill-formed byte as U+FFFD",
+         {{0x41, 0x42}, {0xfffd, 0xfffd}},
+         {},
+         u"",
+         "\x41\xff\x42",
+         3,
+         USET_SPAN_CONTAINED,
+         false,
+         3},
+        {"ill-formed byte not in the set",
+         {{0x41, 0x42}},
+         {},
+         u"",
+         "\x41\xff\x42",
+         3,
+         USET_SPAN_CONTAINED,
+         false,
          1},
-        {"ill-formed byte as U+FFFD", {{0x41, 0x42}, {0xfffd, 0xfffd}}, {}, u"", "\x41\xff\x42",
-         3, USET_SPAN_CONTAINED, false, 3},
-        {"ill-formed byte not in the set", {{0x41, 0x42}}, {}, u"", "\x41\xff\x42", 3,
-         USET_SPAN_CONTAINED, false, 1},
-        {"ill-formed byte backward", {{0x41, 0x42}}, {}, u"", "\x41\xff\x42", 3,
-         USET_SPAN_CONTAINED, true, 2},
-        {"cut sequence at the end", {{0x61, 0x61}}, {}, u"", "\x61\xe2\x82", 3,
-         USET_SPAN_CONTAINED, false, 1},
-        {"cut sequence, full set", {{0, 0x10ffff}}, {}, u"", "\x61\xe2\x82", 3,
-         USET_SPAN_CONTAINED, false, 3},
-        {"cut sequence, not contained", {{0x61, 0x61}}, {}, u"", "\xe2\x82", 2,
-         USET_SPAN_NOT_CONTAINED, false, 2},
-        {"over-long form", {{0x2f, 0x2f}}, {}, u"", "\xc0\xaf", 2, USET_SPAN_CONTAINED, false,
+        {"ill-formed byte backward",
+         {{0x41, 0x42}},
+         {},
+         u"",
+         "\x41\xff\x42",
+         3,
+         USET_SPAN_CONTAINED,
+         true,
+         2},
+        {"cut sequence at the end",
+         {{0x61, 0x61}},
+         {},
+         u"",
+         "\x61\xe2\x82",
+         3,
+         USET_SPAN_CONTAINED,
+         false,
+         1},
+        {"cut sequence, full set",
+         {{0, 0x10ffff}},
+         {},
+         u"",
+         "\x61\xe2\x82",
+         3,
+         USET_SPAN_CONTAINED,
+         false,
+         3},
+        {"cut sequence, not contained",
+         {{0x61, 0x61}},
+         {},
+         u"",
+         "\xe2\x82",
+         2,
+         USET_SPAN_NOT_CONTAINED,
+         false,
+         2},
+        {"over-long form", {{0x2f, 0x2f}}, {}, u"", "\xc0\xaf", 2, USET_SPAN_CONTAINED, false, 0},
+        {"encoded surrogate",
+         {{0xd800, 0xd800}},
+         {},
+         u"",
+         "\xed\xa0\x80",
+         3,
+         USET_SPAN_CONTAINED,
+         false,
          0},
-        {"encoded surrogate", {{0xd800, 0xd800}}, {}, u"", "\xed\xa0\x80", 3,
-         USET_SPAN_CONTAINED, false, 0},
-        {"unpaired lead", {{0xd800, 0xd800}}, {}, u"\xd800", nullptr, 0, USET_SPAN_CONTAINED,
-         false, 1},
-        {"a pair is not its lead", {{0xd800, 0xd800}}, {}, u"\xd800\xdc00", nullptr, 0,
-         USET_SPAN_CONTAINED, false, 0},
-        {"overlapping strings", {}, {u"ab", u"abc", u"cd"}, u"abcd", nullptr, 0,
-         USET_SPAN_CONTAINED, false, 4},
-        {"simple takes the longest match", {}, {u"ab", u"abc", u"cd"}, u"abcd", nullptr, 0,
-         USET_SPAN_SIMPLE, false, 3},
-        {"string between code points", {{0x61, 0x61}}, {u"bc"}, u"abcbca", nullptr, 0,
-         USET_SPAN_CONTAINED, false, 6},
-        {"not contained stops at a string", {}, {u"bc"}, u"abcd", nullptr, 0,
-         USET_SPAN_NOT_CONTAINED, false, 1},
-        {"string longer than 254 units", {{0x61, 0x61}}, {longString}, u"aa" + longString,
-         nullptr, 0, USET_SPAN_CONTAINED, false, 302},
-        {"string longer than 254 units, backward", {{0x61, 0x61}}, {longString},
-         longString + u"aa", nullptr, 0, USET_SPAN_CONTAINED, true, 0},
-        {"UTF-8 string span", {{0x61, 0x61}}, {u"\u00e9c"}, u"", "a\xc3\xa9" "ca", 5,
-         USET_SPAN_CONTAINED, false, 5},
-        {"UTF-8: a string with an unpaired surrogate never matches", {{0x61, 0x61}},
-         {u"a\xd800"}, u"", "a\xed\xa0\x80", 4, USET_SPAN_CONTAINED, false, 1},
+        {"unpaired lead",
+         {{0xd800, 0xd800}},
+         {},
+         u"\xd800",
+         nullptr,
+         0,
+         USET_SPAN_CONTAINED,
+         false,
+         1},
+        {"a pair is not its lead",
+         {{0xd800, 0xd800}},
+         {},
+         u"\xd800\xdc00",
+         nullptr,
+         0,
+         USET_SPAN_CONTAINED,
+         false,
+         0},
+        {"overlapping strings",
+         {},
+         {u"ab", u"abc", u"cd"},
+         u"abcd",
+         nullptr,
+         0,
+         USET_SPAN_CONTAINED,
+         false,
+         4},
+        {"simple takes the longest match",
+         {},
+         {u"ab", u"abc", u"cd"},
+         u"abcd",
+         nullptr,
+         0,
+         USET_SPAN_SIMPLE,
+         false,
+         3},
+        {"string between code points",
+         {{0x61, 0x61}},
+         {u"bc"},
+         u"abcbca",
+         nullptr,
+         0,
+         USET_SPAN_CONTAINED,
+         false,
+         6},
+        {"not contained stops at a string",
+         {},
+         {u"bc"},
+         u"abcd",
+         nullptr,
+         0,
+         USET_SPAN_NOT_CONTAINED,
+         false,
+         1},
+        {"string longer than 254 units",
+         {{0x61, 0x61}},
+         {longString},
+         u"aa" + longString,
+         nullptr,
+         0,
+         USET_SPAN_CONTAINED,
+         false,
+         302},
+        {"string longer than 254 units, backward",
+         {{0x61, 0x61}},
+         {longString},
+         longString + u"aa",
+         nullptr,
+         0,
+         USET_SPAN_CONTAINED,
+         true,
+         0},
+        {"UTF-8 string span",
+         {{0x61, 0x61}},
+         {u"\u00e9c"},
+         u"",
+         "a\xc3\xa9"
+         "ca",
+         5,
+         USET_SPAN_CONTAINED,
+         false,
+         5},
+        {"UTF-8: a string with an unpaired surrogate never matches",
+         {{0x61, 0x61}},
+         {u"a\xd800"},
+         u"",
+         "a\xed\xa0\x80",
+         4,
+         USET_SPAN_CONTAINED,
+         false,
+         1},
     };
     for (const Case &c : cases) {
         UnicodeSet set = makeSet(c.ranges, c.strs);

@@ -20,7 +20,9 @@ using zyl_4_1::ZYL_Utility;
 
 namespace {
 
-UnicodeString U(const char16_t *s) { return UnicodeString(s); }
+UnicodeString U(const char16_t *s) {
+    return UnicodeString(s);
+}
 
 std::string narrow(const UnicodeString &s) {
     std::string out;
@@ -97,12 +99,27 @@ TEST(UnicodeSetPattern, ContentsOfEachSyntaxForm) {
 // Parse, write (kept, escaped, generated), parse again: the same set each time.
 TEST(UnicodeSetPattern, PatternsRoundTrip) {
     const char16_t *patterns[] = {
-        u"[a-z]", u"[^a-z]", u"[-a{ch}{\\}}]", u"[{\\{\\}}]", u"[abc$]",
-        u"[\\u0000-\\u001F\\u007F-\\u009F]", u"[\\U00010000-\\U0010FFFF]",
-        u"[\\uD800\\uDBFF[]\\uDC00-\\uDFFF]", u"[\\uDBFF[]\\uDC00]", u"[\\u0020\\u0009\\u2028]",
-        u"[[:Lu:]&[\\u0000-\\u00FF]]", u"[\\p{Script=Greek}-[\\u0370-\\u03FF]]",
-        u"[[a-z]-[aeiou]{xy}]", u"[\\p{Lu}\\p{Nd}]", u"[\\[\\]\\-\\^\\&\\\\\\{\\}:$]",
-        u"\\p{L}", u"[^\\p{Assigned}]", u"[:^Lu:]", u"[\\P{L}\\N{LATIN SMALL LETTER A}]", u"[{a b}{\\u00E9\\u0301}]", u"[\\x{1F600}{\\U0001F600x}]",
+        u"[a-z]",
+        u"[^a-z]",
+        u"[-a{ch}{\\}}]",
+        u"[{\\{\\}}]",
+        u"[abc$]",
+        u"[\\u0000-\\u001F\\u007F-\\u009F]",
+        u"[\\U00010000-\\U0010FFFF]",
+        u"[\\uD800\\uDBFF[]\\uDC00-\\uDFFF]",
+        u"[\\uDBFF[]\\uDC00]",
+        u"[\\u0020\\u0009\\u2028]",
+        u"[[:Lu:]&[\\u0000-\\u00FF]]",
+        u"[\\p{Script=Greek}-[\\u0370-\\u03FF]]",
+        u"[[a-z]-[aeiou]{xy}]",
+        u"[\\p{Lu}\\p{Nd}]",
+        u"[\\[\\]\\-\\^\\&\\\\\\{\\}:$]",
+        u"\\p{L}",
+        u"[^\\p{Assigned}]",
+        u"[:^Lu:]",
+        u"[\\P{L}\\N{LATIN SMALL LETTER A}]",
+        u"[{a b}{\\u00E9\\u0301}]",
+        u"[\\x{1F600}{\\U0001F600x}]",
     };
     for (const char16_t *p : patterns) {
         UErrorCode ec = U_ZERO_ERROR;
@@ -352,12 +369,12 @@ TEST(UnicodeSetPattern, CaseClosure) {
         UnicodeSet set(U(r.pattern), r.options | USET_IGNORE_WHITE, nullptr, ec);
         ASSERT_EQ(U_ZERO_ERROR, ec);
         for (const char16_t *p = r.in; *p; ++p) {
-            EXPECT_TRUE(set.contains((UChar32)*p)) << narrow(U(r.pattern)) << " U+" << std::hex
-                                                   << (int)*p;
+            EXPECT_TRUE(set.contains((UChar32)*p))
+                << narrow(U(r.pattern)) << " U+" << std::hex << (int)*p;
         }
         for (const char16_t *p = r.out; *p; ++p) {
-            EXPECT_FALSE(set.contains((UChar32)*p)) << narrow(U(r.pattern)) << " U+" << std::hex
-                                                    << (int)*p;
+            EXPECT_FALSE(set.contains((UChar32)*p))
+                << narrow(U(r.pattern)) << " U+" << std::hex << (int)*p;
         }
     }
     // The mapping closure adds the full mappings as strings.
@@ -395,8 +412,8 @@ TEST(RuleUtility, NumbersEscapesAndWhiteSpace) {
         int32_t value;
         int32_t end;
     } ints[] = {
-        {u"123x", 123, 3}, {u"0x1F", 31, 4}, {u"017", 15, 3}, {u"0", 0, 1},
-        {u"x", 0, 0}, {u"99999999999", 0, 0}, {u"0x", 0, 0},
+        {u"123x", 123, 3}, {u"0x1F", 31, 4},       {u"017", 15, 3}, {u"0", 0, 1},
+        {u"x", 0, 0},      {u"99999999999", 0, 0}, {u"0x", 0, 0},
     };
     for (const IntRow &r : ints) {
         int32_t pos = 0;

@@ -23,10 +23,16 @@ using zyl_4_1::UnicodeString;
 
 namespace {
 
-UnicodeString U(const char16_t *s) { return UnicodeString(s); }
+UnicodeString U(const char16_t *s) {
+    return UnicodeString(s);
+}
 
-int32_t gc(UChar32 c) { return u_charType(c); }
-int32_t intValue(UChar32 c, UProperty p) { return u_getIntPropertyValue(c, p); }
+int32_t gc(UChar32 c) {
+    return u_charType(c);
+}
+int32_t intValue(UChar32 c, UProperty p) {
+    return u_getIntPropertyValue(c, p);
+}
 bool ageAtMost(UChar32 c, uint8_t major, uint8_t minor) {
     UVersionInfo v;
     u_charAge(c, v);
@@ -51,10 +57,10 @@ TEST(UnicodeSetProps, EveryCodePointAgreesWithThePropertyFunctions) {
         {u"\\p{gc=Cn}", [](UChar32 c) { return gc(c) == U_UNASSIGNED; }, "unassigned"},
         {u"\\p{Assigned}", [](UChar32 c) { return gc(c) != U_UNASSIGNED; }, "Assigned"},
         {u"\\p{Nd}", [](UChar32 c) { return gc(c) == U_DECIMAL_DIGIT_NUMBER; }, "digits"},
-        {u"\\p{Greek}",
-         [](UChar32 c) { return intValue(c, UCHAR_SCRIPT) == USCRIPT_GREEK; }, "a script"},
-        {u"\\p{sc=Hira}",
-         [](UChar32 c) { return intValue(c, UCHAR_SCRIPT) == USCRIPT_HIRAGANA; }, "script=value"},
+        {u"\\p{Greek}", [](UChar32 c) { return intValue(c, UCHAR_SCRIPT) == USCRIPT_GREEK; },
+         "a script"},
+        {u"\\p{sc=Hira}", [](UChar32 c) { return intValue(c, UCHAR_SCRIPT) == USCRIPT_HIRAGANA; },
+         "script=value"},
         {u"\\p{Block=Basic Latin}",
          [](UChar32 c) { return ublock_getCode(c) == UBLOCK_BASIC_LATIN; }, "a block"},
         {u"\\p{blk=Greek}",
@@ -66,34 +72,30 @@ TEST(UnicodeSetProps, EveryCodePointAgreesWithThePropertyFunctions) {
          [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }, "binary"},
         {u"\\p{White_Space}",
          [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }, "binary"},
-        {u"\\p{Hex_Digit}",
-         [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_HEX_DIGIT); }, "binary"},
-        {u"\\p{ID_Start}",
-         [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_ID_START); }, "binary"},
-        {u"\\p{Lowercase}",
-         [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_LOWERCASE); }, "case data"},
+        {u"\\p{Hex_Digit}", [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_HEX_DIGIT); },
+         "binary"},
+        {u"\\p{ID_Start}", [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_ID_START); },
+         "binary"},
+        {u"\\p{Lowercase}", [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_LOWERCASE); },
+         "case data"},
         {u"\\p{Bidi_Mirrored}",
          [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_BIDI_MIRRORED); }, "bidi"},
-        {u"\\p{Alphabetic=No}",
-         [](UChar32 c) { return !u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }, "binary=No"},
+        {u"\\p{Alphabetic=No}", [](UChar32 c) { return !u_hasBinaryProperty(c, UCHAR_ALPHABETIC); },
+         "binary=No"},
         {u"\\p{Bidi_Class=AL}",
          [](UChar32 c) { return u_charDirection(c) == U_RIGHT_TO_LEFT_ARABIC; }, "bidi class"},
         {u"\\p{Joining_Type=Dual_Joining}",
          [](UChar32 c) { return intValue(c, UCHAR_JOINING_TYPE) == U_JT_DUAL_JOINING; },
          "joining type"},
         {u"\\p{Hangul_Syllable_Type=LV}",
-         [](UChar32 c) {
-             return intValue(c, UCHAR_HANGUL_SYLLABLE_TYPE) == U_HST_LV_SYLLABLE;
-         },
+         [](UChar32 c) { return intValue(c, UCHAR_HANGUL_SYLLABLE_TYPE) == U_HST_LV_SYLLABLE; },
          "Hangul syllable type"},
         {u"\\p{Line_Break=ID}",
-         [](UChar32 c) { return intValue(c, UCHAR_LINE_BREAK) == U_LB_IDEOGRAPHIC; },
-         "line break"},
-        {u"\\p{ea=W}",
-         [](UChar32 c) { return intValue(c, UCHAR_EAST_ASIAN_WIDTH) == U_EA_WIDE; }, "width"},
+         [](UChar32 c) { return intValue(c, UCHAR_LINE_BREAK) == U_LB_IDEOGRAPHIC; }, "line break"},
+        {u"\\p{ea=W}", [](UChar32 c) { return intValue(c, UCHAR_EAST_ASIAN_WIDTH) == U_EA_WIDE; },
+         "width"},
         {u"\\p{Numeric_Type=Decimal}",
-         [](UChar32 c) { return intValue(c, UCHAR_NUMERIC_TYPE) == U_NT_DECIMAL; },
-         "numeric type"},
+         [](UChar32 c) { return intValue(c, UCHAR_NUMERIC_TYPE) == U_NT_DECIMAL; }, "numeric type"},
         {u"\\p{WB=ALetter}",
          [](UChar32 c) { return intValue(c, UCHAR_WORD_BREAK) == U_WB_ALETTER; }, "word break"},
         {u"\\p{nv=0.5}", [](UChar32 c) { return u_getNumericValue(c) == 0.5; }, "value 1/2"},
@@ -107,18 +109,14 @@ TEST(UnicodeSetProps, EveryCodePointAgreesWithThePropertyFunctions) {
          [](UChar32 c) { return intValue(c, UCHAR_CANONICAL_COMBINING_CLASS) == 220; },
          "a combining class by name"},
         {u"\\p{tccc=230}",
-         [](UChar32 c) {
-             return intValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 230;
-         },
+         [](UChar32 c) { return intValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 230; },
          "trail combining class"},
-        {u"\\p{NFD_QC=N}",
-         [](UChar32 c) { return intValue(c, UCHAR_NFD_QUICK_CHECK) == 0; }, "quick check"},
-        {u"\\p{NFC_QC=M}",
-         [](UChar32 c) { return intValue(c, UCHAR_NFC_QUICK_CHECK) == 2; }, "quick check"},
+        {u"\\p{NFD_QC=N}", [](UChar32 c) { return intValue(c, UCHAR_NFD_QUICK_CHECK) == 0; },
+         "quick check"},
+        {u"\\p{NFC_QC=M}", [](UChar32 c) { return intValue(c, UCHAR_NFC_QUICK_CHECK) == 2; },
+         "quick check"},
         {u"\\p{Full_Composition_Exclusion}",
-         [](UChar32 c) {
-             return (bool)u_hasBinaryProperty(c, UCHAR_FULL_COMPOSITION_EXCLUSION);
-         },
+         [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_FULL_COMPOSITION_EXCLUSION); },
          "normalization binary"},
         {u"\\p{NFKC_Inert}",
          [](UChar32 c) { return (bool)u_hasBinaryProperty(c, UCHAR_NFKC_INERT); },
@@ -177,7 +175,8 @@ TEST(UnicodeSetProps, NameFormsGiveTheSameSet) {
         UErrorCode ec = U_ZERO_ERROR;
         UnicodeSet a(U(r.a), ec);
         UnicodeSet b(U(r.b), ec);
-        ASSERT_EQ(U_ZERO_ERROR, ec) << std::string(r.b, r.b + std::char_traits<char16_t>::length(r.b));
+        ASSERT_EQ(U_ZERO_ERROR, ec)
+            << std::string(r.b, r.b + std::char_traits<char16_t>::length(r.b));
         EXPECT_TRUE(a == b);
     }
     // The names are also accepted by applyPropertyAlias directly.

@@ -13,16 +13,18 @@
 #include "zyl/utf8.h"
 #include "tests/sets/naive_span.h"
 
-using zyl_4_1::UnicodeSet;
-using zyl_4_1::UnicodeString;
 using naive_span::NaiveSpan;
 using naive_span::toUtf8;
 using naive_span::Utf16Model;
 using naive_span::Utf8Model;
+using zyl_4_1::UnicodeSet;
+using zyl_4_1::UnicodeString;
 
 namespace {
 
-UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
+UnicodeString us(const std::u16string &s) {
+    return UnicodeString(s.data(), (int32_t)s.size());
+}
 
 const std::u16string kAlphabet[] = {u"a", u"b", u"c", u"\U00010000", u"\xD800", u"\xDC00", u"d"};
 
@@ -76,9 +78,13 @@ void runRandom(bool withSurrogates) {
     }
 }
 
-TEST(UnicodeSetSpan, RandomUtf16WithUnpairedSurrogatesMatchesNaive) { runRandom(true); }
+TEST(UnicodeSetSpan, RandomUtf16WithUnpairedSurrogatesMatchesNaive) {
+    runRandom(true);
+}
 
-TEST(UnicodeSetSpan, RandomUtf16AndUtf8MatchNaive) { runRandom(false); }
+TEST(UnicodeSetSpan, RandomUtf16AndUtf8MatchNaive) {
+    runRandom(false);
+}
 
 struct SpanCase {
     const char *why;
@@ -91,15 +97,30 @@ struct SpanCase {
 
 TEST(UnicodeSetSpan, Examples) {
     const SpanCase cases[] = {
-        {"overlapping strings chain", {u"ab", u"abc", u"cd"}, u"abcd", USET_SPAN_CONTAINED, false, 4},
-        {"simple takes the longest match", {u"ab", u"abc", u"cd"}, u"abcd", USET_SPAN_SIMPLE, false, 3},
+        {"overlapping strings chain",
+         {u"ab", u"abc", u"cd"},
+         u"abcd",
+         USET_SPAN_CONTAINED,
+         false,
+         4},
+        {"simple takes the longest match",
+         {u"ab", u"abc", u"cd"},
+         u"abcd",
+         USET_SPAN_SIMPLE,
+         false,
+         3},
         {"string between code points", {u"a", u"bc"}, u"abcbca", USET_SPAN_CONTAINED, false, 6},
         {"not contained stops at a string", {u"bc"}, u"abcd", USET_SPAN_NOT_CONTAINED, false, 1},
         {"not contained backward", {u"bc"}, u"abcd", USET_SPAN_NOT_CONTAINED, true, 3},
         {"contained backward", {u"a", u"bc"}, u"xabc", USET_SPAN_CONTAINED, true, 1},
         {"lone lead is one code point", {u"\xD800"}, u"\xD800", USET_SPAN_CONTAINED, false, 1},
         {"a pair is not its lead", {u"\xD800"}, u"\xD800\xDC00", USET_SPAN_CONTAINED, false, 0},
-        {"a string does not split a pair", {u"x\xD800"}, u"x\xD800\xDC00", USET_SPAN_CONTAINED, false, 0},
+        {"a string does not split a pair",
+         {u"x\xD800"},
+         u"x\xD800\xDC00",
+         USET_SPAN_CONTAINED,
+         false,
+         0},
         {"empty text", {u"a"}, u"", USET_SPAN_CONTAINED, false, 0},
     };
     for (const auto &c : cases) {
@@ -133,11 +154,17 @@ TEST(UnicodeSetSpan, Utf8IllFormedCountsAsReplacementCharacter) {
     EXPECT_EQ(3, all.spanUTF8("\x61\xE2\x82", -1, USET_SPAN_CONTAINED));
     UnicodeSet bc;
     bc.add(us(u"\u00E9c"));
-    EXPECT_EQ(1, bc.spanUTF8("a\xC3\xA9" "c", 4, USET_SPAN_NOT_CONTAINED));
+    EXPECT_EQ(1, bc.spanUTF8("a\xC3\xA9"
+                             "c",
+                             4, USET_SPAN_NOT_CONTAINED));
     UnicodeSet withString(0x61, 0x61);
     withString.add(us(u"\u00E9c"));
-    EXPECT_EQ(4, withString.spanUTF8("a\xC3\xA9" "c", 4, USET_SPAN_CONTAINED));
-    EXPECT_EQ(0, withString.spanBackUTF8("a\xC3\xA9" "c", 4, USET_SPAN_CONTAINED));
+    EXPECT_EQ(4, withString.spanUTF8("a\xC3\xA9"
+                                     "c",
+                                     4, USET_SPAN_CONTAINED));
+    EXPECT_EQ(0, withString.spanBackUTF8("a\xC3\xA9"
+                                         "c",
+                                         4, USET_SPAN_CONTAINED));
 }
 
 }  // namespace

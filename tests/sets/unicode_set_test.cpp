@@ -16,7 +16,9 @@ using zyl_4_1::UnicodeString;
 
 namespace {
 
-UnicodeString us(const std::u16string &s) { return UnicodeString(s.data(), (int32_t)s.size()); }
+UnicodeString us(const std::u16string &s) {
+    return UnicodeString(s.data(), (int32_t)s.size());
+}
 
 std::vector<UChar32> listOf(const UnicodeSet &set) {
     std::vector<UChar32> v;
@@ -109,17 +111,35 @@ TEST(UnicodeSetAlgebra, RandomOperationsMatchTheModel) {
             // Both ends in one window keeps the model small.
             UChar32 a = randomCp(rng), b = a + (UChar32)(rng() % 40);
             if (b > 0x10ffff) b = 0x10ffff;
-            std::string where = "round " + std::to_string(round) + " step " +
-                                std::to_string(step) + " op ";
+            std::string where =
+                "round " + std::to_string(round) + " step " + std::to_string(step) + " op ";
             int op = rng() % 11;
             where += std::to_string(op);
             switch (op) {
-            case 0: set.add(a, b); m.addRange(a, b); break;
-            case 1: set.add(a); m.cps.insert(a); break;
-            case 2: set.remove(a, b); m.removeRange(a, b); break;
-            case 3: set.retain(a, b); m.retainRange(a, b); break;
-            case 4: set.complement(a, b); m.complementRange(a, b); break;
-            case 5: set.removeAllStrings(); m.strs.clear(); break;
+            case 0:
+                set.add(a, b);
+                m.addRange(a, b);
+                break;
+            case 1:
+                set.add(a);
+                m.cps.insert(a);
+                break;
+            case 2:
+                set.remove(a, b);
+                m.removeRange(a, b);
+                break;
+            case 3:
+                set.retain(a, b);
+                m.retainRange(a, b);
+                break;
+            case 4:
+                set.complement(a, b);
+                m.complementRange(a, b);
+                break;
+            case 5:
+                set.removeAllStrings();
+                m.strs.clear();
+                break;
             default: {
                 UnicodeSet other;
                 Model o = randomModelSet(rng, other);
@@ -129,23 +149,35 @@ TEST(UnicodeSetAlgebra, RandomOperationsMatchTheModel) {
                     m.strs.insert(o.strs.begin(), o.strs.end());
                 } else if (op == 7) {
                     set.retainAll(other);
-                    std::set<UChar32> c; std::set<std::u16string> s;
-                    for (UChar32 x : m.cps) if (o.cps.count(x)) c.insert(x);
-                    for (auto &x : m.strs) if (o.strs.count(x)) s.insert(x);
-                    m.cps = c; m.strs = s;
+                    std::set<UChar32> c;
+                    std::set<std::u16string> s;
+                    for (UChar32 x : m.cps)
+                        if (o.cps.count(x)) c.insert(x);
+                    for (auto &x : m.strs)
+                        if (o.strs.count(x)) s.insert(x);
+                    m.cps = c;
+                    m.strs = s;
                 } else if (op == 8) {
                     set.removeAll(other);
                     for (UChar32 x : o.cps) m.cps.erase(x);
                     for (auto &x : o.strs) m.strs.erase(x);
                 } else if (op == 9) {
                     set.complementAll(other);
-                    for (UChar32 x : o.cps) if (!m.cps.erase(x)) m.cps.insert(x);
-                    for (auto &x : o.strs) if (!m.strs.erase(x)) m.strs.insert(x);
+                    for (UChar32 x : o.cps)
+                        if (!m.cps.erase(x)) m.cps.insert(x);
+                    for (auto &x : o.strs)
+                        if (!m.strs.erase(x)) m.strs.insert(x);
                 } else {
                     // Queries against the model.
                     bool all = true, none = true;
-                    for (UChar32 x : o.cps) { all = all && m.cps.count(x); none = none && !m.cps.count(x); }
-                    for (auto &x : o.strs) { all = all && m.strs.count(x); none = none && !m.strs.count(x); }
+                    for (UChar32 x : o.cps) {
+                        all = all && m.cps.count(x);
+                        none = none && !m.cps.count(x);
+                    }
+                    for (auto &x : o.strs) {
+                        all = all && m.strs.count(x);
+                        none = none && !m.strs.count(x);
+                    }
                     EXPECT_EQ(all, (bool)set.containsAll(other)) << where;
                     EXPECT_EQ(none, (bool)set.containsNone(other)) << where;
                     EXPECT_EQ(!none, (bool)set.containsSome(other)) << where;
@@ -180,28 +212,33 @@ struct ListCase {
 
 TEST(UnicodeSetAlgebra, BoundaryLists) {
     const ListCase cases[] = {
-        {"adjacent ranges merge", [](UnicodeSet &s) { s.add(0x61, 0x63).add(0x64); },
+        {"adjacent ranges merge",
+         [](UnicodeSet &s) { s.add(0x61, 0x63).add(0x64); },
          {0x61, 0x65, 0x110000}},
         {"last code point", [](UnicodeSet &s) { s.add(0x10ffff); }, {0x10ffff, 0x110000}},
-        {"last two code points", [](UnicodeSet &s) { s.add(0x10ffff).add(0x10fffe); },
+        {"last two code points",
+         [](UnicodeSet &s) { s.add(0x10ffff).add(0x10fffe); },
          {0x10fffe, 0x110000}},
         {"first code point", [](UnicodeSet &s) { s.add(0); }, {0, 1, 0x110000}},
-        {"gap closed by one code point", [](UnicodeSet &s) { s.add(1, 3).add(5, 6).add(4); },
+        {"gap closed by one code point",
+         [](UnicodeSet &s) { s.add(1, 3).add(5, 6).add(4); },
          {1, 7, 0x110000}},
         {"reversed range adds nothing", [](UnicodeSet &s) { s.add(5, 3); }, {0x110000}},
         {"reversed retain clears", [](UnicodeSet &s) { s.add(1, 9).retain(5, 3); }, {0x110000}},
-        {"out-of-range ends are pinned", [](UnicodeSet &s) { s.add(-7, 0x200000); },
-         {0, 0x110000}},
-        {"complement of empty is everything", [](UnicodeSet &s) { s.complement(); },
-         {0, 0x110000}},
-        {"complement twice is empty", [](UnicodeSet &s) { s.complement().complement(); },
+        {"out-of-range ends are pinned", [](UnicodeSet &s) { s.add(-7, 0x200000); }, {0, 0x110000}},
+        {"complement of empty is everything", [](UnicodeSet &s) { s.complement(); }, {0, 0x110000}},
+        {"complement twice is empty",
+         [](UnicodeSet &s) { s.complement().complement(); },
          {0x110000}},
-        {"surrogates are plain code points", [](UnicodeSet &s) { s.add(0xd800, 0xdfff).remove(0xdc00); },
+        {"surrogates are plain code points",
+         [](UnicodeSet &s) { s.add(0xd800, 0xdfff).remove(0xdc00); },
          {0xd800, 0xdc00, 0xdc01, 0xe000, 0x110000}},
         {"set replaces", [](UnicodeSet &s) { s.add(1, 2).set(10, 20); }, {10, 21, 0x110000}},
-        {"remove to the end", [](UnicodeSet &s) { s.add(0, 0x10ffff).remove(0x10000, 0x10ffff); },
+        {"remove to the end",
+         [](UnicodeSet &s) { s.add(0, 0x10ffff).remove(0x10000, 0x10ffff); },
          {0, 0x10000, 0x110000}},
-        {"complement range toggles", [](UnicodeSet &s) { s.add(10, 20).complement(15, 25); },
+        {"complement range toggles",
+         [](UnicodeSet &s) { s.add(10, 20).complement(15, 25); },
          {10, 15, 21, 26, 0x110000}},
     };
     for (const auto &c : cases) {

@@ -112,12 +112,25 @@ struct Utf8Row {
 };
 
 const Utf8Row kRows[] = {
-    {kUpper, "", std::string("a\xFF" "b"), std::string("A\xFF" "B"), "a byte that starts nothing"},
+    {kUpper, "",
+     std::string("a\xFF"
+                 "b"),
+     std::string("A\xFF"
+                 "B"),
+     "a byte that starts nothing"},
     {kUpper, "", std::string("a\xC3"), std::string("A\xC3"), "a truncated sequence at the end"},
     {kUpper, "", std::string("\xE2\x82x"), std::string("\xE2\x82X"), "a truncated 3-byte form"},
-    {kLower, "", std::string("\xC0\xAF" "A"), std::string("\xC0\xAF" "a"), "non-shortest form"},
+    {kLower, "",
+     std::string("\xC0\xAF"
+                 "A"),
+     std::string("\xC0\xAF"
+                 "a"),
+     "non-shortest form"},
     {kLower, "", std::string("\xED\xA0\x80Z"), std::string("\xED\xA0\x80z"), "a surrogate"},
-    {kUpper, "", "stra\xC3\x9F" "e", "STRASSE", "sharp s"},
+    {kUpper, "",
+     "stra\xC3\x9F"
+     "e",
+     "STRASSE", "sharp s"},
     {kUpper, "", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80", "a 4-byte letter"},
     {kLower, "", "\xCE\x91\xCE\xA3", "\xCE\xB1\xCF\x82", "final sigma"},
     {kLower, "", "\xCE\x91\xCE\xA3\xFF", "\xCE\xB1\xCF\x82\xFF",
@@ -138,7 +151,8 @@ TEST(CaseMap, UTF8Mapping) {
 
 TEST(CaseMap, UTF8PreflightingAndTermination) {
     Mapper csm = open("");
-    const char src[] = "a\xFF" "b";
+    const char src[] = "a\xFF"
+                       "b";
     UErrorCode ec = U_ZERO_ERROR;
     EXPECT_EQ(3, ucasemap_utf8ToUpper(csm.get(), nullptr, 0, src, -1, &ec));
     EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, ec);
@@ -153,7 +167,10 @@ TEST(CaseMap, UTF8PreflightingAndTermination) {
     // "SS" is counted but not written when only one byte is left.
     memset(dest, 'x', sizeof(dest));
     ec = U_ZERO_ERROR;
-    EXPECT_EQ(4, ucasemap_utf8ToUpper(csm.get(), dest, 2, "a\xC3\x9F" "b", -1, &ec));
+    EXPECT_EQ(4, ucasemap_utf8ToUpper(csm.get(), dest, 2,
+                                      "a\xC3\x9F"
+                                      "b",
+                                      -1, &ec));
     EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, ec);
     EXPECT_EQ('A', dest[0]);
     EXPECT_EQ('x', dest[1]);

@@ -26,7 +26,9 @@ struct TextCase {
 
 const TextCase kTexts[] = {
     {u"a\U0001F600b", {0x61, 0x1F600, 0x62}, true, "a 4-byte sequence in the middle"},
-    {u"\u00e9\u20ac\U00010000\U0010FFFF", {0xe9, 0x20ac, 0x10000, 0x10ffff}, true,
+    {u"\u00e9\u20ac\U00010000\U0010FFFF",
+     {0xe9, 0x20ac, 0x10000, 0x10ffff},
+     true,
      "2-, 3- and 4-byte sequences, ending on a pair"},
     {u"\U00010000", {0x10000}, true, "only a pair"},
     {u"\uffffa", {0xffff, 0x61}, true, "U+FFFF is a character, not the end"},
@@ -77,20 +79,20 @@ struct Provider {
 };
 
 const Provider kProviders[] = {
-    {"uiter_setString", false, [](Subject &s) {
-         uiter_setString(&s.iter, s.units.data(), (int32_t)s.units.size());
-     }},
-    {"uiter_setString NUL-terminated", false, [](Subject &s) {
-         uiter_setString(&s.iter, s.units.c_str(), -1);
-     }},
-    {"uiter_setUTF16BE", false, [](Subject &s) {
+    {"uiter_setString", false,
+     [](Subject &s) { uiter_setString(&s.iter, s.units.data(), (int32_t)s.units.size()); }},
+    {"uiter_setString NUL-terminated", false,
+     [](Subject &s) { uiter_setString(&s.iter, s.units.c_str(), -1); }},
+    {"uiter_setUTF16BE", false,
+     [](Subject &s) {
          for (char16_t u : s.units) {
              s.bytes += (char)(u >> 8);
              s.bytes += (char)(u & 0xff);
          }
          uiter_setUTF16BE(&s.iter, s.bytes.data(), (int32_t)s.bytes.size());
      }},
-    {"uiter_setUTF16BE unaligned, NUL-terminated", false, [](Subject &s) {
+    {"uiter_setUTF16BE unaligned, NUL-terminated", false,
+     [](Subject &s) {
          s.bytes = "?";  // the text starts at an odd address
          for (char16_t u : s.units) {
              s.bytes += (char)(u >> 8);
@@ -99,25 +101,29 @@ const Provider kProviders[] = {
          s.bytes += std::string(2, '\0');
          uiter_setUTF16BE(&s.iter, s.bytes.data() + 1, -1);
      }},
-    {"uiter_setUTF8", true, [](Subject &s) {
+    {"uiter_setUTF8", true,
+     [](Subject &s) {
          s.bytes = toUTF8(s.units);
          uiter_setUTF8(&s.iter, s.bytes.data(), (int32_t)s.bytes.size());
      }},
-    {"uiter_setUTF8 NUL-terminated", true, [](Subject &s) {
+    {"uiter_setUTF8 NUL-terminated", true,
+     [](Subject &s) {
          s.bytes = toUTF8(s.units);
          uiter_setUTF8(&s.iter, s.bytes.c_str(), -1);
      }},
-    {"uiter_setReplaceable", false, [](Subject &s) {
+    {"uiter_setReplaceable", false,
+     [](Subject &s) {
          s.string.reset(new UnicodeString(s.units.data(), (int32_t)s.units.size()));
          uiter_setReplaceable(&s.iter, s.string.get());
      }},
-    {"uiter_setCharacterIterator", false, [](Subject &s) {
+    {"uiter_setCharacterIterator", false,
+     [](Subject &s) {
          s.charIter.reset(new UCharCharacterIterator(s.units.data(), (int32_t)s.units.size()));
          uiter_setCharacterIterator(&s.iter, s.charIter.get());
      }},
 };
 
-template<typename F>
+template <typename F>
 void forEachSubject(F check) {
     for (const Provider &p : kProviders) {
         for (const TextCase &t : kTexts) {

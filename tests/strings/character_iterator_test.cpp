@@ -68,7 +68,7 @@ std::vector<int32_t> boundsOf(const TextCase &t) {
     return b;
 }
 
-template<typename F>
+template <typename F>
 void forEachIterator(F check) {
     for (const Kind &kind : kKinds) {
         for (const TextCase &t : kTexts) {
@@ -245,8 +245,7 @@ TEST(CharacterIteratorTest, Move32StepsByCodePoints) {
                 it.setIndex(bounds[i]);
                 EXPECT_EQ(it.move32(k, CharacterIterator::kCurrent), bounds[std::min(i + k, n)]);
                 it.setIndex(bounds[i]);
-                EXPECT_EQ(it.move32(-k, CharacterIterator::kCurrent),
-                          bounds[std::max(i - k, 0)]);
+                EXPECT_EQ(it.move32(-k, CharacterIterator::kCurrent), bounds[std::max(i - k, 0)]);
             }
         }
         // Backward from start and forward from end are no steps at all.

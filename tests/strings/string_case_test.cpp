@@ -25,8 +25,7 @@ using zyl::UnicodeString;
 
 enum Kind { kLower, kUpper, kFold };
 
-std::u16string map16(Kind kind, const std::u16string &s, const char *locale,
-                     uint32_t options = 0) {
+std::u16string map16(Kind kind, const std::u16string &s, const char *locale, uint32_t options = 0) {
     UErrorCode ec = U_ZERO_ERROR;
     UChar buffer[400];
     int32_t length;
@@ -37,15 +36,15 @@ std::u16string map16(Kind kind, const std::u16string &s, const char *locale,
     case kUpper:
         length = u_strToUpper(buffer, 400, s.data(), (int32_t)s.size(), locale, &ec);
         break;
-    default:
-        length = u_strFoldCase(buffer, 400, s.data(), (int32_t)s.size(), options, &ec);
-        break;
+    default: length = u_strFoldCase(buffer, 400, s.data(), (int32_t)s.size(), options, &ec); break;
     }
     EXPECT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
     return U_SUCCESS(ec) ? std::u16string(buffer, (size_t)length) : std::u16string();
 }
 
-std::u16string cp(UChar32 c) { return zyltest::fromCodePoint(c); }
+std::u16string cp(UChar32 c) {
+    return zyltest::fromCodePoint(c);
+}
 
 std::string hex(const std::u16string &s) {
     std::ostringstream out;
@@ -132,8 +131,8 @@ struct Context {
 
 const Context kContexts[] = {
     {"Final_Sigma", true, u"\u0391", u"", u"\u03b1", u"", u"\u0391", u"", "after a letter"},
-    {"Final_Sigma", true, u"\u0391\u0301", u"\u0301", u"\u03b1\u0301", u"\u0301",
-     u"\u0391\u0301", u"\u0301", "case-ignorables on both sides are skipped"},
+    {"Final_Sigma", true, u"\u0391\u0301", u"\u0301", u"\u03b1\u0301", u"\u0301", u"\u0391\u0301",
+     u"\u0301", "case-ignorables on both sides are skipped"},
     {"Final_Sigma", true, u"a.", u" ", u"a.", u" ", u"A.", u" ",
      "U+002E is case-ignorable (MidNumLet)"},
     {"Final_Sigma", false, u"", u"", u"", u"", u"", u"", "alone"},
@@ -249,11 +248,10 @@ TEST_F(SpecialCasingTest, ContextEntriesFollowTheirCondition) {
             anyContext = true;
             std::u16string text = ctx.prefix + cp(e.c) + ctx.suffix;
             for (Kind kind : {kLower, kUpper}) {
-                std::u16string mid = ctx.satisfied ? (kind == kLower ? e.lower : e.upper)
-                                                   : fallback(kind, e.c);
-                std::u16string expected =
-                    kind == kLower ? ctx.lowerPrefix + mid + ctx.lowerSuffix
-                                   : ctx.upperPrefix + mid + ctx.upperSuffix;
+                std::u16string mid =
+                    ctx.satisfied ? (kind == kLower ? e.lower : e.upper) : fallback(kind, e.c);
+                std::u16string expected = kind == kLower ? ctx.lowerPrefix + mid + ctx.lowerSuffix
+                                                         : ctx.upperPrefix + mid + ctx.upperSuffix;
                 EXPECT_EQ(hex(expected), hex(map16(kind, text, locale)))
                     << std::hex << e.c << ' ' << e.condition << " (" << ctx.why << ") in '"
                     << locale << "' " << (kind == kLower ? "lower" : "upper");
@@ -478,9 +476,9 @@ TEST(StringCase, UTF16AndUTF8AgreeOnEveryCodePoint) {
 // Strings from a small alphabet that exercises every context rule.
 std::u16string randomText(std::mt19937 &rng, int maxLength) {
     static const UChar32 kAlphabet[] = {
-        'a', 'I', 'i', 'J', 'j', ' ', '.', 0x130, 0x131, 0x307, 0x300, 0x301, 0x323, 0x3a3,
-        0x3c3, 0x3c2, 0x391, 0xdf, 0x12e, 0xcc, 0x1f80, 0x10400, 0x10428, 0xfb03, 0x1e9e,
-        0x2126, 0x345, 0x390, 0xd800, 0xdc00, 0,
+        'a',     'I',    'i',    'J',    'j',   ' ',   '.',    0x130,  0x131, 0x307,  0x300,
+        0x301,   0x323,  0x3a3,  0x3c3,  0x3c2, 0x391, 0xdf,   0x12e,  0xcc,  0x1f80, 0x10400,
+        0x10428, 0xfb03, 0x1e9e, 0x2126, 0x345, 0x390, 0xd800, 0xdc00, 0,
     };
     std::uniform_int_distribution<int> pick(0, (int)(sizeof(kAlphabet) / sizeof(kAlphabet[0])) - 1);
     std::uniform_int_distribution<int> len(0, maxLength);
@@ -572,11 +570,10 @@ std::u16string mapByCodePoint(Kind kind, const std::u16string &s, const char *lo
         U16_NEXT(s.data(), i, (int32_t)s.size(), c);
         rc.cpLimit = i;
         const UChar *p = nullptr;
-        int32_t r = kind == kLower   ? ucase_toFullLower(csp, c, refIterator, &rc, &p, locale,
-                                                         &locCache)
-                    : kind == kUpper ? ucase_toFullUpper(csp, c, refIterator, &rc, &p, locale,
-                                                         &locCache)
-                                     : ucase_toFullFolding(csp, c, &p, options);
+        int32_t r =
+            kind == kLower   ? ucase_toFullLower(csp, c, refIterator, &rc, &p, locale, &locCache)
+            : kind == kUpper ? ucase_toFullUpper(csp, c, refIterator, &rc, &p, locale, &locCache)
+                             : ucase_toFullFolding(csp, c, &p, options);
         if (r < 0) {
             out += cp(~r);
         } else if (r <= UCASE_MAX_STRING_LENGTH) {
@@ -616,9 +613,9 @@ TEST(StringCase, StringLoopsEqualFullMappingsOnEveryBmpCodePoint) {
                     }
                     if (!ok) {
                         ++failures;
-                        ADD_FAILURE() << "U+" << std::hex << c << " in '" << hex(text)
-                                      << "' kind " << kind << " locale '" << loc.id
-                                      << "': " << hex(via16) << "vs " << hex(expected);
+                        ADD_FAILURE() << "U+" << std::hex << c << " in '" << hex(text) << "' kind "
+                                      << kind << " locale '" << loc.id << "': " << hex(via16)
+                                      << "vs " << hex(expected);
                     }
                 }
             }
@@ -629,7 +626,9 @@ TEST(StringCase, StringLoopsEqualFullMappingsOnEveryBmpCodePoint) {
 
 // ---- case-insensitive comparison -----------------------------------------------------------------
 
-int sign(int32_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int sign(int32_t v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 TEST(StringCaseCompare, Examples) {
     UErrorCode ec = U_ZERO_ERROR;
@@ -677,9 +676,9 @@ TEST(StringCaseCompare, AgreesWithFoldThenCompare) {
         for (uint32_t options : optionSets) {
             std::u16string fa = map16(kFold, a, "", options & 0xff);
             std::u16string fb = map16(kFold, b, "", options & 0xff);
-            int expected = sign(u_strCompare(fa.data(), (int32_t)fa.size(), fb.data(),
-                                             (int32_t)fb.size(),
-                                             (options & U_COMPARE_CODE_POINT_ORDER) != 0));
+            int expected =
+                sign(u_strCompare(fa.data(), (int32_t)fa.size(), fb.data(), (int32_t)fb.size(),
+                                  (options & U_COMPARE_CODE_POINT_ORDER) != 0));
             UErrorCode ec = U_ZERO_ERROR;
             int actual = sign(u_strCaseCompare(a.data(), (int32_t)a.size(), b.data(),
                                                (int32_t)b.size(), options, &ec));
@@ -719,7 +718,8 @@ TEST(UnicodeStringCase, MapsInPlace) {
     EXPECT_EQ(UnicodeString(u"k\u0131z"), UnicodeString(u"KIZ").toLower("tr"));
     EXPECT_EQ(UnicodeString(u"\u0130"), UnicodeString(u"i").toUpper("az"));
     EXPECT_EQ(UnicodeString(u"strasse"), UnicodeString(u"Stra\u00dfe").foldCase());
-    EXPECT_EQ(UnicodeString(u"\u0131"), UnicodeString(u"I").foldCase(U_FOLD_CASE_EXCLUDE_SPECIAL_I));
+    EXPECT_EQ(UnicodeString(u"\u0131"),
+              UnicodeString(u"I").foldCase(U_FOLD_CASE_EXCLUDE_SPECIAL_I));
 
     // 15 units in the stack buffer become 30 on the heap.
     UnicodeString fifteen(15, (UChar32)0xdf, 15);

@@ -17,9 +17,9 @@ namespace {
 
 using zyl::Hashtable;
 using zyl::StringEnumeration;
+using zyl::UClassID;
 using zyl::UnicodeString;
 using zyl::UStringEnumeration;
-using zyl::UClassID;
 
 UHashTok tok(const void *p) {
     UHashTok t;
@@ -40,8 +40,8 @@ TEST(StringHashing, HashAndCompareUnicodeStringKeys) {
 
 TEST(StringHashing, FlatTableWithOwnedStringKeysAndValues) {
     UErrorCode status = U_ZERO_ERROR;
-    UHashtable *table = uhash_open(uhash_hashUnicodeString, uhash_compareUnicodeString, nullptr,
-                                   &status);
+    UHashtable *table =
+        uhash_open(uhash_hashUnicodeString, uhash_compareUnicodeString, nullptr, &status);
     ASSERT_EQ(U_ZERO_ERROR, status);
     uhash_setKeyDeleter(table, uhash_deleteUnicodeString);
     uhash_setValueDeleter(table, uhash_deleteUnicodeString);
@@ -158,11 +158,15 @@ TEST_F(HashtableTest, EqualsAndDeleteHashtable) {
 }
 
 size_t gHeapLimit = SIZE_MAX;
-void *limitedAlloc(const void *, size_t size) { return size > gHeapLimit ? nullptr : malloc(size); }
+void *limitedAlloc(const void *, size_t size) {
+    return size > gHeapLimit ? nullptr : malloc(size);
+}
 void *limitedRealloc(const void *, void *p, size_t size) {
     return size > gHeapLimit ? nullptr : realloc(p, size);
 }
-void limitedFree(const void *, void *p) { free(p); }
+void limitedFree(const void *, void *p) {
+    free(p);
+}
 
 TEST(HashtableMemory, AKeyThatCannotBeCopiedIsNotStored) {
     u_cleanup();

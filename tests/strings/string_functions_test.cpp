@@ -13,13 +13,18 @@ namespace {
 
 using U16 = std::u16string;
 
-const UChar *P(const char16_t *s) { return (const UChar *)s; }
-UChar *P(char16_t *s) { return (UChar *)s; }
+const UChar *P(const char16_t *s) {
+    return (const UChar *)s;
+}
+UChar *P(char16_t *s) {
+    return (UChar *)s;
+}
 
 // ---- Length and counting ----
 
 TEST(StringLength, CountsCodePointsWithPairsInsideTheLength) {
-    const char16_t text[] = u"a\U0001F600\xd800" "b\xdc00";  // a, pair, lone lead, b, lone trail
+    const char16_t text[] = u"a\U0001F600\xd800"
+                            "b\xdc00";  // a, pair, lone lead, b, lone trail
     EXPECT_EQ(u_strlen(P(text)), 6);
     EXPECT_EQ(u_countChar32(P(text), -1), 5);
     EXPECT_EQ(u_countChar32(P(text), 6), 5);
@@ -35,10 +40,17 @@ TEST(StringLength, HasMoreChar32Than) {
         int32_t length, number;
         bool expected;
     } rows[] = {
-        {pair, 2, 0, true},   {pair, 2, 1, false},  {pair, -1, 0, true}, {pair, -1, 1, false},
-        {u"abc", 3, 2, true}, {u"abc", 3, 3, false}, {u"abc", -1, 2, true},
-        {u"ab\U00010000\U00010000", 6, 3, true}, {u"ab\U00010000\U00010000", 6, 4, false},
-        {u"", 0, -1, true},   {nullptr, 3, 0, false},
+        {pair, 2, 0, true},
+        {pair, 2, 1, false},
+        {pair, -1, 0, true},
+        {pair, -1, 1, false},
+        {u"abc", 3, 2, true},
+        {u"abc", 3, 3, false},
+        {u"abc", -1, 2, true},
+        {u"ab\U00010000\U00010000", 6, 3, true},
+        {u"ab\U00010000\U00010000", 6, 4, false},
+        {u"", 0, -1, true},
+        {nullptr, 3, 0, false},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(u_strHasMoreChar32Than(P(r.s), r.length, r.number) != 0, r.expected)
@@ -77,7 +89,7 @@ TEST(StringCopy, CopyCatAndTheirCountedForms) {
 // ---- Searching ----
 
 TEST(StringSearch, SingleSurrogateMatchesOnlyUnpaired) {
-    const char16_t paired[] = u"a\U00010000b";      // d800 dc00 only inside a pair
+    const char16_t paired[] = u"a\U00010000b";       // d800 dc00 only inside a pair
     const char16_t mixed[] = u"a\U00010000b\xdc00";  // and once unpaired at 4
     EXPECT_EQ(u_strchr(P(paired), 0xdc00), nullptr);
     EXPECT_EQ(u_memchr(P(paired), 0xdc00, 4), nullptr);
@@ -137,7 +149,8 @@ TEST(StringSearch, FindFirstAndLastHonourPairBoundaries) {
 }
 
 TEST(StringSearch, SetMatchingByCodePoints) {
-    const char16_t text[] = u"ab\U00010000c\xd800" "d";
+    const char16_t text[] = u"ab\U00010000c\xd800"
+                            "d";
     const UChar *t = P(text);
     EXPECT_EQ(u_strpbrk(t, P(u"c\U00010000")), t + 2);
     EXPECT_EQ(u_strpbrk(t, P(u"\xdc00")), nullptr);  // the trail of a pair is no member
@@ -168,7 +181,9 @@ TEST(StringTokenizer, SkipsRunsOfDelimitersIncludingSupplementary) {
 
 // ---- Comparing ----
 
-int sign(int32_t v) { return (v > 0) - (v < 0); }
+int sign(int32_t v) {
+    return (v > 0) - (v < 0);
+}
 
 struct CompareCase {
     const char16_t *a;
@@ -232,7 +247,7 @@ struct ArrayIter {
         return origin == UITER_LIMIT ? it->limit : it->index;
     }
     static int32_t move(UCharIterator *it, int32_t delta, UCharIteratorOrigin origin) {
-        int32_t base = origin == UITER_START ? it->start
+        int32_t base = origin == UITER_START   ? it->start
                        : origin == UITER_LIMIT ? it->limit
                                                : it->index;
         it->index = std::max(it->start, std::min(it->limit, base + delta));

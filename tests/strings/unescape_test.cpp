@@ -55,9 +55,8 @@ TEST(Unescape, WellFormedEscapes) {
 }
 
 TEST(Unescape, MalformedEscapesGiveZeroAndAnEmptyDestination) {
-    const char *bad[] = {"\\u12",        "\\U0010FFF",     "\\x{110000}", "\\x{41",
-                         "\\x{}",        "\\xg",           "\\U00110000", "ok\\",
-                         "\\x{123456789}", "abc\\uZZZZdef"};
+    const char *bad[] = {"\\u12", "\\U0010FFF",  "\\x{110000}", "\\x{41",         "\\x{}",
+                         "\\xg",  "\\U00110000", "ok\\",        "\\x{123456789}", "abc\\uZZZZdef"};
     for (const char *s : bad) {
         UChar buf[16] = {1, 1, 1};
         EXPECT_EQ(u_unescape(s, buf, 16), 0) << s;
@@ -86,10 +85,13 @@ TEST(Unescape, LongRunsOfLeadSurrogates) {
     EXPECT_EQ(out.substr(199999), u"\U00010000");
 }
 
-UChar charAt(int32_t offset, void *context) { return ((const char16_t *)context)[offset]; }
+UChar charAt(int32_t offset, void *context) {
+    return ((const char16_t *)context)[offset];
+}
 
 TEST(UnescapeAt, AdvancesOnSuccessAndRestoresOnFailure) {
-    const char16_t text[] = u"u0041\\x{1F600}u12\xd83d\xde00" "c\xd83d\xde00";
+    const char16_t text[] = u"u0041\\x{1F600}u12\xd83d\xde00"
+                            "c\xd83d\xde00";
     int32_t offset = 0;
     EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), 0x41);
     EXPECT_EQ(offset, 5);

@@ -249,11 +249,15 @@ TEST(UnicodeStringStorage, EveryBufferGoesBackToTheHeap) {
 
 // A library heap that refuses blocks above a limit.
 size_t gHeapLimit = SIZE_MAX;
-void *limitedAlloc(const void *, size_t size) { return size > gHeapLimit ? nullptr : malloc(size); }
+void *limitedAlloc(const void *, size_t size) {
+    return size > gHeapLimit ? nullptr : malloc(size);
+}
 void *limitedRealloc(const void *, void *p, size_t size) {
     return size > gHeapLimit ? nullptr : realloc(p, size);
 }
-void limitedFree(const void *, void *p) { free(p); }
+void limitedFree(const void *, void *p) {
+    free(p);
+}
 
 TEST(UnicodeStringStorage, RunningOutOfMemoryMakesTheStringBogus) {
     u_cleanup();
@@ -339,8 +343,8 @@ struct EditCase {
 
 TEST(UnicodeStringEditing, TableOfEdits) {
     const EditCase cases[] = {
-        {"append itself doubles", u"0123456789",
-         [](UnicodeString &s) { s.append(s); }, u"01234567890123456789"},
+        {"append itself doubles", u"0123456789", [](UnicodeString &s) { s.append(s); },
+         u"01234567890123456789"},
         {"append itself within a roomy heap buffer", u"0123456789abcdefghij",
          [](UnicodeString &s) { s.append(s, 10, 5); }, u"0123456789abcdefghijabcde"},
         {"insert itself in place: the tail move would overlay the source", u"0123456789abcdefghij",
@@ -355,38 +359,42 @@ TEST(UnicodeStringEditing, TableOfEdits) {
          [](UnicodeString &s) { s.insert(-5, (UChar)u'x'); }, u"xab"},
         {"replace by a non-code point removes the range", u"abc",
          [](UnicodeString &s) { s.replace(0, 2, (UChar32)0x110000); }, u"c"},
-        {"append of -1 changes nothing", u"abc",
-         [](UnicodeString &s) { s.append((UChar32)-1); }, u"abc"},
+        {"append of -1 changes nothing", u"abc", [](UnicodeString &s) { s.append((UChar32)-1); },
+         u"abc"},
         {"append a supplementary code point", u"a",
          [](UnicodeString &s) { s += (UChar32)0x10ffff; }, u"a\U0010FFFF"},
-        {"insert a code point", u"ab",
-         [](UnicodeString &s) { s.insert(1, (UChar32)0x1d11e); }, u"a\U0001D11Eb"},
+        {"insert a code point", u"ab", [](UnicodeString &s) { s.insert(1, (UChar32)0x1d11e); },
+         u"a\U0001D11Eb"},
         {"replace with chars from an offset", u"abcdef",
          [](UnicodeString &s) { s.replace(1, 3, u"xyz", 1, 2); }, u"ayzef"},
         {"replace with a NUL-terminated source", u"abcdef",
          [](UnicodeString &s) { s.replace(2, 100, u"XY", -1); }, u"abXY"},
         {"replaceBetween with a source range", u"abcdef",
-         [](UnicodeString &s) { s.replaceBetween(1, 3, UnicodeString(u"0123"), 1, 3); },
-         u"a12def"},
+         [](UnicodeString &s) { s.replaceBetween(1, 3, UnicodeString(u"0123"), 1, 3); }, u"a12def"},
         {"remove a range", u"abc", [](UnicodeString &s) { s.remove(1, 1); }, u"ac"},
         {"remove to the end", u"abc", [](UnicodeString &s) { s.remove(1); }, u"a"},
         {"remove with a negative start and a long length", u"abc",
          [](UnicodeString &s) { s.remove(-3, 100); }, u""},
         {"removeBetween", u"abcd", [](UnicodeString &s) { s.removeBetween(1, 3); }, u"ad"},
-        {"truncate shortens", u"abc", [](UnicodeString &s) { EXPECT_TRUE(s.truncate(2)); },
-         u"ab"},
+        {"truncate shortens", u"abc", [](UnicodeString &s) { EXPECT_TRUE(s.truncate(2)); }, u"ab"},
         {"truncate longer does nothing", u"abc",
          [](UnicodeString &s) { EXPECT_FALSE(s.truncate(5)); }, u"abc"},
-        {"setCharAt clamps a high offset", u"abc",
-         [](UnicodeString &s) { s.setCharAt(99, u'z'); }, u"abz"},
+        {"setCharAt clamps a high offset", u"abc", [](UnicodeString &s) { s.setCharAt(99, u'z'); },
+         u"abz"},
         {"setCharAt clamps a negative offset", u"abc",
          [](UnicodeString &s) { s.setCharAt(-1, u'z'); }, u"zbc"},
         {"reverse repairs a pair whose lead was in the middle", u"a\xD800\xDC00",
-         [](UnicodeString &s) { s.reverse(); }, u"\xD800\xDC00" u"a"},
-        {"reverse of a lone pair keeps it", u"\xD800\xDC00",
-         [](UnicodeString &s) { s.reverse(); }, u"\xD800\xDC00"},
-        {"reverse moves an unpaired trail", u"a\xDC00" u"b",
-         [](UnicodeString &s) { s.reverse(); }, u"b\xDC00" u"a"},
+         [](UnicodeString &s) { s.reverse(); },
+         u"\xD800\xDC00"
+         u"a"},
+        {"reverse of a lone pair keeps it", u"\xD800\xDC00", [](UnicodeString &s) { s.reverse(); },
+         u"\xD800\xDC00"},
+        {"reverse moves an unpaired trail",
+         u"a\xDC00"
+         u"b",
+         [](UnicodeString &s) { s.reverse(); },
+         u"b\xDC00"
+         u"a"},
         {"reverse a range", u"abcd", [](UnicodeString &s) { s.reverse(1, 2); }, u"acbd"},
         {"padLeading", u"ab", [](UnicodeString &s) { EXPECT_TRUE(s.padLeading(5, u'*')); },
          u"***ab"},
@@ -410,13 +418,13 @@ TEST(UnicodeStringEditing, TableOfEdits) {
         {"copy to the end", u"abc", [](UnicodeString &s) { s.copy(0, 2, 3); }, u"abcab"},
         {"copy to the front", u"abc", [](UnicodeString &s) { s.copy(1, 3, 0); }, u"bcabc"},
         {"copy of an empty range", u"abc", [](UnicodeString &s) { s.copy(2, 1, 0); }, u"abc"},
-        {"setTo a code point", u"abc",
-         [](UnicodeString &s) { s.setTo((UChar32)0x1d11e); }, u"\U0001D11E"},
+        {"setTo a code point", u"abc", [](UnicodeString &s) { s.setTo((UChar32)0x1d11e); },
+         u"\U0001D11E"},
         {"assign a code unit", u"abc", [](UnicodeString &s) { s = (UChar)u'q'; }, u"q"},
-        {"setTo a substring of itself", u"abcdef",
-         [](UnicodeString &s) { s.setTo(s, 2, 3); }, u"cde"},
-        {"extract a range into itself", u"abcdef",
-         [](UnicodeString &s) { s.extract(1, 2, s); }, u"bc"},
+        {"setTo a substring of itself", u"abcdef", [](UnicodeString &s) { s.setTo(s, 2, 3); },
+         u"cde"},
+        {"extract a range into itself", u"abcdef", [](UnicodeString &s) { s.extract(1, 2, s); },
+         u"bc"},
     };
     for (const auto &c : cases) {
         UnicodeString s = str(c.before);
@@ -443,15 +451,16 @@ TEST(UnicodeStringEditing, EditingASharedStringLeavesTheOtherCopy) {
 
 TEST(UnicodeStringAccess, CodePointsAroundSurrogates) {
     // a, U+1D11E as a pair, b, an unpaired trail
-    UnicodeString s(u"a\xD834\xDD1E" u"b\xDC00");
+    UnicodeString s(u"a\xD834\xDD1E"
+                    u"b\xDC00");
     ASSERT_EQ(5, s.length());
     const struct {
         int32_t offset;
         UChar32 c32;
         int32_t start, limit;
     } rows[] = {
-        {0, u'a', 0, 0},     {1, 0x1d11e, 1, 1},  {2, 0x1d11e, 1, 3}, {3, u'b', 3, 3},
-        {4, 0xdc00, 4, 4},   {5, 0xffff, 0, 5},   {-1, 0xffff, 0, 5},
+        {0, u'a', 0, 0},   {1, 0x1d11e, 1, 1}, {2, 0x1d11e, 1, 3}, {3, u'b', 3, 3},
+        {4, 0xdc00, 4, 4}, {5, 0xffff, 0, 5},  {-1, 0xffff, 0, 5},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(r.c32, s.char32At(r.offset)) << r.offset;
@@ -463,8 +472,8 @@ TEST(UnicodeStringAccess, CodePointsAroundSurrogates) {
 
     const struct {
         int32_t index, delta, result;
-    } moves[] = {{0, 2, 3}, {5, -2, 3}, {5, -3, 1}, {0, -1, 0}, {99, -1, 4}, {3, 100, 5},
-                 {-4, 1, 1}, {2, 0, 2}};
+    } moves[] = {{0, 2, 3},   {5, -2, 3},  {5, -3, 1}, {0, -1, 0},
+                 {99, -1, 4}, {3, 100, 5}, {-4, 1, 1}, {2, 0, 2}};
     for (const auto &m : moves) {
         EXPECT_EQ(m.result, s.moveIndex32(m.index, m.delta)) << m.index << " by " << m.delta;
     }
@@ -499,8 +508,8 @@ TEST(UnicodeStringCompare, CodeUnitAndCodePointOrder) {
         EXPECT_EQ(r.unitOrder == 0, (bool)(a == b)) << r.why;
         EXPECT_EQ(r.unitOrder < 0, (bool)(a < b)) << r.why;
         EXPECT_EQ(r.unitOrder >= 0, (bool)(a >= b)) << r.why;
-        EXPECT_EQ(r.codePointOrder,
-                  a.compareCodePointOrder(r.b.data(), (int32_t)r.b.size())) << r.why;
+        EXPECT_EQ(r.codePointOrder, a.compareCodePointOrder(r.b.data(), (int32_t)r.b.size()))
+            << r.why;
     }
 
     UnicodeString s(u"xabcx");
@@ -547,12 +556,15 @@ TEST(UnicodeStringCompare, PrefixesAndSuffixes) {
 // ---- Searching ----
 
 TEST(UnicodeStringSearch, MatchesRespectSurrogatePairs) {
-    UnicodeString s(u"a\xD834\xDD1E" u"b");
+    UnicodeString s(u"a\xD834\xDD1E"
+                    u"b");
     EXPECT_EQ(3, s.indexOf(UnicodeString(u"b")));
     EXPECT_EQ(1, s.indexOf((UChar32)0x1d11e));
     EXPECT_EQ(-1, s.indexOf((UChar)0xdd1e)) << "the trail belongs to a pair";
     EXPECT_EQ(-1, s.indexOf((UChar32)0xd834)) << "the lead belongs to a pair";
-    EXPECT_EQ(-1, s.indexOf(UnicodeString(u"\xDD1E" u"b"))) << "would begin on a trail";
+    EXPECT_EQ(-1, s.indexOf(UnicodeString(u"\xDD1E"
+                                          u"b")))
+        << "would begin on a trail";
     EXPECT_EQ(-1, s.indexOf(UnicodeString(u"a\xD834"))) << "would end on a lead";
     EXPECT_EQ(1, s.lastIndexOf((UChar32)0x1d11e));
     EXPECT_EQ(-1, s.lastIndexOf((UChar)0xdd1e));
@@ -708,7 +720,8 @@ TEST_F(UnicodeStringCodePage, ConstructorsConvertBytes) {
         {"\xE9t\xE9", nullptr, u"\u00E9t\u00E9", "null code page: the default converter"},
         {"a\xE9z", "US-ASCII", u"a\uFFFDz", "a byte above 7F is substituted"},
         {"ab\xC3", "UTF-8", u"ab\uFFFD", "a truncated sequence at the end is substituted"},
-        {std::string("\x00\x41\xD8\x3D\xDE\x00", 6), "UTF-16BE", u"A\U0001F600", "UTF-16 with a pair"},
+        {std::string("\x00\x41\xD8\x3D\xDE\x00", 6), "UTF-16BE", u"A\U0001F600",
+         "UTF-16 with a pair"},
         {"abc", "", u"abc", "empty code page: invariant characters, no converter"},
         {longUtf8, "utf8", longUnits, "a heap buffer; aliases resolve"},
     };

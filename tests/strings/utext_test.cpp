@@ -147,8 +147,16 @@ struct Holder {
     std::unique_ptr<UCharCharacterIterator> iter;
 };
 
-enum class Kind { kUtf8, kUtf8Terminated, kUChars, kUCharsTerminated, kString, kConstString,
-                  kReplaceable, kCharIter };
+enum class Kind {
+    kUtf8,
+    kUtf8Terminated,
+    kUChars,
+    kUCharsTerminated,
+    kString,
+    kConstString,
+    kReplaceable,
+    kCharIter
+};
 
 struct Provider {
     const char *name;
@@ -175,14 +183,10 @@ UText *openOver(const Provider &p, Holder &h, const std::vector<UChar32> &cps, U
         h.u8 = toUtf8(cps);
     }
     switch (p.kind) {
-    case Kind::kUtf8:
-        return utext_openUTF8(ut, h.u8.data(), (int64_t)h.u8.size(), status);
-    case Kind::kUtf8Terminated:
-        return utext_openUTF8(ut, h.u8.c_str(), -1, status);
-    case Kind::kUChars:
-        return utext_openUChars(ut, h.u16.data(), (int64_t)h.u16.size(), status);
-    case Kind::kUCharsTerminated:
-        return utext_openUChars(ut, h.u16.c_str(), -1, status);
+    case Kind::kUtf8: return utext_openUTF8(ut, h.u8.data(), (int64_t)h.u8.size(), status);
+    case Kind::kUtf8Terminated: return utext_openUTF8(ut, h.u8.c_str(), -1, status);
+    case Kind::kUChars: return utext_openUChars(ut, h.u16.data(), (int64_t)h.u16.size(), status);
+    case Kind::kUCharsTerminated: return utext_openUChars(ut, h.u16.c_str(), -1, status);
     case Kind::kString:
     case Kind::kConstString:
         if (!h.string) {
@@ -385,8 +389,8 @@ void equality(Ctx &x) {
 }
 
 void lengthAndProperties(Ctx &x) {
-    bool terminated = x.provider.kind == Kind::kUtf8Terminated ||
-                      x.provider.kind == Kind::kUCharsTerminated;
+    bool terminated =
+        x.provider.kind == Kind::kUtf8Terminated || x.provider.kind == Kind::kUCharsTerminated;
     EXPECT_EQ((bool)utext_isLengthExpensive(x.ut), terminated);
     EXPECT_EQ(utext_nativeLength(x.ut), x.model.length);
     EXPECT_FALSE(utext_isLengthExpensive(x.ut)) << "measured now";
@@ -413,8 +417,12 @@ const Operation kOperations[] = {
     {"LengthAndProperties", lengthAndProperties, "lazy length, writable, metadata"},
 };
 
-void PrintTo(const Provider &p, std::ostream *os) { *os << p.name; }
-void PrintTo(const Operation &op, std::ostream *os) { *os << op.name; }
+void PrintTo(const Provider &p, std::ostream *os) {
+    *os << p.name;
+}
+void PrintTo(const Operation &op, std::ostream *os) {
+    *os << op.name;
+}
 
 class ProviderOps : public ::testing::TestWithParam<std::tuple<Provider, Operation>> {};
 
@@ -434,12 +442,13 @@ TEST_P(ProviderOps, MatchesTheModel) {
     EXPECT_EQ(utext_close(ut), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllProviders, ProviderOps,
-    ::testing::Combine(::testing::ValuesIn(kProviders), ::testing::ValuesIn(kOperations)),
-    [](const ::testing::TestParamInfo<ProviderOps::ParamType> &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(AllProviders, ProviderOps,
+                         ::testing::Combine(::testing::ValuesIn(kProviders),
+                                            ::testing::ValuesIn(kOperations)),
+                         [](const ::testing::TestParamInfo<ProviderOps::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 /* ---- Particular texts ---- */
 
@@ -556,8 +565,8 @@ TEST(UTextUtf8, IllFormedSequencesReadAsReplacement) {
         SCOPED_TRACE(c.why);
         for (int terminated = 0; terminated < 2; ++terminated) {
             UErrorCode status = U_ZERO_ERROR;
-            UText *ut = utext_openUTF8(nullptr, c.bytes, terminated ? -1 : strlen(c.bytes),
-                                       &status);
+            UText *ut =
+                utext_openUTF8(nullptr, c.bytes, terminated ? -1 : strlen(c.bytes), &status);
             EXPECT_EQ(readAll(ut), c.expected);
             EXPECT_EQ(readAllBackward(ut), c.expected);
             std::u16string viaExtract = extractAll(ut, 0, (int64_t)strlen(c.bytes), &status);

@@ -10,12 +10,19 @@ namespace {
 
 using Bytes = std::string;
 
-const uint8_t *B(const char *s) { return (const uint8_t *)s; }
+const uint8_t *B(const char *s) {
+    return (const uint8_t *)s;
+}
 
 TEST(Utf8Table, TrailCounts) {
     for (int b = 0; b < 256; ++b) {
-        int expected = b < 0xc0 ? 0 : b < 0xe0 ? 1 : b < 0xf0 ? 2 : b < 0xf8 ? 3
-                     : b < 0xfc ? 4 : b < 0xfe ? 5 : 0;
+        int expected = b < 0xc0   ? 0
+                       : b < 0xe0 ? 1
+                       : b < 0xf0 ? 2
+                       : b < 0xf8 ? 3
+                       : b < 0xfc ? 4
+                       : b < 0xfe ? 5
+                                  : 0;
         EXPECT_EQ(utf8_countTrailBytes[b], expected) << b;
         EXPECT_EQ(U8_COUNT_TRAIL_BYTES(b), expected);
     }
@@ -41,7 +48,9 @@ const NextCase kNext[] = {
     {"\xef\xbf\xbe", 3, 1, 0xffff, 3, "noncharacter fails strict 1"},
     {"\xef\xb7\x90", 3, 1, 0xffff, 3, "U+FDD0 fails strict 1"},
     {"\xf0\x9f\x98", 3, 0, 0xffff, 3, "truncated, error value for two skipped trails"},
-    {"\xe2\x82" "A", 3, -1, -1, 2, "bad second trail: lead and one trail"},
+    {"\xe2\x82"
+     "A",
+     3, -1, -1, 2, "bad second trail: lead and one trail"},
     {"\x80", 1, 0, 0x15, 1, "stray trail, error value for none"},
     {"\xfe", 1, -1, -1, 1, "FE"},
     {"\xf8\x88\x80\x80\x80", 5, -1, -1, 5, "five-byte legacy form"},
@@ -50,8 +59,8 @@ const NextCase kNext[] = {
 TEST(Utf8Bodies, NextCharSafeBody) {
     for (const NextCase &c : kNext) {
         int32_t i = 1;
-        UChar32 cp = utf8_nextCharSafeBody(B(c.bytes), &i, c.length, (uint8_t)c.bytes[0],
-                                           (UBool)c.strict);
+        UChar32 cp =
+            utf8_nextCharSafeBody(B(c.bytes), &i, c.length, (uint8_t)c.bytes[0], (UBool)c.strict);
         EXPECT_EQ(cp, c.expected) << c.why;
         EXPECT_EQ(i, c.consumed) << c.why;
     }
@@ -99,7 +108,8 @@ TEST(Utf8Bodies, PrevCharAndBack1) {
 // Forward and backward iteration over mixed well- and ill-formed text agree
 // on the code points and on the boundaries.
 TEST(Utf8Macros, ForwardAndBackwardAgree) {
-    const Bytes s = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xe0\x80\x80\xff\x80" "z\xed\xa0\x80";
+    const Bytes s = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xe0\x80\x80\xff\x80"
+                    "z\xed\xa0\x80";
     std::vector<UChar32> fwd;
     std::vector<int32_t> starts;
     int32_t length = (int32_t)s.size();

@@ -41,7 +41,9 @@ int legacyTrails(uint8_t b) {
     return 0;
 }
 
-bool isTrail(uint8_t b) { return b >= 0x80 && b <= 0xbf; }
+bool isTrail(uint8_t b) {
+    return b >= 0x80 && b <= 0xbf;
+}
 
 // Decodes one code point at i; returns it (or -1 for an ill-formed sequence)
 // and moves i past what it consumed.
@@ -128,8 +130,8 @@ struct Result16 {
 Result16 fromUTF8(const Bytes &s, UChar32 subchar, int32_t capacity = 256) {
     Result16 r;
     std::vector<UChar> buf(capacity + 1, 0x5555);
-    UChar *p = u_strFromUTF8WithSub(capacity ? buf.data() : nullptr, capacity, &r.length,
-                                    s.data(), (int32_t)s.size(), subchar, &r.subs, &r.status);
+    UChar *p = u_strFromUTF8WithSub(capacity ? buf.data() : nullptr, capacity, &r.length, s.data(),
+                                    (int32_t)s.size(), subchar, &r.subs, &r.status);
     if (p != nullptr) {
         r.text.assign(buf.data(), std::min(r.length, capacity));
     }
@@ -146,9 +148,9 @@ struct Result8 {
 Result8 toUTF8(const U16 &s, UChar32 subchar, int32_t capacity = 256) {
     Result8 r;
     std::vector<char> buf(capacity + 1, '\xff');  // never part of a result
-    char *p = u_strToUTF8WithSub(capacity ? buf.data() : nullptr, capacity, &r.length,
-                                 (const UChar *)s.data(), (int32_t)s.size(), subchar, &r.subs,
-                                 &r.status);
+    char *p =
+        u_strToUTF8WithSub(capacity ? buf.data() : nullptr, capacity, &r.length,
+                           (const UChar *)s.data(), (int32_t)s.size(), subchar, &r.subs, &r.status);
     if (p != nullptr) {
         r.text.assign(buf.data(), std::min(r.length, capacity));
     }
@@ -272,7 +274,9 @@ const IllFormedCase kIllFormed[] = {
     {"\xf0\x9f\x98", 3, u"\ufffd", 1, "truncated four-byte"},
     {"\xe2\x82x", 3, u"\ufffdx", 1, "cut by an ASCII byte, which survives"},
     {"\xc3\xc3\xa9", 3, u"\ufffd\u00e9", 1, "a lead byte is not swallowed as trail"},
-    {"a\xe0\x80\x80" "b", 5, u"a\ufffdb", 1, "inside text"},
+    {"a\xe0\x80\x80"
+     "b",
+     5, u"a\ufffdb", 1, "inside text"},
     {"\xe1\x80\xe1\x80\x80", 5, u"\ufffd\u1000", 1, "recovery at the next lead"},
 };
 
@@ -328,12 +332,14 @@ TEST(UtfFromUTF8, ExhaustiveShortSequencesAgreeWithTheReference) {
             ASSERT_EQ(r.subs, subs);
             U16 refSupp;
             for (char16_t u : ref) {
-                if (u == 0xfffd) refSupp += u"\U0010FFFD"; else refSupp += u;
+                if (u == 0xfffd)
+                    refSupp += u"\U0010FFFD";
+                else
+                    refSupp += u;
             }
             Result16 s = fromUTF8(text, 0x10fffd, 128);
             ASSERT_EQ(s.text, refSupp) << testing::PrintToString(text);
-            ASSERT_EQ(fromUTF8(text, -1, 128).status,
-                      subs ? U_INVALID_CHAR_FOUND : U_ZERO_ERROR);
+            ASSERT_EQ(fromUTF8(text, -1, 128).status, subs ? U_INVALID_CHAR_FOUND : U_ZERO_ERROR);
         }
     }
 }
@@ -355,8 +361,8 @@ TEST(UtfTermination, EveryCapacityKeepsTheDestinationConvention) {
         std::vector<UChar> buf(cap + 1, 0x5555);
         UErrorCode status = U_STRING_NOT_TERMINATED_WARNING;  // cleared when terminated
         int32_t length = -1;
-        u_strFromUTF8(cap ? buf.data() : nullptr, cap, &length, text.data(),
-                      (int32_t)text.size(), &status);
+        u_strFromUTF8(cap ? buf.data() : nullptr, cap, &length, text.data(), (int32_t)text.size(),
+                      &status);
         EXPECT_EQ(length, (int32_t)full.size());
         int32_t n = std::min(cap, (int32_t)full.size());
         EXPECT_EQ(U16((const char16_t *)buf.data(), n), full.substr(0, n)) << cap;
@@ -401,7 +407,7 @@ TEST(UtfTermination, TerminatorFunctions) {
         {4, 4, U_ZERO_ERROR, U_STRING_NOT_TERMINATED_WARNING, false},
         {4, 5, U_ZERO_ERROR, U_BUFFER_OVERFLOW_ERROR, false},
         {4, 2, U_ILLEGAL_ARGUMENT_ERROR, U_ILLEGAL_ARGUMENT_ERROR, false},  // failure kept
-        {4, -1, U_ZERO_ERROR, U_ZERO_ERROR, false},                        // error length
+        {4, -1, U_ZERO_ERROR, U_ZERO_ERROR, false},                         // error length
     };
     for (const Row &r : rows) {
         char c[5] = {'x', 'x', 'x', 'x', 'x'};
@@ -440,7 +446,12 @@ const LoneSurrogateCase kLoneSurrogates[] = {
     {u"\xd800", 1, "\xef\xbf\xbd", 1, "lead at the end"},
     {u"\xdc00", 1, "\xef\xbf\xbd", 1, "lone trail"},
     {u"\xdc00\xd800", 2, "\xef\xbf\xbd\xef\xbf\xbd", 2, "reversed pair"},
-    {u"a\xd800" "b", 3, "a\xef\xbf\xbd" "b", 1, "lead before ASCII"},
+    {u"a\xd800"
+     "b",
+     3,
+     "a\xef\xbf\xbd"
+     "b",
+     1, "lead before ASCII"},
     {u"\xd800\xd800\xdc00", 3, "\xef\xbf\xbd\xf0\x90\x80\x80", 1, "lead, then a pair"},
     {u"\xd83d\xde00\xdc00", 3, "\xf0\x9f\x98\x80\xef\xbf\xbd", 1, "pair, then a trail"},
 };
@@ -487,8 +498,8 @@ TEST(UtfArguments, BadArgumentsAndFailedStatus) {
     };
     for (Call c : {from8(u, 4, nullptr, 1, -1), from8(u, 4, "a", -2, -1), from8(u, -1, "a", 1, -1),
                    from8(nullptr, 4, "a", 1, -1), from8(u, 4, "a", 1, 0xd800),
-                   from8(u, 4, "a", 1, 0x110000), to8(b, 4, nullptr, 1, -1),
-                   to8(b, 4, u, -2, -1), to8(nullptr, 1, u, 0, -1), to8(b, 4, u, 0, 0xdfff)}) {
+                   from8(u, 4, "a", 1, 0x110000), to8(b, 4, nullptr, 1, -1), to8(b, 4, u, -2, -1),
+                   to8(nullptr, 1, u, 0, -1), to8(b, 4, u, 0, 0xdfff)}) {
         EXPECT_EQ(c.status, U_ILLEGAL_ARGUMENT_ERROR);
         EXPECT_EQ(c.result, nullptr);
     }
@@ -523,7 +534,10 @@ TEST(UtfLenient, NulTerminatedCutShortAndCounting) {
     u_strFromUTF8Lenient(buf, 8, &length, "a\xf0\x9f\x98\x80\xe2\x82", -1, &status);
     EXPECT_EQ(U16((const char16_t *)buf, length), u"a\U0001F600\ufffd");
     status = U_ZERO_ERROR;
-    u_strFromUTF8Lenient(buf, 2, &length, "a\xf0\x9f\x98\x80" "bc", -1, &status);
+    u_strFromUTF8Lenient(buf, 2, &length,
+                         "a\xf0\x9f\x98\x80"
+                         "bc",
+                         -1, &status);
     EXPECT_EQ(status, U_BUFFER_OVERFLOW_ERROR);
     EXPECT_EQ(length, 5);
     EXPECT_EQ(buf[1], 0xd83d);  // the lead of the pair that met one free unit
@@ -590,21 +604,36 @@ TEST(UtfUTF32, SurrogatesPassAndPairsSplitAtTheCapacity) {
 // Pieces of UTF-8 to build inputs from: well-formed edge values and every kind
 // of ill-formed sequence.
 const char *const kGoodPieces[] = {
-    "a", "Hello, world. ", "\x7f", "\xc2\x80", "\xdf\xbf", "\xd0\x96", "\xc3\xa9",
-    "\xe0\xa0\x80", "\xef\xbf\xbf", "\xed\x9f\xbf", "\xee\x80\x80", "\xe4\xb8\xad",
-    "\xe3\x81\x82", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf",
+    "a",
+    "Hello, world. ",
+    "\x7f",
+    "\xc2\x80",
+    "\xdf\xbf",
+    "\xd0\x96",
+    "\xc3\xa9",
+    "\xe0\xa0\x80",
+    "\xef\xbf\xbf",
+    "\xed\x9f\xbf",
+    "\xee\x80\x80",
+    "\xe4\xb8\xad",
+    "\xe3\x81\x82",
+    "\xf0\x90\x80\x80",
+    "\xf4\x8f\xbf\xbf",
 };
 const char *const kBadPieces[] = {
-    "\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\xbf\xbf",
-    "\xe4\xb8", "\xc3", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80", "\xf8\x88\x80",
-    "\xfe", "\xff",
+    "\x80",         "\xbf",     "\xc0\x80", "\xc1\xbf",         "\xe0\x9f\xbf",     "\xed\xa0\x80",
+    "\xed\xbf\xbf", "\xe4\xb8", "\xc3",     "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80",
+    "\xf8\x88\x80", "\xfe",     "\xff",
 };
 
 // Text of 1-, 2- and 3-byte characters as the vector loops take it.
 Bytes fastText(std::mt19937 &rng, size_t minBytes) {
-    static const char *const kRun[] = {"word ", "\xd0\xb1\xd1\x83\xd0\xbb", "\xc3\xa9t\xc3\xa9",
+    static const char *const kRun[] = {"word ",
+                                       "\xd0\xb1\xd1\x83\xd0\xbb",
+                                       "\xc3\xa9t\xc3\xa9",
                                        "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
-                                       "\xe3\x81\x82\xe3\x81\x84", "1234567890"};
+                                       "\xe3\x81\x82\xe3\x81\x84",
+                                       "1234567890"};
     Bytes s;
     while (s.size() < minBytes) s += kRun[rng() % 6];
     return s;
@@ -640,8 +669,8 @@ void expectFromUTF8MatchesReference(const Bytes &s, std::mt19937 &rng) {
         std::vector<UChar> buf(expected.size() + 1);
         int32_t length = -1, subs = -1;
         UErrorCode status = U_ZERO_ERROR;
-        u_strFromUTF8WithSub(buf.data(), (int32_t)buf.size(), &length, s.c_str(), -1, 0xfffd,
-                             &subs, &status);
+        u_strFromUTF8WithSub(buf.data(), (int32_t)buf.size(), &length, s.c_str(), -1, 0xfffd, &subs,
+                             &status);
         EXPECT_EQ(status, U_ZERO_ERROR);
         EXPECT_EQ(U16((const char16_t *)buf.data(), length), expected);
         EXPECT_EQ(subs, expectedSubs);
@@ -695,11 +724,14 @@ TEST(UtfLongInput, FourByteSequenceAtEveryOffsetOfAWindow) {
     std::mt19937 rng(21);
     const Bytes base = fastText(rng, 160);
     const char *const kFourByte[] = {
-        "\xf0\x90\x80\x80", "\xf0\x9f\x98\x80", "\xf1\x80\x80\x80",
-        "\xf3\xbf\xbf\xbf", "\xf4\x8f\xbf\xbf",
-        "\xf0\x8f\xbf\xbf",  // overlong
-        "\xf4\x90\x80\x80",  // above U+10FFFF
-        "\xf0\x9f\x98",       // cut short
+        "\xf0\x90\x80\x80",
+        "\xf0\x9f\x98\x80",
+        "\xf1\x80\x80\x80",
+        "\xf3\xbf\xbf\xbf",
+        "\xf4\x8f\xbf\xbf",
+        "\xf0\x8f\xbf\xbf",                  // overlong
+        "\xf4\x90\x80\x80",                  // above U+10FFFF
+        "\xf0\x9f\x98",                      // cut short
         "\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf",  // two in a row
     };
     for (size_t at = 0; at < 64; ++at) {

@@ -18,7 +18,7 @@ struct CountingHeap {
     std::map<void *, size_t> live;  // blocks given out and not yet freed
     int allocations = 0;
     int frees = 0;
-    int strangers = 0;  // frees or reallocations of blocks this heap never gave out
+    int strangers = 0;    // frees or reallocations of blocks this heap never gave out
     bool refuse = false;  // while set, every allocation fails
 
     // Installs this heap; the status says whether the library accepted it.

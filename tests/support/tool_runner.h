@@ -16,7 +16,8 @@ struct ToolRun {
 
 // Runs `zyl ARGUMENTS` through the shell (so quote as in a terminal).
 inline ToolRun runZyl(const std::string &arguments) {
-    std::string command = std::string(ZYL_TEST_BINARY_DIR) + "/tools/zyl/zyl " + arguments + " 2>&1";
+    std::string command =
+        std::string(ZYL_TEST_BINARY_DIR) + "/tools/zyl/zyl " + arguments + " 2>&1";
     ToolRun run{-1, ""};
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

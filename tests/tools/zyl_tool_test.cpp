@@ -9,7 +9,9 @@ namespace {
 
 using zyltest::ToolRun;
 
-ToolRun zyl(const std::string &arguments) { return zyltest::runZyl(arguments); }
+ToolRun zyl(const std::string &arguments) {
+    return zyltest::runZyl(arguments);
+}
 
 struct Case {
     const char *arguments;
@@ -57,34 +59,46 @@ const Case kCases[] = {
     {"convert -f UTF-8 -t ISO-8859-1 " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/mixed.utf8", 0,
      "ab\xE9\x1A\n"},
     {"convert -f UTF-8 -t US-ASCII --callback escape-unicode " ZYL_TEST_SOURCE_DIR
-     "/tests/conversion/data/mixed.utf8", 0, "ab{U+00E9}{U+20AC}\n"},
+     "/tests/conversion/data/mixed.utf8",
+     0, "ab{U+00E9}{U+20AC}\n"},
     {"convert -f UTF-8 -t US-ASCII --callback stop " ZYL_TEST_SOURCE_DIR
-     "/tests/conversion/data/mixed.utf8", 1,
-     "ab" "zyl convert: cannot convert U+00E9 at byte offset 2 to US-ASCII: U_INVALID_CHAR_FOUND"},
+     "/tests/conversion/data/mixed.utf8",
+     1,
+     "ab"
+     "zyl convert: cannot convert U+00E9 at byte offset 2 to US-ASCII: U_INVALID_CHAR_FOUND"},
     {"convert -f UTF-8 -t UTF-8 --callback stop " ZYL_TEST_SOURCE_DIR
-     "/tests/conversion/data/illegal.utf8", 1,
-     "okzyl convert: bad UTF-8 input at byte offset 2: U_ILLEGAL_CHAR_FOUND"},
+     "/tests/conversion/data/illegal.utf8",
+     1, "okzyl convert: bad UTF-8 input at byte offset 2: U_ILLEGAL_CHAR_FOUND"},
     {"convert -f UTF-8 -t UTF-8 --callback skip " ZYL_TEST_SOURCE_DIR
-     "/tests/conversion/data/illegal.utf8", 0, "ok"},
+     "/tests/conversion/data/illegal.utf8",
+     0, "ok"},
     {"convert -f no-such-charset -t UTF-8 /dev/null", 1,
      "unknown converter 'no-such-charset': U_FILE_ACCESS_ERROR"},
     {"convert -f UTF-8 -t UTF-8 /no/such/file", 1, "cannot read '/no/such/file'"},
     // Case mapping of UTF-8 text, through UTF-8 and through UTF-16.
-    {"case upper 'stra\xC3\x9F" "e'", 0, "STRASSE\n"},
-    {"case upper --utf16 'stra\xC3\x9F" "e'", 0, "STRASSE\n"},
+    {"case upper 'stra\xC3\x9F"
+     "e'",
+     0, "STRASSE\n"},
+    {"case upper --utf16 'stra\xC3\x9F"
+     "e'",
+     0, "STRASSE\n"},
     {"case lower '\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3'", 0, "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82\n"},
     {"case lower --locale tr KIZ", 0, "k\xC4\xB1z\n"},
     {"case lower --utf16 --locale tr KIZ", 0, "k\xC4\xB1z\n"},
     {"case lower KIZ", 0, "kiz\n"},
     {"case upper --locale az-Latn i", 0, "\xC4\xB0\n"},
-    {"case fold 'Stra\xC3\x9F" "e'", 0, "strasse\n"},
+    {"case fold 'Stra\xC3\x9F"
+     "e'",
+     0, "strasse\n"},
     {"case upper - < " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/mixed.utf8", 0,
      "AB\xC3\x89\xE2\x82\xAC\n\n"},
     {"case lower < " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/illegal.utf8", 1,
      "zyl case: invalid UTF-8 at byte offset 2"},
     {"case upper \"$(printf 'a\\377b')\"", 1, "zyl case: invalid UTF-8 at byte offset 1"},
     {"case upper --utf16 \"$(printf 'ab\\300')\"", 1, "zyl case: invalid UTF-8 at byte offset 2"},
-    {"case upper --substitute \"$(printf 'a\\377b')\"", 0, "A\xEF\xBF\xBD" "B\n"},
+    {"case upper --substitute \"$(printf 'a\\377b')\"", 0,
+     "A\xEF\xBF\xBD"
+     "B\n"},
     {"case title abc", 2, "usage: zyl case"},
     {"case upper --locale", 2, "usage: zyl case"},
     {"case upper a b", 2, "usage: zyl case"},
@@ -115,8 +129,8 @@ TEST(ZylTool, CommandsTheirOutputAndExitCodes) {
     for (const Case &c : kCases) {
         ToolRun run = zyl(c.arguments);
         EXPECT_EQ(c.exitCode, run.exitCode) << "zyl " << c.arguments << "\n" << run.out;
-        EXPECT_NE(std::string::npos, run.out.find(c.expectedText))
-            << "zyl " << c.arguments << "\n" << run.out;
+        EXPECT_NE(std::string::npos, run.out.find(c.expectedText)) << "zyl " << c.arguments << "\n"
+                                                                   << run.out;
     }
 }
 

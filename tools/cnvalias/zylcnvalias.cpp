@@ -32,7 +32,7 @@
 
 namespace {
 
-const int kMaxNameLength = 59;      // converter names live in 60-byte fields
+const int kMaxNameLength = 59;       // converter names live in 60-byte fields
 const size_t kMaxConverters = 4096;  // 12 bits of the untagged converter array
 const size_t kMaxUnits = 0xffff;     // 16-bit offsets
 const char kHiddenTag[] = "ALL";
@@ -225,7 +225,8 @@ Source parseSource(std::istream &in) {
             parseTags(words, 2, src, src.converters.back(), 0, line);
         } else {
             throw BuildError{line, "expected 'standards', 'converter' or an indented alias, "
-                                   "found '" + words[0] + "'"};
+                                   "found '" +
+                                       words[0] + "'"};
         }
     }
     if (!haveStandards) {
@@ -332,10 +333,9 @@ Item buildItem(const Source &src) {
             for (int t : tags) {
                 auto prev = it->second.byTag.find(t);
                 if (prev != it->second.byTag.end() && prev->second.first != ci) {
-                    const std::string what = t < 0 ? std::string("without a standard")
-                                                   : "under " + src.standards[t];
-                    throw BuildError{a.line, "'" + a.name + "' is listed " + what +
-                                                 " for both '" +
+                    const std::string what =
+                        t < 0 ? std::string("without a standard") : "under " + src.standards[t];
+                    throw BuildError{a.line, "'" + a.name + "' is listed " + what + " for both '" +
                                                  src.converters[prev->second.first].name +
                                                  "' (line " + std::to_string(prev->second.second) +
                                                  ") and '" + c.name + "'"};
@@ -371,7 +371,8 @@ Item buildItem(const Source &src) {
                 }
             } else {
                 auto p = c.preferred.find((int)t);
-                names.push_back(p == c.preferred.end() ? 0 : strings.add(c.aliases[p->second].name));
+                names.push_back(p == c.preferred.end() ? 0
+                                                       : strings.add(c.aliases[p->second].name));
                 for (size_t ai = 0; ai < c.aliases.size(); ++ai) {
                     if (c.aliases[ai].tags.count((int)t) &&
                         (p == c.preferred.end() || p->second != ai)) {
@@ -423,9 +424,9 @@ std::string serialize(const Item &item) {
     out += (char)0x27;
     putU16(out, 20);  // UDataInfo size
     putU16(out, 0);
-    out += (char)0;   // isBigEndian
-    out += (char)0;   // charsetFamily
-    out += (char)2;   // sizeofUChar
+    out += (char)0;  // isBigEndian
+    out += (char)0;  // charsetFamily
+    out += (char)2;  // sizeofUChar
     out += (char)0;
     out += "CvAl";
     out += std::string("\x03\x00\x00\x00", 4);  // formatVersion 3.0.0.0

@@ -20,10 +20,10 @@ inline size_t appendDataHeader(std::vector<uint8_t> &out, const uint8_t format[4
                                const uint8_t formatVersion[4], const uint8_t dataVersion[4],
                                const std::string &comment = std::string()) {
     const size_t at = out.size();
-    const uint8_t fixed[] = {0, 0,           // header size, set below
-                             0xda, 0x27,     // magic
-                             20, 0, 0, 0,    // info size, reserved
-                             0, 0, 2, 0};    // little-endian, ASCII, sizeof(UChar), reserved
+    const uint8_t fixed[] = {0,    0,            // header size, set below
+                             0xda, 0x27,         // magic
+                             20,   0,    0, 0,   // info size, reserved
+                             0,    0,    2, 0};  // little-endian, ASCII, sizeof(UChar), reserved
     out.insert(out.end(), fixed, fixed + sizeof(fixed));
     out.insert(out.end(), format, format + 4);
     out.insert(out.end(), formatVersion, formatVersion + 4);

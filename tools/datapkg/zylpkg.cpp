@@ -34,25 +34,26 @@ using Bytes = std::vector<uint8_t>;
 
 const int kExitFailed = 1;
 const int kExitUsage = 2;
-const size_t kInfoOffset = 4;     // the UDataInfo record follows headerSize and the magic
-const size_t kMinHeaderSize = 24; // headerSize, magic and a 20-byte UDataInfo
+const size_t kInfoOffset = 4;      // the UDataInfo record follows headerSize and the magic
+const size_t kMinHeaderSize = 24;  // headerSize, magic and a 20-byte UDataInfo
 const size_t kItemAlignment = 16;
 
 struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string &message) { throw Failure{message}; }
+[[noreturn]] void fail(const std::string &message) {
+    throw Failure{message};
+}
 
 int usage() {
-    fprintf(stderr,
-            "usage: zylpkg build OUT.dat --name PACKAGE [ITEM...]\n"
-            "         ITEM is [ENTRY=]FILE (ENTRY defaults to the file's name, may hold a\n"
-            "         tree: brkitr/word.brk), @LISTFILE or LISTFILE.lst (one ITEM a line,\n"
-            "         '#' starts a comment)\n"
-            "       zylpkg list PACKAGE.dat\n"
-            "       zylpkg extract PACKAGE.dat ENTRY OUT\n"
-            "       zylpkg item OUT DESCRIPTION.txt\n");
+    fprintf(stderr, "usage: zylpkg build OUT.dat --name PACKAGE [ITEM...]\n"
+                    "         ITEM is [ENTRY=]FILE (ENTRY defaults to the file's name, may hold a\n"
+                    "         tree: brkitr/word.brk), @LISTFILE or LISTFILE.lst (one ITEM a line,\n"
+                    "         '#' starts a comment)\n"
+                    "       zylpkg list PACKAGE.dat\n"
+                    "       zylpkg extract PACKAGE.dat ENTRY OUT\n"
+                    "       zylpkg item OUT DESCRIPTION.txt\n");
     return kExitUsage;
 }
 
@@ -187,12 +188,14 @@ void readList(const std::string &path, std::vector<std::string> *specs) {
 }
 
 bool endsWith(const std::string &s, const std::string &suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 Bytes buildPackage(std::vector<Entry> entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry &a, const Entry &b) { return strcmp(a.name.c_str(), b.name.c_str()) < 0; });
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return strcmp(a.name.c_str(), b.name.c_str()) < 0;
+    });
     for (size_t i = 1; i < entries.size(); ++i) {
         if (entries[i].name == entries[i - 1].name) {
             fail("entry '" + entries[i].name + "' is given twice");
@@ -244,19 +247,22 @@ std::vector<TocEntry> readPackage(const Bytes &b, const std::string &path) {
     size_t tocLength = b.size() - base;
     if (tocLength < 4) fail(path + ": table of contents truncated");
     uint32_t count = read32(b, base);
-    if (count > (tocLength - 4) / 8) fail(path + ": entry count " + std::to_string(count) + " too large");
+    if (count > (tocLength - 4) / 8)
+        fail(path + ": entry count " + std::to_string(count) + " too large");
     std::vector<TocEntry> result;
     for (uint32_t i = 0; i < count; ++i) {
         size_t nameOffset = read32(b, base + 4 + 8 * i);
         size_t dataOffset = read32(b, base + 8 + 8 * i);
         size_t next = i + 1 < count ? read32(b, base + 8 + 8 * (i + 1)) : tocLength;
-        if (nameOffset >= tocLength || memchr(&b[base + nameOffset], 0, tocLength - nameOffset) == nullptr) {
+        if (nameOffset >= tocLength ||
+            memchr(&b[base + nameOffset], 0, tocLength - nameOffset) == nullptr) {
             fail(path + ": entry " + std::to_string(i) + " has a bad name offset");
         }
         if (dataOffset > next || next > tocLength) {
             fail(path + ": entry " + std::to_string(i) + " has a bad data offset");
         }
-        TocEntry e{std::string((const char *)&b[base + nameOffset]), base + dataOffset, next - dataOffset};
+        TocEntry e{std::string((const char *)&b[base + nameOffset]), base + dataOffset,
+                   next - dataOffset};
         if (!result.empty() && strcmp(result.back().name.c_str(), e.name.c_str()) >= 0) {
             fail(path + ": entries are not sorted at '" + e.name + "'");
         }
@@ -324,8 +330,8 @@ int runExtract(const std::vector<std::string> &args) {
     for (const TocEntry &e : readPackage(b, args[0])) {
         std::string shortName = e.name.substr(e.name.find('/') + 1);
         if (e.name == args[1] || shortName == args[1]) {
-            writeFile(args[2], Bytes(b.begin() + (long)e.offset,
-                                     b.begin() + (long)(e.offset + e.length)));
+            writeFile(args[2],
+                      Bytes(b.begin() + (long)e.offset, b.begin() + (long)(e.offset + e.length)));
             return 0;
         }
     }
@@ -359,7 +365,8 @@ int runItem(const std::vector<std::string> &args) {
     if (args.size() != 2) return usage();
     std::ifstream in(args[1]);
     if (!in) fail("cannot read " + args[1] + ": " + strerror(errno));
-    uint8_t format[4] = {0, 0, 0, 0}, formatVersion[4] = {0, 0, 0, 0}, dataVersion[4] = {0, 0, 0, 0};
+    uint8_t format[4] = {0, 0, 0, 0}, formatVersion[4] = {0, 0, 0, 0},
+            dataVersion[4] = {0, 0, 0, 0};
     bool haveFormat = false;
     std::string comment;
     Bytes payload;

@@ -55,8 +55,8 @@ std::vector<std::string> splitFields(const std::string &line) {
     size_t start = 0;
     for (;;) {
         size_t semi = body.find(';', start);
-        fields.push_back(trim(body.substr(start, semi == std::string::npos ? std::string::npos
-                                                                           : semi - start)));
+        fields.push_back(
+            trim(body.substr(start, semi == std::string::npos ? std::string::npos : semi - start)));
         if (semi == std::string::npos) {
             break;
         }
@@ -120,18 +120,19 @@ void forEachLine(const std::string &path, F f) {
 struct Ucd {
     std::vector<std::string> gc = std::vector<std::string>(kCodePoints, "Cn");
     std::vector<uint8_t> ccc = std::vector<uint8_t>(kCodePoints, 0);
-    std::vector<int32_t> lower, upper, title;   // simple mappings, -1 = none
-    std::vector<int32_t> fold;                  // simple folding (C, S), -1 = none
+    std::vector<int32_t> lower, upper, title;  // simple mappings, -1 = none
+    std::vector<int32_t> fold;                 // simple folding (C, S), -1 = none
     std::map<int32_t, std::u32string> fullLower, fullUpper, fullTitle, fullFold;
-    std::set<int32_t> turkicFold;               // code points with a T folding
+    std::set<int32_t> turkicFold;                    // code points with a T folding
     std::vector<std::u32string> conditionalResults;  // results of conditional rows
     std::vector<bool> isLowercase = std::vector<bool>(kCodePoints, false);
     std::vector<bool> isUppercase = std::vector<bool>(kCodePoints, false);
     std::vector<bool> isSoftDotted = std::vector<bool>(kCodePoints, false);
     std::vector<bool> isMidLetter = std::vector<bool>(kCodePoints, false);  // MidLetter, MidNumLet
 
-    Ucd() : lower(kCodePoints, -1), upper(kCodePoints, -1), title(kCodePoints, -1),
-            fold(kCodePoints, -1) {}
+    Ucd()
+        : lower(kCodePoints, -1), upper(kCodePoints, -1), title(kCodePoints, -1),
+          fold(kCodePoints, -1) {}
 };
 
 void readUnicodeData(const std::string &dir, Ucd &ucd) {
@@ -249,8 +250,14 @@ constexpr int32_t kMaxDelta = 511, kMinDelta = -512;
 constexpr int32_t kMaxExceptions = 1 << 12;
 
 // Exception word.
-enum { kSlotLower = 0, kSlotFold = 1, kSlotUpper = 2, kSlotTitle = 3, kSlotClosure = 6,
-       kSlotFull = 7 };
+enum {
+    kSlotLower = 0,
+    kSlotFold = 1,
+    kSlotUpper = 2,
+    kSlotTitle = 3,
+    kSlotClosure = 6,
+    kSlotFull = 7
+};
 constexpr uint16_t kExcDoubleSlots = 0x100;
 constexpr int kExcDotShift = 8;
 constexpr uint16_t kExcConditionalSpecial = 0x4000;
@@ -258,8 +265,8 @@ constexpr uint16_t kExcConditionalFold = 0x8000;
 
 // The code points whose full mappings are decided by fixed rules in the
 // library (SpecialCasing conditions and the Turkic foldings).
-const std::set<int32_t> kConditionalSpecial = {0x49, 0x4A, 0x12E, 0xCC, 0xCD, 0x128,
-                                               0x130, 0x307, 0x3A3, 0x69};
+const std::set<int32_t> kConditionalSpecial = {0x49,  0x4A,  0x12E, 0xCC,  0xCD,
+                                               0x128, 0x130, 0x307, 0x3A3, 0x69};
 // The code points whose closure is fixed in the library (dotted/dotless i).
 const std::set<int32_t> kFixedClosure = {0x49, 0x69, 0x130, 0x131};
 
@@ -364,7 +371,7 @@ Tables encode(const Ucd &ucd) {
     std::map<std::vector<uint16_t>, int32_t> sharedEntries;
     for (int32_t c = 0; c < kCodePoints; ++c) {
         const std::string &gc = ucd.gc[c];
-        uint16_t type = gc == "Lt" ? kTypeTitle
+        uint16_t type = gc == "Lt"           ? kTypeTitle
                         : ucd.isLowercase[c] ? kTypeLower
                         : ucd.isUppercase[c] ? kTypeUpper
                                              : kTypeNone;
@@ -543,8 +550,8 @@ std::vector<uint16_t> buildTrie(const std::vector<uint16_t> &values, bool latin1
     }
     UErrorCode status = U_ZERO_ERROR;
     std::vector<uint8_t> bytes(512 * 1024);
-    int32_t length = utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, TRUE,
-                                     &status);
+    int32_t length =
+        utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, TRUE, &status);
     utrie_close(builder);
     if (U_FAILURE(status) || length <= UTRIE_HEADER_LENGTH || length > (int32_t)bytes.size()) {
         fail(std::string("utrie_serialize failed: ") + u_errorName(status));
@@ -592,8 +599,8 @@ std::string render(const Tables &t, const std::vector<uint16_t> &trie, int32_t i
                    int32_t lowerIndexLength) {
     int32_t trieBytes = UTRIE_HEADER_LENGTH + 2 * (indexLength + dataLength);
     int32_t indexes[16] = {16};
-    indexes[1] = 16 * 4 + trieBytes + 2 * (int32_t)t.exceptions.size() +
-                 2 * (int32_t)t.unfold.size();
+    indexes[1] =
+        16 * 4 + trieBytes + 2 * (int32_t)t.exceptions.size() + 2 * (int32_t)t.unfold.size();
     indexes[2] = trieBytes;
     indexes[3] = (int32_t)t.exceptions.size();
     indexes[4] = (int32_t)t.unfold.size();
@@ -684,8 +691,8 @@ int main(int argc, char **argv) {
         lowerDeltas[c] = (uint16_t)(lower - c);
     }
     int32_t lowerIndexLength = 0, lowerDataLength = 0;
-    std::vector<uint16_t> lowerTrie = buildTrie(lowerDeltas, false, lowerIndexLength,
-                                                lowerDataLength);
+    std::vector<uint16_t> lowerTrie =
+        buildTrie(lowerDeltas, false, lowerIndexLength, lowerDataLength);
     std::string text = render(t, trie, indexLength, dataLength, lowerTrie, lowerIndexLength);
 
     {
@@ -696,14 +703,14 @@ int main(int argc, char **argv) {
     if (!quiet) {
         std::cout << "trie: " << indexLength << " index + " << dataLength << " data entries ("
                   << UTRIE_HEADER_LENGTH + 2 * (indexLength + dataLength) << " bytes)\n"
-                  << "exceptions: " << t.exceptions.size() << " units for "
-                  << t.exceptionCodePoints << " code points\n"
+                  << "exceptions: " << t.exceptions.size() << " units for " << t.exceptionCodePoints
+                  << " code points\n"
                   << "unfold: " << t.unfoldRows << " rows x " << t.unfoldRowWidth
                   << " units, string width " << t.unfoldStringWidth << " (" << t.unfold.size()
                   << " units)\n"
                   << "longest full mapping: " << t.maxFullLength << " units\n"
-                  << "lowercase delta trie: " << lowerIndexLength << " index + "
-                  << lowerDataLength << " data entries\n";
+                  << "lowercase delta trie: " << lowerIndexLength << " index + " << lowerDataLength
+                  << " data entries\n";
     }
     if (!comparePath.empty()) {
         std::ifstream in(comparePath, std::ios::binary);

@@ -43,10 +43,10 @@ struct Mapping {
 struct Table {
     std::string name, sourceKind, source;
     unsigned ccsid = 0;
-    std::string subchar, subchar1;       // raw bytes
-    std::vector<std::string> options;    // "key" or "key=value"
-    std::vector<std::string> states;     // explicit state rows
-    std::vector<Mapping> inlineMaps;     // for source kind "inline"
+    std::string subchar, subchar1;     // raw bytes
+    std::vector<std::string> options;  // "key" or "key=value"
+    std::vector<std::string> states;   // explicit state rows
+    std::vector<Mapping> inlineMaps;   // for source kind "inline"
     int line = 0;
 };
 
@@ -135,8 +135,8 @@ std::vector<Table> readList(const std::string &path) {
         size_t colon = w[1].find(':');
         t.sourceKind = w[1].substr(0, colon);
         if (colon != std::string::npos) t.source = w[1].substr(colon + 1);
-        static const char *kinds[] = {"charmap", "iconv-sbcs", "iconv-dbcs", "iconv-siso",
-                                      "iconv-2022", "map", "inline"};
+        static const char *kinds[] = {"charmap",    "iconv-sbcs", "iconv-dbcs", "iconv-siso",
+                                      "iconv-2022", "map",        "inline"};
         if (std::find_if(std::begin(kinds), std::end(kinds),
                          [&](const char *k) { return t.sourceKind == k; }) == std::end(kinds))
             fail(where + "unknown source kind '" + t.sourceKind + "'");
@@ -148,13 +148,12 @@ std::vector<Table> readList(const std::string &path) {
                 if (!parseHexBytes(w[i].substr(9), t.subchar1) || t.subchar1.size() != 1)
                     fail(where + "malformed subchar1");
             } else {
-                static const char *known[] = {"prefix", "len", "singles", "gb18030", "cns",
-                                              "minus8080", "siso", "ascii-5c7e", "won-5c",
-                                              "lfnl", "layout", "sequences"};
+                static const char *known[] = {"prefix", "len",       "singles", "gb18030",
+                                              "cns",    "minus8080", "siso",    "ascii-5c7e",
+                                              "won-5c", "lfnl",      "layout",  "sequences"};
                 std::string key = w[i].substr(0, w[i].find('='));
-                if (std::find_if(std::begin(known), std::end(known), [&](const char *k) {
-                        return key == k;
-                    }) == std::end(known))
+                if (std::find_if(std::begin(known), std::end(known),
+                                 [&](const char *k) { return key == k; }) == std::end(known))
                     fail(where + "unknown option '" + w[i] + "'");
                 t.options.push_back(w[i]);
             }
@@ -182,7 +181,9 @@ bool hasOption(const Table &t, const std::string &key, std::string *value = null
 class Iconv {
 public:
     Iconv(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
-    ~Iconv() { if (ok()) iconv_close(cd_); }
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
     Iconv(const Iconv &) = delete;
     Iconv &operator=(const Iconv &) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
@@ -284,7 +285,9 @@ public:
     GzipLines &operator=(const GzipLines &) = delete;
 
     bool ok() const { return in_ != nullptr; }
-    bool next(char *buf, int size) { return in_ != nullptr && std::fgets(buf, size, in_) != nullptr; }
+    bool next(char *buf, int size) {
+        return in_ != nullptr && std::fgets(buf, size, in_) != nullptr;
+    }
     // Reads what is left, waits for gzip and tells whether it read the whole file.
     bool finish() {
         bool good = in_ != nullptr;
@@ -375,7 +378,10 @@ std::vector<Mapping> readCharmap(const Table &t) {
         if (w.empty() || w[0][0] == '%') continue;
         if (!inMap) {
             // A few charmaps (MAC-CENTRALEUROPE) start their mappings without "CHARMAP".
-            if (w[0] == "CHARMAP") { inMap = true; continue; }
+            if (w[0] == "CHARMAP") {
+                inMap = true;
+                continue;
+            }
             if (w[0].compare(0, 2, "<U") != 0 || w.size() < 2 || w[1].compare(0, 2, "/x") != 0)
                 continue;
             inMap = true;
@@ -516,10 +522,9 @@ bool inGb18030Range(const Mapping &m) {
         {"\x82\x33\xe8\x38", "\x82\x34\x96\x38"}, {"\x82\x33\xa3\x39", "\x82\x33\xc9\x31"},
         {"\x84\x31\xa2\x34", "\x84\x31\xa4\x39"}};
     static const uint32_t cps[][2] = {
-        {0x10000, 0x10FFFF}, {0x9FA6, 0xD7FF}, {0x0452, 0x200F}, {0xE865, 0xF92B},
-        {0x2643, 0x2E80}, {0xFA2A, 0xFE2F}, {0x3CE1, 0x4055}, {0x361B, 0x3917},
-        {0x49B8, 0x4C76}, {0x4160, 0x4336}, {0x478E, 0x4946}, {0x44D7, 0x464B},
-        {0xFFE6, 0xFFFF}};
+        {0x10000, 0x10FFFF}, {0x9FA6, 0xD7FF}, {0x0452, 0x200F}, {0xE865, 0xF92B}, {0x2643, 0x2E80},
+        {0xFA2A, 0xFE2F},    {0x3CE1, 0x4055}, {0x361B, 0x3917}, {0x49B8, 0x4C76}, {0x4160, 0x4336},
+        {0x478E, 0x4946},    {0x44D7, 0x464B}, {0xFFE6, 0xFFFF}};
     if (m.bytes.size() != 4 || m.cps.size() != 1) return false;
     uint32_t v = gbLinear(m.bytes);
     for (size_t i = 0; i < 13; ++i) {
@@ -534,7 +539,10 @@ void setByte(std::vector<Mapping> &maps, unsigned char byte, uint32_t cp) {
     std::string b(1, static_cast<char>(byte));
     bool have = false;
     for (Mapping &m : maps) {
-        if (m.bytes == b && m.cps.size() == 1 && m.cps[0] == cp) { m.mark = '='; have = true; }
+        if (m.bytes == b && m.cps.size() == 1 && m.cps[0] == cp) {
+            m.mark = '=';
+            have = true;
+        }
         if (m.bytes == b && !(m.cps.size() == 1 && m.cps[0] == cp)) m.mark = '>';
         if (m.cps.size() == 1 && m.cps[0] == cp && m.bytes != b) m.mark = '<';
     }
@@ -619,9 +627,10 @@ void resolveDuplicates(const Table &t, std::vector<Mapping> &maps, bool useIconv
     bool reframe = t.sourceKind == "iconv-siso";
     auto encoded = [&](const std::vector<uint32_t> &cps, std::string &bytes) {
         if (!useIconv || !enc.run(toUtf32le(cps), bytes)) return false;
-        if (reframe) bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
-                                                [](char c) { return c == 0x0E || c == 0x0F; }),
-                                 bytes.end());
+        if (reframe)
+            bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
+                                       [](char c) { return c == 0x0E || c == 0x0F; }),
+                        bytes.end());
         return true;
     };
     std::map<std::string, std::vector<size_t>> byBytes;
@@ -655,7 +664,10 @@ void resolveDuplicates(const Table &t, std::vector<Mapping> &maps, bool useIconv
     std::set<std::vector<uint32_t>> fromU;
     std::set<std::string> toU;
     for (const Mapping &m : maps) {
-        if (m.mark == '=') { fromU.insert(m.cps); toU.insert(m.bytes); }
+        if (m.mark == '=') {
+            fromU.insert(m.cps);
+            toU.insert(m.bytes);
+        }
     }
     std::vector<Mapping> out;
     for (const Mapping &m : maps) {
@@ -698,15 +710,17 @@ void resolveDuplicates(const Table &t, std::vector<Mapping> &maps, bool useIconv
 struct Row {
     std::map<int, int> next;  // byte -> target state (transitions)
     std::set<int> finals;
-    bool all = false;         // state 0: every other byte is final
+    bool all = false;  // state 0: every other byte is final
 };
 
 std::string rowText(const Row &r) {
     std::string s;
     char buf[32];
     auto emit = [&](int lo, int hi, const std::string &suffix) {
-        if (lo == hi) std::snprintf(buf, sizeof buf, " %02x", lo);
-        else std::snprintf(buf, sizeof buf, " %02x..%02x", lo, hi);
+        if (lo == hi)
+            std::snprintf(buf, sizeof buf, " %02x", lo);
+        else
+            std::snprintf(buf, sizeof buf, " %02x..%02x", lo, hi);
         s += buf + suffix;
     };
     if (r.all) {
@@ -746,8 +760,8 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
         }
     }
     // State 0 lists every byte when there are single-byte mappings.
-    rows[0].all = std::any_of(maps.begin(), maps.end(),
-                              [](const Mapping &m) { return m.bytes.size() == 1; });
+    rows[0].all =
+        std::any_of(maps.begin(), maps.end(), [](const Mapping &m) { return m.bytes.size() == 1; });
     auto stateFor = [&](const std::string &prefix) {
         return stateOf[Key(prefix.size(), rest[prefix])];
     };
@@ -756,8 +770,10 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
             std::string prefix = m.bytes.substr(0, k);
             Row &r = rows[stateFor(prefix)];
             int b = static_cast<uint8_t>(m.bytes[k]);
-            if (k + 1 == m.bytes.size()) r.finals.insert(b);
-            else r.next[b] = stateFor(m.bytes.substr(0, k + 1));
+            if (k + 1 == m.bytes.size())
+                r.finals.insert(b);
+            else
+                r.next[b] = stateFor(m.bytes.substr(0, k + 1));
         }
     std::set<int> singles;
     for (const Mapping &m : maps)
@@ -783,21 +799,26 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
     }
     // Mappings the merged rows cannot accept as one character are dropped.
     size_t before = maps.size();
-    maps.erase(std::remove_if(maps.begin(), maps.end(), [&](const Mapping &m) {
-        int s = 0;
-        for (size_t k = 0; k < m.bytes.size(); ++k) {
-            int b = static_cast<uint8_t>(m.bytes[k]);
-            auto n = rows[s].next.find(b);
-            bool last = k + 1 == m.bytes.size();
-            if (n == rows[s].next.end()) return !last || !(rows[s].all || rows[s].finals.count(b));
-            if (last) return true;
-            s = n->second;
-        }
-        return true;
-    }), maps.end());
+    maps.erase(std::remove_if(maps.begin(), maps.end(),
+                              [&](const Mapping &m) {
+                                  int s = 0;
+                                  for (size_t k = 0; k < m.bytes.size(); ++k) {
+                                      int b = static_cast<uint8_t>(m.bytes[k]);
+                                      auto n = rows[s].next.find(b);
+                                      bool last = k + 1 == m.bytes.size();
+                                      if (n == rows[s].next.end())
+                                          return !last || !(rows[s].all || rows[s].finals.count(b));
+                                      if (last) return true;
+                                      s = n->second;
+                                  }
+                                  return true;
+                              }),
+               maps.end());
     if (maps.size() != before)
-        std::fprintf(stderr, "zylgencharsets: %s: %zu mapping(s) dropped: their bytes conflict "
-                             "with the byte structure\n", table.c_str(), before - maps.size());
+        std::fprintf(stderr,
+                     "zylgencharsets: %s: %zu mapping(s) dropped: their bytes conflict "
+                     "with the byte structure\n",
+                     table.c_str(), before - maps.size());
     // Merge identical rows (never state 0).
     for (bool changed = true; changed;) {
         changed = false;
@@ -807,8 +828,10 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
                 rows.erase(rows.begin() + b);
                 for (Row &r : rows)
                     for (auto &n : r.next) {
-                        if (n.second == static_cast<int>(b)) n.second = static_cast<int>(a);
-                        else if (n.second > static_cast<int>(b)) --n.second;
+                        if (n.second == static_cast<int>(b))
+                            n.second = static_cast<int>(a);
+                        else if (n.second > static_cast<int>(b))
+                            --n.second;
                     }
                 changed = true;
             }
@@ -832,8 +855,8 @@ std::string hexBytes(const std::string &b, const char *sep) {
 void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &maps,
               const std::string &path) {
     std::vector<std::string> states = t.states;
-    bool multi = std::any_of(maps.begin(), maps.end(),
-                             [](const Mapping &m) { return m.bytes.size() > 1; });
+    bool multi =
+        std::any_of(maps.begin(), maps.end(), [](const Mapping &m) { return m.bytes.size() > 1; });
     if (states.empty() && multi) states = deriveStates(maps, t.name);
     size_t minLen = 4, maxLen = 1;
     for (const Mapping &m : maps) {
@@ -844,8 +867,8 @@ void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &m
     FILE *f = std::fopen(tmp.c_str(), "w");
     if (!f) fail("cannot write " + tmp);
     std::fprintf(f, "# Generated by zylgencharsets from %s; do not edit.\n", origin.c_str());
-    std::fprintf(f, "name %s\nccsid %u\nplatform ibm\nbytes %zu %zu\nsubchar %s\n",
-                 t.name.c_str(), t.ccsid, minLen, maxLen, hexBytes(t.subchar, " ").c_str());
+    std::fprintf(f, "name %s\nccsid %u\nplatform ibm\nbytes %zu %zu\nsubchar %s\n", t.name.c_str(),
+                 t.ccsid, minLen, maxLen, hexBytes(t.subchar, " ").c_str());
     if (!t.subchar1.empty()) std::fprintf(f, "subchar1 %s\n", hexBytes(t.subchar1, "").c_str());
     std::string layout;
     if (hasOption(t, "layout", &layout)) std::fprintf(f, "layout %s\n", layout.c_str());
@@ -872,18 +895,18 @@ void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &m
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: zylgencharsets LIST.txt TABLE OUT.map\n"
-                 "       zylgencharsets --names LIST.txt\n"
-                 "       zylgencharsets --check LIST.txt\n"
-                 "       zylgencharsets --apple FILE.TXT TABLE CCSID SUBCHAR OUT.map\n");
+    std::fprintf(stderr, "usage: zylgencharsets LIST.txt TABLE OUT.map\n"
+                         "       zylgencharsets --names LIST.txt\n"
+                         "       zylgencharsets --check LIST.txt\n"
+                         "       zylgencharsets --apple FILE.TXT TABLE CCSID SUBCHAR OUT.map\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && (std::strcmp(argv[1], "--names") == 0 || std::strcmp(argv[1], "--check") == 0)) {
+    if (argc == 3 &&
+        (std::strcmp(argv[1], "--names") == 0 || std::strcmp(argv[1], "--check") == 0)) {
         std::vector<Table> tables = readList(argv[2]);
         int missing = 0;
         for (const Table &t : tables) {
@@ -896,8 +919,10 @@ int main(int argc, char **argv) {
             }
         }
         if (missing) {
-            std::fprintf(stderr, "zylgencharsets: %d table source(s) missing on this machine "
-                                 "(install the Debian package 'locales')\n", missing);
+            std::fprintf(stderr,
+                         "zylgencharsets: %d table source(s) missing on this machine "
+                         "(install the Debian package 'locales')\n",
+                         missing);
             return 1;
         }
         return 0;
@@ -937,20 +962,25 @@ int main(int argc, char **argv) {
         std::ofstream out(tmp, std::ios::binary);
         out << text.str();
         out.close();
-        if (!out || std::rename(tmp.c_str(), argv[3]) != 0) fail(std::string("cannot write ") + argv[3]);
+        if (!out || std::rename(tmp.c_str(), argv[3]) != 0)
+            fail(std::string("cannot write ") + argv[3]);
         return 0;
     }
-    if (t.sourceKind == "charmap") maps = readCharmap(t);
-    else if (t.sourceKind == "inline") maps = t.inlineMaps;
-    else maps = readIconv(t);
+    if (t.sourceKind == "charmap")
+        maps = readCharmap(t);
+    else if (t.sourceKind == "inline")
+        maps = t.inlineMaps;
+    else
+        maps = readIconv(t);
     bool siso = t.sourceKind == "iconv-siso" || hasOption(t, "siso");
     transform(t, maps, siso);
     resolveDuplicates(t, maps, t.sourceKind != "inline");
     if (maps.empty()) fail("table " + t.name + " has no mappings left");
-    std::string origin = t.sourceKind == "charmap" ? "glibc charmap " + t.source
+    std::string origin = t.sourceKind == "charmap"  ? "glibc charmap " + t.source
                          : t.sourceKind == "inline" ? "the list file's own mappings"
                                                     : "glibc iconv " + t.source;
-    writeMap(t, origin + " (" + listPath.substr(listPath.rfind('/') + 1) + ", table " + t.name + ")",
+    writeMap(t,
+             origin + " (" + listPath.substr(listPath.rfind('/') + 1) + ", table " + t.name + ")",
              maps, argv[3]);
     return 0;
 }

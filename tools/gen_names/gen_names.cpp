@@ -66,7 +66,9 @@ std::vector<std::vector<std::string>> readUcd(const std::string &path) {
     return rows;
 }
 
-void put8(Bytes &b, uint32_t v) { b.push_back((uint8_t)v); }
+void put8(Bytes &b, uint32_t v) {
+    b.push_back((uint8_t)v);
+}
 void put16(Bytes &b, uint32_t v) {
     b.push_back((uint8_t)v);
     b.push_back((uint8_t)(v >> 8));
@@ -113,8 +115,8 @@ void writeItem(const std::string &path, const char *format, const Bytes &payload
 // skipped, ASCII letters compare without case.
 int looseCompare(const std::string &a, const std::string &b) {
     auto skip = [](const std::string &s, size_t i) {
-        while (i < s.size() && (s[i] == '-' || s[i] == '_' || s[i] == ' ' ||
-                                (s[i] >= 0x09 && s[i] <= 0x0d))) {
+        while (i < s.size() &&
+               (s[i] == '-' || s[i] == '_' || s[i] == ' ' || (s[i] >= 0x09 && s[i] <= 0x0d))) {
             ++i;
         }
         return i;
@@ -183,148 +185,269 @@ ValueSet fromTable(const std::string &prop, const EnumName *table, size_t n, int
 }
 #define FROM_TABLE(prop, table, count) fromTable(prop, table, sizeof table / sizeof table[0], count)
 
-const EnumName kBc[] = {
-    {U_LEFT_TO_RIGHT, "L"}, {U_RIGHT_TO_LEFT, "R"}, {U_EUROPEAN_NUMBER, "EN"},
-    {U_EUROPEAN_NUMBER_SEPARATOR, "ES"}, {U_EUROPEAN_NUMBER_TERMINATOR, "ET"},
-    {U_ARABIC_NUMBER, "AN"}, {U_COMMON_NUMBER_SEPARATOR, "CS"}, {U_BLOCK_SEPARATOR, "B"},
-    {U_SEGMENT_SEPARATOR, "S"}, {U_WHITE_SPACE_NEUTRAL, "WS"}, {U_OTHER_NEUTRAL, "ON"},
-    {U_LEFT_TO_RIGHT_EMBEDDING, "LRE"}, {U_LEFT_TO_RIGHT_OVERRIDE, "LRO"},
-    {U_RIGHT_TO_LEFT_ARABIC, "AL"}, {U_RIGHT_TO_LEFT_EMBEDDING, "RLE"},
-    {U_RIGHT_TO_LEFT_OVERRIDE, "RLO"}, {U_POP_DIRECTIONAL_FORMAT, "PDF"},
-    {U_DIR_NON_SPACING_MARK, "NSM"}, {U_BOUNDARY_NEUTRAL, "BN"}};
-const EnumName kJt[] = {{U_JT_NON_JOINING, "U"}, {U_JT_JOIN_CAUSING, "C"},
-                        {U_JT_DUAL_JOINING, "D"}, {U_JT_LEFT_JOINING, "L"},
+const EnumName kBc[] = {{U_LEFT_TO_RIGHT, "L"},
+                        {U_RIGHT_TO_LEFT, "R"},
+                        {U_EUROPEAN_NUMBER, "EN"},
+                        {U_EUROPEAN_NUMBER_SEPARATOR, "ES"},
+                        {U_EUROPEAN_NUMBER_TERMINATOR, "ET"},
+                        {U_ARABIC_NUMBER, "AN"},
+                        {U_COMMON_NUMBER_SEPARATOR, "CS"},
+                        {U_BLOCK_SEPARATOR, "B"},
+                        {U_SEGMENT_SEPARATOR, "S"},
+                        {U_WHITE_SPACE_NEUTRAL, "WS"},
+                        {U_OTHER_NEUTRAL, "ON"},
+                        {U_LEFT_TO_RIGHT_EMBEDDING, "LRE"},
+                        {U_LEFT_TO_RIGHT_OVERRIDE, "LRO"},
+                        {U_RIGHT_TO_LEFT_ARABIC, "AL"},
+                        {U_RIGHT_TO_LEFT_EMBEDDING, "RLE"},
+                        {U_RIGHT_TO_LEFT_OVERRIDE, "RLO"},
+                        {U_POP_DIRECTIONAL_FORMAT, "PDF"},
+                        {U_DIR_NON_SPACING_MARK, "NSM"},
+                        {U_BOUNDARY_NEUTRAL, "BN"}};
+const EnumName kJt[] = {{U_JT_NON_JOINING, "U"},   {U_JT_JOIN_CAUSING, "C"},
+                        {U_JT_DUAL_JOINING, "D"},  {U_JT_LEFT_JOINING, "L"},
                         {U_JT_RIGHT_JOINING, "R"}, {U_JT_TRANSPARENT, "T"}};
-const EnumName kJg[] = {
-    {U_JG_NO_JOINING_GROUP, "No_Joining_Group"}, {U_JG_AIN, "Ain"}, {U_JG_ALAPH, "Alaph"},
-    {U_JG_ALEF, "Alef"}, {U_JG_BEH, "Beh"}, {U_JG_BETH, "Beth"}, {U_JG_DAL, "Dal"},
-    {U_JG_DALATH_RISH, "Dalath_Rish"}, {U_JG_E, "E"}, {U_JG_FEH, "Feh"},
-    {U_JG_FINAL_SEMKATH, "Final_Semkath"}, {U_JG_GAF, "Gaf"}, {U_JG_GAMAL, "Gamal"},
-    {U_JG_HAH, "Hah"}, {U_JG_HAMZA_ON_HEH_GOAL, "Hamza_On_Heh_Goal"}, {U_JG_HE, "He"},
-    {U_JG_HEH, "Heh"}, {U_JG_HEH_GOAL, "Heh_Goal"}, {U_JG_HETH, "Heth"}, {U_JG_KAF, "Kaf"},
-    {U_JG_KAPH, "Kaph"}, {U_JG_KNOTTED_HEH, "Knotted_Heh"}, {U_JG_LAM, "Lam"},
-    {U_JG_LAMADH, "Lamadh"}, {U_JG_MEEM, "Meem"}, {U_JG_MIM, "Mim"}, {U_JG_NOON, "Noon"},
-    {U_JG_NUN, "Nun"}, {U_JG_PE, "Pe"}, {U_JG_QAF, "Qaf"}, {U_JG_QAPH, "Qaph"},
-    {U_JG_REH, "Reh"}, {U_JG_REVERSED_PE, "Reversed_Pe"}, {U_JG_SAD, "Sad"},
-    {U_JG_SADHE, "Sadhe"}, {U_JG_SEEN, "Seen"}, {U_JG_SEMKATH, "Semkath"},
-    {U_JG_SHIN, "Shin"}, {U_JG_SWASH_KAF, "Swash_Kaf"}, {U_JG_SYRIAC_WAW, "Syriac_Waw"},
-    {U_JG_TAH, "Tah"}, {U_JG_TAW, "Taw"}, {U_JG_TEH_MARBUTA, "Teh_Marbuta"},
-    {U_JG_TETH, "Teth"}, {U_JG_WAW, "Waw"}, {U_JG_YEH, "Yeh"},
-    {U_JG_YEH_BARREE, "Yeh_Barree"}, {U_JG_YEH_WITH_TAIL, "Yeh_With_Tail"},
-    {U_JG_YUDH, "Yudh"}, {U_JG_YUDH_HE, "Yudh_He"}, {U_JG_ZAIN, "Zain"}, {U_JG_FE, "Fe"},
-    {U_JG_KHAPH, "Khaph"}, {U_JG_ZHAIN, "Zhain"},
-    {U_JG_BURUSHASKI_YEH_BARREE, "Burushaski_Yeh_Barree"}};
+const EnumName kJg[] = {{U_JG_NO_JOINING_GROUP, "No_Joining_Group"},
+                        {U_JG_AIN, "Ain"},
+                        {U_JG_ALAPH, "Alaph"},
+                        {U_JG_ALEF, "Alef"},
+                        {U_JG_BEH, "Beh"},
+                        {U_JG_BETH, "Beth"},
+                        {U_JG_DAL, "Dal"},
+                        {U_JG_DALATH_RISH, "Dalath_Rish"},
+                        {U_JG_E, "E"},
+                        {U_JG_FEH, "Feh"},
+                        {U_JG_FINAL_SEMKATH, "Final_Semkath"},
+                        {U_JG_GAF, "Gaf"},
+                        {U_JG_GAMAL, "Gamal"},
+                        {U_JG_HAH, "Hah"},
+                        {U_JG_HAMZA_ON_HEH_GOAL, "Hamza_On_Heh_Goal"},
+                        {U_JG_HE, "He"},
+                        {U_JG_HEH, "Heh"},
+                        {U_JG_HEH_GOAL, "Heh_Goal"},
+                        {U_JG_HETH, "Heth"},
+                        {U_JG_KAF, "Kaf"},
+                        {U_JG_KAPH, "Kaph"},
+                        {U_JG_KNOTTED_HEH, "Knotted_Heh"},
+                        {U_JG_LAM, "Lam"},
+                        {U_JG_LAMADH, "Lamadh"},
+                        {U_JG_MEEM, "Meem"},
+                        {U_JG_MIM, "Mim"},
+                        {U_JG_NOON, "Noon"},
+                        {U_JG_NUN, "Nun"},
+                        {U_JG_PE, "Pe"},
+                        {U_JG_QAF, "Qaf"},
+                        {U_JG_QAPH, "Qaph"},
+                        {U_JG_REH, "Reh"},
+                        {U_JG_REVERSED_PE, "Reversed_Pe"},
+                        {U_JG_SAD, "Sad"},
+                        {U_JG_SADHE, "Sadhe"},
+                        {U_JG_SEEN, "Seen"},
+                        {U_JG_SEMKATH, "Semkath"},
+                        {U_JG_SHIN, "Shin"},
+                        {U_JG_SWASH_KAF, "Swash_Kaf"},
+                        {U_JG_SYRIAC_WAW, "Syriac_Waw"},
+                        {U_JG_TAH, "Tah"},
+                        {U_JG_TAW, "Taw"},
+                        {U_JG_TEH_MARBUTA, "Teh_Marbuta"},
+                        {U_JG_TETH, "Teth"},
+                        {U_JG_WAW, "Waw"},
+                        {U_JG_YEH, "Yeh"},
+                        {U_JG_YEH_BARREE, "Yeh_Barree"},
+                        {U_JG_YEH_WITH_TAIL, "Yeh_With_Tail"},
+                        {U_JG_YUDH, "Yudh"},
+                        {U_JG_YUDH_HE, "Yudh_He"},
+                        {U_JG_ZAIN, "Zain"},
+                        {U_JG_FE, "Fe"},
+                        {U_JG_KHAPH, "Khaph"},
+                        {U_JG_ZHAIN, "Zhain"},
+                        {U_JG_BURUSHASKI_YEH_BARREE, "Burushaski_Yeh_Barree"}};
 const EnumName kEa[] = {{U_EA_NEUTRAL, "N"},   {U_EA_AMBIGUOUS, "A"}, {U_EA_HALFWIDTH, "H"},
                         {U_EA_FULLWIDTH, "F"}, {U_EA_NARROW, "Na"},   {U_EA_WIDE, "W"}};
 const EnumName kDt[] = {
-    {U_DT_NONE, "None"},       {U_DT_CANONICAL, "Canonical"}, {U_DT_COMPAT, "Compat"},
-    {U_DT_CIRCLE, "Circle"},   {U_DT_FINAL, "Final"},         {U_DT_FONT, "Font"},
-    {U_DT_FRACTION, "Fraction"}, {U_DT_INITIAL, "Initial"},   {U_DT_ISOLATED, "Isolated"},
-    {U_DT_MEDIAL, "Medial"},   {U_DT_NARROW, "Narrow"},       {U_DT_NOBREAK, "Nobreak"},
-    {U_DT_SMALL, "Small"},     {U_DT_SQUARE, "Square"},       {U_DT_SUB, "Sub"},
-    {U_DT_SUPER, "Super"},     {U_DT_VERTICAL, "Vertical"},   {U_DT_WIDE, "Wide"}};
-const EnumName kGcb[] = {
-    {U_GCB_OTHER, "Other"}, {U_GCB_CONTROL, "Control"}, {U_GCB_CR, "CR"},
-    {U_GCB_EXTEND, "Extend"}, {U_GCB_L, "L"}, {U_GCB_LF, "LF"}, {U_GCB_LV, "LV"},
-    {U_GCB_LVT, "LVT"}, {U_GCB_T, "T"}, {U_GCB_V, "V"}, {U_GCB_SPACING_MARK, "SpacingMark"},
-    {U_GCB_PREPEND, "Prepend"}};
-const EnumName kWb[] = {
-    {U_WB_OTHER, "Other"}, {U_WB_ALETTER, "ALetter"}, {U_WB_FORMAT, "Format"},
-    {U_WB_KATAKANA, "Katakana"}, {U_WB_MIDLETTER, "MidLetter"}, {U_WB_MIDNUM, "MidNum"},
-    {U_WB_NUMERIC, "Numeric"}, {U_WB_EXTENDNUMLET, "ExtendNumLet"}, {U_WB_CR, "CR"},
-    {U_WB_EXTEND, "Extend"}, {U_WB_LF, "LF"}, {U_WB_MIDNUMLET, "MidNumLet"},
-    {U_WB_NEWLINE, "Newline"}};
+    {U_DT_NONE, "None"},         {U_DT_CANONICAL, "Canonical"}, {U_DT_COMPAT, "Compat"},
+    {U_DT_CIRCLE, "Circle"},     {U_DT_FINAL, "Final"},         {U_DT_FONT, "Font"},
+    {U_DT_FRACTION, "Fraction"}, {U_DT_INITIAL, "Initial"},     {U_DT_ISOLATED, "Isolated"},
+    {U_DT_MEDIAL, "Medial"},     {U_DT_NARROW, "Narrow"},       {U_DT_NOBREAK, "Nobreak"},
+    {U_DT_SMALL, "Small"},       {U_DT_SQUARE, "Square"},       {U_DT_SUB, "Sub"},
+    {U_DT_SUPER, "Super"},       {U_DT_VERTICAL, "Vertical"},   {U_DT_WIDE, "Wide"}};
+const EnumName kGcb[] = {{U_GCB_OTHER, "Other"},
+                         {U_GCB_CONTROL, "Control"},
+                         {U_GCB_CR, "CR"},
+                         {U_GCB_EXTEND, "Extend"},
+                         {U_GCB_L, "L"},
+                         {U_GCB_LF, "LF"},
+                         {U_GCB_LV, "LV"},
+                         {U_GCB_LVT, "LVT"},
+                         {U_GCB_T, "T"},
+                         {U_GCB_V, "V"},
+                         {U_GCB_SPACING_MARK, "SpacingMark"},
+                         {U_GCB_PREPEND, "Prepend"}};
+const EnumName kWb[] = {{U_WB_OTHER, "Other"},
+                        {U_WB_ALETTER, "ALetter"},
+                        {U_WB_FORMAT, "Format"},
+                        {U_WB_KATAKANA, "Katakana"},
+                        {U_WB_MIDLETTER, "MidLetter"},
+                        {U_WB_MIDNUM, "MidNum"},
+                        {U_WB_NUMERIC, "Numeric"},
+                        {U_WB_EXTENDNUMLET, "ExtendNumLet"},
+                        {U_WB_CR, "CR"},
+                        {U_WB_EXTEND, "Extend"},
+                        {U_WB_LF, "LF"},
+                        {U_WB_MIDNUMLET, "MidNumLet"},
+                        {U_WB_NEWLINE, "Newline"}};
 const EnumName kSb[] = {
-    {U_SB_OTHER, "Other"}, {U_SB_ATERM, "ATerm"}, {U_SB_CLOSE, "Close"},
-    {U_SB_FORMAT, "Format"}, {U_SB_LOWER, "Lower"}, {U_SB_NUMERIC, "Numeric"},
-    {U_SB_OLETTER, "OLetter"}, {U_SB_SEP, "Sep"}, {U_SB_SP, "Sp"}, {U_SB_STERM, "STerm"},
-    {U_SB_UPPER, "Upper"}, {U_SB_CR, "CR"}, {U_SB_EXTEND, "Extend"}, {U_SB_LF, "LF"},
-    {U_SB_SCONTINUE, "SContinue"}};
-const EnumName kLb[] = {
-    {U_LB_UNKNOWN, "XX"}, {U_LB_AMBIGUOUS, "AI"}, {U_LB_ALPHABETIC, "AL"},
-    {U_LB_BREAK_BOTH, "B2"}, {U_LB_BREAK_AFTER, "BA"}, {U_LB_BREAK_BEFORE, "BB"},
-    {U_LB_MANDATORY_BREAK, "BK"}, {U_LB_CONTINGENT_BREAK, "CB"},
-    {U_LB_CLOSE_PUNCTUATION, "CL"}, {U_LB_COMBINING_MARK, "CM"},
-    {U_LB_CARRIAGE_RETURN, "CR"}, {U_LB_EXCLAMATION, "EX"}, {U_LB_GLUE, "GL"},
-    {U_LB_HYPHEN, "HY"}, {U_LB_IDEOGRAPHIC, "ID"}, {U_LB_INSEPARABLE, "IN"},
-    {U_LB_INFIX_NUMERIC, "IS"}, {U_LB_LINE_FEED, "LF"}, {U_LB_NONSTARTER, "NS"},
-    {U_LB_NUMERIC, "NU"}, {U_LB_OPEN_PUNCTUATION, "OP"}, {U_LB_POSTFIX_NUMERIC, "PO"},
-    {U_LB_PREFIX_NUMERIC, "PR"}, {U_LB_QUOTATION, "QU"}, {U_LB_COMPLEX_CONTEXT, "SA"},
-    {U_LB_SURROGATE, "SG"}, {U_LB_SPACE, "SP"}, {U_LB_BREAK_SYMBOLS, "SY"},
-    {U_LB_ZWSPACE, "ZW"}, {U_LB_NEXT_LINE, "NL"}, {U_LB_WORD_JOINER, "WJ"},
-    {U_LB_H2, "H2"}, {U_LB_H3, "H3"}, {U_LB_JL, "JL"}, {U_LB_JT, "JT"}, {U_LB_JV, "JV"}};
-const EnumName kNt[] = {{U_NT_NONE, "None"}, {U_NT_DECIMAL, "De"}, {U_NT_DIGIT, "Di"},
-                        {U_NT_NUMERIC, "Nu"}};
-const EnumName kHst[] = {
-    {U_HST_NOT_APPLICABLE, "NA"}, {U_HST_LEADING_JAMO, "L"}, {U_HST_VOWEL_JAMO, "V"},
-    {U_HST_TRAILING_JAMO, "T"}, {U_HST_LV_SYLLABLE, "LV"}, {U_HST_LVT_SYLLABLE, "LVT"}};
-const EnumName kGc[] = {
-    {U_UNASSIGNED, "Cn"}, {U_UPPERCASE_LETTER, "Lu"}, {U_LOWERCASE_LETTER, "Ll"},
-    {U_TITLECASE_LETTER, "Lt"}, {U_MODIFIER_LETTER, "Lm"}, {U_OTHER_LETTER, "Lo"},
-    {U_NON_SPACING_MARK, "Mn"}, {U_ENCLOSING_MARK, "Me"}, {U_COMBINING_SPACING_MARK, "Mc"},
-    {U_DECIMAL_DIGIT_NUMBER, "Nd"}, {U_LETTER_NUMBER, "Nl"}, {U_OTHER_NUMBER, "No"},
-    {U_SPACE_SEPARATOR, "Zs"}, {U_LINE_SEPARATOR, "Zl"}, {U_PARAGRAPH_SEPARATOR, "Zp"},
-    {U_CONTROL_CHAR, "Cc"}, {U_FORMAT_CHAR, "Cf"}, {U_PRIVATE_USE_CHAR, "Co"},
-    {U_SURROGATE, "Cs"}, {U_DASH_PUNCTUATION, "Pd"}, {U_START_PUNCTUATION, "Ps"},
-    {U_END_PUNCTUATION, "Pe"}, {U_CONNECTOR_PUNCTUATION, "Pc"},
-    {U_OTHER_PUNCTUATION, "Po"}, {U_MATH_SYMBOL, "Sm"}, {U_CURRENCY_SYMBOL, "Sc"},
-    {U_MODIFIER_SYMBOL, "Sk"}, {U_OTHER_SYMBOL, "So"}, {U_INITIAL_PUNCTUATION, "Pi"},
-    {U_FINAL_PUNCTUATION, "Pf"}};
+    {U_SB_OTHER, "Other"},     {U_SB_ATERM, "ATerm"}, {U_SB_CLOSE, "Close"},
+    {U_SB_FORMAT, "Format"},   {U_SB_LOWER, "Lower"}, {U_SB_NUMERIC, "Numeric"},
+    {U_SB_OLETTER, "OLetter"}, {U_SB_SEP, "Sep"},     {U_SB_SP, "Sp"},
+    {U_SB_STERM, "STerm"},     {U_SB_UPPER, "Upper"}, {U_SB_CR, "CR"},
+    {U_SB_EXTEND, "Extend"},   {U_SB_LF, "LF"},       {U_SB_SCONTINUE, "SContinue"}};
+const EnumName kLb[] = {{U_LB_UNKNOWN, "XX"},
+                        {U_LB_AMBIGUOUS, "AI"},
+                        {U_LB_ALPHABETIC, "AL"},
+                        {U_LB_BREAK_BOTH, "B2"},
+                        {U_LB_BREAK_AFTER, "BA"},
+                        {U_LB_BREAK_BEFORE, "BB"},
+                        {U_LB_MANDATORY_BREAK, "BK"},
+                        {U_LB_CONTINGENT_BREAK, "CB"},
+                        {U_LB_CLOSE_PUNCTUATION, "CL"},
+                        {U_LB_COMBINING_MARK, "CM"},
+                        {U_LB_CARRIAGE_RETURN, "CR"},
+                        {U_LB_EXCLAMATION, "EX"},
+                        {U_LB_GLUE, "GL"},
+                        {U_LB_HYPHEN, "HY"},
+                        {U_LB_IDEOGRAPHIC, "ID"},
+                        {U_LB_INSEPARABLE, "IN"},
+                        {U_LB_INFIX_NUMERIC, "IS"},
+                        {U_LB_LINE_FEED, "LF"},
+                        {U_LB_NONSTARTER, "NS"},
+                        {U_LB_NUMERIC, "NU"},
+                        {U_LB_OPEN_PUNCTUATION, "OP"},
+                        {U_LB_POSTFIX_NUMERIC, "PO"},
+                        {U_LB_PREFIX_NUMERIC, "PR"},
+                        {U_LB_QUOTATION, "QU"},
+                        {U_LB_COMPLEX_CONTEXT, "SA"},
+                        {U_LB_SURROGATE, "SG"},
+                        {U_LB_SPACE, "SP"},
+                        {U_LB_BREAK_SYMBOLS, "SY"},
+                        {U_LB_ZWSPACE, "ZW"},
+                        {U_LB_NEXT_LINE, "NL"},
+                        {U_LB_WORD_JOINER, "WJ"},
+                        {U_LB_H2, "H2"},
+                        {U_LB_H3, "H3"},
+                        {U_LB_JL, "JL"},
+                        {U_LB_JT, "JT"},
+                        {U_LB_JV, "JV"}};
+const EnumName kNt[] = {
+    {U_NT_NONE, "None"}, {U_NT_DECIMAL, "De"}, {U_NT_DIGIT, "Di"}, {U_NT_NUMERIC, "Nu"}};
+const EnumName kHst[] = {{U_HST_NOT_APPLICABLE, "NA"}, {U_HST_LEADING_JAMO, "L"},
+                         {U_HST_VOWEL_JAMO, "V"},      {U_HST_TRAILING_JAMO, "T"},
+                         {U_HST_LV_SYLLABLE, "LV"},    {U_HST_LVT_SYLLABLE, "LVT"}};
+const EnumName kGc[] = {{U_UNASSIGNED, "Cn"},
+                        {U_UPPERCASE_LETTER, "Lu"},
+                        {U_LOWERCASE_LETTER, "Ll"},
+                        {U_TITLECASE_LETTER, "Lt"},
+                        {U_MODIFIER_LETTER, "Lm"},
+                        {U_OTHER_LETTER, "Lo"},
+                        {U_NON_SPACING_MARK, "Mn"},
+                        {U_ENCLOSING_MARK, "Me"},
+                        {U_COMBINING_SPACING_MARK, "Mc"},
+                        {U_DECIMAL_DIGIT_NUMBER, "Nd"},
+                        {U_LETTER_NUMBER, "Nl"},
+                        {U_OTHER_NUMBER, "No"},
+                        {U_SPACE_SEPARATOR, "Zs"},
+                        {U_LINE_SEPARATOR, "Zl"},
+                        {U_PARAGRAPH_SEPARATOR, "Zp"},
+                        {U_CONTROL_CHAR, "Cc"},
+                        {U_FORMAT_CHAR, "Cf"},
+                        {U_PRIVATE_USE_CHAR, "Co"},
+                        {U_SURROGATE, "Cs"},
+                        {U_DASH_PUNCTUATION, "Pd"},
+                        {U_START_PUNCTUATION, "Ps"},
+                        {U_END_PUNCTUATION, "Pe"},
+                        {U_CONNECTOR_PUNCTUATION, "Pc"},
+                        {U_OTHER_PUNCTUATION, "Po"},
+                        {U_MATH_SYMBOL, "Sm"},
+                        {U_CURRENCY_SYMBOL, "Sc"},
+                        {U_MODIFIER_SYMBOL, "Sk"},
+                        {U_OTHER_SYMBOL, "So"},
+                        {U_INITIAL_PUNCTUATION, "Pi"},
+                        {U_FINAL_PUNCTUATION, "Pf"}};
 // General_Category_Mask groups with their masks.
-const EnumName kGcGroups[] = {
-    {(int32_t)U_GC_C_MASK, "C"}, {(int32_t)U_GC_L_MASK, "L"}, {(int32_t)U_GC_LC_MASK, "LC"},
-    {(int32_t)U_GC_M_MASK, "M"}, {(int32_t)U_GC_N_MASK, "N"}, {(int32_t)U_GC_P_MASK, "P"},
-    {(int32_t)U_GC_S_MASK, "S"}, {(int32_t)U_GC_Z_MASK, "Z"}};
+const EnumName kGcGroups[] = {{(int32_t)U_GC_C_MASK, "C"},   {(int32_t)U_GC_L_MASK, "L"},
+                              {(int32_t)U_GC_LC_MASK, "LC"}, {(int32_t)U_GC_M_MASK, "M"},
+                              {(int32_t)U_GC_N_MASK, "N"},   {(int32_t)U_GC_P_MASK, "P"},
+                              {(int32_t)U_GC_S_MASK, "S"},   {(int32_t)U_GC_Z_MASK, "Z"}};
 
 // Binary properties: number and UCD short name; the library's own properties
 // (not in PropertyAliases.txt) have their one name as short and long name.
 struct PropName {
     int32_t number;
-    const char *key;      // UCD short name, or the library's name
+    const char *key;  // UCD short name, or the library's name
     bool libraryName;
     const char *longName;  // for library names: the long name (null: same as key)
 };
 const PropName kProperties[] = {
-    {UCHAR_ALPHABETIC, "Alpha", false, nullptr}, {UCHAR_ASCII_HEX_DIGIT, "AHex", false, nullptr},
-    {UCHAR_BIDI_CONTROL, "Bidi_C", false, nullptr}, {UCHAR_BIDI_MIRRORED, "Bidi_M", false, nullptr},
-    {UCHAR_DASH, "Dash", false, nullptr}, {UCHAR_DEFAULT_IGNORABLE_CODE_POINT, "DI", false, nullptr},
-    {UCHAR_DEPRECATED, "Dep", false, nullptr}, {UCHAR_DIACRITIC, "Dia", false, nullptr},
+    {UCHAR_ALPHABETIC, "Alpha", false, nullptr},
+    {UCHAR_ASCII_HEX_DIGIT, "AHex", false, nullptr},
+    {UCHAR_BIDI_CONTROL, "Bidi_C", false, nullptr},
+    {UCHAR_BIDI_MIRRORED, "Bidi_M", false, nullptr},
+    {UCHAR_DASH, "Dash", false, nullptr},
+    {UCHAR_DEFAULT_IGNORABLE_CODE_POINT, "DI", false, nullptr},
+    {UCHAR_DEPRECATED, "Dep", false, nullptr},
+    {UCHAR_DIACRITIC, "Dia", false, nullptr},
     {UCHAR_EXTENDER, "Ext", false, nullptr},
     {UCHAR_FULL_COMPOSITION_EXCLUSION, "Comp_Ex", false, nullptr},
     {UCHAR_GRAPHEME_BASE, "Gr_Base", false, nullptr},
     {UCHAR_GRAPHEME_EXTEND, "Gr_Ext", false, nullptr},
-    {UCHAR_GRAPHEME_LINK, "Gr_Link", false, nullptr}, {UCHAR_HEX_DIGIT, "Hex", false, nullptr},
-    {UCHAR_HYPHEN, "Hyphen", false, nullptr}, {UCHAR_ID_CONTINUE, "IDC", false, nullptr},
-    {UCHAR_ID_START, "IDS", false, nullptr}, {UCHAR_IDEOGRAPHIC, "Ideo", false, nullptr},
+    {UCHAR_GRAPHEME_LINK, "Gr_Link", false, nullptr},
+    {UCHAR_HEX_DIGIT, "Hex", false, nullptr},
+    {UCHAR_HYPHEN, "Hyphen", false, nullptr},
+    {UCHAR_ID_CONTINUE, "IDC", false, nullptr},
+    {UCHAR_ID_START, "IDS", false, nullptr},
+    {UCHAR_IDEOGRAPHIC, "Ideo", false, nullptr},
     {UCHAR_IDS_BINARY_OPERATOR, "IDSB", false, nullptr},
     {UCHAR_IDS_TRINARY_OPERATOR, "IDST", false, nullptr},
     {UCHAR_JOIN_CONTROL, "Join_C", false, nullptr},
     {UCHAR_LOGICAL_ORDER_EXCEPTION, "LOE", false, nullptr},
-    {UCHAR_LOWERCASE, "Lower", false, nullptr}, {UCHAR_MATH, "Math", false, nullptr},
+    {UCHAR_LOWERCASE, "Lower", false, nullptr},
+    {UCHAR_MATH, "Math", false, nullptr},
     {UCHAR_NONCHARACTER_CODE_POINT, "NChar", false, nullptr},
-    {UCHAR_QUOTATION_MARK, "QMark", false, nullptr}, {UCHAR_RADICAL, "Radical", false, nullptr},
+    {UCHAR_QUOTATION_MARK, "QMark", false, nullptr},
+    {UCHAR_RADICAL, "Radical", false, nullptr},
     {UCHAR_SOFT_DOTTED, "SD", false, nullptr},
     {UCHAR_TERMINAL_PUNCTUATION, "Term", false, nullptr},
     {UCHAR_UNIFIED_IDEOGRAPH, "UIdeo", false, nullptr},
-    {UCHAR_UPPERCASE, "Upper", false, nullptr}, {UCHAR_WHITE_SPACE, "WSpace", false, nullptr},
-    {UCHAR_XID_CONTINUE, "XIDC", false, nullptr}, {UCHAR_XID_START, "XIDS", false, nullptr},
+    {UCHAR_UPPERCASE, "Upper", false, nullptr},
+    {UCHAR_WHITE_SPACE, "WSpace", false, nullptr},
+    {UCHAR_XID_CONTINUE, "XIDC", false, nullptr},
+    {UCHAR_XID_START, "XIDS", false, nullptr},
     {UCHAR_CASE_SENSITIVE, "Case_Sensitive", true, nullptr},
-    {UCHAR_S_TERM, "STerm", false, nullptr}, {UCHAR_VARIATION_SELECTOR, "VS", false, nullptr},
-    {UCHAR_NFD_INERT, "NFD_Inert", true, nullptr}, {UCHAR_NFKD_INERT, "NFKD_Inert", true, nullptr},
-    {UCHAR_NFC_INERT, "NFC_Inert", true, nullptr}, {UCHAR_NFKC_INERT, "NFKC_Inert", true, nullptr},
+    {UCHAR_S_TERM, "STerm", false, nullptr},
+    {UCHAR_VARIATION_SELECTOR, "VS", false, nullptr},
+    {UCHAR_NFD_INERT, "NFD_Inert", true, nullptr},
+    {UCHAR_NFKD_INERT, "NFKD_Inert", true, nullptr},
+    {UCHAR_NFC_INERT, "NFC_Inert", true, nullptr},
+    {UCHAR_NFKC_INERT, "NFKC_Inert", true, nullptr},
     {UCHAR_SEGMENT_STARTER, "Segment_Starter", true, nullptr},
     {UCHAR_PATTERN_SYNTAX, "Pat_Syn", false, nullptr},
     {UCHAR_PATTERN_WHITE_SPACE, "Pat_WS", false, nullptr},
-    {UCHAR_POSIX_ALNUM, "alnum", true, nullptr}, {UCHAR_POSIX_BLANK, "blank", true, nullptr},
-    {UCHAR_POSIX_GRAPH, "graph", true, nullptr}, {UCHAR_POSIX_PRINT, "print", true, nullptr},
+    {UCHAR_POSIX_ALNUM, "alnum", true, nullptr},
+    {UCHAR_POSIX_BLANK, "blank", true, nullptr},
+    {UCHAR_POSIX_GRAPH, "graph", true, nullptr},
+    {UCHAR_POSIX_PRINT, "print", true, nullptr},
     {UCHAR_POSIX_XDIGIT, "xdigit", true, nullptr},
-    {UCHAR_BIDI_CLASS, "bc", false, nullptr}, {UCHAR_BLOCK, "blk", false, nullptr},
+    {UCHAR_BIDI_CLASS, "bc", false, nullptr},
+    {UCHAR_BLOCK, "blk", false, nullptr},
     {UCHAR_CANONICAL_COMBINING_CLASS, "ccc", false, nullptr},
     {UCHAR_DECOMPOSITION_TYPE, "dt", false, nullptr},
     {UCHAR_EAST_ASIAN_WIDTH, "ea", false, nullptr},
-    {UCHAR_GENERAL_CATEGORY, "gc", false, nullptr}, {UCHAR_JOINING_GROUP, "jg", false, nullptr},
-    {UCHAR_JOINING_TYPE, "jt", false, nullptr}, {UCHAR_LINE_BREAK, "lb", false, nullptr},
-    {UCHAR_NUMERIC_TYPE, "nt", false, nullptr}, {UCHAR_SCRIPT, "sc", false, nullptr},
+    {UCHAR_GENERAL_CATEGORY, "gc", false, nullptr},
+    {UCHAR_JOINING_GROUP, "jg", false, nullptr},
+    {UCHAR_JOINING_TYPE, "jt", false, nullptr},
+    {UCHAR_LINE_BREAK, "lb", false, nullptr},
+    {UCHAR_NUMERIC_TYPE, "nt", false, nullptr},
+    {UCHAR_SCRIPT, "sc", false, nullptr},
     {UCHAR_HANGUL_SYLLABLE_TYPE, "hst", false, nullptr},
     {UCHAR_NFD_QUICK_CHECK, "NFD_QC", false, nullptr},
     {UCHAR_NFKD_QUICK_CHECK, "NFKD_QC", false, nullptr},
@@ -333,12 +456,16 @@ const PropName kProperties[] = {
     {UCHAR_LEAD_CANONICAL_COMBINING_CLASS, "lccc", true, "Lead_Canonical_Combining_Class"},
     {UCHAR_TRAIL_CANONICAL_COMBINING_CLASS, "tccc", true, "Trail_Canonical_Combining_Class"},
     {UCHAR_GRAPHEME_CLUSTER_BREAK, "GCB", false, nullptr},
-    {UCHAR_SENTENCE_BREAK, "SB", false, nullptr}, {UCHAR_WORD_BREAK, "WB", false, nullptr},
+    {UCHAR_SENTENCE_BREAK, "SB", false, nullptr},
+    {UCHAR_WORD_BREAK, "WB", false, nullptr},
     {UCHAR_GENERAL_CATEGORY_MASK, "gcm", true, "General_Category_Mask"},
-    {UCHAR_NUMERIC_VALUE, "nv", false, nullptr}, {UCHAR_AGE, "age", false, nullptr},
+    {UCHAR_NUMERIC_VALUE, "nv", false, nullptr},
+    {UCHAR_AGE, "age", false, nullptr},
     {UCHAR_BIDI_MIRRORING_GLYPH, "bmg", false, nullptr},
-    {UCHAR_CASE_FOLDING, "cf", false, nullptr}, {UCHAR_ISO_COMMENT, "isc", false, nullptr},
-    {UCHAR_LOWERCASE_MAPPING, "lc", false, nullptr}, {UCHAR_NAME, "na", false, nullptr},
+    {UCHAR_CASE_FOLDING, "cf", false, nullptr},
+    {UCHAR_ISO_COMMENT, "isc", false, nullptr},
+    {UCHAR_LOWERCASE_MAPPING, "lc", false, nullptr},
+    {UCHAR_NAME, "na", false, nullptr},
     {UCHAR_SIMPLE_CASE_FOLDING, "scf", false, nullptr},
     {UCHAR_SIMPLE_LOWERCASE_MAPPING, "slc", false, nullptr},
     {UCHAR_SIMPLE_TITLECASE_MAPPING, "stc", false, nullptr},
@@ -474,11 +601,11 @@ public:
             set16(b, ref.first, (uint32_t)(groupPool + 2 * groupStart_[(size_t)ref.second]));
         }
         for (const auto &ref : nameRefs_) set16(b, ref.first, (uint32_t)stringAt[ref.second]);
-        const uint32_t header[10] = {(uint32_t)propToName, (uint32_t)nameToProp,
+        const uint32_t header[10] = {(uint32_t)propToName,   (uint32_t)nameToProp,
                                      (uint32_t)propToValues, (uint32_t)b.size(),
-                                     (uint32_t)valueMaps, (uint32_t)sets.size(),
-                                     (uint32_t)groupPool, (uint32_t)groupEntries_,
-                                     (uint32_t)stringPool, (uint32_t)strings_.size()};
+                                     (uint32_t)valueMaps,    (uint32_t)sets.size(),
+                                     (uint32_t)groupPool,    (uint32_t)groupEntries_,
+                                     (uint32_t)stringPool,   (uint32_t)strings_.size()};
         for (int i = 0; i < 10; ++i) set16(b, 2 * i, header[i]);
         return b;
     }
@@ -542,7 +669,8 @@ private:
 void writePnames(const std::string &ucd, const std::string &out) {
     std::map<std::string, Names> propRows;  // by short name
     for (const auto &row : readUcd(ucd + "/PropertyAliases.txt")) propRows[row[0]] = row;
-    for (const auto &row : readUcd(ucd + "/PropertyValueAliases.txt")) gValueRows[row[0]].push_back(row);
+    for (const auto &row : readUcd(ucd + "/PropertyValueAliases.txt"))
+        gValueRows[row[0]].push_back(row);
 
     std::vector<ValueSet> sets;
     auto addSet = [&sets](ValueSet s) {
@@ -553,8 +681,10 @@ void writePnames(const std::string &ucd, const std::string &out) {
     int binarySet = addSet({{0, valueNames("AHex", "N")}, {1, valueNames("AHex", "Y")}});
     // Canonical_Combining_Class: the named classes (other classes are numbers).
     ValueSet ccc;
-    for (const auto &row : gValueRows["ccc"]) ccc.push_back({atoi(row[1].c_str()), rowNames(row, 2)});
-    std::sort(ccc.begin(), ccc.end(), [](const Value &a, const Value &b) { return a.number < b.number; });
+    for (const auto &row : gValueRows["ccc"])
+        ccc.push_back({atoi(row[1].c_str()), rowNames(row, 2)});
+    std::sort(ccc.begin(), ccc.end(),
+              [](const Value &a, const Value &b) { return a.number < b.number; });
     int cccSet = addSet(ccc);
     ValueSet blk = {{UBLOCK_NO_BLOCK, {"", "No_Block"}}};
     for (const BlockRow &r : kBlocks) blk.push_back({r.code, valueNames("blk", r.name)});
@@ -570,11 +700,13 @@ void writePnames(const std::string &ucd, const std::string &out) {
     }
     if ((int32_t)sc.size() != USCRIPT_CODE_LIMIT) fail("script list does not match its enum");
     ValueSet gcm;
-    for (const EnumName &e : kGc) gcm.push_back({(int32_t)U_MASK(e.number), valueNames("gc", e.key)});
+    for (const EnumName &e : kGc)
+        gcm.push_back({(int32_t)U_MASK(e.number), valueNames("gc", e.key)});
     for (const EnumName &e : kGcGroups) gcm.push_back({e.number, valueNames("gc", e.key)});
     // Quick-check values: 0 No, 1 Yes, 2 Maybe.
     ValueSet qcNo = {{0, valueNames("NFD_QC", "N")}, {1, valueNames("NFD_QC", "Y")}};
-    ValueSet qcMaybe = {{0, valueNames("NFC_QC", "N")}, {1, valueNames("NFC_QC", "Y")},
+    ValueSet qcMaybe = {{0, valueNames("NFC_QC", "N")},
+                        {1, valueNames("NFC_QC", "Y")},
                         {2, valueNames("NFC_QC", "M")}};
     int qcNoSet = addSet(qcNo), qcMaybeSet = addSet(qcMaybe);
 
@@ -650,7 +782,8 @@ std::vector<AlgRange> algorithmicRanges(const std::string &ucd) {
         if (c >= 0x1161 && c <= 0x1175) vowel.push_back(name);
         if (c >= 0x11a8 && c <= 0x11c2) trail.push_back(name);
     }
-    if (lead.size() != 19 || vowel.size() != 21 || trail.size() != 28) fail("Jamo.txt is incomplete");
+    if (lead.size() != 19 || vowel.size() != 21 || trail.size() != 28)
+        fail("Jamo.txt is incomplete");
     ranges.push_back({0xac00, 0xd7a3, 1, 3, "HANGUL SYLLABLE ", {lead, vowel, trail}});
     ranges.push_back({0x20000, 0x2a6d6, 0, 5, "CJK UNIFIED IDEOGRAPH-", {}});
     return ranges;
@@ -697,7 +830,8 @@ void writeUnames(const std::string &ucd, const std::string &out) {
     for (const auto &f : fields) {
         for (const std::string &s : f.second) {
             for (char ch : s) {
-                if ((uint8_t)ch >= 0x80 || ch == ';') fail("a name with a non-ASCII character or ';'");
+                if ((uint8_t)ch >= 0x80 || ch == ';')
+                    fail("a name with a non-ASCII character or ';'");
                 literal.insert((uint8_t)ch);
             }
             for (const std::string &w : words(s)) {
@@ -722,7 +856,7 @@ void writeUnames(const std::string &ucd, const std::string &out) {
         long sa = a.second * ((long)a.first.size() - 1), sb = b.second * ((long)b.first.size() - 1);
         return sa != sb ? sa > sb : a.first < b.first;
     });
-    std::map<std::string, std::vector<uint8_t>> code;  // word -> its token bytes
+    std::map<std::string, std::vector<uint8_t>> code;      // word -> its token bytes
     std::vector<std::pair<uint32_t, std::string>> tokens;  // table index -> string
     size_t next = 0;
     for (uint8_t b : singles) {
@@ -801,7 +935,8 @@ void writeUnames(const std::string &ucd, const std::string &out) {
         for (size_t i = 0; i < nibbles.size(); i += 2) {
             groupStrings.push_back((uint8_t)(nibbles[i] << 4 | nibbles[i + 1]));
         }
-        for (const Bytes &line : g.second) groupStrings.insert(groupStrings.end(), line.begin(), line.end());
+        for (const Bytes &line : g.second)
+            groupStrings.insert(groupStrings.end(), line.begin(), line.end());
     }
     Bytes alg;
     put32(alg, (uint32_t)ranges.size());

@@ -33,13 +33,13 @@ const int kCodePoints = 0x110000;
 
 struct CodePoint {
     uint8_t cc = 0;
-    bool compatTag = false;          // the raw mapping has a <tag>
-    std::vector<int> raw;            // raw decomposition mapping
-    std::vector<int> nfd, nfkd;      // full decompositions (empty: none)
+    bool compatTag = false;      // the raw mapping has a <tag>
+    std::vector<int> raw;        // raw decomposition mapping
+    std::vector<int> nfd, nfkd;  // full decompositions (empty: none)
     bool nfcNo = false, nfcMaybe = false, nfkcNo = false, nfkcMaybe = false;
     bool nfdNo = false, nfkdNo = false;
-    bool fce = false;                // Full_Composition_Exclusion
-    std::vector<uint16_t> fnc;       // FC_NFKC_Closure (UTF-16)
+    bool fce = false;           // Full_Composition_Exclusion
+    std::vector<uint16_t> fnc;  // FC_NFKC_Closure (UTF-16)
     bool hasFnc = false;
     bool fwd = false, back = false;  // combines forward / back
     bool unsafe = false;             // not a segment starter
@@ -47,7 +47,9 @@ struct CodePoint {
 
 std::vector<CodePoint> cps(kCodePoints);
 
-bool isHangul(int c) { return 0xac00 <= c && c < 0xac00 + 11172; }
+bool isHangul(int c) {
+    return 0xac00 <= c && c < 0xac00 + 11172;
+}
 
 std::string trim(const std::string &s) {
     size_t b = s.find_first_not_of(" \t");
@@ -161,8 +163,7 @@ uint32_t U_CALLCONV fcdFoldedValue(UTrieBuilder *trie, UChar32 start, int32_t of
     return 0;
 }
 
-std::vector<uint8_t> serializeTrie(UTrieBuilder *b, UTrieBuilderGetFoldedValue *fold,
-                                   bool to16) {
+std::vector<uint8_t> serializeTrie(UTrieBuilder *b, UTrieBuilderGetFoldedValue *fold, bool to16) {
     std::vector<uint8_t> bytes(400000);
     UErrorCode ec = U_ZERO_ERROR;
     int32_t n = utrie_serialize(b, bytes.data(), (int32_t)bytes.size(), fold, to16, &ec);
@@ -223,52 +224,54 @@ int main(int argc, char **argv) {
         }
         p.raw = parseCodePoints(d);
     });
-    ok = ok && forEachLine(ucd + "/DerivedNormalizationProps.txt",
-                           [](const std::vector<std::string> &f) {
-        int start, end;
-        parseRange(f[0], start, end);
-        const std::string &prop = f[1];
-        std::string value = f.size() > 2 ? f[2] : "";
-        for (int c = start; c <= end; ++c) {
-            CodePoint &p = cps[c];
-            if (prop == "Full_Composition_Exclusion") {
-                p.fce = true;
-            } else if (prop == "NFD_QC") {
-                p.nfdNo = true;
-            } else if (prop == "NFKD_QC") {
-                p.nfkdNo = true;
-            } else if (prop == "NFC_QC") {
-                (value == "N" ? p.nfcNo : p.nfcMaybe) = true;
-            } else if (prop == "NFKC_QC") {
-                (value == "N" ? p.nfkcNo : p.nfkcMaybe) = true;
-            } else if (prop == "FC_NFKC") {
-                p.hasFnc = true;
-                for (int u : parseCodePoints(value)) appendUtf16(p.fnc, u);
-            }
-        }
-    });
+    ok = ok &&
+         forEachLine(ucd + "/DerivedNormalizationProps.txt", [](const std::vector<std::string> &f) {
+             int start, end;
+             parseRange(f[0], start, end);
+             const std::string &prop = f[1];
+             std::string value = f.size() > 2 ? f[2] : "";
+             for (int c = start; c <= end; ++c) {
+                 CodePoint &p = cps[c];
+                 if (prop == "Full_Composition_Exclusion") {
+                     p.fce = true;
+                 } else if (prop == "NFD_QC") {
+                     p.nfdNo = true;
+                 } else if (prop == "NFKD_QC") {
+                     p.nfkdNo = true;
+                 } else if (prop == "NFC_QC") {
+                     (value == "N" ? p.nfcNo : p.nfcMaybe) = true;
+                 } else if (prop == "NFKC_QC") {
+                     (value == "N" ? p.nfkcNo : p.nfkcMaybe) = true;
+                 } else if (prop == "FC_NFKC") {
+                     p.hasFnc = true;
+                     for (int u : parseCodePoints(value)) appendUtf16(p.fnc, u);
+                 }
+             }
+         });
     // Code points not assigned in Unicode 3.2.
     zyl::UnicodeSet assigned32;
     ok = ok && forEachLine(ucd + "/DerivedAge.txt", [&](const std::vector<std::string> &f) {
-        double age = atof(f[1].c_str());
-        if (age <= 3.2 + 1e-9) {
-            int start, end;
-            parseRange(f[0], start, end);
-            assigned32.add(start, end);
-        }
-    });
+             double age = atof(f[1].c_str());
+             if (age <= 3.2 + 1e-9) {
+                 int start, end;
+                 parseRange(f[0], start, end);
+                 assigned32.add(start, end);
+             }
+         });
     // Cross-check: every code point of CompositionExclusions.txt is a full
     // composition exclusion.
-    ok = ok && forEachLine(ucd + "/CompositionExclusions.txt", [](const std::vector<std::string> &f) {
-        int start, end;
-        parseRange(f[0], start, end);
-        for (int c = start; c <= end; ++c) {
-            if (!cps[c].fce) {
-                fprintf(stderr, "gen_norm: U+%04X excluded but not Full_Composition_Exclusion\n", c);
-                exit(1);
-            }
-        }
-    });
+    ok = ok &&
+         forEachLine(ucd + "/CompositionExclusions.txt", [](const std::vector<std::string> &f) {
+             int start, end;
+             parseRange(f[0], start, end);
+             for (int c = start; c <= end; ++c) {
+                 if (!cps[c].fce) {
+                     fprintf(stderr,
+                             "gen_norm: U+%04X excluded but not Full_Composition_Exclusion\n", c);
+                     exit(1);
+                 }
+             }
+         });
     if (!ok) return 1;
 
     // ---- derived data ----------------------------------------------------
@@ -300,9 +303,12 @@ int main(int argc, char **argv) {
     int fwdCount = 0, bothCount = 0, backCount = 0;
     std::map<int, int> backKey;
     for (int c = 0; c < kCodePoints; ++c) {
-        if (cps[c].fwd && cps[c].back) ++bothCount;
-        else if (cps[c].fwd) ++fwdCount;
-        else if (cps[c].back) ++backCount;
+        if (cps[c].fwd && cps[c].back)
+            ++bothCount;
+        else if (cps[c].fwd)
+            ++fwdCount;
+        else if (cps[c].back)
+            ++backCount;
     }
     if (bothCount != 0) {
         fprintf(stderr, "gen_norm: code points that combine both ways are not supported\n");
@@ -590,8 +596,8 @@ int main(int argc, char **argv) {
     printf("gen_norm: wrote %s\n", path.c_str());
     printf("  indexes:");
     for (int i = 0; i < 13; ++i) printf(" %d", indexes[i]);
-    printf("\n  canonical start sets: %d %d %d %d %d %d\n", canon[0], canon[1], canon[2],
-           canon[3], canon[4], canon[5]);
+    printf("\n  canonical start sets: %d %d %d %d %d %d\n", canon[0], canon[1], canon[2], canon[3],
+           canon[4], canon[5]);
     utrie_close(mainTrie);
     utrie_close(fcdTrie);
     utrie_close(auxTrie);

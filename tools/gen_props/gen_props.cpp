@@ -47,8 +47,8 @@ struct SerializedTrie {
 bool serialize16(UTrieBuilder *builder, SerializedTrie &out, const char *what) {
     UErrorCode status = U_ZERO_ERROR;
     std::vector<uint8_t> bytes(0x50000);
-    int32_t length = utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, TRUE,
-                                     &status);
+    int32_t length =
+        utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, TRUE, &status);
     if (U_FAILURE(status) || length > (int32_t)bytes.size() || length < 16) {
         fprintf(stderr, "gen_props: serializing the %s trie failed: %s\n", what,
                 u_errorName(status));
@@ -67,7 +67,8 @@ bool serialize16(UTrieBuilder *builder, SerializedTrie &out, const char *what) {
 // Builds a 16-bit trie (initial value 0, Latin-1 linear, default folding) from
 // one value per code point.
 bool buildTrie16(const std::vector<uint16_t> &values, SerializedTrie &out, const char *what) {
-    UTrieBuilder *builder = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, TRUE);
+    UTrieBuilder *builder =
+        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, TRUE);
     if (builder == nullptr) {
         fprintf(stderr, "gen_props: cannot open a trie builder\n");
         return false;
@@ -115,14 +116,14 @@ bool buildVectors(const UcdModel &m, std::vector<uint32_t> &vectors, SerializedT
             }
         }
     }
-    UTrieBuilder *builder = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, TRUE);
+    UTrieBuilder *builder =
+        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, TRUE);
     if (builder == nullptr) {
         upvec_close(pv);
         return false;
     }
-    int32_t length = U_SUCCESS(status)
-                         ? upvec_compact(pv, upvec_compactToTrieHandler, builder, &status)
-                         : 0;
+    int32_t length =
+        U_SUCCESS(status) ? upvec_compact(pv, upvec_compactToTrieHandler, builder, &status) : 0;
     bool ok = U_SUCCESS(status);
     if (ok) {
         vectors.assign(pv, pv + length);
@@ -163,8 +164,8 @@ bool buildBidi(const UcdModel &m, BidiTables &b) {
     for (int32_t c : far) {
         auto it = std::lower_bound(far.begin(), far.end(), m.mirror[c]);
         if (it == far.end() || *it != m.mirror[c] || m.mirror[*it] != c) {
-            fprintf(stderr, "gen_props: U+%04X mirrors U+%04X, which does not mirror it back\n",
-                    c, m.mirror[c]);
+            fprintf(stderr, "gen_props: U+%04X mirrors U+%04X, which does not mirror it back\n", c,
+                    m.mirror[c]);
             return false;
         }
         b.mirrors.push_back((uint32_t)c | ((uint32_t)(it - far.begin()) << 21));
@@ -224,9 +225,11 @@ void writeArray(std::ostream &out, const char *decl, const std::vector<T> &value
 void writeTrie(std::ostream &out, const char *name, const SerializedTrie &t) {
     std::string arrayName = std::string(name) + "Array";
     out << "// " << t.indexLength << " index entries, " << t.dataLength << " data entries.\n";
-    writeArray(out, ("const uint16_t " + arrayName + "[" +
-                     std::to_string(t.indexLength + t.dataLength) + "]").c_str(),
-               t.units, 4, 12);
+    writeArray(
+        out,
+        ("const uint16_t " + arrayName + "[" + std::to_string(t.indexLength + t.dataLength) + "]")
+            .c_str(),
+        t.units, 4, 12);
     out << "const UTrie " << name << " = {" << arrayName << ", nullptr, "
         << "utrie_defaultGetFoldingOffset, " << t.indexLength << ", " << t.dataLength
         << ", 0, TRUE};\n\n";
@@ -266,7 +269,8 @@ std::string mainTables(const UcdModel &m, const SerializedTrie &props,
     writeTrie(out, "gPropsTrie", props);
     writeTrie(out, "gPropsVectorsTrie", vectorsTrie);
     out << "// " << vectors.size() / 3 << " vectors of 3 words.\n";
-    writeArray(out, ("const uint32_t gPropsVectors[" + std::to_string(vectors.size()) + "]").c_str(),
+    writeArray(out,
+               ("const uint32_t gPropsVectors[" + std::to_string(vectors.size()) + "]").c_str(),
                vectors, 8, 6);
     out << "const int32_t gPropsVectorsLength = " << vectors.size() << ";\n\n";
     out << "// Script | Line_Break << 8 below U+D800 (0 elsewhere): the two most asked-for\n"
@@ -288,7 +292,8 @@ std::string bidiTables(const BidiTables &b) {
     std::vector<uint32_t> idx(b.indexes, b.indexes + 16);
     writeArray(out, "const int32_t gBidiIndexes[16]", idx, 0, 8);
     writeTrie(out, "gBidiTrie", b.trie);
-    writeArray(out, ("const uint32_t gBidiMirrors[" + std::to_string(b.mirrors.size()) + "]").c_str(),
+    writeArray(out,
+               ("const uint32_t gBidiMirrors[" + std::to_string(b.mirrors.size()) + "]").c_str(),
                b.mirrors, 8, 6);
     writeArray(out,
                ("const uint8_t gBidiJoiningGroups[" + std::to_string(b.joiningGroups.size()) + "]")
@@ -358,7 +363,6 @@ std::string blockHeader(const UcdModel &m) {
     return out.str();
 }
 
-
 // The data item "uprops" of the package (dataFormat "UPro", formatVersion
 // 1.0.0.0, dataVersion 5.1.0.0): the compiled-in core tables, serialized.
 // All numbers little-endian. After the data header (96 bytes, the comment
@@ -392,8 +396,7 @@ std::string upropsItem(const SerializedTrie &props, const SerializedTrie &vector
     out += '\0';
     out += (char)0xda;
     out += (char)0x27;
-    const uint8_t info[20] = {20, 0, 0, 0, 0, 0, 2, 0, 'U', 'P', 'r', 'o',
-                              1, 0, 0, 0, 5, 1, 0, 0};
+    const uint8_t info[20] = {20, 0, 0, 0, 0, 0, 2, 0, 'U', 'P', 'r', 'o', 1, 0, 0, 0, 5, 1, 0, 0};
     out.append((const char *)info, sizeof info);
     out += kUpropsComment;
     out += '\0';
@@ -402,9 +405,9 @@ std::string upropsItem(const SerializedTrie &props, const SerializedTrie &vector
     uint32_t vectorsTrieOffset = (propsOffset + (uint32_t)props.bytes.size() + 15) & ~15u;
     uint32_t vectorsOffset = (vectorsTrieOffset + (uint32_t)vectorsTrie.bytes.size() + 15) & ~15u;
     uint32_t total = (vectorsOffset + 4 * (uint32_t)vectors.size() + 15) & ~15u;
-    const uint32_t indexes[16] = {16, propsOffset, vectorsTrieOffset, vectorsOffset, total,
-                                  (uint32_t)vectors.size(), 3, maxValues[0], maxValues[1],
-                                  maxValues[2]};
+    const uint32_t indexes[16] = {
+        16, propsOffset,  vectorsTrieOffset, vectorsOffset, total, (uint32_t)vectors.size(),
+        3,  maxValues[0], maxValues[1],      maxValues[2]};
     for (uint32_t v : indexes) {
         put32(out, v);
     }
@@ -463,7 +466,7 @@ int main(int argc, char **argv) {
     printf("main trie %d+%d, vectors trie %d+%d, %d vectors, bidi trie %d+%d, %d mirrors, "
            "joining groups U+%04X..U+%04X\n",
            props.indexLength, props.dataLength, vectorsTrie.indexLength, vectorsTrie.dataLength,
-           (int)vectors.size() / 3, bidi.trie.indexLength, bidi.trie.dataLength,
-           bidi.indexes[3], bidi.indexes[4], bidi.indexes[5]);
+           (int)vectors.size() / 3, bidi.trie.indexLength, bidi.trie.dataLength, bidi.indexes[3],
+           bidi.indexes[4], bidi.indexes[5]);
     return 0;
 }

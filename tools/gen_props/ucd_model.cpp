@@ -115,62 +115,167 @@ const std::vector<const char *> kGeneralCategory = {
     "Cc", "Cf", "Co", "Cs", "Pd", "Ps", "Pe", "Pc", "Po", "Sm", "Sc", "Sk", "So", "Pi", "Pf"};
 const std::vector<const char *> kEastAsianWidth = {"N", "A", "H", "F", "Na", "W"};
 const std::vector<const char *> kDecompositionType = {
-    "None", "Canonical", "Compat", "Circle", "Final",  "Font",   "Fraction", "Initial", "Isolated",
-    "Medial", "Narrow", "Nobreak", "Small", "Square", "Sub", "Super", "Vertical", "Wide"};
+    "None",     "Canonical", "Compat",   "Circle", "Final",    "Font",
+    "Fraction", "Initial",   "Isolated", "Medial", "Narrow",   "Nobreak",
+    "Small",    "Square",    "Sub",      "Super",  "Vertical", "Wide"};
 const std::vector<const char *> kGraphemeClusterBreak = {
     "Other", "Control", "CR", "Extend", "L", "LF", "LV", "LVT", "T", "V", "SpacingMark", "Prepend"};
 const std::vector<const char *> kWordBreak = {
-    "Other",  "ALetter", "Format", "Katakana", "MidLetter", "MidNum", "Numeric",
-    "ExtendNumLet", "CR", "Extend", "LF", "MidNumLet", "Newline"};
+    "Other",        "ALetter", "Format", "Katakana", "MidLetter", "MidNum", "Numeric",
+    "ExtendNumLet", "CR",      "Extend", "LF",       "MidNumLet", "Newline"};
 const std::vector<const char *> kSentenceBreak = {
-    "Other", "ATerm", "Close", "Format", "Lower", "Numeric", "OLetter", "Sep",
-    "Sp", "STerm", "Upper", "CR", "Extend", "LF", "SContinue"};
-const std::vector<const char *> kLineBreak = {
-    "XX", "AI", "AL", "B2", "BA", "BB", "BK", "CB", "CL", "CM", "CR", "EX",
-    "GL", "HY", "ID", "IN", "IS", "LF", "NS", "NU", "OP", "PO", "PR", "QU",
-    "SA", "SG", "SP", "SY", "ZW", "NL", "WJ", "H2", "H3", "JL", "JT", "JV"};
-const std::vector<const char *> kBidiClass = {
-    "L", "R", "EN", "ES", "ET", "AN", "CS", "B", "S", "WS", "ON", "LRE", "LRO", "AL",
-    "RLE", "RLO", "PDF", "NSM", "BN"};
+    "Other", "ATerm", "Close", "Format", "Lower",  "Numeric", "OLetter",  "Sep",
+    "Sp",    "STerm", "Upper", "CR",     "Extend", "LF",      "SContinue"};
+const std::vector<const char *> kLineBreak = {"XX", "AI", "AL", "B2", "BA", "BB", "BK", "CB", "CL",
+                                              "CM", "CR", "EX", "GL", "HY", "ID", "IN", "IS", "LF",
+                                              "NS", "NU", "OP", "PO", "PR", "QU", "SA", "SG", "SP",
+                                              "SY", "ZW", "NL", "WJ", "H2", "H3", "JL", "JT", "JV"};
+const std::vector<const char *> kBidiClass = {"L",   "R",   "EN",  "ES",  "ET",  "AN",  "CS",
+                                              "B",   "S",   "WS",  "ON",  "LRE", "LRO", "AL",
+                                              "RLE", "RLO", "PDF", "NSM", "BN"};
 const std::vector<const char *> kJoiningType = {"U", "C", "D", "L", "R", "T"};
-const std::vector<const char *> kJoiningGroup = {
-    "No_Joining_Group", "Ain", "Alaph", "Alef", "Beh", "Beth", "Dal", "Dalath_Rish", "E", "Feh",
-    "Final_Semkath", "Gaf", "Gamal", "Hah", "Hamza_On_Heh_Goal", "He", "Heh", "Heh_Goal", "Heth",
-    "Kaf", "Kaph", "Knotted_Heh", "Lam", "Lamadh", "Meem", "Mim", "Noon", "Nun", "Pe", "Qaf",
-    "Qaph", "Reh", "Reversed_Pe", "Sad", "Sadhe", "Seen", "Semkath", "Shin", "Swash_Kaf",
-    "Syriac_Waw", "Tah", "Taw", "Teh_Marbuta", "Teth", "Waw", "Yeh", "Yeh_Barree",
-    "Yeh_With_Tail", "Yudh", "Yudh_He", "Zain", "Fe", "Khaph", "Zhain", "Burushaski_Yeh_Barree"};
+const std::vector<const char *> kJoiningGroup = {"No_Joining_Group",
+                                                 "Ain",
+                                                 "Alaph",
+                                                 "Alef",
+                                                 "Beh",
+                                                 "Beth",
+                                                 "Dal",
+                                                 "Dalath_Rish",
+                                                 "E",
+                                                 "Feh",
+                                                 "Final_Semkath",
+                                                 "Gaf",
+                                                 "Gamal",
+                                                 "Hah",
+                                                 "Hamza_On_Heh_Goal",
+                                                 "He",
+                                                 "Heh",
+                                                 "Heh_Goal",
+                                                 "Heth",
+                                                 "Kaf",
+                                                 "Kaph",
+                                                 "Knotted_Heh",
+                                                 "Lam",
+                                                 "Lamadh",
+                                                 "Meem",
+                                                 "Mim",
+                                                 "Noon",
+                                                 "Nun",
+                                                 "Pe",
+                                                 "Qaf",
+                                                 "Qaph",
+                                                 "Reh",
+                                                 "Reversed_Pe",
+                                                 "Sad",
+                                                 "Sadhe",
+                                                 "Seen",
+                                                 "Semkath",
+                                                 "Shin",
+                                                 "Swash_Kaf",
+                                                 "Syriac_Waw",
+                                                 "Tah",
+                                                 "Taw",
+                                                 "Teh_Marbuta",
+                                                 "Teth",
+                                                 "Waw",
+                                                 "Yeh",
+                                                 "Yeh_Barree",
+                                                 "Yeh_With_Tail",
+                                                 "Yudh",
+                                                 "Yudh_He",
+                                                 "Zain",
+                                                 "Fe",
+                                                 "Khaph",
+                                                 "Zhain",
+                                                 "Burushaski_Yeh_Barree"};
 
 // Word 1: one bit per binary property.
-const std::vector<const char *> kBinaryProperties = {
-    "White_Space", "Dash", "Hyphen", "Quotation_Mark", "Terminal_Punctuation", "Math",
-    "Hex_Digit", "ASCII_Hex_Digit", "Alphabetic", "Ideographic", "Diacritic", "Extender",
-    "Noncharacter_Code_Point", "Grapheme_Extend", "Grapheme_Link", "IDS_Binary_Operator",
-    "IDS_Trinary_Operator", "Radical", "Unified_Ideograph", "Default_Ignorable_Code_Point",
-    "Deprecated", "Logical_Order_Exception", "XID_Start", "XID_Continue", "ID_Start",
-    "ID_Continue", "Grapheme_Base", "STerm", "Variation_Selector", "Pattern_Syntax",
-    "Pattern_White_Space"};
+const std::vector<const char *> kBinaryProperties = {"White_Space",
+                                                     "Dash",
+                                                     "Hyphen",
+                                                     "Quotation_Mark",
+                                                     "Terminal_Punctuation",
+                                                     "Math",
+                                                     "Hex_Digit",
+                                                     "ASCII_Hex_Digit",
+                                                     "Alphabetic",
+                                                     "Ideographic",
+                                                     "Diacritic",
+                                                     "Extender",
+                                                     "Noncharacter_Code_Point",
+                                                     "Grapheme_Extend",
+                                                     "Grapheme_Link",
+                                                     "IDS_Binary_Operator",
+                                                     "IDS_Trinary_Operator",
+                                                     "Radical",
+                                                     "Unified_Ideograph",
+                                                     "Default_Ignorable_Code_Point",
+                                                     "Deprecated",
+                                                     "Logical_Order_Exception",
+                                                     "XID_Start",
+                                                     "XID_Continue",
+                                                     "ID_Start",
+                                                     "ID_Continue",
+                                                     "Grapheme_Base",
+                                                     "STerm",
+                                                     "Variation_Selector",
+                                                     "Pattern_Syntax",
+                                                     "Pattern_White_Space"};
 
 // ISO 15924 codes beyond the script values of UCD 5.1, so that the codes run to
 // 129 and locale data may name them. Sorted by code.
-const ScriptInfo kExtraScripts[] = {
-    {"Avst", "Avestan"}, {"Batk", "Batak"}, {"Blis", "Blissymbols"}, {"Brah", "Brahmi"},
-    {"Cakm", "Chakma"}, {"Cirt", "Cirth"}, {"Cyrs", "Old_Church_Slavonic_Cyrillic"},
-    {"Egyd", "Demotic_Egyptian"}, {"Egyh", "Hieratic_Egyptian"},
-    {"Egyp", "Egyptian_Hieroglyphs"}, {"Geok", "Khutsuri"}, {"Hans", "Simplified_Han"},
-    {"Hant", "Traditional_Han"}, {"Hmng", "Pahawh_Hmong"}, {"Hung", "Old_Hungarian"},
-    {"Inds", "Harappan_Indus"}, {"Java", "Javanese"}, {"Jpan", "Japanese"}, {"Kore", "Korean"},
-    {"Kthi", "Kaithi"}, {"Lana", "Lanna"}, {"Latf", "Latin_Fraktur"}, {"Latg", "Latin_Gaelic"},
-    {"Lina", "Linear_A"}, {"Mand", "Mandaean"}, {"Mani", "Manichaean"},
-    {"Maya", "Mayan_Hieroglyphs"}, {"Mero", "Meroitic"}, {"Moon", "Moon"},
-    {"Mtei", "Meitei_Mayek"}, {"Nkgb", "Nakhi_Geba"}, {"Orkh", "Orkhon"},
-    {"Perm", "Old_Permic"}, {"Phli", "Inscriptional_Pahlavi"}, {"Phlp", "Psalter_Pahlavi"},
-    {"Phlv", "Book_Pahlavi"}, {"Plrd", "Miao"}, {"Prti", "Inscriptional_Parthian"},
-    {"Roro", "Rongorongo"}, {"Samr", "Samaritan"}, {"Sara", "Sarati"},
-    {"Sgnw", "Sign_Writing"}, {"Syre", "Estrangelo_Syriac"}, {"Syrj", "Western_Syriac"},
-    {"Syrn", "Eastern_Syriac"}, {"Tavt", "Tai_Viet"}, {"Teng", "Tengwar"},
-    {"Visp", "Visible_Speech"}, {"Zmth", "Mathematical_Notation"}, {"Zsym", "Symbols"},
-    {"Zxxx", "Unwritten_Languages"}};
+const ScriptInfo kExtraScripts[] = {{"Avst", "Avestan"},
+                                    {"Batk", "Batak"},
+                                    {"Blis", "Blissymbols"},
+                                    {"Brah", "Brahmi"},
+                                    {"Cakm", "Chakma"},
+                                    {"Cirt", "Cirth"},
+                                    {"Cyrs", "Old_Church_Slavonic_Cyrillic"},
+                                    {"Egyd", "Demotic_Egyptian"},
+                                    {"Egyh", "Hieratic_Egyptian"},
+                                    {"Egyp", "Egyptian_Hieroglyphs"},
+                                    {"Geok", "Khutsuri"},
+                                    {"Hans", "Simplified_Han"},
+                                    {"Hant", "Traditional_Han"},
+                                    {"Hmng", "Pahawh_Hmong"},
+                                    {"Hung", "Old_Hungarian"},
+                                    {"Inds", "Harappan_Indus"},
+                                    {"Java", "Javanese"},
+                                    {"Jpan", "Japanese"},
+                                    {"Kore", "Korean"},
+                                    {"Kthi", "Kaithi"},
+                                    {"Lana", "Lanna"},
+                                    {"Latf", "Latin_Fraktur"},
+                                    {"Latg", "Latin_Gaelic"},
+                                    {"Lina", "Linear_A"},
+                                    {"Mand", "Mandaean"},
+                                    {"Mani", "Manichaean"},
+                                    {"Maya", "Mayan_Hieroglyphs"},
+                                    {"Mero", "Meroitic"},
+                                    {"Moon", "Moon"},
+                                    {"Mtei", "Meitei_Mayek"},
+                                    {"Nkgb", "Nakhi_Geba"},
+                                    {"Orkh", "Orkhon"},
+                                    {"Perm", "Old_Permic"},
+                                    {"Phli", "Inscriptional_Pahlavi"},
+                                    {"Phlp", "Psalter_Pahlavi"},
+                                    {"Phlv", "Book_Pahlavi"},
+                                    {"Plrd", "Miao"},
+                                    {"Prti", "Inscriptional_Parthian"},
+                                    {"Roro", "Rongorongo"},
+                                    {"Samr", "Samaritan"},
+                                    {"Sara", "Sarati"},
+                                    {"Sgnw", "Sign_Writing"},
+                                    {"Syre", "Estrangelo_Syriac"},
+                                    {"Syrj", "Western_Syriac"},
+                                    {"Syrn", "Eastern_Syriac"},
+                                    {"Tavt", "Tai_Viet"},
+                                    {"Teng", "Tengwar"},
+                                    {"Visp", "Visible_Speech"},
+                                    {"Zmth", "Mathematical_Notation"},
+                                    {"Zsym", "Symbols"},
+                                    {"Zxxx", "Unwritten_Languages"}};
 
 // Script codes: 0 Common, 1 Inherited, then the other script values of
 // PropertyValueAliases.txt sorted by long name, except that Latin is moved to
@@ -225,9 +330,9 @@ bool readScripts(const std::string &dir, std::vector<ScriptInfo> &scripts) {
     }
     if (ucd.size() != 79 || scripts.size() != 130 || scripts[25].longName != "Latin" ||
         scripts[38].longName != "Thai") {
-        fail("PropertyValueAliases.txt", "unexpected script values (" +
-                                             std::to_string(ucd.size()) + " in UCD, " +
-                                             std::to_string(scripts.size()) + " codes)");
+        fail("PropertyValueAliases.txt", "unexpected script values (" + std::to_string(ucd.size()) +
+                                             " in UCD, " + std::to_string(scripts.size()) +
+                                             " codes)");
         return false;
     }
     return true;
@@ -246,7 +351,8 @@ int32_t scriptCode(const std::vector<ScriptInfo> &scripts, const std::string &na
 }
 
 // Numeric value field (bits 15..8 of the props word) and the stored numeric type.
-bool encodeNumeric(int32_t type, const std::string &rational, uint16_t *field, int32_t *storedType) {
+bool encodeNumeric(int32_t type, const std::string &rational, uint16_t *field,
+                   int32_t *storedType) {
     long num, den = 1;
     size_t slash = rational.find('/');
     num = strtol(rational.c_str(), nullptr, 10);
@@ -334,19 +440,20 @@ bool readUcd(const std::string &dir, UcdModel &m) {
         std::vector<int32_t> type(kCodePoints, 0);
         readEnumerated(dir, "extracted/DerivedNumericType.txt",
                        {"None", "Decimal", "Digit", "Numeric"}, type, 0);
-        forEachLine(dir, "extracted/DerivedNumericValues.txt", [&](int32_t s, int32_t e,
-                                                                  const auto &f) {
-            for (int32_t c = s; c <= e; ++c) {
-                uint16_t field;
-                int32_t stored;
-                if (type[c] == 0 || f.size() < 4 || !encodeNumeric(type[c], f[3], &field, &stored)) {
-                    fail("extracted/DerivedNumericValues.txt",
-                         "cannot encode the value of U+" + std::to_string(c));
-                    return;
-                }
-                m.props[c] |= (uint16_t)((stored << 5) | (field << 8));
-            }
-        });
+        forEachLine(dir, "extracted/DerivedNumericValues.txt",
+                    [&](int32_t s, int32_t e, const auto &f) {
+                        for (int32_t c = s; c <= e; ++c) {
+                            uint16_t field;
+                            int32_t stored;
+                            if (type[c] == 0 || f.size() < 4 ||
+                                !encodeNumeric(type[c], f[3], &field, &stored)) {
+                                fail("extracted/DerivedNumericValues.txt",
+                                     "cannot encode the value of U+" + std::to_string(c));
+                                return;
+                            }
+                            m.props[c] |= (uint16_t)((stored << 5) | (field << 8));
+                        }
+                    });
     }
     // Word 0: age, East Asian width, block, script.
     forEachLine(dir, "DerivedAge.txt", [&](int32_t s, int32_t e, const auto &f) {

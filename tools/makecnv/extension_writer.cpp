@@ -139,7 +139,8 @@ std::vector<uint8_t> buildExtension(const Table &t) {
         }
         if (m.extFromU && m.mark != kToUFallback) {
             any = true;
-            if (units.size() > 21 || (m.cps[0] > 0xFFFF ? units.size() - 2 : units.size() - 1) > 19) {
+            if (units.size() > 21 ||
+                (m.cps[0] > 0xFFFF ? units.size() - 2 : units.size() - 1) > 19) {
                 throw BuildError(m.line, "more than 19 UChars after the first code point");
             }
             uint32_t v;

@@ -20,19 +20,16 @@ const uint32_t kSbcsFastLimit = 0x1000;  // maxFastUChar 0x0FFF
 int resultWidth(OutputType type) {
     switch (type) {
     case kOut3:
-    case kOutEuc4:
-        return 3;
-    case kOut4:
-        return 4;
-    default:
-        return 2;
+    case kOutEuc4: return 3;
+    case kOut4: return 4;
+    default: return 2;
     }
 }
 
 // Appends `block` to `results` unless an equal block was stored before;
 // returns its start index.
-uint32_t shareBlock(std::map<std::vector<uint32_t>, uint32_t> &seen,
-                    std::vector<uint32_t> &results, const std::vector<uint32_t> &block) {
+uint32_t shareBlock(std::map<std::vector<uint32_t>, uint32_t> &seen, std::vector<uint32_t> &results,
+                    const std::vector<uint32_t> &block) {
     auto it = seen.find(block);
     if (it != seen.end()) return it->second;
     uint32_t at = (uint32_t)results.size();

@@ -80,8 +80,8 @@ int main(int argc, char **argv) {
             }
             load(basePath, &base);
             if (base.name != t.baseName) {
-                throw FileError{basePath, 0, "the base source is '" + base.name + "', not '" +
-                                                 t.baseName + "'"};
+                throw FileError{basePath, 0,
+                                "the base source is '" + base.name + "', not '" + t.baseName + "'"};
             }
             if (base.layout == kLayoutExt) {
                 throw FileError{basePath, 0, "the base table is itself extension-only"};

@@ -245,9 +245,11 @@ void parseSource(const std::string &path, Table *t) {
             }
             t->subChar1 = b;
         } else if (key == "layout") {
-            static const std::map<std::string, Layout> kLayouts = {
-                {"sbcs", kLayoutSbcs}, {"mbcs", kLayoutMbcs}, {"euc", kLayoutEuc},
-                {"siso", kLayoutSiso}, {"ext", kLayoutExt}};
+            static const std::map<std::string, Layout> kLayouts = {{"sbcs", kLayoutSbcs},
+                                                                   {"mbcs", kLayoutMbcs},
+                                                                   {"euc", kLayoutEuc},
+                                                                   {"siso", kLayoutSiso},
+                                                                   {"ext", kLayoutExt}};
             auto it = nargs == 1 ? kLayouts.find(tok[1]) : kLayouts.end();
             if (it == kLayouts.end()) throw BuildError(lineNo, "unknown layout");
             t->layout = it->second;

@@ -207,13 +207,13 @@ void checkStates(Table *t) {
             const SourceEntry &e = t->states[top.first][top.second++];
             if (e.final) continue;
             if (roots[e.next]) {
-                throw BuildError(t->stateLines[top.first],
-                                 "transition into state " + std::to_string(e.next) +
-                                     ", which also starts characters");
+                throw BuildError(t->stateLines[top.first], "transition into state " +
+                                                               std::to_string(e.next) +
+                                                               ", which also starts characters");
             }
             if (color[e.next] == 1) {
-                throw BuildError(t->stateLines[top.first], "transitions loop through state " +
-                                                               std::to_string(e.next));
+                throw BuildError(t->stateLines[top.first],
+                                 "transitions loop through state " + std::to_string(e.next));
             }
             if (color[e.next] == 0) {
                 color[e.next] = 1;
@@ -224,15 +224,9 @@ void checkStates(Table *t) {
     // The output type.
     int layoutLine = t->stateLines.empty() ? 0 : t->stateLines[0];
     switch (t->layout) {
-    case kLayoutSbcs:
-        t->outputType = kOutSbcs;
-        break;
-    case kLayoutEuc:
-        t->outputType = t->maxBytes == 3 ? kOutEuc3 : kOutEuc4;
-        break;
-    case kLayoutSiso:
-        t->outputType = kOutSiso;
-        break;
+    case kLayoutSbcs: t->outputType = kOutSbcs; break;
+    case kLayoutEuc: t->outputType = t->maxBytes == 3 ? kOutEuc3 : kOutEuc4; break;
+    case kLayoutSiso: t->outputType = kOutSiso; break;
     case kLayoutMbcs:
     case kLayoutDefault:
         if (t->layout == kLayoutDefault && t->maxBytes == 1) {
@@ -245,8 +239,7 @@ void checkStates(Table *t) {
             if (t->maxBytes == 1) t->outputType = kOut2;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (t->outputType == kOutSbcs && n != 1) {
         throw BuildError(t->stateLines[1], "a single-byte table has one state");
@@ -310,8 +303,7 @@ bool storedFromUValue(const Table &t, const Mapping &m, uint32_t *value) {
             return false;
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     // A zero result can only be a roundtrip; the fast UTF-8 index cannot tell
     // fallbacks from roundtrips nor zero from unassigned; the small form keeps
@@ -339,8 +331,8 @@ void assignPlacement(Table *t, const Table *base) {
     if (t->layout != kLayoutExt && t->outputType != kOutSiso) {
         int identity = 0;
         for (const Mapping &m : t->mappings) {
-            if (m.mark == kRoundtrip && m.cps.size() == 1 && m.cps[0] < 4 &&
-                m.bytes.size() == 1 && m.bytes[0] == m.cps[0]) {
+            if (m.mark == kRoundtrip && m.cps.size() == 1 && m.cps[0] < 4 && m.bytes.size() == 1 &&
+                m.bytes[0] == m.cps[0]) {
                 const SourceEntry &e = t->states[0][m.bytes[0]];
                 if (e.final && e.next == 0 && e.action == kValid) identity |= 1 << m.cps[0];
             }
@@ -400,8 +392,8 @@ void assignPlacement(Table *t, const Table *base) {
                 state = e.next;
                 if (e.final) {
                     if (k + 1 < m.bytes.size()) {
-                        firstBytes.insert(std::vector<uint8_t>(m.bytes.begin(),
-                                                               m.bytes.begin() + k + 1));
+                        firstBytes.insert(
+                            std::vector<uint8_t>(m.bytes.begin(), m.bytes.begin() + k + 1));
                     }
                     break;
                 }

@@ -68,12 +68,12 @@ struct Table {
     Layout layout = kLayoutDefault;
     std::string baseName;
     bool small = false;
-    int headerMajor = 0;  // 0: the default for the table
+    int headerMajor = 0;                           // 0: the default for the table
     std::vector<std::vector<SourceEntry>> states;  // [state][byte]
     std::vector<int> stateLines;                   // source line of each state row
     std::vector<Mapping> mappings;
     OutputType outputType = kOutSbcs;
-    bool fastIndex = false;  // write the fast UTF-8 index (types 0 and 1)
+    bool fastIndex = false;      // write the fast UTF-8 index (types 0 and 1)
     bool supplementary = false;  // unicodeMask bit 0
     // U+0000..U+0003 are roundtrips to the bytes 00..03 in state 0, so the
     // converter copies U+0000 as ASCII and never asks the fast index for it.

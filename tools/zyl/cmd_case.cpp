@@ -36,8 +36,7 @@ bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::st
         case kLower:
             return ucasemap_utf8ToLower(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
         default:
-            return ucasemap_utf8FoldCase(csm, dest, capacity, in.data(), (int32_t)in.size(),
-                                         ec);
+            return ucasemap_utf8FoldCase(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
         }
     };
     UErrorCode preflight = U_ZERO_ERROR;
@@ -63,12 +62,9 @@ bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::s
     const int32_t length16 = (int32_t)src.size();
     auto run = [&](UChar *dest, int32_t capacity, UErrorCode *e) {
         switch (mapping) {
-        case kUpper:
-            return u_strToUpper(dest, capacity, src.data(), length16, locale, e);
-        case kLower:
-            return u_strToLower(dest, capacity, src.data(), length16, locale, e);
-        default:
-            return u_strFoldCase(dest, capacity, src.data(), length16, U_FOLD_CASE_DEFAULT, e);
+        case kUpper: return u_strToUpper(dest, capacity, src.data(), length16, locale, e);
+        case kLower: return u_strToLower(dest, capacity, src.data(), length16, locale, e);
+        default: return u_strFoldCase(dest, capacity, src.data(), length16, U_FOLD_CASE_DEFAULT, e);
         }
     };
     UErrorCode ec = U_ZERO_ERROR;
@@ -143,8 +139,9 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"case", "upper|lower|fold [--locale ID] [--utf16] "
-                                         "[--substitute] [TEXT|-]",
+const zyltool::Registration reg({"case",
+                                 "upper|lower|fold [--locale ID] [--utf16] "
+                                 "[--substitute] [TEXT|-]",
                                  "full case mapping of UTF-8 text", run});
 
 }  // namespace

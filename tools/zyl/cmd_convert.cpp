@@ -47,8 +47,8 @@ int resolve(const std::string &name) {
     }
     printf("%s\n", canonical);
     if (status == U_AMBIGUOUS_ALIAS_WARNING) {
-        zyltool::error(kName, "note: '" + name +
-                                  "' names different converters under different standards");
+        zyltool::error(kName,
+                       "note: '" + name + "' names different converters under different standards");
     }
     return zyltool::kOk;
 }
@@ -71,14 +71,12 @@ int list() {
         printf("%s\n", converter);
         for (const std::string &standard : standards) {
             UErrorCode nameStatus = U_ZERO_ERROR;
-            UEnumeration *names =
-                ucnv_openStandardNames(converter, standard.c_str(), &nameStatus);
+            UEnumeration *names = ucnv_openStandardNames(converter, standard.c_str(), &nameStatus);
             if (names == nullptr || uenum_count(names, &nameStatus) <= 0) {
                 uenum_close(names);
                 continue;
             }
-            const char *preferred =
-                ucnv_getStandardName(converter, standard.c_str(), &nameStatus);
+            const char *preferred = ucnv_getStandardName(converter, standard.c_str(), &nameStatus);
             std::string line = "    " + standard + ":";
             const char *alias;
             while ((alias = uenum_next(names, nullptr, &nameStatus)) != nullptr) {
@@ -125,12 +123,9 @@ const Callback kCallbacks[] = {
     {"escape", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, nullptr},
     {"escape-java", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_JAVA},
     {"escape-c", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_C},
-    {"escape-xml-dec", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE,
-     UCNV_ESCAPE_XML_DEC},
-    {"escape-xml-hex", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE,
-     UCNV_ESCAPE_XML_HEX},
-    {"escape-unicode", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE,
-     UCNV_ESCAPE_UNICODE},
+    {"escape-xml-dec", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC},
+    {"escape-xml-hex", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX},
+    {"escape-unicode", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_UNICODE},
     {"escape-css2", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_CSS2},
 };
 
@@ -299,10 +294,10 @@ int run(const zyltool::Args &args) {
     return convert(from, to, *callback, files);
 }
 
-const zyltool::Registration reg(
-    {kName,
-     "-f FROM -t TO [--callback stop|skip|substitute|escape[-java|-c|-xml-dec|-xml-hex|"
-     "-unicode|-css2]] [FILE...] | --resolve NAME | --list",
-     "convert text between charsets (stdin to stdout); resolve or list converter names", run});
+const zyltool::Registration
+    reg({kName,
+         "-f FROM -t TO [--callback stop|skip|substitute|escape[-java|-c|-xml-dec|-xml-hex|"
+         "-unicode|-css2]] [FILE...] | --resolve NAME | --list",
+         "convert text between charsets (stdin to stdout); resolve or list converter names", run});
 
 }  // namespace

@@ -44,10 +44,10 @@ int runList(const zyltool::Args &args) {
     int32_t count = udata_enumPackageEntries(file, printEntry, nullptr, &status);
     if (U_FAILURE(status)) {
         std::string what = file != nullptr ? std::string("'") + file + "'" : "the built-in data";
-        zyltool::error(kName, status == U_FILE_ACCESS_ERROR
-                                  ? "cannot open " + what + " (" + u_errorName(status) + ")"
-                                  : what + " is not a valid data package (" +
-                                        u_errorName(status) + ")");
+        zyltool::error(kName,
+                       status == U_FILE_ACCESS_ERROR
+                           ? "cannot open " + what + " (" + u_errorName(status) + ")"
+                           : what + " is not a valid data package (" + u_errorName(status) + ")");
         return zyltool::kFailed;
     }
     printf("%d entries\n", (int)count);

@@ -16,7 +16,7 @@
 namespace {
 
 // Every value that u_errorName knows lies in one of these runs.
-const int32_t kRunStarts[] = {U_ERROR_WARNING_START, U_ZERO_ERROR,      U_PARSE_ERROR_START,
+const int32_t kRunStarts[] = {U_ERROR_WARNING_START,   U_ZERO_ERROR,      U_PARSE_ERROR_START,
                               U_FMT_PARSE_ERROR_START, U_BRK_ERROR_START, U_REGEX_ERROR_START,
                               U_IDNA_ERROR_START};
 const char kBogus[] = "[BOGUS UErrorCode]";

@@ -44,8 +44,11 @@ bool parseCodePoint(const std::string &arg, UChar32 *c) {
 bool decodeUtf8(const std::string &s, std::vector<UChar32> &out, size_t *errorOffset) {
     for (size_t i = 0; i < s.size();) {
         uint8_t b = (uint8_t)s[i];
-        int trail = b < 0x80 ? 0 : b >= 0xc2 && b <= 0xdf ? 1 : b >= 0xe0 && b <= 0xef ? 2
-                  : b >= 0xf0 && b <= 0xf4 ? 3 : -1;
+        int trail = b < 0x80                 ? 0
+                    : b >= 0xc2 && b <= 0xdf ? 1
+                    : b >= 0xe0 && b <= 0xef ? 2
+                    : b >= 0xf0 && b <= 0xf4 ? 3
+                                             : -1;
         if (trail < 0 || i + (size_t)trail >= s.size() + (trail == 0 ? 1 : 0)) {
             *errorOffset = i;
             return false;
@@ -71,7 +74,8 @@ bool decodeUtf8(const std::string &s, std::vector<UChar32> &out, size_t *errorOf
 }
 
 int find(const std::string &name) {
-    for (UCharNameChoice choice : {U_UNICODE_CHAR_NAME, U_UNICODE_10_CHAR_NAME, U_EXTENDED_CHAR_NAME}) {
+    for (UCharNameChoice choice :
+         {U_UNICODE_CHAR_NAME, U_UNICODE_10_CHAR_NAME, U_EXTENDED_CHAR_NAME}) {
         UErrorCode status = U_ZERO_ERROR;
         UChar32 c = u_charFromName(choice, name.c_str(), &status);
         if (U_SUCCESS(status)) {
@@ -79,8 +83,8 @@ int find(const std::string &name) {
             return zyltool::kOk;
         }
         if (status != U_ILLEGAL_CHAR_FOUND) {
-            zyltool::error("name", std::string("cannot read the character names: ") +
-                                       u_errorName(status));
+            zyltool::error("name",
+                           std::string("cannot read the character names: ") + u_errorName(status));
             return zyltool::kFailed;
         }
     }
@@ -130,8 +134,8 @@ int run(const zyltool::Args &args) {
         }
         std::string old = U_SUCCESS(status) ? nameOf(c, U_UNICODE_10_CHAR_NAME, &status) : "";
         if (U_FAILURE(status)) {
-            zyltool::error("name", std::string("cannot read the character names: ") +
-                                       u_errorName(status));
+            zyltool::error("name",
+                           std::string("cannot read the character names: ") + u_errorName(status));
             return zyltool::kFailed;
         }
         printf("U+%04X %s", (unsigned)c, name.c_str());

@@ -48,8 +48,8 @@ int32_t firstChange(const std::vector<UChar> &text, UNormalizationMode mode, UEr
         int32_t start = iter.getIndex(&iter, UITER_CURRENT);
         UBool needed = FALSE;
         UErrorCode ec = U_ZERO_ERROR;
-        int32_t length = unorm_next(&iter, piece.data(), (int32_t)piece.size(), mode, 0, TRUE,
-                                    &needed, &ec);
+        int32_t length =
+            unorm_next(&iter, piece.data(), (int32_t)piece.size(), mode, 0, TRUE, &needed, &ec);
         if (ec == U_BUFFER_OVERFLOW_ERROR) {
             // Read the piece again into a buffer of the full length.
             piece.resize((size_t)length + 1);
@@ -70,7 +70,8 @@ int32_t firstChange(const std::vector<UChar> &text, UNormalizationMode mode, UEr
 
 int check(const std::vector<UChar> &text, UNormalizationMode mode) {
     UErrorCode status = U_ZERO_ERROR;
-    UNormalizationCheckResult qc = unorm_quickCheck(text.data(), (int32_t)text.size(), mode, &status);
+    UNormalizationCheckResult qc =
+        unorm_quickCheck(text.data(), (int32_t)text.size(), mode, &status);
     int32_t change = firstChange(text, mode, &status);
     if (U_FAILURE(status)) {
         zyltool::error(kName, std::string("check failed: ") + u_errorName(status));

@@ -33,7 +33,7 @@ const char *const kEa[] = {"N", "A", "H", "F", "Na", "W"};
 const char *const kLb[] = {"XX", "AI", "AL", "B2", "BA", "BB", "BK", "CB", "CL", "CM", "CR", "EX",
                            "GL", "HY", "ID", "IN", "IS", "LF", "NS", "NU", "OP", "PO", "PR", "QU",
                            "SA", "SG", "SP", "SY", "ZW", "NL", "WJ", "H2", "H3", "JL", "JT", "JV"};
-const char *const kWb[] = {"XX", "LE", "FO", "KA", "ML", "MN", "NU",
+const char *const kWb[] = {"XX", "LE", "FO",     "KA", "ML", "MN", "NU",
                            "EX", "CR", "Extend", "LF", "MB", "NL"};
 const char *const kSb[] = {"XX", "AT", "CL", "FO", "LO", "NU", "LE", "SE",
                            "SP", "ST", "UP", "CR", "EX", "LF", "SC"};
@@ -43,12 +43,13 @@ const char *const kDt[] = {"None", "Can", "Com", "Enc", "Fin", "Font", "Fra", "I
 const char *const kHst[] = {"NA", "L", "V", "T", "LV", "LVT"};
 // Short names of the binary properties 0..48 (alnum..xdigit are POSIX classes).
 const char *const kBinary[UCHAR_BINARY_LIMIT] = {
-    "Alpha", "AHex", "Bidi_C", "Bidi_M", "Dash", "DI", "Dep", "Dia", "Ext", "Comp_Ex",
-    "Gr_Base", "Gr_Ext", "Gr_Link", "Hex", "Hyphen", "IDC", "IDS", "Ideo", "IDSB", "IDST",
-    "Join_C", "LOE", "Lower", "Math", "NChar", "QMark", "Radical", "SD", "Term", "UIdeo",
-    "Upper", "WSpace", "XIDC", "XIDS", "Case_Sensitive", "STerm", "VS", "nfdinert", "nfkdinert",
-    "nfcinert", "nfkcinert", "segstart", "Pat_Syn", "Pat_WS", "alnum", "blank", "graph", "print",
-    "xdigit"};
+    "Alpha",   "AHex",   "Bidi_C",   "Bidi_M",    "Dash",     "DI",        "Dep",
+    "Dia",     "Ext",    "Comp_Ex",  "Gr_Base",   "Gr_Ext",   "Gr_Link",   "Hex",
+    "Hyphen",  "IDC",    "IDS",      "Ideo",      "IDSB",     "IDST",      "Join_C",
+    "LOE",     "Lower",  "Math",     "NChar",     "QMark",    "Radical",   "SD",
+    "Term",    "UIdeo",  "Upper",    "WSpace",    "XIDC",     "XIDS",      "Case_Sensitive",
+    "STerm",   "VS",     "nfdinert", "nfkdinert", "nfcinert", "nfkcinert", "segstart",
+    "Pat_Syn", "Pat_WS", "alnum",    "blank",     "graph",    "print",     "xdigit"};
 
 struct BlockName {
     int32_t code;
@@ -142,7 +143,8 @@ std::vector<Field> describe(UChar32 c) {
     add("sc", script != nullptr ? script : "?");
     int32_t block = ublock_getCode(c);
     std::string blockName = block >= 0 && block < (int32_t)(sizeof kBlocks / sizeof kBlocks[0])
-                                ? kBlocks[block].name : "?";
+                                ? kBlocks[block].name
+                                : "?";
     for (char &ch : blockName) {
         if (ch == ' ') {
             ch = '_';  // one token per field
@@ -241,9 +243,8 @@ int run(const zyltool::Args &args) {
                     size_t pos = 0;
                     while (pos < f.value.size()) {
                         size_t comma = f.value.find(',', pos);
-                        std::string name = f.value.substr(pos, comma == std::string::npos
-                                                                   ? std::string::npos
-                                                                   : comma - pos);
+                        std::string name = f.value.substr(
+                            pos, comma == std::string::npos ? std::string::npos : comma - pos);
                         list += (list.size() > 1 ? ", " : "") + jsonString(name);
                         pos = comma == std::string::npos ? f.value.size() : comma + 1;
                     }
@@ -271,7 +272,7 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg(
-    {"props", "[--json] TEXT|U+XXXX...", "character properties of each code point", run});
+const zyltool::Registration reg({"props", "[--json] TEXT|U+XXXX...",
+                                 "character properties of each code point", run});
 
 }  // namespace

@@ -52,7 +52,9 @@ std::string toUtf8(const UChar *s, int32_t length) {
     return out;
 }
 
-std::string toUtf8(const UnicodeString &s) { return toUtf8(s.getBuffer(), s.length()); }
+std::string toUtf8(const UnicodeString &s) {
+    return toUtf8(s.getBuffer(), s.length());
+}
 
 // Up to 15 units before the error and from it, as a parse error record holds them.
 void fillParseError(const UnicodeString &text, int32_t offset, UParseError &pe) {
@@ -77,7 +79,9 @@ int parseFailed(const UnicodeString &pattern, UErrorCode status, int32_t offset)
     return zyltool::kFailed;
 }
 
-void printCodePoint(UChar32 c) { printf("U+%04X", (unsigned)c); }
+void printCodePoint(UChar32 c) {
+    printf("U+%04X", (unsigned)c);
+}
 
 int run(const zyltool::Args &args) {
     if (args.empty()) {
@@ -140,15 +144,15 @@ int run(const zyltool::Args &args) {
         if (mode == "--contains") {
             printf("%s\n", set.contains(t) ? "yes" : "no");
         } else {
-            printf("%d\n", (int)set.spanUTF8(text.data(), (int32_t)text.size(),
-                                             USET_SPAN_CONTAINED));
+            printf("%d\n",
+                   (int)set.spanUTF8(text.data(), (int32_t)text.size(), USET_SPAN_CONTAINED));
         }
     }
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"set", "PATTERN [--list|--count|--pattern|--contains TEXT|--span TEXT]",
-                                 "evaluates a set pattern: its pattern, size, ranges, membership or span",
-                                 run});
+const zyltool::Registration
+    reg({"set", "PATTERN [--list|--count|--pattern|--contains TEXT|--span TEXT]",
+         "evaluates a set pattern: its pattern, size, ranges, membership or span", run});
 
 }  // namespace

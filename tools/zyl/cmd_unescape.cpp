@@ -46,12 +46,11 @@ std::string toUTF8(const std::vector<UChar> &units) {
     const UChar *src = units.empty() ? kEmpty : units.data();
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    u_strToUTF8WithSub(nullptr, 0, &length, src, (int32_t)units.size(), 0xfffd, nullptr,
-                       &status);
+    u_strToUTF8WithSub(nullptr, 0, &length, src, (int32_t)units.size(), 0xfffd, nullptr, &status);
     std::string out(length + 1, '\0');
     status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(&out[0], length + 1, &length, src, (int32_t)units.size(), 0xfffd,
-                       nullptr, &status);
+    u_strToUTF8WithSub(&out[0], length + 1, &length, src, (int32_t)units.size(), 0xfffd, nullptr,
+                       &status);
     out.resize(length);
     return out;
 }

@@ -16,9 +16,13 @@ std::vector<Command> &registry() {
 }
 }  // namespace
 
-Registration::Registration(const Command &command) { registry().push_back(command); }
+Registration::Registration(const Command &command) {
+    registry().push_back(command);
+}
 
-const std::vector<Command> &commands() { return registry(); }
+const std::vector<Command> &commands() {
+    return registry();
+}
 
 int usage(const char *name) {
     for (const Command &c : registry()) {
