@@ -1,6 +1,7 @@
 // The subcommand registry of the zyl tool and the helpers its subcommands share.
 #include "command.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -50,6 +51,61 @@ std::string textOrStdin(bool haveText, const std::string &text) {
         in.append(buffer, n);
     }
     return in;
+}
+
+LineInput::LineInput(bool haveText, const std::string &text)
+    : fromArgument_(haveText && text != "-"), argument_(fromArgument_ ? text : std::string()) {}
+
+bool LineInput::next(std::string &line) {
+    if (fromArgument_) {
+        if (argumentTaken_) {
+            return false;
+        }
+        argumentTaken_ = true;
+        line = argument_;
+        lineNumber_ = 1;
+        return true;
+    }
+    for (;;) {
+        size_t newline = buffer_.find('\n', start_);
+        if (newline != std::string::npos || (eof_ && start_ < buffer_.size())) {
+            size_t end = newline != std::string::npos ? newline + 1 : buffer_.size();
+            line.assign(buffer_, start_, end - start_);
+            start_ = end;
+            ++lineNumber_;
+            return true;
+        }
+        if (eof_ || error_ != nullptr) {
+            return false;
+        }
+        if (buffer_.size() - start_ > kMaxLine) {
+            message_ = "line " + std::to_string(lineNumber_ + 1) + " is longer than " +
+                       std::to_string(kMaxLine >> 20) + " MiB";
+            error_ = message_.c_str();
+            return false;
+        }
+        // Keep only the unfinished line, then read the next block after it.
+        buffer_.erase(0, start_);
+        start_ = 0;
+        char block[65536];
+        size_t n = fread(block, 1, sizeof(block), stdin);
+        buffer_.append(block, n);
+        if (n < sizeof(block)) {
+            if (ferror(stdin)) {
+                error_ = "read error";
+            } else {
+                eof_ = true;
+            }
+        }
+    }
+}
+
+bool writeOut(const char *name, const char *data, size_t length) {
+    if (length != 0 && fwrite(data, 1, length, stdout) != length) {
+        error(name, std::string("write error: ") + strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 namespace {

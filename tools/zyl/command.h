@@ -37,8 +37,50 @@ int usage(const char *name);
 void error(const char *name, const std::string &message);
 
 // The text of a [TEXT|-] argument: the argument when one was given, otherwise
-// (or when it is "-") all of stdin.
+// (or when it is "-") all of stdin. For input that is bounded by nature (a
+// pattern, a name); text of any length is read with LineInput.
 std::string textOrStdin(bool haveText, const std::string &text);
+
+// The input of a [TEXT|-] argument read a line at a time, so that a command
+// holds one line, never the whole input: the argument as its one line when
+// one was given, otherwise (or when it is "-") stdin.
+class LineInput {
+public:
+    // A line longer than this is an error rather than a reason to grow.
+    static constexpr size_t kMaxLine = 16u << 20;
+
+    LineInput(bool haveText, const std::string &text);
+
+    // The next line, with its "\n" when it had one (the last line may not);
+    // false at the end of the input, on a read error or on an overlong line
+    // (then error() says which).
+    bool next(std::string &line);
+
+    // Why next() returned false: nullptr at a clean end of input, else a
+    // message ("read error", "line N is longer than 16 MiB").
+    const char *error() const { return error_; }
+
+    // The number of the line next() returned last, from 1.
+    long long lineNumber() const { return lineNumber_; }
+
+private:
+    bool fromArgument_;
+    bool argumentTaken_ = false;
+    std::string argument_;
+    std::string buffer_;
+    size_t start_ = 0;
+    bool eof_ = false;
+    const char *error_ = nullptr;
+    std::string message_;
+    long long lineNumber_ = 0;
+};
+
+// Writes length bytes to stdout; false (after "zyl NAME: write error: ..."
+// on stderr) when they cannot all be written.
+bool writeOut(const char *name, const char *data, size_t length);
+inline bool writeOut(const char *name, const std::string &data) {
+    return writeOut(name, data.data(), data.size());
+}
 
 // The byte offset of the first ill-formed UTF-8 sequence in text, or -1.
 long findIllFormedUTF8(const std::string &text);

@@ -42,6 +42,14 @@ int main(int argc, char **argv) {
             Args args(argv + 2, argv + argc);
             int rc = c.run(args);
             u_cleanup();
+            // Output still buffered must reach its destination too: a full
+            // disk or a closed pipe is a failure, not a success.
+            if (fflush(stdout) != 0 || ferror(stdout)) {
+                if (rc == kOk) {
+                    fprintf(stderr, "zyl %s: write error on standard output\n", name);
+                    rc = kFailed;
+                }
+            }
             return rc;
         }
     }
