@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "zyl/case_properties.h"
 #include "bench_support.h"
+#include "zyl/case_properties.h"
 
 #ifdef ZYL_HAVE_UTF8PROC
 #include <utf8proc.h>

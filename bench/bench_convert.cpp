@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "zyl/converter.h"
 #include "bench_support.h"
+#include "zyl/converter.h"
 
 namespace {
 

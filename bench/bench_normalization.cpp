@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "zyl/normalization.h"
 #include "zyl/string_functions.h"
-#include "bench_support.h"
 
 #ifdef ZYL_HAVE_UTF8PROC
 #include <utf8proc.h>

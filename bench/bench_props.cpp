@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "zyl/char_properties.h"
 #include "bench_support.h"
+#include "zyl/char_properties.h"
 
 #ifdef ZYL_HAVE_UTF8PROC
 #include <utf8proc.h>

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
-#include "bench_support.h"
 
 #ifdef ZYL_HAVE_UNISTRING
 #include <unicase.h>

@@ -15,8 +15,8 @@
 #include <unistr.h>
 #endif
 
-#include "zyl/string_functions.h"
 #include "bench_support.h"
+#include "zyl/string_functions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "conversion/converter_impl.h"
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 #include "zyl/utf16.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "conversion/converter_impl.h"
 #include "conversion/converter_mbcs.h"
-#include "zyl/memory.h"
-#include "zyl/platform_utils.h"
+#include "foundation/memory.h"
+#include "foundation/platform_utils.h"
 
 U_NAMESPACE_USE
 

@@ -3,9 +3,9 @@
 #include <string.h>
 
 #include "conversion/converter_impl.h"
-#include "zyl/hash.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
+#include "foundation/hash.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
 
 U_NAMESPACE_USE
 

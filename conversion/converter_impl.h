@@ -4,10 +4,10 @@
 #ifndef ZYL_CONVERSION_CONVERTER_IMPL_H
 #define ZYL_CONVERSION_CONVERTER_IMPL_H
 
+#include "foundation/mutex.h"
 #include "zyl/converter.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
-#include "zyl/mutex.h"
 #include "zyl/set_sink.h"
 
 /* Static description of a converter: the first 100 bytes of a .cnv table. */

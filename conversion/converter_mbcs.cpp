@@ -11,8 +11,8 @@
 
 #include "conversion/converter_ext.h"
 #include "conversion/converter_mbcs_internal.h"
-#include "zyl/memory.h"
-#include "zyl/mutex.h"
+#include "foundation/memory.h"
+#include "foundation/mutex.h"
 #include "zyl/utf16.h"
 
 namespace {

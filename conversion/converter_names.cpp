@@ -18,14 +18,13 @@
 
 #include <atomic>
 
-#include "foundation/lifecycle_internal.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
+#include "foundation/mutex.h"
+#include "foundation/platform_utils.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
 #include "zyl/enumeration.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
-#include "zyl/mutex.h"
-#include "zyl/platform_utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "conversion/converter_impl.h"
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 #include "zyl/set.h"
 
 U_NAMESPACE_USE

@@ -16,15 +16,16 @@
  */
 #include <stdlib.h>
 
+#include "data/data.h"
 #include "data/data_memory.h"
 #include "data/file_mapping.h"
+#include "foundation/hash.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
+#include "foundation/mutex.h"
+#include "foundation/platform_utils.h"
 #include "zyl/data.h"
-#include "zyl/hash.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
-#include "zyl/mutex.h"
 #include "zyl/object.h"
-#include "zyl/platform_utils.h"
 
 // The built-in package, exported by the data library (or the stub). Its byte
 // length is exported beside it by our data libraries; a data library without

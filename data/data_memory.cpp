@@ -17,7 +17,7 @@
  */
 #include "data/data_memory.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
  * zyl: property vectors, a build-time structure of code point ranges with
  * bit-field values, compacted into distinct value vectors and a trie.
  */
-#include "zyl/propvec.h"
+#include "data/propvec.h"
 
-#include "zyl/memory.h"
-#include "zyl/sort.h"
+#include "foundation/memory.h"
+#include "foundation/sort.h"
 
 namespace {
 

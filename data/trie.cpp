@@ -7,7 +7,7 @@
  * and the lookups and the enumeration use a folding offset only when its 32
  * index entries lie inside the index.
  */
-#include "zyl/trie.h"
+#include "data/trie.h"
 
 #include <string.h>
 

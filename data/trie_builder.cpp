@@ -10,9 +10,9 @@
  * granularity of 4 entries. The table generators depend on this exact order:
  * the sizes of the compiled-in tables are what it produces.
  */
-#include "zyl/trie.h"
+#include "data/trie.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "zyl/memory.h"
-#include "zyl/platform_utils.h"
+#include "foundation/memory.h"
+#include "foundation/platform_utils.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "zyl/mutex.h"
-#include "zyl/platform_utils.h"
+#include "foundation/mutex.h"
+#include "foundation/platform_utils.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
  */
 #include "zyl/enumeration.h"
 
-#include "zyl/memory.h"
-#include "zyl/string_functions.h"
+#include "foundation/memory.h"
+#include "zyl/invariant.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "zyl/platform_utils.h"
+#include "foundation/platform_utils.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
  * The hash table: probing, insertion, removal, rehashing, the resize
  * policies, and the stock hash, comparator and deleter functions.
  */
-#include "zyl/hash.h"
+#include "foundation/hash.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 #include "zyl/object.h"
 
 namespace {

@@ -1,9 +1,8 @@
 /*
  * The cleanup registry, u_init and u_cleanup.
  */
-#include "foundation/lifecycle_internal.h"
-#include "zyl/lifecycle.h"
-#include "zyl/mutex.h"
+#include "foundation/lifecycle.h"
+#include "foundation/mutex.h"
 
 namespace {
 

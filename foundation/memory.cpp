@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "foundation/lifecycle_internal.h"
-#include "zyl/memory.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include <atomic>
 
-#include "foundation/lifecycle_internal.h"
-#include "zyl/mutex.h"
+#include "foundation/lifecycle.h"
+#include "foundation/mutex.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
  */
 #include "zyl/object.h"
 
+#include "foundation/memory.h"
+
 U_NAMESPACE_BEGIN
 
 void *UMemory::operator new(size_t size) noexcept {

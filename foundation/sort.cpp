@@ -2,9 +2,9 @@
  * uprv_sortArray: insertion sort for short or stable sorts, quicksort
  * otherwise, over items of any size.
  */
-#include "zyl/sort.h"
+#include "foundation/sort.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 

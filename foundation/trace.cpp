@@ -10,7 +10,7 @@
 
 #include <string.h>
 
-#include "foundation/lifecycle_internal.h"
+#include "foundation/lifecycle.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 /*
  * UVector, the vector of pointer or integer tokens, and UStack on top of it.
  */
-#include "zyl/vector.h"
+#include "foundation/vector.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 

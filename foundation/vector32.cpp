@@ -2,9 +2,9 @@
  * UVector32: a vector of 32-bit integers with an optional maximum capacity,
  * also used as a stack of fixed-size frames.
  */
-#include "zyl/vector.h"
+#include "foundation/vector.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 

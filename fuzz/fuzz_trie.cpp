@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "zyl/trie.h"
+#include "data/trie.h"
 
 namespace {
 

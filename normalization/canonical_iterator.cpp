@@ -16,7 +16,9 @@
  */
 #include "zyl/canonical_iterator.h"
 
-#include "zyl/memory.h"
+#include "foundation/hash.h"
+#include "foundation/memory.h"
+#include "props/normalization_queries.h"
 #include "zyl/normalizer.h"
 #include "zyl/set.h"
 #include "zyl/string_functions.h"

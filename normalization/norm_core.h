@@ -6,6 +6,7 @@
 #ifndef ZYL_NORMALIZATION_NORM_CORE_H
 #define ZYL_NORMALIZATION_NORM_CORE_H
 
+#include "foundation/memory.h"
 #include "normalization/norm_data.h"
 #include "normalization/normalizer_impl.h"
 #include "zyl/unicode_set.h"

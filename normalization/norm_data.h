@@ -5,8 +5,8 @@
 #ifndef ZYL_NORMALIZATION_NORM_DATA_H
 #define ZYL_NORMALIZATION_NORM_DATA_H
 
+#include "data/trie.h"
 #include "zyl/platform.h"
-#include "zyl/trie.h"
 
 namespace zylnorm {
 

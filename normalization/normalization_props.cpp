@@ -4,7 +4,9 @@
  * segment starter, NF*-skippable, FC_NFKC_Closure, decompositions, canonical
  * start sets, and the property starts for the set layer.
  */
+#include "foundation/memory.h"
 #include "normalization/norm_core.h"
+#include "props/normalization_queries.h"
 #include "zyl/set.h"
 #include "zyl/string_functions.h"
 

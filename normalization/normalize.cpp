@@ -10,8 +10,8 @@
  * Decompositions are stored fully decomposed and ordered, so canonical
  * reordering is an insertion into the ordered output since the last starter.
  */
+#include "foundation/memory.h"
 #include "normalization/norm_core.h"
-#include "zyl/memory.h"
 #include "zyl/string_functions.h"
 
 namespace zylnorm {

@@ -12,9 +12,9 @@
  */
 #include "zyl/normalizer.h"
 
+#include "foundation/memory.h"
 #include "normalization/normalizer_impl.h"
 #include "zyl/case_properties.h"
-#include "zyl/memory.h"
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 

@@ -7,8 +7,8 @@
  * with in the form. Pieces are collected in a 100-unit buffer that moves to
  * the heap when a piece is longer.
  */
+#include "foundation/memory.h"
 #include "normalization/norm_core.h"
-#include "zyl/memory.h"
 #include "zyl/string_functions.h"
 
 using namespace zylnorm;

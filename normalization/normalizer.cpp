@@ -8,7 +8,7 @@
  */
 #include "zyl/normalizer.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 #include "zyl/utf16.h"
 
 U_NAMESPACE_BEGIN

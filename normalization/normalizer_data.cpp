@@ -9,9 +9,9 @@
  */
 #include <atomic>
 
+#include "foundation/lifecycle.h"
+#include "foundation/mutex.h"
 #include "normalization/norm_core.h"
-#include "zyl/lifecycle.h"
-#include "zyl/mutex.h"
 #include "zyl/set.h"
 
 namespace zylnorm {

@@ -16,7 +16,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
  * and the exact is-normalized test, which settles the "maybe" parts by
  * recomposing them.
  */
+#include "foundation/memory.h"
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"
 

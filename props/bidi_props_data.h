@@ -22,7 +22,7 @@
 #ifndef ZYL_PROPS_BIDI_PROPS_DATA_H
 #define ZYL_PROPS_BIDI_PROPS_DATA_H
 
-#include "zyl/trie.h"
+#include "data/trie.h"
 
 U_NAMESPACE_BEGIN
 

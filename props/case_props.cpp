@@ -4,9 +4,10 @@
  * the compiled-in tables of props/generated/case_props_data.cpp (layout in
  * props/case_props_data.h).
  */
+#include "props/case_fast_path.h"
 #include "props/case_props_data.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace {
 
@@ -782,4 +783,8 @@ U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar 
         }
     }
     return FALSE;
+}
+
+const uint16_t *casefast::trieIndex(const UCaseData *csp) {
+    return csp->trie.index;
 }

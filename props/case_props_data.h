@@ -58,9 +58,9 @@
 #ifndef ZYL_PROPS_CASE_PROPS_DATA_H
 #define ZYL_PROPS_CASE_PROPS_DATA_H
 
+#include "data/trie.h"
 #include "zyl/case_properties.h"
 #include "zyl/data.h"
-#include "zyl/trie.h"
 
 /* Indexes of the data (ucase_props_indexes). */
 enum {

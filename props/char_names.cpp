@@ -14,12 +14,13 @@
 // only bytes inside the item.
 #include <string.h>
 
+#include "foundation/lifecycle.h"
+#include "foundation/mutex.h"
+#include "props/char_names.h"
 #include "zyl/char_names.h"
 #include "zyl/char_properties.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
-#include "zyl/mutex.h"
-#include "zyl/string_functions.h"
+#include "zyl/termination.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 // read only bytes inside the payload.
 #include <string.h>
 
+#include "foundation/lifecycle.h"
+#include "foundation/mutex.h"
+#include "props/property_names.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
-#include "zyl/mutex.h"
 #include "zyl/property_names.h"
 
 namespace {

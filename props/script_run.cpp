@@ -1,8 +1,8 @@
 // Script runs: splitting UTF-16 text into runs of one script, where Common and
 // Inherited characters join the surrounding run and paired punctuation takes
 // the script of the run in which its opening character stood.
+#include "foundation/memory.h"
 #include "zyl/char_properties.h"
-#include "zyl/memory.h"
 
 namespace {
 

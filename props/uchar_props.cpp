@@ -2,11 +2,12 @@
 // the generic property interface and the property starts.
 #include "zyl/char_properties.h"
 
+#include "data/trie.h"
+#include "props/char_properties.h"
+#include "props/normalization_queries.h"
 #include "props/uchar_props_data.h"
 #include "zyl/case_properties.h"
-#include "zyl/normalization.h"
 #include "zyl/property_names.h"
-#include "zyl/trie.h"
 
 namespace {
 

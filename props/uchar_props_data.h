@@ -28,7 +28,7 @@
 #ifndef ZYL_PROPS_UCHAR_PROPS_DATA_H
 #define ZYL_PROPS_UCHAR_PROPS_DATA_H
 
-#include "zyl/trie.h"
+#include "data/trie.h"
 
 U_NAMESPACE_BEGIN
 

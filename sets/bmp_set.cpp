@@ -1,7 +1,7 @@
 // BMPSet: constant-time BMP membership and the span loops of a frozen set.
 #include "sets/bmp_set.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
 

@@ -1,7 +1,7 @@
 // RuleCharacterIterator: pattern characters with variables, escapes and white space.
 #include "sets/rule_char_iterator.h"
 
-#include "zyl/rule_utility.h"
+#include "sets/rule_utility.h"
 #include "zyl/utf16.h"
 
 U_NAMESPACE_BEGIN

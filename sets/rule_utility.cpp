@@ -1,6 +1,6 @@
 // Rule white space and the shared helpers of pattern and rule parsers:
 // numbers, escapes, white space, keyword patterns and rule quoting.
-#include "zyl/rule_utility.h"
+#include "sets/rule_utility.h"
 
 #include "zyl/case_properties.h"
 #include "zyl/char_properties.h"

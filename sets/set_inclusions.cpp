@@ -2,12 +2,12 @@
 // points at which a property of that source may change value. Property sets
 // test their property only at these points. Built once per source, kept
 // process-wide until u_cleanup.
+#include "foundation/lifecycle.h"
+#include "foundation/mutex.h"
+#include "props/normalization_queries.h"
 #include "zyl/bidi_properties.h"
 #include "zyl/case_properties.h"
 #include "zyl/char_properties.h"
-#include "zyl/lifecycle.h"
-#include "zyl/mutex.h"
-#include "zyl/normalization.h"
 #include "zyl/unicode_set.h"
 
 U_NAMESPACE_BEGIN

@@ -10,10 +10,10 @@
 // point or the first start of a relevant string.
 #include "sets/string_span.h"
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
+#include "foundation/vector.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
-#include "zyl/vector.h"
 
 U_NAMESPACE_BEGIN
 

@@ -1,6 +1,7 @@
 // The abstract bases of sets: functor, matcher and filter.
 #include "zyl/unicode_filter.h"
 
+#include "foundation/memory.h"
 #include "zyl/utf16.h"
 
 U_NAMESPACE_BEGIN
@@ -21,6 +22,14 @@ UnicodeReplacer *UnicodeFunctor::toReplacer() const {
 }
 
 UnicodeMatcher::~UnicodeMatcher() {}
+
+void *U_EXPORT2 UnicodeMatcher::operator new(size_t size) noexcept {
+    return uprv_malloc(size);
+}
+
+void U_EXPORT2 UnicodeMatcher::operator delete(void *p) noexcept {
+    uprv_free(p);
+}
 
 UnicodeFilter::~UnicodeFilter() {}
 

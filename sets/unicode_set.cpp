@@ -4,12 +4,12 @@
 
 #include <string.h>
 
-#include "zyl/hash.h"
-#include "zyl/memory.h"
-#include "zyl/utf16.h"
-#include "zyl/vector.h"
+#include "foundation/hash.h"
+#include "foundation/memory.h"
+#include "foundation/vector.h"
 #include "sets/bmp_set.h"
 #include "sets/string_span.h"
+#include "zyl/utf16.h"
 
 U_NAMESPACE_BEGIN
 

@@ -2,9 +2,9 @@
 // RuleCharacterIterator, the pattern kept from parsing, and pattern output.
 #include <string.h>
 
+#include "foundation/memory.h"
 #include "sets/rule_char_iterator.h"
-#include "zyl/memory.h"
-#include "zyl/rule_utility.h"
+#include "sets/rule_utility.h"
 #include "zyl/unicode_set.h"
 #include "zyl/utf16.h"
 

@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/invariant.h"
+#include "foundation/memory.h"
+#include "props/property_names.h"
 #include "zyl/case_properties.h"
 #include "zyl/char_names.h"
 #include "zyl/char_properties.h"
-#include "zyl/memory.h"
 #include "zyl/property_names.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_set.h"

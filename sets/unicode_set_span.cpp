@@ -20,13 +20,13 @@
 
 #include <string.h>
 
-#include "zyl/memory.h"
-#include "zyl/platform_utils.h"
+#include "foundation/memory.h"
+#include "foundation/platform_utils.h"
+#include "sets/bmp_set.h"
+#include "sets/string_span.h"
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
-#include "sets/bmp_set.h"
-#include "sets/string_span.h"
 
 U_NAMESPACE_BEGIN
 

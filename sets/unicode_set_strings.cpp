@@ -2,8 +2,8 @@
 // code point and never empty) and the string forms of the edits.
 #include "zyl/unicode_set.h"
 
+#include "foundation/vector.h"
 #include "zyl/utf16.h"
-#include "zyl/vector.h"
 
 U_NAMESPACE_BEGIN
 

@@ -1,7 +1,7 @@
 /*
  * zyl: growing a UChar buffer that starts as a caller's fixed array.
  */
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 #include "zyl/string_functions.h"
 
 U_CAPI UBool U_EXPORT2 u_growBufferFromStatic(void *context, UChar **pBuffer, int32_t *pCapacity,

@@ -9,10 +9,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/memory.h"
+#include "props/case_fast_path.h"
 #include "strings/case_context.h"
-#include "strings/case_fast_path.h"
+#include "strings/string_case.h"
 #include "zyl/case_properties.h"
-#include "zyl/memory.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"

@@ -2,9 +2,9 @@
 // over a UEnumeration, and uenum_openStringEnumeration, the UEnumeration over
 // a StringEnumeration.
 
-#include "zyl/enumeration.h"
-#include "zyl/memory.h"
-#include "zyl/platform_utils.h"
+#include "zyl/string_enumeration.h"
+#include "foundation/memory.h"
+#include "foundation/platform_utils.h"
 #include "zyl/string_functions.h"
 
 U_NAMESPACE_BEGIN

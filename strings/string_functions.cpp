@@ -6,8 +6,8 @@
  * with a trail unit preceded by a lead unit, or ends with a lead unit followed
  * by a trail unit (both looked at only inside the text).
  */
-#include "zyl/memory.h"
 #include "zyl/string_functions.h"
+#include "foundation/memory.h"
 #include "zyl/utf16.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // deleters for UnicodeString tokens, and Hashtable, the table class keyed by
 // strings (it owns heap copies of its keys).
 
-#include "zyl/hash.h"
+#include "foundation/hash.h"
 #include "zyl/string_case.h"
 #include "zyl/unicode_string.h"
 

@@ -3,8 +3,8 @@
  * array. Every step stays inside the range [begin, end]: a surrogate pair is
  * only joined when both halves lie in the range.
  */
+#include "foundation/hash.h"
 #include "zyl/character_iterator.h"
-#include "zyl/hash.h"
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 

@@ -8,11 +8,11 @@
 
 #include "zyl/unicode_string.h"
 
+#include "foundation/hash.h"
+#include "foundation/memory.h"
+#include "foundation/mutex.h"
+#include "foundation/platform_utils.h"
 #include "zyl/char_properties.h"
-#include "zyl/hash.h"
-#include "zyl/memory.h"
-#include "zyl/mutex.h"
-#include "zyl/platform_utils.h"
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 

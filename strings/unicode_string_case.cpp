@@ -1,8 +1,8 @@
 // UnicodeString: case mapping in place and case-insensitive comparison, on
 // top of the UTF-16 string case functions.
 
+#include "foundation/memory.h"
 #include "zyl/case_properties.h"
-#include "zyl/memory.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"

@@ -7,9 +7,9 @@
 
 #include <string.h>
 
-#include "zyl/memory.h"
-#include "zyl/utf16.h"
+#include "foundation/memory.h"
 #include "strings/utext_shared.h"
+#include "zyl/utf16.h"
 
 namespace {
 

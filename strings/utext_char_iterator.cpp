@@ -7,12 +7,12 @@
  * may split a surrogate pair; the iteration functions join the halves across
  * chunks. a holds the length; r the iterator owned by a clone, if any.
  */
-#include "zyl/character_iterator.h"
-#include "zyl/memory.h"
-#include "zyl/string_functions.h"
-#include "zyl/utf16.h"
-#include "zyl/utext.h"
+#include "foundation/memory.h"
 #include "strings/utext_shared.h"
+#include "zyl/character_iterator.h"
+#include "zyl/string_functions.h"
+#include "zyl/utext.h"
+#include "zyl/utf16.h"
 
 U_NAMESPACE_USE
 

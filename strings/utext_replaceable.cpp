@@ -8,12 +8,12 @@
  */
 #include <string.h>
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
+#include "strings/utext_shared.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"
-#include "zyl/utf16.h"
 #include "zyl/utext.h"
-#include "strings/utext_shared.h"
+#include "zyl/utf16.h"
 
 U_NAMESPACE_USE
 

@@ -7,11 +7,11 @@
  */
 #include <string.h>
 
-#include "zyl/memory.h"
-#include "zyl/string_functions.h"
-#include "zyl/utf16.h"
-#include "zyl/utext.h"
+#include "foundation/memory.h"
 #include "strings/utext_shared.h"
+#include "zyl/string_functions.h"
+#include "zyl/utext.h"
+#include "zyl/utf16.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
  * The chunk is the whole string buffer; native indexes are UTF-16 offsets.
  * A deep clone owns a copy of the string.
  */
-#include "zyl/memory.h"
+#include "foundation/memory.h"
+#include "strings/utext_shared.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"
-#include "zyl/utf16.h"
 #include "zyl/utext.h"
-#include "strings/utext_shared.h"
+#include "zyl/utf16.h"
 
 U_NAMESPACE_USE
 

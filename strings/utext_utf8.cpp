@@ -16,12 +16,12 @@
  */
 #include <string.h>
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
+#include "strings/utext_shared.h"
 #include "zyl/string_functions.h"
+#include "zyl/utext.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
-#include "zyl/utext.h"
-#include "strings/utext_shared.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
  */
 #include <string.h>
 
-#include "zyl/string_functions.h"
-#include "zyl/utf8.h"
-#include "zyl/utf16.h"
 #include "strings/utf_simd.h"
+#include "zyl/string_functions.h"
+#include "zyl/utf16.h"
+#include "zyl/utf8.h"
 
 namespace utfsimd = U_NAMESPACE_QUALIFIER utfsimd;
 

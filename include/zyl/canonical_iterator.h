@@ -17,11 +17,12 @@
 
 #ifdef __cplusplus
 
-#include "zyl/hash.h"
 #include "zyl/object.h"
 #include "zyl/unicode_string.h"
 
 U_NAMESPACE_BEGIN
+
+class Hashtable;
 
 class U_COMMON_API CanonicalIterator : public UObject {
 public:

@@ -36,8 +36,6 @@ typedef UBool U_CALLCONV UEnumCharNamesFn(void *context, UChar32 code, UCharName
 #define u_getISOComment u_getISOComment_4_1
 #define u_charFromName u_charFromName_4_1
 #define u_enumCharNames u_enumCharNames_4_1
-#define uprv_getMaxCharNameLength uprv_getMaxCharNameLength_4_1
-#define uprv_getCharNameCharacters uprv_getCharNameCharacters_4_1
 
 /*
  * Writes the name of code (invariant characters) and returns its length, with
@@ -63,12 +61,5 @@ U_CAPI UChar32 U_EXPORT2 u_charFromName(UCharNameChoice nameChoice, const char *
 U_CAPI void U_EXPORT2 u_enumCharNames(UChar32 start, UChar32 limit, UEnumCharNamesFn *fn,
                                       void *context, UCharNameChoice nameChoice,
                                       UErrorCode *pErrorCode);
-
-/* The length of the longest name of any choice; 0 when the names cannot be loaded. */
-U_CAPI int32_t U_EXPORT2 uprv_getMaxCharNameLength(void);
-
-/* Adds every character that occurs in names (extended names included) to the
- * sink and returns their number (0 when the names cannot be loaded). */
-U_CAPI int32_t U_EXPORT2 uprv_getCharNameCharacters(const USetSink *sa);
 
 #endif /* ZYL_CHAR_NAMES_H */

@@ -25,6 +25,26 @@
 
 /* ---- General category ---------------------------------------------------- */
 
+/* Normalization forms, and the answers of the quick checks (the values of
+ * the NF*_Quick_Check properties). The normalization functions are in
+ * zyl/normalization.h. */
+typedef enum UNormalizationMode {
+    UNORM_NONE = 1, /* no normalization: copy */
+    UNORM_NFD = 2,  /* canonical decomposition */
+    UNORM_NFKD = 3, /* compatibility decomposition */
+    UNORM_NFC = 4,  /* canonical decomposition followed by canonical composition */
+    UNORM_DEFAULT = UNORM_NFC,
+    UNORM_NFKC = 5, /* compatibility decomposition followed by canonical composition */
+    UNORM_FCD = 6,  /* "fast C or D": canonically ordered without reordering across characters */
+    UNORM_MODE_COUNT
+} UNormalizationMode;
+
+typedef enum UNormalizationCheckResult {
+    UNORM_NO = 0,
+    UNORM_YES = 1,
+    UNORM_MAYBE = 2
+} UNormalizationCheckResult;
+
 typedef enum UCharCategory {
     U_UNASSIGNED = 0,             /* Cn */
     U_GENERAL_OTHER_TYPES = 0,    /* Cn */
@@ -366,6 +386,7 @@ typedef enum UPropertySource {
     UPROPS_SRC_COUNT
 } UPropertySource;
 
+#define u_getCombiningClass u_getCombiningClass_4_1
 #define u_charType u_charType_4_1
 #define u_isdefined u_isdefined_4_1
 #define u_islower u_islower_4_1
@@ -409,7 +430,6 @@ typedef enum UPropertySource {
 #define u_getIntPropertyMaxValue u_getIntPropertyMaxValue_4_1
 #define u_enumCharTypes u_enumCharTypes_4_1
 #define u_getUnicodeProperties u_getUnicodeProperties_4_1
-#define uprv_getMaxValues uprv_getMaxValues_4_1
 #define uprops_getSource uprops_getSource_4_1
 #define uchar_addPropertyStarts uchar_addPropertyStarts_4_1
 #define upropsvec_addPropertyStarts upropsvec_addPropertyStarts_4_1
@@ -515,9 +535,6 @@ U_CAPI void U_EXPORT2 u_enumCharTypes(UCharEnumTypeRange *enumRange, const void 
  * for a column < 0 the main-trie props word. */
 U_CAPI uint32_t U_EXPORT2 u_getUnicodeProperties(UChar32 c, int32_t column);
 
-/* The maximum-value word of a vector column (0x{script, block, ea} etc.). */
-U_CAPI int32_t U_EXPORT2 uprv_getMaxValues(int32_t column);
-
 /* Where the values of property come from. */
 U_CAPI UPropertySource U_EXPORT2 uprops_getSource(UProperty which);
 
@@ -544,5 +561,9 @@ U_CAPI void U_EXPORT2 uscript_setRunText(UScriptRun *scriptRun, const UChar *src
                                          UErrorCode *pErrorCode);
 U_CAPI UBool U_EXPORT2 uscript_nextRun(UScriptRun *scriptRun, int32_t *pRunStart,
                                        int32_t *pRunLimit, UScriptCode *pRunScript);
+
+/* The canonical combining class (0..255); 0 outside 0..0x10FFFF. Answered by
+ * the normalization tables. */
+U_CAPI uint8_t U_EXPORT2 u_getCombiningClass(UChar32 c);
 
 #endif /* ZYL_CHAR_PROPERTIES_H */

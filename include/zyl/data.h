@@ -30,7 +30,6 @@
 #define udata_enumPackageEntries udata_enumPackageEntries_4_1
 #define u_setDataDirectory u_setDataDirectory_4_1
 #define u_getDataDirectory u_getDataDirectory_4_1
-#define uprv_pathIsAbsolute uprv_pathIsAbsolute_4_1
 
 /* The package name of the library's own data ("zyldt41" + "l" for
  * little-endian, ASCII family) and its path alias. */
@@ -136,10 +135,6 @@ U_CAPI void U_EXPORT2 u_setDataDirectory(const char *directory);
 /* The data directory; initialised from the environment variable "ZYL_DATA"
  * on first use (empty when it is not set). */
 U_CAPI const char *U_EXPORT2 u_getDataDirectory(void);
-
-/* True when path is non-empty and starts with '/' or '\\', or with an ASCII
- * letter followed by ':'. */
-U_CAPI UBool U_EXPORT2 uprv_pathIsAbsolute(const char *path);
 
 /* One entry of a package, handed to a udata_enumPackageEntries callback:
  * the full entry name ("zyldt41l/uprops.zyl"), the entry's UDataInfo and its

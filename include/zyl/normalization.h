@@ -22,22 +22,8 @@
 #include "zyl/set_sink.h"
 #include "zyl/status.h"
 
-typedef enum UNormalizationMode {
-    UNORM_NONE = 1, /* no normalization: copy */
-    UNORM_NFD = 2,  /* canonical decomposition */
-    UNORM_NFKD = 3, /* compatibility decomposition */
-    UNORM_NFC = 4,  /* canonical decomposition followed by canonical composition */
-    UNORM_DEFAULT = UNORM_NFC,
-    UNORM_NFKC = 5, /* compatibility decomposition followed by canonical composition */
-    UNORM_FCD = 6,  /* "fast C or D": canonically ordered without reordering across characters */
-    UNORM_MODE_COUNT
-} UNormalizationMode;
-
-typedef enum UNormalizationCheckResult {
-    UNORM_NO = 0,
-    UNORM_YES = 1,
-    UNORM_MAYBE = 2
-} UNormalizationCheckResult;
+/* UNormalizationMode and UNormalizationCheckResult, which the character
+ * properties share, are defined in zyl/char_properties.h. */
 
 /* Options (a 32-bit word). The low 7 bits select a set of excluded code
  * points, which every algorithm treats as starters without decomposition
@@ -64,7 +50,6 @@ enum {
 #define unorm_isNormalizedWithOptions unorm_isNormalizedWithOptions_4_1
 #define unorm_next unorm_next_4_1
 #define unorm_previous unorm_previous_4_1
-#define u_getCombiningClass u_getCombiningClass_4_1
 #define unorm_getDecomposition unorm_getDecomposition_4_1
 #define unorm_isNFSkippable unorm_isNFSkippable_4_1
 #define u_getFC_NFKC_Closure u_getFC_NFKC_Closure_4_1
@@ -72,11 +57,6 @@ enum {
 #define unorm_getUnicodeVersion unorm_getUnicodeVersion_4_1
 #define unorm_getFCDTrie unorm_getFCDTrie_4_1
 #define unorm_haveData unorm_haveData_4_1
-#define unorm_addPropertyStarts unorm_addPropertyStarts_4_1
-#define unorm_getQuickCheck unorm_getQuickCheck_4_1
-#define unorm_getFCD16 unorm_getFCD16_4_1
-#define unorm_internalIsFullCompositionExclusion unorm_internalIsFullCompositionExclusion_4_1
-#define unorm_isCanonSafeStart unorm_isCanonSafeStart_4_1
 
 /* ---- Strings ---------------------------------------------------------- */
 
@@ -152,8 +132,8 @@ U_CAPI int32_t U_EXPORT2 unorm_previous(UCharIterator *src, UChar *dest, int32_t
 
 /* ---- Per-code-point queries ------------------------------------------- */
 
-/* The canonical combining class (0..255); 0 outside 0..0x10FFFF. */
-U_CAPI uint8_t U_EXPORT2 u_getCombiningClass(UChar32 c);
+/* u_getCombiningClass is declared with the other character properties in
+ * zyl/char_properties.h. */
 
 /*
  * The canonical (or with compat, compatibility) decomposition of c, written
@@ -190,23 +170,5 @@ U_CAPI const uint16_t *U_EXPORT2 unorm_getFCDTrie(UErrorCode *pErrorCode);
 
 /* The tables are compiled in: true whenever the status is a success. */
 U_CAPI UBool U_EXPORT2 unorm_haveData(UErrorCode *pErrorCode);
-
-/* Adds every code point at which a normalization property may change. */
-U_CAPI void U_EXPORT2 unorm_addPropertyStarts(const USetSink *sa, UErrorCode *pErrorCode);
-
-/* ---- Property queries of the property layer --------------------------- */
-
-/* NF*_Quick_Check of c for mode 2..5 (NFD, NFKD, NFC, NFKC); yes for other modes. */
-U_CAPI UNormalizationCheckResult U_EXPORT2 unorm_getQuickCheck(UChar32 c, UNormalizationMode mode);
-
-/* (lead combining class << 8) | trail combining class of c's canonical decomposition. */
-U_CAPI uint16_t U_EXPORT2 unorm_getFCD16(UChar32 c);
-
-/* Full_Composition_Exclusion. */
-U_CAPI UBool U_EXPORT2 unorm_internalIsFullCompositionExclusion(UChar32 c);
-
-/* Segment_Starter: true when the canonical closure may start a segment at c
- * (also true outside 0..0x10FFFF). */
-U_CAPI UBool U_EXPORT2 unorm_isCanonSafeStart(UChar32 c);
 
 #endif /* ZYL_NORMALIZATION_H */

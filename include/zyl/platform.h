@@ -12,9 +12,9 @@
 #ifndef ZYL_PLATFORM_H
 #define ZYL_PLATFORM_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <stdarg.h>
 
 /* Library family version, also the suffix of every exported flat symbol. */
 #define U_ZYL_VERSION_MAJOR_NUM 4

@@ -25,8 +25,6 @@ typedef enum UPropertyNameChoice {
 #define u_getPropertyEnum u_getPropertyEnum_4_1
 #define u_getPropertyValueName u_getPropertyValueName_4_1
 #define u_getPropertyValueEnum u_getPropertyValueEnum_4_1
-#define uprv_compareASCIIPropertyNames uprv_compareASCIIPropertyNames_4_1
-#define uprv_compareEBCDICPropertyNames uprv_compareEBCDICPropertyNames_4_1
 
 /* The name of a property, or null (no such property or name choice). */
 U_CAPI const char *U_EXPORT2 u_getPropertyName(UProperty property, UPropertyNameChoice nameChoice);
@@ -40,10 +38,5 @@ U_CAPI const char *U_EXPORT2 u_getPropertyValueName(UProperty property, int32_t 
 
 /* The value of a property with that name, or -1. */
 U_CAPI int32_t U_EXPORT2 u_getPropertyValueEnum(UProperty property, const char *alias);
-
-/* The loose name comparison for ASCII (respectively EBCDIC) names: negative,
- * 0 or positive. */
-U_CAPI int32_t U_EXPORT2 uprv_compareASCIIPropertyNames(const char *name1, const char *name2);
-U_CAPI int32_t U_EXPORT2 uprv_compareEBCDICPropertyNames(const char *name1, const char *name2);
 
 #endif /* ZYL_PROPERTY_NAMES_H */

@@ -92,7 +92,6 @@ typedef UCaseMap UCaseMapper;
 #define ucasemap_utf8ToUpper ucasemap_utf8ToUpper_4_1
 #define ucasemap_utf8ToTitle ucasemap_utf8ToTitle_4_1
 #define ucasemap_utf8FoldCase ucasemap_utf8FoldCase_4_1
-#define uprv_getCaseLanguage uprv_getCaseLanguage_4_1
 
 /* ---- UTF-16 mapping (srcLength -1: NUL-terminated) ---- */
 
@@ -169,11 +168,5 @@ U_CAPI int32_t U_EXPORT2 ucasemap_utf8FoldCase(const UCaseMap *csm, char *dest,
                                                int32_t srcLength, UErrorCode *pErrorCode);
 
 /* ---- Internal to the library family ---- */
-
-/* The case-relevant language of a locale ID into lang (4 bytes): the
- * lowercased language subtag (up to '_', '-', '@' or '.'), or "" for root
- * (an empty ID, or a subtag longer than 3 letters). A null ID is the default
- * locale (the POSIX locale environment: LC_ALL, LC_MESSAGES, LANG). */
-U_CAPI void U_EXPORT2 uprv_getCaseLanguage(const char *locale, char lang[4]);
 
 #endif /* ZYL_STRING_CASE_H */

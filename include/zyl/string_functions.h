@@ -19,8 +19,10 @@
 
 #include <wchar.h>
 
-#include "zyl/status.h"
 #include "zyl/char_iterator.h"
+#include "zyl/invariant.h"
+#include "zyl/status.h"
+#include "zyl/termination.h"
 
 /* The converter of the conversion framework; opaque here. */
 typedef struct UConverter UConverter;
@@ -61,10 +63,6 @@ typedef struct UConverter UConverter;
 #define u_strCompareIter u_strCompareIter_4_1
 #define u_unescapeAt u_unescapeAt_4_1
 #define u_unescape u_unescape_4_1
-#define u_charsToUChars u_charsToUChars_4_1
-#define u_UCharsToChars u_UCharsToChars_4_1
-#define uprv_isInvariantString uprv_isInvariantString_4_1
-#define uprv_isInvariantUString uprv_isInvariantUString_4_1
 #define u_getDefaultConverter u_getDefaultConverter_4_1
 #define u_releaseDefaultConverter u_releaseDefaultConverter_4_1
 #define u_uastrcpy u_uastrcpy_4_1
@@ -80,10 +78,6 @@ typedef struct UConverter UConverter;
 #define u_strFromUTF32 u_strFromUTF32_4_1
 #define u_strToWCS u_strToWCS_4_1
 #define u_strFromWCS u_strFromWCS_4_1
-#define u_terminateChars u_terminateChars_4_1
-#define u_terminateUChars u_terminateUChars_4_1
-#define u_terminateWChars u_terminateWChars_4_1
-#define u_terminateUChar32s u_terminateUChar32s_4_1
 #define u_growBufferFromStatic u_growBufferFromStatic_4_1
 
 /* ---- Length and counting ---- */
@@ -152,14 +146,6 @@ U_CAPI UChar32 U_EXPORT2 u_unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset, 
  * malformed escape (with an empty destination). */
 U_CAPI int32_t U_EXPORT2 u_unescape(const char *src, UChar *dest, int32_t destCapacity);
 
-/* ---- Invariant characters ---- */
-
-U_CAPI void U_EXPORT2 u_charsToUChars(const char *cs, UChar *us, int32_t length);
-/* Every unit that is not an invariant character becomes a NUL byte. */
-U_CAPI void U_EXPORT2 u_UCharsToChars(const UChar *us, char *cs, int32_t length);
-U_CAPI UBool U_EXPORT2 uprv_isInvariantString(const char *s, int32_t length);
-U_CAPI UBool U_EXPORT2 uprv_isInvariantUString(const UChar *s, int32_t length);
-
 /* ---- Default codepage ---- */
 
 U_CAPI UConverter *U_EXPORT2 u_getDefaultConverter(UErrorCode *status);
@@ -198,17 +184,6 @@ U_CAPI wchar_t *U_EXPORT2 u_strToWCS(wchar_t *dest, int32_t destCapacity, int32_
                                      const UChar *src, int32_t srcLength, UErrorCode *pErrorCode);
 U_CAPI UChar *U_EXPORT2 u_strFromWCS(UChar *dest, int32_t destCapacity, int32_t *pDestLength,
                                      const wchar_t *src, int32_t srcLength, UErrorCode *pErrorCode);
-
-/* ---- Destination termination (returns length) ---- */
-
-U_CAPI int32_t U_EXPORT2 u_terminateChars(char *dest, int32_t destCapacity, int32_t length,
-                                          UErrorCode *pErrorCode);
-U_CAPI int32_t U_EXPORT2 u_terminateUChars(UChar *dest, int32_t destCapacity, int32_t length,
-                                           UErrorCode *pErrorCode);
-U_CAPI int32_t U_EXPORT2 u_terminateWChars(wchar_t *dest, int32_t destCapacity, int32_t length,
-                                           UErrorCode *pErrorCode);
-U_CAPI int32_t U_EXPORT2 u_terminateUChar32s(UChar32 *dest, int32_t destCapacity, int32_t length,
-                                             UErrorCode *pErrorCode);
 
 /* ---- Growing a buffer that starts in a caller's fixed array ---- */
 

@@ -46,8 +46,8 @@ protected:
 class U_COMMON_API UnicodeMatcher {
 public:
     virtual ~UnicodeMatcher();
-    static void *U_EXPORT2 operator new(size_t size) noexcept { return uprv_malloc(size); }
-    static void U_EXPORT2 operator delete(void *p) noexcept { uprv_free(p); }
+    static void *U_EXPORT2 operator new(size_t size) noexcept;
+    static void U_EXPORT2 operator delete(void *p) noexcept;
     /* Matches text from offset toward limit (backward when offset > limit), moving offset
      * past a match. */
     virtual UMatchDegree matches(const Replaceable &text, int32_t &offset, int32_t limit,

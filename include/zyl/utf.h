@@ -29,7 +29,7 @@
 #define U_IS_SURROGATE_LEAD(c) (((c)&0x400) == 0)
 #define U_IS_SURROGATE_TRAIL(c) (((c)&0x400) != 0)
 
-#include "zyl/utf8.h"
 #include "zyl/utf16.h"
+#include "zyl/utf8.h"
 
 #endif /* ZYL_UTF_H */

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lifecycle.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
 #include "zyl/enumeration.h"
-#include "zyl/lifecycle.h"
 #include "zyl/status.h"
 
 namespace {

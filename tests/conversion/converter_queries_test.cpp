@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/lifecycle.h"
 #include "zyl/converter.h"
 #include "zyl/converter_names.h"
-#include "zyl/lifecycle.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "data_fixtures.h"
+#include "foundation/hash.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
+#include "foundation/platform_utils.h"
+#include "foundation/vector.h"
 #include "support/counting_heap.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
 #include "zyl/enumeration.h"
-#include "zyl/hash.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
-#include "zyl/platform_utils.h"
-#include "zyl/vector.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <atomic>
 
+#include "foundation/lifecycle.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
 
 namespace {
 std::atomic<int> gOpens(0);

@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "data/data.h"
 #include "data_fixtures.h"
+#include "foundation/lifecycle.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
 
 using namespace datatest;
 

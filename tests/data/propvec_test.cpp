@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "zyl/propvec.h"
+#include "data/propvec.h"
 
 namespace {
 

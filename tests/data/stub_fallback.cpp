@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data_fixtures.h"
+#include "foundation/lifecycle.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
 
 using namespace datatest;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zyl/trie.h"
+#include "data/trie.h"
 
 namespace {
 

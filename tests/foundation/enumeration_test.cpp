@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
 #include "zyl/enumeration.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "zyl/hash.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
-#include "zyl/vector.h"
+#include "foundation/hash.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
+#include "foundation/vector.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
+#include "foundation/mutex.h"
 #include "support/counting_heap.h"
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
-#include "zyl/mutex.h"
 
 namespace {
 

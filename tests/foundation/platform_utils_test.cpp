@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "zyl/memory.h"
-#include "zyl/platform_utils.h"
+#include "foundation/memory.h"
+#include "foundation/platform_utils.h"
 
 extern char **environ;
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "zyl/lifecycle.h"
-#include "zyl/memory.h"
-#include "zyl/sort.h"
+#include "foundation/lifecycle.h"
+#include "foundation/memory.h"
+#include "foundation/sort.h"
 
 namespace {
 

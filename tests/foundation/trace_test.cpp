@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "zyl/lifecycle.h"
+#include "foundation/lifecycle.h"
 #include "zyl/status.h"
 #include "zyl/trace.h"
 

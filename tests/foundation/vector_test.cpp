@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "zyl/lifecycle.h"
-#include "zyl/vector.h"
+#include "foundation/lifecycle.h"
+#include "foundation/vector.h"
 
 using zyl::UStack;
 using zyl::UVector;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix, then builds and runs the example
-# program twice: through find_package(zyl) and through pkg-config.
+# Installs the build into a temporary prefix, checks that every installed
+# header compiles on its own, then builds and runs the example program twice:
+# through find_package(zyl) and through pkg-config.
 #   check_example.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -19,6 +20,15 @@ export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
 g++ -std=c++17 -o "$work/hello-pc" "$source/examples/hello/main.cpp" $(pkg-config --cflags --libs zyl)
 out2=$("$work/hello-pc")
 echo "pkg-config:   $out2"
+
+# An application compiles against the installed headers alone: each of them
+# on its own, with nothing of the source tree on the include path.
+for header in "$work/prefix/include/zyl/"*.h; do
+    name=zyl/$(basename "$header")
+    echo "#include \"$name\"" | g++ -std=c++17 -fsyntax-only -Wall -Wextra -Werror \
+        -I"$work/prefix/include" -x c++ - || { echo "installed $name does not compile alone"; exit 1; }
+done
+echo "installed headers: $(ls "$work/prefix/include/zyl" | wc -l), each compiles alone"
 
 expected='zyl 4.1.1: "grüß 🌍" is 7 UTF-16 units, 6 code points'
 [ "$out1" = "$expected" ] && [ "$out2" = "$expected" ]

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/hash.h"
 #include "tests/support/utf16_text.h"
 #include "zyl/canonical_iterator.h"
 #include "zyl/normalizer.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "props/normalization_queries.h"
 #include "zyl/char_iterator.h"
 #include "zyl/normalization.h"
 

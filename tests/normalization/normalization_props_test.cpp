@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "normalization/normalizer_impl.h"
+#include "props/normalization_queries.h"
 #include "zyl/char_properties.h"
 #include "zyl/normalization.h"
 #include "zyl/set.h"

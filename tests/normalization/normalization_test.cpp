@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/lifecycle.h"
 #include "normalization/normalizer_impl.h"
 #include "zyl/char_iterator.h"
-#include "zyl/lifecycle.h"
 #include "zyl/normalization.h"
 
 namespace {

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "data/data_fixtures.h"
+#include "foundation/lifecycle.h"
+#include "props/char_names.h"
 #include "zyl/char_names.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "props/char_properties.h"
 #include "zyl/char_properties.h"
 
 namespace {

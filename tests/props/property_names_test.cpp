@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "data/data_fixtures.h"
+#include "foundation/lifecycle.h"
+#include "props/property_names.h"
 #include "zyl/data.h"
-#include "zyl/lifecycle.h"
 #include "zyl/property_names.h"
 
 namespace {

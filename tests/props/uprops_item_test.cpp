@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include "data/trie.h"
+#include "props/char_properties.h"
 #include "zyl/char_properties.h"
 #include "zyl/data.h"
-#include "zyl/trie.h"
 
 namespace {
 

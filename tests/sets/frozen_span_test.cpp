@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/sets/naive_span.h"
 #include "zyl/set.h"
 #include "zyl/unicode_set.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
-#include "tests/sets/naive_span.h"
 
 using naive_span::hasUnpairedSurrogate;
 using naive_span::NaiveSpan;

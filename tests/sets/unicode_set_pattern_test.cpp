@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "sets/rule_utility.h"
 #include "zyl/char_properties.h"
-#include "zyl/rule_utility.h"
 #include "zyl/set.h"
 #include "zyl/symbol_table.h"
 #include "zyl/unicode_set.h"

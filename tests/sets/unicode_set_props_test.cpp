@@ -8,14 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "foundation/lifecycle.h"
+#include "support/counting_heap.h"
 #include "zyl/block.h"
 #include "zyl/case_properties.h"
 #include "zyl/char_properties.h"
-#include "zyl/lifecycle.h"
 #include "zyl/property_names.h"
 #include "zyl/script.h"
 #include "zyl/set.h"
-#include "support/counting_heap.h"
 #include "zyl/unicode_set.h"
 
 using zyl_4_1::UnicodeSet;

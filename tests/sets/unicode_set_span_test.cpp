@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/sets/naive_span.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_set.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
-#include "tests/sets/naive_span.h"
 
 using naive_span::NaiveSpan;
 using naive_span::toUtf8;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lifecycle.h"
 #include "support/counting_heap.h"
-#include "zyl/lifecycle.h"
 #include "zyl/unicode_set.h"
 
 using zyl_4_1::UnicodeSet;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/hash.h"
 #include "tests/support/utf16_text.h"
 #include "zyl/case_properties.h"
-#include "zyl/hash.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"

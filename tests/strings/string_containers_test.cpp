@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/hash.h"
+#include "foundation/lifecycle.h"
 #include "support/counting_heap.h"
-#include "zyl/enumeration.h"
-#include "zyl/hash.h"
-#include "zyl/lifecycle.h"
+#include "zyl/string_enumeration.h"
 #include "zyl/unicode_string.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "zyl/memory.h"
+#include "foundation/invariant.h"
+#include "foundation/memory.h"
 #include "zyl/converter.h"
 #include "zyl/string_functions.h"
 

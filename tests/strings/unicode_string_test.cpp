@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/lifecycle.h"
 #include "support/counting_heap.h"
 #include "zyl/converter.h"
-#include "zyl/lifecycle.h"
 #include "zyl/unicode_string.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "zyl/character_iterator.h"
 #include "zyl/unicode_string.h"
-#include "zyl/utf16.h"
 #include "zyl/utext.h"
+#include "zyl/utf16.h"
 
 namespace {
 

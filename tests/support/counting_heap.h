@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "zyl/memory.h"
+#include "foundation/memory.h"
 
 namespace zyltest {
 

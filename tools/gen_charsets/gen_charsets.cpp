@@ -12,13 +12,13 @@
 //
 // At build time it reads only the list file, the committed maps and the C
 // library's data.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>

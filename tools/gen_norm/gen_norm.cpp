@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "zyl/trie.h"
+#include "data/trie.h"
 #include "zyl/unicode_set.h"
 
 namespace {

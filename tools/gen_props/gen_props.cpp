@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "data/propvec.h"
+#include "data/trie.h"
 #include "ucd_model.h"
-#include "zyl/propvec.h"
-#include "zyl/trie.h"
 
 using namespace genprops;
 

@@ -14,10 +14,11 @@
 #include <string>
 
 #include "command.h"
+#include "zyl/char_properties.h"
 #include "zyl/parse_error.h"
-#include "zyl/rule_utility.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_set.h"
+#include "zyl/utf16.h"
 
 namespace {
 
@@ -113,7 +114,11 @@ int run(const zyltool::Args &args) {
         return parseFailed(pattern, status, pos.getErrorIndex());
     }
     int32_t end = pos.getIndex();
-    zyl_4_1::ZYL_Utility::skipWhitespace(pattern, end, TRUE);
+    // Only white space may follow the pattern (the parser ignores it inside).
+    while (end < pattern.length() &&
+           u_hasBinaryProperty(pattern.char32At(end), UCHAR_PATTERN_WHITE_SPACE)) {
+        end += U16_LENGTH(pattern.char32At(end));
+    }
     if (end != pattern.length()) {
         return parseFailed(pattern, U_ILLEGAL_ARGUMENT_ERROR, end);
     }

@@ -7,8 +7,8 @@
  * stack for items of up to 200 bytes, and recurses only into the smaller
  * partition.
  */
-#ifndef ZYL_SORT_H
-#define ZYL_SORT_H
+#ifndef ZYL_FOUNDATION_SORT_H
+#define ZYL_FOUNDATION_SORT_H
 
 #include "zyl/status.h"
 
@@ -37,4 +37,4 @@ U_CAPI int32_t U_EXPORT2 uprv_int32Comparator(const void *context, const void *l
 U_CAPI int32_t U_EXPORT2 uprv_uint32Comparator(const void *context, const void *left,
                                                const void *right);
 
-#endif /* ZYL_SORT_H */
+#endif /* ZYL_FOUNDATION_SORT_H */

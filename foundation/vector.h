@@ -13,10 +13,10 @@
  * allocation (or, for UVector32, an exceeded cap) sets it. Out-of-range
  * indexes are ignored (set, insert, remove) or answered with null / 0 (get).
  */
-#ifndef ZYL_VECTOR_H
-#define ZYL_VECTOR_H
+#ifndef ZYL_FOUNDATION_VECTOR_H
+#define ZYL_FOUNDATION_VECTOR_H
 
-#include "zyl/hash.h"
+#include "foundation/hash.h"
 #include "zyl/object.h"
 
 #ifdef __cplusplus
@@ -206,4 +206,4 @@ U_NAMESPACE_END
 
 #endif /* __cplusplus */
 
-#endif /* ZYL_VECTOR_H */
+#endif /* ZYL_FOUNDATION_VECTOR_H */

@@ -7,7 +7,7 @@
  * result length >  capacity: U_BUFFER_OVERFLOW_ERROR.
  * Nothing happens when the status is already a failure or length < 0.
  */
-#include "zyl/string_functions.h"
+#include "zyl/termination.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
  * Pointer values are never null in a table: putting a null pointer value
  * removes the key instead.
  */
-#ifndef ZYL_HASH_H
-#define ZYL_HASH_H
+#ifndef ZYL_FOUNDATION_HASH_H
+#define ZYL_FOUNDATION_HASH_H
 
 #include "zyl/status.h"
 
@@ -259,4 +259,4 @@ U_NAMESPACE_END
 
 #endif /* __cplusplus */
 
-#endif /* ZYL_HASH_H */
+#endif /* ZYL_FOUNDATION_HASH_H */

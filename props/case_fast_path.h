@@ -1,5 +1,7 @@
 // The per-code-point fast path of the string case mapping loops (UTF-16 in
-// strings/string_case.cpp, UTF-8 in strings/case_map.cpp).
+// strings/string_case.cpp, UTF-8 in strings/case_map.cpp): the case
+// properties word read straight from the compiled-in trie. The word's layout
+// is the case properties' own (props/case_props_data.h), so it lives here.
 //
 // A BMP code point whose case properties word has no exception maps by its
 // delta alone, and its full mappings equal its simple ones: the full-mapping
@@ -13,11 +15,11 @@
 //
 // The word layout is that of props/case_props_data.h: bits 0-1 the case type,
 // bit 3 the exception flag, bits 6-15 (without exception) the signed delta.
-#ifndef ZYL_STRINGS_CASE_FAST_PATH_H
-#define ZYL_STRINGS_CASE_FAST_PATH_H
+#ifndef ZYL_PROPS_CASE_FAST_PATH_H
+#define ZYL_PROPS_CASE_FAST_PATH_H
 
-#include "props/case_props_data.h"
-#include "zyl/trie.h"
+#include "data/trie.h"
+#include "zyl/case_properties.h"
 
 namespace casefast {
 
@@ -52,11 +54,9 @@ inline UChar32 mapByDelta(UChar32 c, uint16_t props) {
     return c + (delta & -applies);
 }
 
-// The trie index of the case data csp.
-inline const uint16_t *trieIndex(const UCaseData *csp) {
-    return csp->trie.index;
-}
+// The trie index (index entries, then the 16-bit data) of the case data csp.
+U_HIDDEN const uint16_t *trieIndex(const UCaseData *csp);
 
 }  // namespace casefast
 
-#endif  // ZYL_STRINGS_CASE_FAST_PATH_H
+#endif  // ZYL_PROPS_CASE_FAST_PATH_H

@@ -14,10 +14,10 @@
  * pv[UPVEC_ROWS], pv[UPVEC_PREV_ROW] (the last row found, a search hint), then
  * the rows of pv[UPVEC_COLUMNS] words: start, limit, the value columns.
  */
-#ifndef ZYL_PROPVEC_H
-#define ZYL_PROPVEC_H
+#ifndef ZYL_DATA_PROPVEC_H
+#define ZYL_DATA_PROPVEC_H
 
-#include "zyl/trie.h"
+#include "data/trie.h"
 
 #define upvec_open upvec_open_4_1
 #define upvec_close upvec_close_4_1
@@ -90,4 +90,4 @@ U_CAPI void U_CALLCONV U_EXPORT2 upvec_compactToTrieHandler(void *context, UChar
                                                             uint32_t *row, int32_t columns,
                                                             UErrorCode *pErrorCode);
 
-#endif /* ZYL_PROPVEC_H */
+#endif /* ZYL_DATA_PROPVEC_H */

@@ -7,8 +7,8 @@
  * keyword and quoting helpers that the set pattern parser and the rule
  * parsers of the layers above share.
  */
-#ifndef ZYL_RULE_UTILITY_H
-#define ZYL_RULE_UTILITY_H
+#ifndef ZYL_SETS_RULE_UTILITY_H
+#define ZYL_SETS_RULE_UTILITY_H
 
 #include "zyl/platform.h"
 #include "zyl/set_sink.h"
@@ -93,4 +93,4 @@ U_NAMESPACE_END
 
 #endif /* __cplusplus */
 
-#endif /* ZYL_RULE_UTILITY_H */
+#endif /* ZYL_SETS_RULE_UTILITY_H */

@@ -10,8 +10,8 @@
  * These functions are internal to the library family: they take no status
  * and report no errors.
  */
-#ifndef ZYL_PLATFORM_UTILS_H
-#define ZYL_PLATFORM_UTILS_H
+#ifndef ZYL_FOUNDATION_PLATFORM_UTILS_H
+#define ZYL_FOUNDATION_PLATFORM_UTILS_H
 
 #include "zyl/platform.h"
 
@@ -173,4 +173,4 @@ U_CAPI char *U_EXPORT2 uprv_strndup(const char *src, int32_t n);
 #define uprv_strnicmp(str1, str2, n) T_CString_strnicmp(str1, str2, n)
 #endif
 
-#endif /* ZYL_PLATFORM_UTILS_H */
+#endif /* ZYL_FOUNDATION_PLATFORM_UTILS_H */

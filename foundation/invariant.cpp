@@ -6,7 +6,8 @@
  * feed and ! # $ @ [ \ ] ^ ` { | } ~. It is a bit set of four 32-bit words,
  * bit (c & 31) of word (c >> 5).
  */
-#include "zyl/string_functions.h"
+#include "zyl/invariant.h"
+#include "foundation/invariant.h"
 
 namespace {
 

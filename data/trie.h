@@ -21,8 +21,8 @@
  * This header also declares the builder (UTrieBuilder) used by our table
  * generators and by the break-rule compiler.
  */
-#ifndef ZYL_TRIE_H
-#define ZYL_TRIE_H
+#ifndef ZYL_DATA_TRIE_H
+#define ZYL_DATA_TRIE_H
 
 #include "zyl/status.h"
 
@@ -348,4 +348,4 @@ U_CAPI int32_t U_EXPORT2 utrie_serialize(UTrieBuilder *trie, void *data, int32_t
                                          UTrieBuilderGetFoldedValue *getFoldedValue,
                                          UBool reduceTo16Bits, UErrorCode *pErrorCode);
 
-#endif /* ZYL_TRIE_H */
+#endif /* ZYL_DATA_TRIE_H */

@@ -7,7 +7,7 @@
  * produce an empty string.
  */
 #include "conversion/converter_impl.h"
-#include "zyl/mutex.h"
+#include "foundation/mutex.h"
 #include "zyl/string_functions.h"
 
 U_NAMESPACE_USE

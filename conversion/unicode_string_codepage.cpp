@@ -7,8 +7,8 @@
 
 #include <stdint.h>
 
+#include "foundation/platform_utils.h"
 #include "zyl/converter.h"
-#include "zyl/platform_utils.h"
 #include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"
 
