@@ -104,7 +104,7 @@ function(zyl_module name)
     target_link_libraries(zyl_${name} PRIVATE zyl_${dep})
   endforeach()
   # No exceptions cross the interface: the library is built without them.
-  target_compile_options(zyl_${name} PRIVATE -fno-exceptions ${ZYL_WARNING_OPTIONS})
+  target_compile_options(zyl_${name} PRIVATE -fno-exceptions)
   if(ZYL_BUILD_FUZZ)
     # Coverage feedback for the fuzzers comes from the library's own code.
     target_compile_options(zyl_${name} PRIVATE -fsanitize=fuzzer-no-link)

@@ -107,7 +107,10 @@ char gDefaultNameBuffer[UCNV_MAX_CONVERTER_NAME_LENGTH + 1];
 UBool gDefaultNameContainsOptions = false;
 UConverterSharedData *gDefaultAlgorithmicSharedData = nullptr;
 
-void storeDefaultName(const char *name) {
+// Stores name as the default converter name; with onlyIfUnset, only when no
+// other thread has stored one meanwhile (the first lazy store wins, so a
+// name handed out stays what it was).
+void storeDefaultName(const char *name, bool onlyIfUnset = false) {
     UBool containsOptions = strchr(name, ',') != nullptr;
     UConverterSharedData *builtin;
     if (containsOptions) {
@@ -121,6 +124,9 @@ void storeDefaultName(const char *name) {
         builtin = algorithmicSharedData(name);
     }
     Mutex lock(ucnv_cacheMutex());
+    if (onlyIfUnset && gDefaultName != nullptr) {
+        return;
+    }
     gDefaultAlgorithmicSharedData = builtin;
     gDefaultNameContainsOptions = containsOptions;
     if (name != gDefaultNameBuffer) {
@@ -248,12 +254,22 @@ UConverterSharedData *ucnv_getSharedDataForName(const char *name, UConverterLook
     UConverterSharedData *shared = nullptr;
     UBool checkAlgorithmic = true;
     if (name == nullptr) {
-        const char *defaultName = ucnv_getDefaultName();
-        if (defaultName == nullptr || *defaultName == 0) {
-            *status = U_MISSING_RESOURCE_ERROR;
-            return nullptr;
+        // The default name and what is known of it, read together under the
+        // mutex that guards them.
+        ucnv_getDefaultName();
+        char defaultName[UCNV_MAX_CONVERTER_NAME_LENGTH + 1];
+        UBool containsOptions;
+        {
+            Mutex lock(ucnv_cacheMutex());
+            if (gDefaultName == nullptr || *gDefaultName == 0) {
+                *status = U_MISSING_RESOURCE_ERROR;
+                return nullptr;
+            }
+            strcpy(defaultName, gDefaultName);
+            containsOptions = gDefaultNameContainsOptions;
+            shared = gDefaultAlgorithmicSharedData;
         }
-        if (gDefaultNameContainsOptions) {
+        if (containsOptions) {
             ucnv_parseOptions(defaultName, lookup->cnvName, lookup->locale, &lookup->options,
                               status);
             if (U_FAILURE(*status)) {
@@ -263,7 +279,6 @@ UConverterSharedData *ucnv_getSharedDataForName(const char *name, UConverterLook
             strncpy(lookup->cnvName, defaultName, UCNV_MAX_CONVERTER_NAME_LENGTH - 1);
             lookup->cnvName[UCNV_MAX_CONVERTER_NAME_LENGTH - 1] = 0;
         }
-        shared = gDefaultAlgorithmicSharedData;
         checkAlgorithmic = false;
     } else if ((name[0] == 'U' ? name[1] == 'T' && name[2] == 'F'
                                : name[0] == 'u' && name[1] == 't' && name[2] == 'f') &&
@@ -614,7 +629,7 @@ U_CAPI const char *U_EXPORT2 ucnv_getDefaultName(void) {
         strlen(name) >= UCNV_MAX_CONVERTER_NAME_LENGTH) {
         name = "US-ASCII";
     }
-    storeDefaultName(name);
+    storeDefaultName(name, true);
     ucnv_close(cnv);
     return gDefaultNameBuffer;
 }

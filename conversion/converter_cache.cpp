@@ -194,10 +194,15 @@ UConverterSharedData *ucnv_loadCached(UConverterLoadArgs *args, UErrorCode *stat
     return shared;
 }
 
+// The counter of table data changes only under the cache mutex, so it is
+// read under it too, even to tell built-in data (whose counter never changes)
+// from tables.
 void ucnv_refSharedData(UConverterSharedData *shared) {
-    if (shared != nullptr && shared->referenceCounter != UCNV_BUILTIN_REFCOUNT) {
+    if (shared != nullptr) {
         Mutex lock(&gCacheMutex);
-        ++shared->referenceCounter;
+        if (shared->referenceCounter != UCNV_BUILTIN_REFCOUNT) {
+            ++shared->referenceCounter;
+        }
     }
 }
 
@@ -208,9 +213,11 @@ void ucnv_unrefSharedDataLocked(UConverterSharedData *shared) {
 }
 
 void ucnv_unrefSharedData(UConverterSharedData *shared) {
-    if (shared != nullptr && shared->referenceCounter != UCNV_BUILTIN_REFCOUNT) {
+    if (shared != nullptr) {
         Mutex lock(&gCacheMutex);
-        releaseSharedData(shared);
+        if (shared->referenceCounter != UCNV_BUILTIN_REFCOUNT) {
+            releaseSharedData(shared);
+        }
     }
 }
 

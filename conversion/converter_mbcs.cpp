@@ -722,7 +722,7 @@ UBool buildSwapLFNL(UConverterSharedData *shared, UErrorCode *status) {
     return true;
 }
 
-void mbcsOpen(UConverter *cnv, const char *name, const char *locale, uint32_t options,
+void mbcsOpen(UConverter *cnv, const char *name, const char * /*locale*/, uint32_t /*options*/,
               UErrorCode *status) {
     UConverterSharedData *shared = cnv->sharedData;
     UConverterMBCSTable *m = &shared->mbcs;

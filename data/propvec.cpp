@@ -238,7 +238,7 @@ U_CAPI int32_t U_EXPORT2 upvec_compact(uint32_t *pv, UPVecCompactHandler *handle
 
 U_CAPI void U_CALLCONV U_EXPORT2 upvec_compactToTrieHandler(void *context, UChar32 start,
                                                             UChar32 limit, int32_t rowIndex,
-                                                            uint32_t *row, int32_t columns,
+                                                            uint32_t * /*row*/, int32_t /*columns*/,
                                                             UErrorCode *pErrorCode) {
     if (!utrie_setRange32(static_cast<UTrieBuilder *>(context), start, limit, (uint32_t)rowIndex,
                           FALSE)) {

@@ -58,7 +58,6 @@ U_CAPI void U_EXPORT2 ucln_registerCleanup(ECleanupLibraryType type, cleanupFunc
 /* Common slots 0..18, for this library's modules; any other slot is ignored. */
 U_CAPI void U_EXPORT2 ucln_registerCommonCleanup(ECleanupCommonType type, cleanupFunc *func);
 
-
 // Whether any non-empty allocation happened since load or the last cleanup;
 // the mutex and atomic hooks share the allocator's rule.
 U_HIDDEN bool uprv_isHeapInUse();

@@ -242,7 +242,7 @@ UBool readPrevious(UNormalizingIterator *uni) {
 
 // ---- the outward iterator ---------------------------------------------------
 
-int32_t U_EXPORT2 getIndex(UCharIterator *api, UCharIteratorOrigin origin) {
+int32_t U_EXPORT2 getIndex(UCharIterator * /*api*/, UCharIteratorOrigin origin) {
     switch (origin) {
     case UITER_START:
     case UITER_ZERO: return 0;

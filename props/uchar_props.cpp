@@ -700,7 +700,7 @@ int32_t intPropertyValue(UChar32 c, UProperty which) {
 
 }  // namespace
 
-U_CAPI int32_t U_EXPORT2 u_getIntPropertyMinValue(UProperty which) {
+U_CAPI int32_t U_EXPORT2 u_getIntPropertyMinValue(UProperty /*which*/) {
     return 0;
 }
 

@@ -693,7 +693,7 @@ UChar *fromUTF32(UChar *dest, int32_t destCapacity, int32_t *pDestLength, const 
 /* Pairs become their code points, every other unit its own value. */
 template <typename C32>
 C32 *toUTF32(C32 *dest, int32_t destCapacity, int32_t *pDestLength, const UChar *src,
-             int32_t srcLength, UErrorCode *pErrorCode, int32_t &reqLength) {
+             int32_t srcLength, UErrorCode * /*pErrorCode*/, int32_t &reqLength) {
     const UChar *s = src;
     const UChar *const sLimit = src + (srcLength >= 0 ? srcLength : u_strlen(src));
     C32 *d = dest;

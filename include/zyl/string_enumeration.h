@@ -17,7 +17,6 @@
 
 #ifdef __cplusplus
 
-
 U_NAMESPACE_BEGIN
 
 /*

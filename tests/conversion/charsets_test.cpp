@@ -587,7 +587,9 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.table << ": " << message;
         std::ifstream in(out);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (c.exitCode != 0) EXPECT_TRUE(text.empty()) << c.table << ": wrote a map";
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(text.empty()) << c.table << ": wrote a map";
+        }
         for (const std::string &e : c.expected) {
             const std::string &where = c.exitCode == 0 ? text : message;
             EXPECT_NE(where.find(c.exitCode == 0 ? "\n" + e + "\n" : e), std::string::npos)

@@ -193,7 +193,9 @@ struct Cnv {
             size_t fast = results + resultsLength;
             uint32_t at = u16(fast + 2 * (c >> 6));
             uint32_t fastIndex = at + (c & 0x3F);
-            if (at != 0 || index >= 64) EXPECT_EQ(index, fastIndex) << std::hex << c;
+            if (at != 0 || index >= 64) {
+                EXPECT_EQ(index, fastIndex) << std::hex << c;
+            }
         }
         uint32_t v;
         int width = (outputType == 2 || outputType == 9) ? 3 : outputType == 3 ? 4 : 2;

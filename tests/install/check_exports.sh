@@ -16,7 +16,7 @@ deps=$(readelf -d "$lib" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
 for d in $deps; do
     case "$d" in
         libc.so*|libm.so*|libstdc++.so*|libgcc_s.so*|ld-linux*|libpthread.so*|libzyldt41.so*) ;;
-        libasan.so*|libubsan.so*) ;;  # sanitizer builds
+        libasan.so*|libubsan.so*|libtsan.so*) ;;  # sanitizer builds
         *) echo "unexpected dependency: $d"; status=1 ;;
     esac
 done

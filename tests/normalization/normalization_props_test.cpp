@@ -82,7 +82,7 @@ TEST(GeneratedNormTables, Figures) {
 
 TEST(GeneratedNormTables, RegenerateByteForByte) {
     std::string ucd = std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd";
-    std::string generator = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_norm/gen_norm";
+    std::string generator = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_norm/zylgennorm";
     struct stat st;
     if (stat((ucd + "/UnicodeData.txt").c_str(), &st) != 0) {
         GTEST_SKIP() << "no UCD 5.1.0 at " << ucd;

@@ -711,8 +711,8 @@ TEST_F(CaseUcdSweep, SimpleAndFullMappingsFoldingAndProperties) {
 TEST_F(CaseUcdSweep, GeneratedTablesAreUpToDate) {
     // Regenerates the tables into the build tree and compares them with the
     // committed file.
-    std::string tool = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_case_props/gen_case_props";
-    if (!std::ifstream(tool)) GTEST_SKIP() << "gen_case_props not built";
+    std::string tool = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_case_props/zylgencaseprops";
+    if (!std::ifstream(tool)) GTEST_SKIP() << "zylgencaseprops not built";
     std::string out = std::string(ZYL_TEST_BINARY_DIR) + "/tests/props/case_props_data.cpp";
     std::string committed =
         std::string(ZYL_TEST_SOURCE_DIR) + "/props/generated/case_props_data.cpp";

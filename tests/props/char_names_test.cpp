@@ -255,8 +255,12 @@ TEST(CharNames, BufferRulesAndArguments) {
         EXPECT_EQ(kLength, u_charName(0x41, U_UNICODE_CHAR_NAME, t.capacity == 0 ? nullptr : buffer,
                                       t.capacity, &status));
         EXPECT_EQ(t.status, status) << t.capacity;
-        if (t.capacity > kLength) EXPECT_STREQ("LATIN CAPITAL LETTER A", buffer);
-        if (t.capacity == 4) EXPECT_EQ("LATIx", std::string(buffer, 5));  // nothing past capacity
+        if (t.capacity > kLength) {
+            EXPECT_STREQ("LATIN CAPITAL LETTER A", buffer);
+        }
+        if (t.capacity == 4) {  // nothing past capacity
+            EXPECT_EQ("LATIx", std::string(buffer, 5));
+        }
     }
     struct {
         int32_t choice, capacity;
@@ -307,7 +311,9 @@ TEST(CharNames, EnumerationMatchesCharName) {
             ++k;
         }
         EXPECT_EQ(k, all.names.size());
-        if (choice == 2) EXPECT_EQ(0x110000u, k);  // every code point has an extended name
+        if (choice == 2) {  // every code point has an extended name
+            EXPECT_EQ(0x110000u, k);
+        }
     }
     struct {
         UChar32 start, limit;
@@ -330,7 +336,9 @@ TEST(CharNames, EnumerationMatchesCharName) {
         u_enumCharNames(t.start, t.limit, collect, &c, t.choice, &status);
         EXPECT_EQ(U_ZERO_ERROR, status);
         ASSERT_EQ(t.count, c.names.size()) << std::hex << t.start;
-        if (t.count > 0) EXPECT_EQ(t.first, c.names[0].first);
+        if (t.count > 0) {
+            EXPECT_EQ(t.first, c.names[0].first);
+        }
     }
     UErrorCode status = U_ZERO_ERROR;
     u_enumCharNames(0, 10, nullptr, nullptr, U_UNICODE_CHAR_NAME, &status);

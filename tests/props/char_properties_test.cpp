@@ -403,7 +403,7 @@ UBool U_CALLCONV collectTypes(const void *context, UChar32 start, UChar32 limit,
     return TRUE;
 }
 
-UBool U_CALLCONV stopAtOnce(const void *context, UChar32 start, UChar32 limit, UCharCategory type) {
+UBool U_CALLCONV stopAtOnce(const void *context, UChar32, UChar32, UCharCategory) {
     ++*static_cast<int *>(const_cast<void *>(context));
     return FALSE;
 }

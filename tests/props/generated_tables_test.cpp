@@ -66,7 +66,7 @@ TEST(GeneratedTables, Shapes) {
 
 TEST(GeneratedTables, RegenerateByteForByte) {
     std::string ucd = std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd";
-    std::string generator = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_props/gen_props";
+    std::string generator = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_props/zylgenprops";
     if (!exists(ucd + "/UnicodeData.txt")) {
         GTEST_SKIP() << "no UCD 5.1.0 at " << ucd;
     }

@@ -204,7 +204,9 @@ TEST(PropertyNames, EveryUcdAliasBothWays) {
         int32_t v =
             u_getPropertyValueEnum(p, row[row.size() > first + 1 ? first + 1 : first].c_str());
         ASSERT_NE(-1, v) << row[0] << " " << row[first];
-        if (ccc) EXPECT_EQ(atoi(row[1].c_str()), v) << row[2];
+        if (ccc) {
+            EXPECT_EQ(atoi(row[1].c_str()), v) << row[2];
+        }
         for (size_t i = first; i < row.size(); ++i) {
             const char *name = u_getPropertyValueName(p, v, (UPropertyNameChoice)(i - first));
             if (row[i] == "n/a") {

@@ -23,7 +23,9 @@ TEST(UnicodeSetIterator, NextAndNextRange) {
     UnicodeSetIterator it(set);
     std::vector<std::u16string> items;
     while (it.next()) {
-        if (!it.isString()) EXPECT_EQ(it.getCodepoint(), it.getCodepointEnd());
+        if (!it.isString()) {
+            EXPECT_EQ(it.getCodepoint(), it.getCodepointEnd());
+        }
         items.push_back((it.isString() ? u"s:" : u"c:") + str(it.getString()));
     }
     EXPECT_EQ((std::vector<std::u16string>{u"c:a", u"c:b", u"c:\U00010000", u"s:cd"}), items);

@@ -195,7 +195,9 @@ TEST(UnicodeSetAlgebra, RandomOperationsMatchTheModel) {
                         ++idx;
                     }
                     EXPECT_EQ(m.cps.count(a) ? idx : -1, set.indexOf(a)) << where;
-                    if (m.cps.count(a)) EXPECT_EQ(a, set.charAt(idx)) << where;
+                    if (m.cps.count(a)) {
+                        EXPECT_EQ(a, set.charAt(idx)) << where;
+                    }
                 }
             }
             }

@@ -164,7 +164,7 @@ UChar32 codePointAt(const std::u16string &s, int32_t k) {
 }
 
 TEST(CharIteratorRecordsTest, UnitsForwardAndBackward) {
-    forEachSubject([](const Maker &make, const TextCase &t, const std::vector<UChar32> &units) {
+    forEachSubject([](const Maker &make, const TextCase &, const std::vector<UChar32> &units) {
         auto s = make();
         UCharIterator *it = &s->iter;
         int32_t len = (int32_t)units.size();

@@ -3,11 +3,11 @@
 # datapkg/charsets/generated/mac-*.map, from Apple's public mapping tables.
 # Usage: tools/gen_charsets/regenerate.sh [MAPPINGS_DIR [BUILD_DIR]]
 #   MAPPINGS_DIR default ../shared/unicode/MAPPINGS beside the source tree
-#   BUILD_DIR    default build-gen-charsets in the source tree (configured if needed)
+#   BUILD_DIR    default $ZYL_GEN_BUILD_DIR, else build-gen in the source tree (configured if needed)
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mappings=${1:-$root/../shared/unicode/MAPPINGS}
-build=${2:-$root/build-gen-charsets}
+build=${2:-${ZYL_GEN_BUILD_DIR:-$root/build-gen}}
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DZYL_BUILD_TESTS=OFF >/dev/null
 ninja -C "$build" zylgencharsets >/dev/null
 gen="$build/tools/gen_charsets/zylgencharsets"

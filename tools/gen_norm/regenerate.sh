@@ -3,11 +3,11 @@
 # Database 5.1.0: normalization/generated/norm_data.cpp
 # Usage: tools/gen_norm/regenerate.sh [UCD_DIR [BUILD_DIR]]
 #   UCD_DIR   default ../shared/unicode/5.1.0/ucd beside the source tree
-#   BUILD_DIR default build-gen-norm in the source tree (configured if needed)
+#   BUILD_DIR default $ZYL_GEN_BUILD_DIR, else build-gen in the source tree (configured if needed)
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 ucd=${1:-$root/../shared/unicode/5.1.0/ucd}
-build=${2:-$root/build-gen-norm}
+build=${2:-${ZYL_GEN_BUILD_DIR:-$root/build-gen}}
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DZYL_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" gen_norm >/dev/null
-"$build/tools/gen_norm/gen_norm" "$ucd" "$root"
+ninja -C "$build" zylgennorm >/dev/null
+"$build/tools/gen_norm/zylgennorm" "$ucd" "$root"

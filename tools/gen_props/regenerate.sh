@@ -5,11 +5,11 @@
 #   include/zyl/script.h, include/zyl/block.h
 # Usage: tools/gen_props/regenerate.sh [UCD_DIR [BUILD_DIR]]
 #   UCD_DIR   default ../shared/unicode/5.1.0/ucd beside the source tree
-#   BUILD_DIR default build-gen-props in the source tree (configured if needed)
+#   BUILD_DIR default $ZYL_GEN_BUILD_DIR, else build-gen in the source tree (configured if needed)
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 ucd=${1:-$root/../shared/unicode/5.1.0/ucd}
-build=${2:-$root/build-gen-props}
+build=${2:-${ZYL_GEN_BUILD_DIR:-$root/build-gen}}
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DZYL_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" gen_props >/dev/null
-"$build/tools/gen_props/gen_props" "$ucd" "$root"
+ninja -C "$build" zylgenprops >/dev/null
+"$build/tools/gen_props/zylgenprops" "$ucd" "$root"
