@@ -22,6 +22,9 @@ struct Case {
 const Case kCases[] = {
     {"version", 0, "zyl 4.1.1\nUnicode 5.1.0\n"},
     {"help", 0, "commands:"},
+    {"help convert", 0, "usage: zyl convert -f FROM -t TO"},
+    {"set --help", 0, "usage: zyl set PATTERN"},
+    {"help nosuch", 2, ""},
     {"", 2, "usage: zyl COMMAND"},
     {"no-such-command", 2, "unknown command 'no-such-command'"},
     {"version extra", 2, "usage: zyl version"},

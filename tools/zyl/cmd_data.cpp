@@ -96,6 +96,6 @@ int run(const zyltool::Args &args) {
 }
 
 const zyltool::Registration reg({kName, "list [PACKAGE.dat] | info TYPE NAME",
-                                 "list data package entries; show one item's header", run});
+                                 "the entries of a data package, or one item's header", run});
 
 }  // namespace

@@ -71,6 +71,7 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"error", "NAME|NUMBER", "status code name <-> value", run});
+const zyltool::Registration reg({"error", "NAME|NUMBER", "status code names and numbers, both ways",
+                                 run});
 
 }  // namespace

@@ -146,6 +146,6 @@ int run(const zyltool::Args &args) {
 }
 
 const zyltool::Registration reg({kName, "nfc|nfd|nfkc|nfkd|fcd [--check] [TEXT|-]",
-                                 "Unicode normalization of UTF-8 text", run});
+                                 "Unicode normalization of UTF-8 text, or its check", run});
 
 }  // namespace

@@ -273,6 +273,6 @@ int run(const zyltool::Args &args) {
 }
 
 const zyltool::Registration reg({"props", "[--json] TEXT|U+XXXX...",
-                                 "character properties of each code point", run});
+                                 "every character property of each code point", run});
 
 }  // namespace

@@ -158,6 +158,6 @@ int run(const zyltool::Args &args) {
 
 const zyltool::Registration
     reg({"set", "PATTERN [--list|--count|--pattern|--contains TEXT|--span TEXT]",
-         "evaluates a set pattern: its pattern, size, ranges, membership or span", run});
+         "a set pattern evaluated: its pattern, size, ranges, membership or span", run});
 
 }  // namespace

@@ -18,6 +18,6 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"version", "", "print the library and Unicode versions", run});
+const zyltool::Registration reg({"version", "", "the library and Unicode versions", run});
 
 }  // namespace
