@@ -12,7 +12,8 @@
 #include "zyl/unicode_set.h"
 #include "zyl/utf16.h"
 
-namespace zylnorm {
+U_NAMESPACE_BEGIN
+namespace norm {
 
 using zyl::UnicodeSet;
 
@@ -185,6 +186,7 @@ int32_t normalizeByMode(UChar *dest, int32_t destCapacity, const UChar *src, con
 UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNormalizationMode mode,
                                      bool allowMaybe, const UnicodeSet *nx, UErrorCode *pErrorCode);
 
-}  // namespace zylnorm
+}  // namespace norm
+U_NAMESPACE_END
 
 #endif /* ZYL_NORMALIZATION_NORM_CORE_H */

@@ -8,7 +8,8 @@
 #include "data/trie.h"
 #include "zyl/platform.h"
 
-namespace zylnorm {
+U_NAMESPACE_BEGIN
+namespace norm {
 
 /* Entries of the index array. */
 enum {
@@ -100,6 +101,7 @@ extern const uint16_t gCombiningTable[];
 extern const uint16_t gCanonStartSets[];
 extern const uint8_t gDataVersion[4];
 
-}  // namespace zylnorm
+}  // namespace norm
+U_NAMESPACE_END
 
 #endif /* ZYL_NORMALIZATION_NORM_DATA_H */

@@ -10,7 +10,7 @@
 #include "zyl/set.h"
 #include "zyl/string_functions.h"
 
-using namespace zylnorm;
+using namespace U_NAMESPACE_QUALIFIER norm;
 
 namespace {
 

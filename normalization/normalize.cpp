@@ -14,7 +14,8 @@
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"
 
-namespace zylnorm {
+U_NAMESPACE_BEGIN
+namespace norm {
 
 bool WorkBuffer::ensure(int32_t capacity, int32_t keep) {
     if (capacity <= fCapacity) {
@@ -1076,9 +1077,10 @@ int32_t normalizeByMode(UChar *dest, int32_t destCapacity, const UChar *src, con
     }
 }
 
-}  // namespace zylnorm
+}  // namespace norm
+U_NAMESPACE_END
 
-using namespace zylnorm;
+using namespace U_NAMESPACE_QUALIFIER norm;
 
 namespace {
 

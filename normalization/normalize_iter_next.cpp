@@ -11,7 +11,7 @@
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"
 
-using namespace zylnorm;
+using namespace U_NAMESPACE_QUALIFIER norm;
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "normalization/norm_core.h"
 #include "zyl/set.h"
 
-namespace zylnorm {
+U_NAMESPACE_BEGIN
+namespace norm {
 
 int32_t U_CALLCONV mainFoldingOffset(uint32_t value) {
     return isSurrogateLead(value) ? 2048 + 32 * (int32_t)((value >> 16) & 0x3ff) : 0;
@@ -24,9 +25,10 @@ int32_t U_CALLCONV auxFoldingOffset(uint32_t value) {
     return (int32_t)(value & AUX_FNC_MASK) << 5;
 }
 
-}  // namespace zylnorm
+}  // namespace norm
+U_NAMESPACE_END
 
-using namespace zylnorm;
+using namespace U_NAMESPACE_QUALIFIER norm;
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"
 
-namespace zylnorm {
+U_NAMESPACE_BEGIN
+namespace norm {
 
 UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNormalizationMode mode,
                                      bool allowMaybe, const UnicodeSet *nx,
@@ -103,9 +104,10 @@ UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNorm
     }
 }
 
-}  // namespace zylnorm
+}  // namespace norm
+U_NAMESPACE_END
 
-using namespace zylnorm;
+using namespace U_NAMESPACE_QUALIFIER norm;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "data/trie.h"
 #include "zyl/case_properties.h"
 
+U_NAMESPACE_BEGIN
 namespace casefast {
 
 constexpr uint16_t kTypeMask = 3;
@@ -58,5 +59,6 @@ inline UChar32 mapByDelta(UChar32 c, uint16_t props) {
 U_HIDDEN const uint16_t *trieIndex(const UCaseData *csp);
 
 }  // namespace casefast
+U_NAMESPACE_END
 
 #endif  // ZYL_PROPS_CASE_FAST_PATH_H

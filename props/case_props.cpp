@@ -785,6 +785,6 @@ U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar 
     return FALSE;
 }
 
-const uint16_t *casefast::trieIndex(const UCaseData *csp) {
+const uint16_t *U_NAMESPACE_QUALIFIER casefast::trieIndex(const UCaseData *csp) {
     return csp->trie.index;
 }

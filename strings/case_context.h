@@ -10,6 +10,7 @@
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
 
+U_NAMESPACE_BEGIN
 namespace casecontext {
 
 template <typename Unit>
@@ -63,5 +64,6 @@ UChar32 U_CALLCONV iterate(void *context, int8_t dir) {
 }
 
 }  // namespace casecontext
+U_NAMESPACE_END
 
 #endif

@@ -25,6 +25,9 @@ struct UCaseMap {
     uint32_t options;
 };
 
+namespace casecontext = U_NAMESPACE_QUALIFIER casecontext;
+namespace casefast = U_NAMESPACE_QUALIFIER casefast;
+
 namespace {
 
 using UTF8CaseContext = casecontext::CaseContext<uint8_t>;

@@ -18,6 +18,9 @@
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 
+namespace casecontext = U_NAMESPACE_QUALIFIER casecontext;
+namespace casefast = U_NAMESPACE_QUALIFIER casefast;
+
 namespace {
 
 // ---- locale ---------------------------------------------------------------------------
