@@ -135,7 +135,7 @@ struct Run {
 };
 
 #define ZYL_RUN(start, table) \
-    { start, table, (int32_t)(sizeof(table) / sizeof(table[0])) }
+    { start, table, (int32_t)(sizeof(table) / sizeof((table)[0])) }
 const Run kRuns[] = {
     ZYL_RUN(U_ERROR_WARNING_START, kWarningNames), ZYL_RUN(U_ZERO_ERROR, kStandardNames),
     ZYL_RUN(U_PARSE_ERROR_START, kParseNames),     ZYL_RUN(U_FMT_PARSE_ERROR_START, kFormatNames),

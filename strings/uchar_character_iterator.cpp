@@ -47,8 +47,10 @@ UCharCharacterIterator::UCharCharacterIterator(const UCharCharacterIterator &tha
     : CharacterIterator(that), text(that.text) {}
 
 UCharCharacterIterator &UCharCharacterIterator::operator=(const UCharCharacterIterator &that) {
-    CharacterIterator::operator=(that);
-    text = that.text;
+    if (this != &that) {
+        CharacterIterator::operator=(that);
+        text = that.text;
+    }
     return *this;
 }
 
