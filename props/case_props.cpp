@@ -211,83 +211,54 @@ bool isFollowedByCasedLetter(const UCaseData *csp, UCaseContextIterator *iter, v
     return false;
 }
 
-// After_Soft_Dotted: a soft-dotted letter before C, with no intervening
-// combining class 230 or 0.
-bool isPrecededBySoftDotted(const UCaseData *csp, UCaseContextIterator *iter, void *context) {
+// The other four conditions walk from C (backward for dir -1, forward for
+// +1) over code points of combining class neither 0 nor 230 ("other
+// accent"), and ask whether the first code point that is not one of them, or
+// one of them itself, is what the condition looks for.
+template <typename Sought>
+bool scanPastOtherAccents(const UCaseData *csp, UCaseContextIterator *iter, void *context,
+                          int8_t dir, Sought sought) {
     if (iter == nullptr) {
         return false;
     }
-    for (int8_t dir = -1;; dir = 0) {
+    for (;; dir = 0) {
         UChar32 c = iter(context, dir);
         if (c < 0) {
             return false;
         }
         int32_t dot = getDotType(csp, c);
-        if (dot == kSoftDotted) {
+        if (sought(c, dot)) {
             return true;
         }
         if (dot != kOtherAccent) {
             return false;
         }
     }
+}
+
+// After_Soft_Dotted: a soft-dotted letter before C, with no intervening
+// combining class 230 or 0.
+bool isPrecededBySoftDotted(const UCaseData *csp, UCaseContextIterator *iter, void *context) {
+    return scanPastOtherAccents(csp, iter, context, -1,
+                                [](UChar32, int32_t dot) { return dot == kSoftDotted; });
 }
 
 // After_I: an uppercase I before C, with no intervening combining class 230 or 0.
 bool isPrecededByI(const UCaseData *csp, UCaseContextIterator *iter, void *context) {
-    if (iter == nullptr) {
-        return false;
-    }
-    for (int8_t dir = -1;; dir = 0) {
-        UChar32 c = iter(context, dir);
-        if (c < 0) {
-            return false;
-        }
-        if (c == 0x49) {
-            return true;
-        }
-        if (getDotType(csp, c) != kOtherAccent) {
-            return false;
-        }
-    }
+    return scanPastOtherAccents(csp, iter, context, -1,
+                                [](UChar32 c, int32_t) { return c == 0x49; });
 }
 
 // More_Above: a combining class 230 after C, with no intervening class 0.
 bool isFollowedByMoreAbove(const UCaseData *csp, UCaseContextIterator *iter, void *context) {
-    if (iter == nullptr) {
-        return false;
-    }
-    for (int8_t dir = 1;; dir = 0) {
-        UChar32 c = iter(context, dir);
-        if (c < 0) {
-            return false;
-        }
-        int32_t dot = getDotType(csp, c);
-        if (dot == kAbove) {
-            return true;
-        }
-        if (dot != kOtherAccent) {
-            return false;
-        }
-    }
+    return scanPastOtherAccents(csp, iter, context, 1,
+                                [](UChar32, int32_t dot) { return dot == kAbove; });
 }
 
 // Before_Dot: U+0307 after C, with no intervening combining class 230 or 0.
 bool isFollowedByDotAbove(const UCaseData *csp, UCaseContextIterator *iter, void *context) {
-    if (iter == nullptr) {
-        return false;
-    }
-    for (int8_t dir = 1;; dir = 0) {
-        UChar32 c = iter(context, dir);
-        if (c < 0) {
-            return false;
-        }
-        if (c == 0x307) {
-            return true;
-        }
-        if (getDotType(csp, c) != kOtherAccent) {
-            return false;
-        }
-    }
+    return scanPastOtherAccents(csp, iter, context, 1,
+                                [](UChar32 c, int32_t) { return c == 0x307; });
 }
 
 // ---- shared bodies ------------------------------------------------------------------

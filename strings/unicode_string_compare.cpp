@@ -163,8 +163,8 @@ UBool UnicodeString::endsWith(const UChar *srcChars, int32_t srcStart, int32_t s
 
 // ---- Searching ----
 
-int32_t UnicodeString::indexOf(const UChar *srcChars, int32_t srcStart, int32_t srcLength,
-                               int32_t start, int32_t len) const {
+int32_t UnicodeString::doSearch(const UChar *srcChars, int32_t srcStart, int32_t srcLength,
+                                int32_t start, int32_t len, UBool last) const {
     if (isBogus() || srcChars == nullptr || srcStart < 0 || srcLength == 0) {
         return -1;
     }
@@ -173,164 +173,83 @@ int32_t UnicodeString::indexOf(const UChar *srcChars, int32_t srcStart, int32_t 
     }
     pinIndices(start, len);
     const UChar *array = getArrayStart();
-    const UChar *match = u_strFindFirst(array + start, len, srcChars + srcStart, srcLength);
+    const UChar *match =
+        (last ? u_strFindLast : u_strFindFirst)(array + start, len, srcChars + srcStart, srcLength);
     return match == nullptr ? -1 : (int32_t)(match - array);
 }
 
-int32_t UnicodeString::indexOf(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength,
-                               int32_t start, int32_t len) const {
+int32_t UnicodeString::doSearch(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength,
+                                int32_t start, int32_t len, UBool last) const {
     if (!srcText.isBogus()) {
         srcText.pinIndices(srcStart, srcLength);
         if (srcLength > 0) {
-            return indexOf(srcText.getArrayStart(), srcStart, srcLength, start, len);
+            return doSearch(srcText.getArrayStart(), srcStart, srcLength, start, len, last);
         }
     }
     return -1;
 }
 
-int32_t UnicodeString::indexOf(const UnicodeString &text) const {
-    return indexOf(text, 0, text.length(), 0, length());
-}
-
-int32_t UnicodeString::indexOf(const UnicodeString &text, int32_t start) const {
-    return indexOf(text, 0, text.length(), start, INT32_MAX);
-}
-
-int32_t UnicodeString::indexOf(const UnicodeString &text, int32_t start, int32_t len) const {
-    return indexOf(text, 0, text.length(), start, len);
-}
-
-int32_t UnicodeString::indexOf(const UChar *srcChars, int32_t srcLength, int32_t start) const {
-    return indexOf(srcChars, 0, srcLength, start, INT32_MAX);
-}
-
-int32_t UnicodeString::indexOf(const UChar *srcChars, int32_t srcLength, int32_t start,
-                               int32_t len) const {
-    return indexOf(srcChars, 0, srcLength, start, len);
-}
-
-int32_t UnicodeString::doIndexOf(UChar c, int32_t start, int32_t len) const {
+int32_t UnicodeString::doSearch(UChar32 c, UBool unit, int32_t start, int32_t len,
+                                UBool last) const {
     if (isBogus()) {
         return -1;
     }
     pinIndices(start, len);
-    const UChar *array = getArrayStart();
-    const UChar *match = u_memchr(array + start, c, len);
-    return match == nullptr ? -1 : (int32_t)(match - array);
+    const UChar *array = getArrayStart() + start;
+    const UChar *match = unit ? (last ? u_memrchr : u_memchr)(array, (UChar)c, len)
+                              : (last ? u_memrchr32 : u_memchr32)(array, c, len);
+    return match == nullptr ? -1 : (int32_t)(match - getArrayStart());
 }
 
-int32_t UnicodeString::doIndexOf(UChar32 c, int32_t start, int32_t len) const {
-    if (isBogus()) {
-        return -1;
+// The public forms of both directions, each a default of the searches above:
+// the whole text, or from start to the end.
+#define ZYL_SEARCH_FORMS(name, last)                                                               \
+    int32_t UnicodeString::name(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength, \
+                                int32_t start, int32_t len) const {                                \
+        return doSearch(srcText, srcStart, srcLength, start, len, last);                           \
+    }                                                                                              \
+    int32_t UnicodeString::name(const UnicodeString &text) const {                                 \
+        return doSearch(text, 0, text.length(), 0, length(), last);                                \
+    }                                                                                              \
+    int32_t UnicodeString::name(const UnicodeString &text, int32_t start) const {                  \
+        return doSearch(text, 0, text.length(), start, INT32_MAX, last);                           \
+    }                                                                                              \
+    int32_t UnicodeString::name(const UnicodeString &text, int32_t start, int32_t len) const {     \
+        return doSearch(text, 0, text.length(), start, len, last);                                 \
+    }                                                                                              \
+    int32_t UnicodeString::name(const UChar *srcChars, int32_t srcStart, int32_t srcLength,        \
+                                int32_t start, int32_t len) const {                                \
+        return doSearch(srcChars, srcStart, srcLength, start, len, last);                          \
+    }                                                                                              \
+    int32_t UnicodeString::name(const UChar *srcChars, int32_t srcLength, int32_t start) const {   \
+        return doSearch(srcChars, 0, srcLength, start, INT32_MAX, last);                           \
+    }                                                                                              \
+    int32_t UnicodeString::name(const UChar *srcChars, int32_t srcLength, int32_t start,           \
+                                int32_t len) const {                                               \
+        return doSearch(srcChars, 0, srcLength, start, len, last);                                 \
+    }                                                                                              \
+    int32_t UnicodeString::name(UChar c) const {                                                   \
+        return doSearch(c, true, 0, length(), last);                                               \
+    }                                                                                              \
+    int32_t UnicodeString::name(UChar32 c) const {                                                 \
+        return doSearch(c, false, 0, length(), last);                                              \
+    }                                                                                              \
+    int32_t UnicodeString::name(UChar c, int32_t start) const {                                    \
+        return doSearch(c, true, start, INT32_MAX, last);                                          \
+    }                                                                                              \
+    int32_t UnicodeString::name(UChar32 c, int32_t start) const {                                  \
+        return doSearch(c, false, start, INT32_MAX, last);                                         \
+    }                                                                                              \
+    int32_t UnicodeString::name(UChar c, int32_t start, int32_t len) const {                       \
+        return doSearch(c, true, start, len, last);                                                \
+    }                                                                                              \
+    int32_t UnicodeString::name(UChar32 c, int32_t start, int32_t len) const {                     \
+        return doSearch(c, false, start, len, last);                                               \
     }
-    pinIndices(start, len);
-    const UChar *array = getArrayStart();
-    const UChar *match = u_memchr32(array + start, c, len);
-    return match == nullptr ? -1 : (int32_t)(match - array);
-}
 
-int32_t UnicodeString::indexOf(UChar c) const {
-    return doIndexOf(c, 0, length());
-}
-int32_t UnicodeString::indexOf(UChar32 c) const {
-    return doIndexOf(c, 0, length());
-}
-int32_t UnicodeString::indexOf(UChar c, int32_t start) const {
-    return doIndexOf(c, start, INT32_MAX);
-}
-int32_t UnicodeString::indexOf(UChar32 c, int32_t start) const {
-    return doIndexOf(c, start, INT32_MAX);
-}
-int32_t UnicodeString::indexOf(UChar c, int32_t start, int32_t len) const {
-    return doIndexOf(c, start, len);
-}
-int32_t UnicodeString::indexOf(UChar32 c, int32_t start, int32_t len) const {
-    return doIndexOf(c, start, len);
-}
+ZYL_SEARCH_FORMS(indexOf, false)
+ZYL_SEARCH_FORMS(lastIndexOf, true)
 
-int32_t UnicodeString::lastIndexOf(const UChar *srcChars, int32_t srcStart, int32_t srcLength,
-                                   int32_t start, int32_t len) const {
-    if (isBogus() || srcChars == nullptr || srcStart < 0 || srcLength == 0) {
-        return -1;
-    }
-    if (srcLength < 0 && srcChars[srcStart] == 0) {
-        return -1;
-    }
-    pinIndices(start, len);
-    const UChar *array = getArrayStart();
-    const UChar *match = u_strFindLast(array + start, len, srcChars + srcStart, srcLength);
-    return match == nullptr ? -1 : (int32_t)(match - array);
-}
-
-int32_t UnicodeString::lastIndexOf(const UnicodeString &srcText, int32_t srcStart,
-                                   int32_t srcLength, int32_t start, int32_t len) const {
-    if (!srcText.isBogus()) {
-        srcText.pinIndices(srcStart, srcLength);
-        if (srcLength > 0) {
-            return lastIndexOf(srcText.getArrayStart(), srcStart, srcLength, start, len);
-        }
-    }
-    return -1;
-}
-
-int32_t UnicodeString::lastIndexOf(const UnicodeString &text) const {
-    return lastIndexOf(text, 0, text.length(), 0, length());
-}
-
-int32_t UnicodeString::lastIndexOf(const UnicodeString &text, int32_t start) const {
-    return lastIndexOf(text, 0, text.length(), start, INT32_MAX);
-}
-
-int32_t UnicodeString::lastIndexOf(const UnicodeString &text, int32_t start, int32_t len) const {
-    return lastIndexOf(text, 0, text.length(), start, len);
-}
-
-int32_t UnicodeString::lastIndexOf(const UChar *srcChars, int32_t srcLength, int32_t start) const {
-    return lastIndexOf(srcChars, 0, srcLength, start, INT32_MAX);
-}
-
-int32_t UnicodeString::lastIndexOf(const UChar *srcChars, int32_t srcLength, int32_t start,
-                                   int32_t len) const {
-    return lastIndexOf(srcChars, 0, srcLength, start, len);
-}
-
-int32_t UnicodeString::doLastIndexOf(UChar c, int32_t start, int32_t len) const {
-    if (isBogus()) {
-        return -1;
-    }
-    pinIndices(start, len);
-    const UChar *array = getArrayStart();
-    const UChar *match = u_memrchr(array + start, c, len);
-    return match == nullptr ? -1 : (int32_t)(match - array);
-}
-
-int32_t UnicodeString::doLastIndexOf(UChar32 c, int32_t start, int32_t len) const {
-    if (isBogus()) {
-        return -1;
-    }
-    pinIndices(start, len);
-    const UChar *array = getArrayStart();
-    const UChar *match = u_memrchr32(array + start, c, len);
-    return match == nullptr ? -1 : (int32_t)(match - array);
-}
-
-int32_t UnicodeString::lastIndexOf(UChar c) const {
-    return doLastIndexOf(c, 0, length());
-}
-int32_t UnicodeString::lastIndexOf(UChar32 c) const {
-    return doLastIndexOf(c, 0, length());
-}
-int32_t UnicodeString::lastIndexOf(UChar c, int32_t start) const {
-    return doLastIndexOf(c, start, INT32_MAX);
-}
-int32_t UnicodeString::lastIndexOf(UChar32 c, int32_t start) const {
-    return doLastIndexOf(c, start, INT32_MAX);
-}
-int32_t UnicodeString::lastIndexOf(UChar c, int32_t start, int32_t len) const {
-    return doLastIndexOf(c, start, len);
-}
-int32_t UnicodeString::lastIndexOf(UChar32 c, int32_t start, int32_t len) const {
-    return doLastIndexOf(c, start, len);
-}
+#undef ZYL_SEARCH_FORMS
 
 U_NAMESPACE_END

@@ -453,10 +453,13 @@ private:
     int8_t doCaseCompare(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
                          int32_t srcLength, uint32_t options) const;
     UnicodeString &caseMap(int32_t kind, const char *locale, uint32_t options);
-    int32_t doIndexOf(UChar c, int32_t start, int32_t length) const;
-    int32_t doIndexOf(UChar32 c, int32_t start, int32_t length) const;
-    int32_t doLastIndexOf(UChar c, int32_t start, int32_t length) const;
-    int32_t doLastIndexOf(UChar32 c, int32_t start, int32_t length) const;
+    // The searches behind every indexOf and lastIndexOf form (last: from the end).
+    int32_t doSearch(const UChar *srcChars, int32_t srcStart, int32_t srcLength, int32_t start,
+                     int32_t length, UBool last) const;
+    int32_t doSearch(const UnicodeString &srcText, int32_t srcStart, int32_t srcLength,
+                     int32_t start, int32_t length, UBool last) const;
+    // c is a code unit (unit) or a code point.
+    int32_t doSearch(UChar32 c, UBool unit, int32_t start, int32_t length, UBool last) const;
     void doExtract(int32_t start, int32_t length, UChar *dst, int32_t dstStart) const;
     UnicodeString &doReplace(int32_t start, int32_t length, const UnicodeString &srcText,
                              int32_t srcStart, int32_t srcLength);
