@@ -1,0 +1,1037 @@
+// RuleBasedBreakIterator: runs the state tables of compiled break rules over
+// a UText, caches the boundaries of dictionary runs and answers the random
+// access operations (following, preceding, isBoundary) by resynchronising
+// through the reverse or safe tables.
+#include <string.h>
+
+#include "breakiter/break_data.h"
+#include "breakiter/language_break_engine.h"
+#include "breakiter/rule_builder.h"
+#include "foundation/memory.h"
+#include "foundation/vector.h"
+#include "zyl/break_iterator.h"
+
+U_NAMESPACE_BEGIN
+
+namespace {
+
+// The size createBufferClone needs at an 8-byte-aligned address; callers
+// size their buffers by U_BRK_SAFECLONE_BUFFERSIZE (this plus 8).
+constexpr int32_t kBufferCloneSize = 224;
+static_assert(U_BRK_SAFECLONE_BUFFERSIZE == kBufferCloneSize + 8, "buffer clone size");
+
+const UChar kEmptyText[1] = {0};
+
+enum RunMode { kRunStart, kRunText, kRunEnd };
+
+}  // namespace
+
+// The iterator keeps within the size callers reserve for buffer clones.
+struct BreakIteratorAccess {
+    static_assert(sizeof(RuleBasedBreakIterator) <= kBufferCloneSize, "iterator too large");
+};
+
+ZYL_DEFINE_CLASS_ID(RuleBasedBreakIterator)
+
+void RuleBasedBreakIterator::init() {
+    fText = nullptr;
+    fCharIter = nullptr;
+    fSCharIter = nullptr;
+    fDCharIter = nullptr;
+    fData = nullptr;
+    fLastRuleStatusIndex = 0;
+    fLastStatusIndexValid = true;
+    fDictionaryCharCount = 0;
+    fCachedBreakPositions = nullptr;
+    fNumCachedBreakPositions = 0;
+    fPositionInCache = 0;
+    fLanguageBreakEngines = nullptr;
+    fUnhandledBreakEngine = nullptr;
+    fBreakType = -1;
+    // Until a text is set the iterator walks an empty one.
+    UErrorCode status = U_ZERO_ERROR;
+    fText = utext_openUChars(nullptr, kEmptyText, 0, &status);
+    fDCharIter = new UCharCharacterIterator(kEmptyText, 0);
+    fCharIter = fDCharIter;
+}
+
+RuleBasedBreakIterator::RuleBasedBreakIterator() {
+    init();
+}
+
+RuleBasedBreakIterator::RuleBasedBreakIterator(const RuleBasedBreakIterator &that)
+    : BreakIterator(that) {
+    init();
+    *this = that;
+}
+
+RuleBasedBreakIterator::RuleBasedBreakIterator(UDataMemory *image, UErrorCode &status) {
+    init();
+    if (U_FAILURE(status)) {
+        udata_close(image);
+        return;
+    }
+    RBBIDataWrapper *data = new RBBIDataWrapper(image, status);
+    if (data == nullptr) {
+        udata_close(image);
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    takeData(data, status);
+}
+
+RuleBasedBreakIterator::RuleBasedBreakIterator(RBBIDataHeader *block, UErrorCode &status) {
+    init();
+    if (U_FAILURE(status)) {
+        uprv_free(block);
+        return;
+    }
+    // A block built in memory by the rule compiler: its length field is ours.
+    int32_t length = block != nullptr ? (int32_t)block->fLength : 0;
+    RBBIDataWrapper *data = new RBBIDataWrapper(block, length, TRUE, status);
+    if (data == nullptr) {
+        uprv_free(block);
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    takeData(data, status);
+}
+
+RuleBasedBreakIterator::RuleBasedBreakIterator(const uint8_t *compiledRules, uint32_t ruleLength,
+                                               UErrorCode &status) {
+    init();
+    if (U_FAILURE(status)) {
+        return;
+    }
+    if (compiledRules == nullptr || ruleLength < RBBI_DATA_HEADER_SIZE ||
+        ruleLength > (uint32_t)INT32_MAX) {
+        status = compiledRules == nullptr ? U_ILLEGAL_ARGUMENT_ERROR : U_INVALID_FORMAT_ERROR;
+        return;
+    }
+    // A private, aligned copy: the caller's bytes may go away or be unaligned.
+    RBBIDataHeader *copy = (RBBIDataHeader *)uprv_malloc(ruleLength);
+    if (copy == nullptr) {
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    memcpy(copy, compiledRules, ruleLength);
+    RBBIDataWrapper *data = new RBBIDataWrapper(copy, (int32_t)ruleLength, TRUE, status);
+    if (data == nullptr) {
+        uprv_free(copy);
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    takeData(data, status);
+}
+
+RuleBasedBreakIterator::RuleBasedBreakIterator(const UnicodeString &rules, UParseError &parseError,
+                                               UErrorCode &status) {
+    init();
+    if (U_FAILURE(status)) {
+        return;
+    }
+    RuleBasedBreakIterator *compiled = RBBIRuleBuilder::compileRules(rules, &parseError, status);
+    if (U_SUCCESS(status) && compiled != nullptr) {
+        *this = *compiled;
+    }
+    delete compiled;
+}
+
+void RuleBasedBreakIterator::takeData(RBBIDataWrapper *data, UErrorCode &status) {
+    if (U_FAILURE(status)) {
+        data->removeReference();
+        return;
+    }
+    if (fText == nullptr || fDCharIter == nullptr) {
+        data->removeReference();
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    fData = data;
+}
+
+RuleBasedBreakIterator::~RuleBasedBreakIterator() {
+    if (fCharIter != fSCharIter && fCharIter != fDCharIter) {
+        delete fCharIter;
+    }
+    delete fSCharIter;
+    delete fDCharIter;
+    utext_close(fText);
+    if (fData != nullptr) {
+        fData->removeReference();
+    }
+    uprv_free(fCachedBreakPositions);
+    delete fLanguageBreakEngines;
+    delete fUnhandledBreakEngine;
+}
+
+RuleBasedBreakIterator &RuleBasedBreakIterator::operator=(const RuleBasedBreakIterator &that) {
+    if (this == &that) {
+        return *this;
+    }
+    BreakIterator::operator=(that);
+    reset();
+    fBreakType = that.fBreakType;
+    // Engines found by this iterator may not suit the other's rules.
+    delete fLanguageBreakEngines;
+    fLanguageBreakEngines = nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    fText = utext_clone(fText, that.fText, FALSE, TRUE, &status);
+    if (fCharIter != fSCharIter && fCharIter != fDCharIter) {
+        delete fCharIter;
+    }
+    fCharIter = that.fCharIter != nullptr ? that.fCharIter->clone() : nullptr;
+    if (fCharIter == nullptr) {
+        fCharIter = fDCharIter;
+    }
+    if (fData != nullptr) {
+        fData->removeReference();
+        fData = nullptr;
+    }
+    if (that.fData != nullptr) {
+        fData = that.fData->addReference();
+    }
+    fLastRuleStatusIndex = that.fLastRuleStatusIndex;
+    fLastStatusIndexValid = that.fLastStatusIndexValid;
+    return *this;
+}
+
+UBool RuleBasedBreakIterator::operator==(const BreakIterator &that) const {
+    if (that.getDynamicClassID() != getDynamicClassID()) {
+        return false;
+    }
+    const RuleBasedBreakIterator &other = static_cast<const RuleBasedBreakIterator &>(that);
+    if (!utext_equals(fText, other.fText)) {
+        return false;
+    }
+    return fData == other.fData ||
+           (fData != nullptr && other.fData != nullptr && *fData == *other.fData);
+}
+
+BreakIterator *RuleBasedBreakIterator::clone() const {
+    return new RuleBasedBreakIterator(*this);
+}
+
+int32_t RuleBasedBreakIterator::hashCode() const {
+    return fData != nullptr ? fData->hashCode() : 0;
+}
+
+const UnicodeString &RuleBasedBreakIterator::getRules() const {
+    if (fData != nullptr) {
+        return fData->getRuleSourceString();
+    }
+    // A shared empty string for iterators without data; it never changes.
+    static const UnicodeString *const empty = new UnicodeString();
+    return *empty;
+}
+
+const uint8_t *RuleBasedBreakIterator::getBinaryRules(uint32_t &length) {
+    if (fData == nullptr) {
+        length = 0;
+        return nullptr;
+    }
+    length = fData->fHeader->fLength;
+    return reinterpret_cast<const uint8_t *>(fData->fHeader);
+}
+
+// ---- Text ----
+
+CharacterIterator &RuleBasedBreakIterator::getText() const {
+    return *fCharIter;
+}
+
+UText *RuleBasedBreakIterator::getUText(UText *fillIn, UErrorCode &status) const {
+    return utext_clone(fillIn, fText, FALSE, TRUE, &status);
+}
+
+void RuleBasedBreakIterator::setText(UText *ut, UErrorCode &status) {
+    if (U_FAILURE(status)) {
+        return;
+    }
+    reset();
+    fText = utext_clone(fText, ut, FALSE, TRUE, &status);
+    if (fDCharIter == nullptr) {
+        status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    if (fCharIter != fSCharIter && fCharIter != fDCharIter) {
+        delete fCharIter;
+    }
+    fCharIter = fDCharIter;
+    first();
+}
+
+void RuleBasedBreakIterator::setText(const UnicodeString &newText) {
+    UErrorCode status = U_ZERO_ERROR;
+    reset();
+    fText = utext_openConstUnicodeString(fText, &newText, &status);
+    if (fSCharIter == nullptr) {
+        fSCharIter = new StringCharacterIterator(newText);
+    } else {
+        fSCharIter->setText(newText);
+    }
+    if (fCharIter != fSCharIter && fCharIter != fDCharIter) {
+        delete fCharIter;
+    }
+    fCharIter = fSCharIter != nullptr ? static_cast<CharacterIterator *>(fSCharIter) : fDCharIter;
+    first();
+}
+
+void RuleBasedBreakIterator::adoptText(CharacterIterator *newText) {
+    if (fCharIter != fSCharIter && fCharIter != fDCharIter) {
+        delete fCharIter;
+    }
+    fCharIter = newText;
+    reset();
+    UErrorCode status = U_ZERO_ERROR;
+    if (newText == nullptr || newText->startIndex() != 0) {
+        // Native indexes of a UText start at 0: an iterator over a part of a
+        // text cannot be walked; the text becomes empty.
+        fText = utext_openUChars(fText, kEmptyText, 0, &status);
+    } else {
+        fText = utext_openCharacterIterator(fText, newText, &status);
+    }
+    if (fCharIter == nullptr) {
+        fCharIter = fDCharIter;
+    }
+    first();
+}
+
+// ---- Movement ----
+
+int32_t RuleBasedBreakIterator::current() const {
+    return fText != nullptr ? (int32_t)UTEXT_GETNATIVEINDEX(fText) : 0;
+}
+
+int32_t RuleBasedBreakIterator::first() {
+    reset();
+    fLastRuleStatusIndex = 0;
+    fLastStatusIndexValid = true;
+    if (fText != nullptr) {
+        utext_setNativeIndex(fText, 0);
+    }
+    return 0;
+}
+
+int32_t RuleBasedBreakIterator::last() {
+    reset();
+    if (fText == nullptr) {
+        fLastRuleStatusIndex = 0;
+        fLastStatusIndexValid = true;
+        return DONE;
+    }
+    fLastStatusIndexValid = false;
+    int32_t pos = (int32_t)utext_nativeLength(fText);
+    utext_setNativeIndex(fText, pos);
+    return pos;
+}
+
+int32_t RuleBasedBreakIterator::next(int32_t n) {
+    int32_t result = current();
+    while (n > 0) {
+        result = next();
+        --n;
+    }
+    while (n < 0) {
+        result = previous();
+        ++n;
+    }
+    return result;
+}
+
+int32_t RuleBasedBreakIterator::next() {
+    if (fCachedBreakPositions != nullptr) {
+        if (fPositionInCache < fNumCachedBreakPositions - 1) {
+            // Inside a dictionary run: the status stays that of the run.
+            int32_t pos = fCachedBreakPositions[++fPositionInCache];
+            utext_setNativeIndex(fText, pos);
+            return pos;
+        }
+        reset();
+    }
+    if (fData == nullptr) {
+        return DONE;
+    }
+    int32_t startPos = current();
+    fDictionaryCharCount = 0;
+    int32_t result = handleNext(fData->fForwardTable);
+    if (fDictionaryCharCount > 0) {
+        result = checkDictionary(startPos, result, FALSE);
+    }
+    return result;
+}
+
+int32_t RuleBasedBreakIterator::previous() {
+    if (fCachedBreakPositions != nullptr) {
+        if (fPositionInCache > 0) {
+            --fPositionInCache;
+            // The first entry is the run's start, whose status is not the run's.
+            if (fPositionInCache <= 0) {
+                fLastStatusIndexValid = false;
+            }
+            int32_t pos = fCachedBreakPositions[fPositionInCache];
+            utext_setNativeIndex(fText, pos);
+            return pos;
+        }
+        reset();
+    }
+    if (fText == nullptr || fData == nullptr || current() == 0) {
+        fLastRuleStatusIndex = 0;
+        fLastStatusIndexValid = true;
+        return DONE;
+    }
+    if (fData->fSafeRevTable != nullptr || fData->fSafeFwdTable != nullptr) {
+        // Exact reverse rules: the backward run finds the boundary itself.
+        int32_t startPos = current();
+        fDictionaryCharCount = 0;
+        int32_t result = handlePrevious(fData->fReverseTable);
+        if (fDictionaryCharCount > 0) {
+            result = checkDictionary(result, startPos, TRUE);
+        }
+        return result;
+    }
+    return previousWithForwardWalk();
+}
+
+// Rules without safe tables: the reverse rules only find a position at or
+// before the previous boundary from which the forward rules are in step; the
+// forward rules then walk up to the start position.
+int32_t RuleBasedBreakIterator::previousWithForwardWalk() {
+    int32_t start = current();
+    UTEXT_PREVIOUS32(fText);
+    int32_t lastResult = handlePrevious(fData->fReverseTable);
+    if (lastResult == DONE) {
+        lastResult = 0;
+        utext_setNativeIndex(fText, 0);
+    }
+    int32_t lastTag = 0;
+    UBool breakTagValid = false;
+    for (;;) {
+        int32_t result = next();
+        if (result == DONE || result >= start) {
+            break;
+        }
+        lastResult = result;
+        lastTag = fLastRuleStatusIndex;
+        breakTagValid = true;
+    }
+    fLastRuleStatusIndex = lastTag;
+    fLastStatusIndexValid = breakTagValid;
+    // The walk may have cached a dictionary run that holds the result: point
+    // the cache at it, or drop a cache the result lies outside of.
+    if (fCachedBreakPositions != nullptr) {
+        int32_t i = 0;
+        while (i < fNumCachedBreakPositions && fCachedBreakPositions[i] < lastResult) {
+            ++i;
+        }
+        if (i < fNumCachedBreakPositions && fCachedBreakPositions[i] == lastResult) {
+            fPositionInCache = i;
+        } else {
+            reset();
+        }
+    }
+    utext_setNativeIndex(fText, lastResult);
+    return lastResult;
+}
+
+int32_t RuleBasedBreakIterator::following(int32_t offset) {
+    if (fCachedBreakPositions != nullptr) {
+        if (offset >= fCachedBreakPositions[0] &&
+            offset < fCachedBreakPositions[fNumCachedBreakPositions - 1]) {
+            fPositionInCache = 0;
+            while (fPositionInCache < fNumCachedBreakPositions &&
+                   offset >= fCachedBreakPositions[fPositionInCache]) {
+                ++fPositionInCache;
+            }
+            int32_t pos = fCachedBreakPositions[fPositionInCache];
+            utext_setNativeIndex(fText, pos);
+            return pos;
+        }
+        reset();
+    }
+    fLastRuleStatusIndex = 0;
+    fLastStatusIndexValid = true;
+    if (fText == nullptr || offset >= utext_nativeLength(fText)) {
+        last();
+        return next();
+    }
+    if (offset < 0) {
+        return first();
+    }
+    if (fData == nullptr) {
+        return DONE;
+    }
+    int32_t result;
+    if (fData->fSafeRevTable != nullptr) {
+        // Back to a safe position, then forward past offset.
+        utext_setNativeIndex(fText, offset);
+        utext_next32(fText);
+        handlePrevious(fData->fSafeRevTable);
+        result = next();
+        while (result != DONE && result <= offset) {
+            result = next();
+        }
+        return result;
+    }
+    if (fData->fSafeFwdTable != nullptr) {
+        utext_setNativeIndex(fText, offset);
+        UTEXT_PREVIOUS32(fText);
+        handleNext(fData->fSafeFwdTable);
+        int32_t oldResult = previous();
+        while (oldResult > offset) {
+            result = previous();
+            if (result <= offset) {
+                return oldResult;
+            }
+            oldResult = result;
+        }
+        result = next();
+        if (result <= offset) {
+            return next();
+        }
+        return result;
+    }
+    utext_setNativeIndex(fText, offset);
+    if (offset == 0 || (offset == 1 && utext_getNativeIndex(fText) == 0)) {
+        return next();
+    }
+    result = previous();
+    while (result != DONE && result <= offset) {
+        result = next();
+    }
+    return result;
+}
+
+int32_t RuleBasedBreakIterator::preceding(int32_t offset) {
+    if (fCachedBreakPositions != nullptr) {
+        if (offset > fCachedBreakPositions[0] &&
+            offset <= fCachedBreakPositions[fNumCachedBreakPositions - 1]) {
+            fPositionInCache = 0;
+            while (fPositionInCache < fNumCachedBreakPositions &&
+                   fCachedBreakPositions[fPositionInCache] < offset) {
+                ++fPositionInCache;
+            }
+            --fPositionInCache;
+            if (fPositionInCache <= 0) {
+                fLastStatusIndexValid = false;
+            }
+            int32_t pos = fCachedBreakPositions[fPositionInCache];
+            utext_setNativeIndex(fText, pos);
+            return pos;
+        }
+        reset();
+    }
+    if (fText == nullptr || offset > utext_nativeLength(fText)) {
+        return last();
+    }
+    if (offset < 0) {
+        return first();
+    }
+    if (fData == nullptr) {
+        return DONE;
+    }
+    // An offset inside a code point (a trail surrogate, a UTF-8 trail byte)
+    // counts as its end: the code point's start may be the answer.
+    utext_setNativeIndex(fText, offset);
+    if (utext_getNativeIndex(fText) != offset) {
+        utext_next32(fText);
+        offset = (int32_t)utext_getNativeIndex(fText);
+    }
+    int32_t result;
+    if (fData->fSafeFwdTable != nullptr) {
+        UTEXT_PREVIOUS32(fText);
+        handleNext(fData->fSafeFwdTable);
+        result = current();
+        while (result >= offset) {
+            result = previous();
+        }
+        return result;
+    }
+    if (fData->fSafeRevTable != nullptr) {
+        utext_next32(fText);
+        handlePrevious(fData->fSafeRevTable);
+        result = next();
+        while (result < offset) {
+            int32_t next = this->next();
+            if (next >= offset) {
+                return result;
+            }
+            result = next;
+        }
+        result = previous();
+        if (result >= offset) {
+            return previous();
+        }
+        return result;
+    }
+    return previous();
+}
+
+UBool RuleBasedBreakIterator::isBoundary(int32_t offset) {
+    if (offset == 0) {
+        first();
+        return true;
+    }
+    int32_t length = fText != nullptr ? (int32_t)utext_nativeLength(fText) : 0;
+    if (offset == length) {
+        last();
+        return true;
+    }
+    if (offset < 0) {
+        first();
+        return false;
+    }
+    if (offset > length) {
+        last();
+        return false;
+    }
+    // following() of the code point before offset lands on offset exactly
+    // when offset is a boundary.
+    utext_previous32From(fText, offset);
+    int32_t pos = (int32_t)utext_getNativeIndex(fText);
+    return following(pos) == offset;
+}
+
+// ---- The state machine ----
+
+// The forward run: from the current position, follow the table over the
+// categories of the code points until the stop state; the boundary is the
+// position after the last accepting state (or a completed lookahead rule's
+// "/" position). A run always advances by at least one code point.
+int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
+    const RBBIStateTable *table = static_cast<const RBBIStateTable *>(tableData);
+    fLastStatusIndexValid = true;
+    fLastRuleStatusIndex = 0;
+
+    UText *text = fText;
+    int32_t initialPosition = (int32_t)UTEXT_GETNATIVEINDEX(text);
+    int32_t result = initialPosition;
+    UChar32 c = UTEXT_NEXT32(text);
+    if (fData == nullptr || c == U_SENTINEL) {
+        return DONE;
+    }
+    if (table == nullptr) {
+        // No forward rules: every code point is a piece of its own.
+        return (int32_t)UTEXT_GETNATIVEINDEX(text);
+    }
+
+    const UTrie *trie = &fData->fTrie;
+    const char *rows = table->fTableData;
+    const uint32_t rowLen = table->fRowLen;
+    const bool hardBreak = (table->fFlags & RBBI_LOOKAHEAD_HARD_BREAK) != 0;
+    const RBBIStateTableRow *row = rbbiRow(table, RBBI_START_STATE);
+    uint16_t category = 3;
+    RunMode mode = kRunText;
+    if ((table->fFlags & RBBI_BOF_REQUIRED) != 0) {
+        category = RBBI_BEGIN_OF_INPUT_CATEGORY;
+        mode = kRunStart;
+    }
+    int32_t lookaheadStatus = 0;
+    int32_t lookaheadResult = 0;
+    int32_t lookaheadTagIdx = 0;
+
+    for (;;) {
+        if (c == U_SENTINEL) {
+            if (mode == kRunEnd) {
+                // The end was reached while a lookahead rule was pending past
+                // the last boundary: the rule's "/" position counts.
+                if (lookaheadStatus != 0 && lookaheadResult > result) {
+                    result = lookaheadResult;
+                    fLastRuleStatusIndex = lookaheadTagIdx;
+                }
+                break;
+            }
+            mode = kRunEnd;
+            category = RBBI_END_OF_INPUT_CATEGORY;
+        } else if (mode == kRunText) {
+            category = utrie_lookup16(trie, c);
+            if ((category & RBBI_DICTIONARY_FLAG) != 0) {
+                ++fDictionaryCharCount;
+                category &= ~RBBI_DICTIONARY_FLAG;
+            }
+        }
+        uint16_t state = row->fNextState[category];
+        row = reinterpret_cast<const RBBIStateTableRow *>(rows + (size_t)rowLen * state);
+
+        if (row->fAccepting == -1 && mode != kRunStart) {
+            result = (int32_t)UTEXT_GETNATIVEINDEX(text);
+            fLastRuleStatusIndex = row->fTagIdx;
+        }
+        if (row->fLookAhead != 0) {
+            if (lookaheadStatus != 0 && row->fAccepting == lookaheadStatus) {
+                // The lookahead rule is complete: the boundary is at its "/".
+                result = lookaheadResult;
+                fLastRuleStatusIndex = lookaheadTagIdx;
+                lookaheadStatus = 0;
+                if (hardBreak) {
+                    utext_setNativeIndex(text, result);
+                    return result;
+                }
+            } else {
+                lookaheadResult = (int32_t)UTEXT_GETNATIVEINDEX(text);
+                lookaheadStatus = row->fLookAhead;
+                lookaheadTagIdx = row->fTagIdx;
+            }
+        } else if (row->fAccepting != 0) {
+            lookaheadStatus = 0;
+        }
+
+        if (state == RBBI_STOP_STATE) {
+            break;
+        }
+        if (mode == kRunText) {
+            c = UTEXT_NEXT32(text);
+        } else if (mode == kRunStart) {
+            mode = kRunText;
+        }
+    }
+
+    if (result == initialPosition) {
+        // Nothing matched: the piece is one code point.
+        utext_setNativeIndex(text, initialPosition);
+        utext_next32(text);
+        result = (int32_t)UTEXT_GETNATIVEINDEX(text);
+    }
+    UTEXT_SETNATIVEINDEX(text, result);
+    return result;
+}
+
+// The backward run: as the forward run, reading backward from the current
+// position; it never sets a rule status.
+int32_t RuleBasedBreakIterator::handlePrevious(const void *tableData) {
+    const RBBIStateTable *table = static_cast<const RBBIStateTable *>(tableData);
+    UText *text = fText;
+    if (text == nullptr || fData == nullptr || UTEXT_GETNATIVEINDEX(text) == 0) {
+        return DONE;
+    }
+    fLastStatusIndexValid = false;
+    fLastRuleStatusIndex = 0;
+    int32_t initialPosition = (int32_t)UTEXT_GETNATIVEINDEX(text);
+    int32_t result = initialPosition;
+    UChar32 c = UTEXT_PREVIOUS32(text);
+    if (table == nullptr) {
+        // No reverse rules: back by one code point.
+        return (int32_t)UTEXT_GETNATIVEINDEX(text);
+    }
+
+    const UTrie *trie = &fData->fTrie;
+    const bool hardBreak = (table->fFlags & RBBI_LOOKAHEAD_HARD_BREAK) != 0;
+    const bool olderFormat = fData->fOlderFormat;
+    const RBBIStateTableRow *row = rbbiRow(table, RBBI_START_STATE);
+    uint16_t category = 3;
+    RunMode mode = kRunText;
+    if ((table->fFlags & RBBI_BOF_REQUIRED) != 0) {
+        category = RBBI_BEGIN_OF_INPUT_CATEGORY;
+        mode = kRunStart;
+    }
+    int32_t lookaheadStatus = 0;
+    int32_t lookaheadResult = 0;
+
+    for (;;) {
+        if (c == U_SENTINEL) {
+            // The start of the text. The older format has no end-of-input step.
+            if (mode == kRunEnd || olderFormat) {
+                if (lookaheadStatus != 0 && lookaheadResult < result) {
+                    result = lookaheadResult;
+                } else if (result == initialPosition) {
+                    utext_setNativeIndex(text, initialPosition);
+                    utext_previous32(text);
+                }
+                break;
+            }
+            mode = kRunEnd;
+            category = RBBI_END_OF_INPUT_CATEGORY;
+        } else if (mode == kRunText) {
+            category = utrie_lookup16(trie, c);
+            if ((category & RBBI_DICTIONARY_FLAG) != 0) {
+                ++fDictionaryCharCount;
+                category &= ~RBBI_DICTIONARY_FLAG;
+            }
+        }
+        uint16_t state = row->fNextState[category];
+        row = rbbiRow(table, state);
+
+        if (row->fAccepting == -1) {
+            result = (int32_t)UTEXT_GETNATIVEINDEX(text);
+        }
+        if (row->fLookAhead != 0) {
+            if (lookaheadStatus != 0 && row->fAccepting == lookaheadStatus) {
+                result = lookaheadResult;
+                lookaheadStatus = 0;
+                if (hardBreak) {
+                    utext_setNativeIndex(text, result);
+                    return result;
+                }
+            } else {
+                lookaheadResult = (int32_t)UTEXT_GETNATIVEINDEX(text);
+                lookaheadStatus = row->fLookAhead;
+            }
+        } else if (row->fAccepting != 0) {
+            lookaheadStatus = 0;
+        }
+
+        if (state == RBBI_STOP_STATE) {
+            break;
+        }
+        if (mode == kRunText) {
+            c = UTEXT_PREVIOUS32(text);
+        } else if (mode == kRunStart) {
+            mode = kRunText;
+        }
+    }
+
+    if (result == initialPosition) {
+        utext_setNativeIndex(text, initialPosition);
+        utext_previous32(text);
+        result = (int32_t)UTEXT_GETNATIVEINDEX(text);
+    }
+    utext_setNativeIndex(text, result);
+    return result;
+}
+
+// ---- Rule status ----
+
+void RuleBasedBreakIterator::makeRuleStatusValid() {
+    if (fLastStatusIndexValid) {
+        return;
+    }
+    if (fText == nullptr || fData == nullptr || current() == 0) {
+        fLastRuleStatusIndex = 0;
+        fLastStatusIndexValid = true;
+        return;
+    }
+    // The status belongs to the forward run that ends at the current boundary.
+    previous();
+    if (fNumCachedBreakPositions > 0) {
+        reset();
+    }
+    next();
+}
+
+int32_t RuleBasedBreakIterator::getRuleStatus() const {
+    RuleBasedBreakIterator *self = const_cast<RuleBasedBreakIterator *>(this);
+    self->makeRuleStatusValid();
+    if (fData == nullptr) {
+        return 0;
+    }
+    // The values of a group ascend: the last is the largest.
+    int32_t idx = fLastRuleStatusIndex;
+    return fData->fRuleStatusTable[idx + fData->fRuleStatusTable[idx]];
+}
+
+int32_t RuleBasedBreakIterator::getRuleStatusVec(int32_t *fillInVec, int32_t capacity,
+                                                 UErrorCode &status) {
+    if (U_FAILURE(status)) {
+        return 0;
+    }
+    makeRuleStatusValid();
+    if (fData == nullptr) {
+        // No rules: one value, "none".
+        if (capacity < 1) {
+            status = U_BUFFER_OVERFLOW_ERROR;
+        } else {
+            fillInVec[0] = 0;
+        }
+        return 1;
+    }
+    const int32_t *group = fData->fRuleStatusTable + fLastRuleStatusIndex;
+    int32_t numVals = group[0];
+    int32_t numToCopy = numVals;
+    if (numVals > capacity) {
+        status = U_BUFFER_OVERFLOW_ERROR;
+        numToCopy = capacity < 0 ? 0 : capacity;
+    }
+    for (int32_t i = 0; i < numToCopy; ++i) {
+        fillInVec[i] = group[i + 1];
+    }
+    return numVals;
+}
+
+// ---- Dictionary runs ----
+
+void RuleBasedBreakIterator::reset() {
+    uprv_free(fCachedBreakPositions);
+    fCachedBreakPositions = nullptr;
+    fNumCachedBreakPositions = 0;
+    fDictionaryCharCount = 0;
+    fPositionInCache = 0;
+}
+
+void RuleBasedBreakIterator::setBreakType(int32_t type) {
+    fBreakType = type;
+    reset();
+}
+
+const LanguageBreakEngine *RuleBasedBreakIterator::getLanguageBreakEngine(UChar32 c) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (fLanguageBreakEngines == nullptr) {
+        fLanguageBreakEngines = new UStack(status);
+        if (fLanguageBreakEngines == nullptr || U_FAILURE(status)) {
+            delete fLanguageBreakEngines;
+            fLanguageBreakEngines = nullptr;
+            return nullptr;
+        }
+    }
+    for (int32_t i = fLanguageBreakEngines->size() - 1; i >= 0; --i) {
+        const LanguageBreakEngine *engine =
+            static_cast<const LanguageBreakEngine *>(fLanguageBreakEngines->elementAt(i));
+        if (engine->claimsCharacter(c, fBreakType)) {
+            return engine;
+        }
+    }
+    const LanguageBreakEngine *engine = rbbiEngineFromFactories(c, fBreakType);
+    if (engine != nullptr) {
+        fLanguageBreakEngines->push(const_cast<LanguageBreakEngine *>(engine), status);
+        return engine;
+    }
+    if (fUnhandledBreakEngine == nullptr) {
+        fUnhandledBreakEngine = new UnhandledEngine(status);
+        if (fUnhandledBreakEngine == nullptr || U_FAILURE(status)) {
+            delete fUnhandledBreakEngine;
+            fUnhandledBreakEngine = nullptr;
+            return nullptr;
+        }
+        // At the bottom: engines found later take precedence over it.
+        fLanguageBreakEngines->insertElementAt(fUnhandledBreakEngine, 0, status);
+        if (U_FAILURE(status)) {
+            delete fUnhandledBreakEngine;
+            fUnhandledBreakEngine = nullptr;
+            return nullptr;
+        }
+    }
+    fUnhandledBreakEngine->absorbCharacter(c, fBreakType);
+    return fUnhandledBreakEngine;
+}
+
+// The rules ran over [startPos, endPos) and met dictionary characters: hand
+// each dictionary run in the range (widened to the whole run) to its engine
+// and cache the boundaries found. Returns the first boundary after startPos
+// (forward) or the last before endPos (reverse).
+int32_t RuleBasedBreakIterator::checkDictionary(int32_t startPos, int32_t endPos, UBool reverse) {
+    int32_t dictionaryCount = fDictionaryCharCount;
+    reset();
+    if (dictionaryCount <= 1 || endPos - startPos <= 1) {
+        return reverse ? startPos : endPos;
+    }
+    const UTrie *trie = &fData->fTrie;
+    auto isDictionary = [trie](UChar32 c) {
+        return c != U_SENTINEL && (utrie_lookup16(trie, c) & RBBI_DICTIONARY_FLAG) != 0;
+    };
+
+    utext_setNativeIndex(fText, reverse ? endPos : startPos);
+    if (reverse) {
+        UTEXT_PREVIOUS32(fText);
+    }
+    int32_t rangeStart = startPos;
+    int32_t rangeEnd = endPos;
+    UChar32 c = utext_current32(fText);
+    if (isDictionary(c)) {
+        if (reverse) {
+            do {
+                utext_next32(fText);
+                c = utext_current32(fText);
+            } while (isDictionary(c));
+            rangeEnd = (int32_t)utext_getNativeIndex(fText);
+        } else {
+            // Back to the start of the run.
+            do {
+                c = UTEXT_PREVIOUS32(fText);
+            } while (isDictionary(c));
+            if (c != U_SENTINEL) {
+                utext_next32(fText);
+            }
+            rangeStart = (int32_t)utext_getNativeIndex(fText);
+        }
+    }
+    utext_setNativeIndex(fText, rangeStart);
+    c = utext_current32(fText);
+
+    UErrorCode status = U_ZERO_ERROR;
+    UStack breaks(status);
+    while (U_SUCCESS(status)) {
+        int32_t position;
+        while ((position = (int32_t)utext_getNativeIndex(fText)) < rangeEnd && !isDictionary(c)) {
+            utext_next32(fText);
+            c = utext_current32(fText);
+        }
+        if (position >= rangeEnd) {
+            break;
+        }
+        const LanguageBreakEngine *engine = getLanguageBreakEngine(c);
+        if (engine != nullptr) {
+            engine->findBoundaries(fText, rangeStart, rangeEnd, FALSE, fBreakType, breaks);
+        }
+        if ((int32_t)utext_getNativeIndex(fText) <= position) {
+            // An engine that did not move on would stall the walk.
+            utext_setNativeIndex(fText, position);
+            utext_next32(fText);
+        }
+        c = utext_current32(fText);
+    }
+
+    // Keep what an engine found inside the range, ascending, each once.
+    int32_t found = 0;
+    for (int32_t i = 0, last = rangeStart; i < breaks.size(); ++i) {
+        int32_t b = breaks.elementAti(i);
+        if (b > last && b < rangeEnd) {
+            breaks.setElementAt(b, found++);
+            last = b;
+        }
+    }
+    if (found > 0) {
+        int32_t total = found + (startPos < breaks.elementAti(0) ? 1 : 0) +
+                        (endPos > breaks.elementAti(found - 1) ? 1 : 0);
+        fCachedBreakPositions = (int32_t *)uprv_malloc((size_t)total * sizeof(int32_t));
+        if (fCachedBreakPositions != nullptr) {
+            int32_t out = 0;
+            if (startPos < breaks.elementAti(0)) {
+                fCachedBreakPositions[out++] = startPos;
+            }
+            for (int32_t i = 0; i < found; ++i) {
+                fCachedBreakPositions[out++] = breaks.elementAti(i);
+            }
+            if (endPos > fCachedBreakPositions[out - 1]) {
+                fCachedBreakPositions[out++] = endPos;
+            }
+            fNumCachedBreakPositions = out;
+            fPositionInCache = 0;
+            // Both are answered from the cache. (The last boundary before
+            // endPos: one at endPos - 1 counts.)
+            return reverse ? preceding(endPos) : following(startPos);
+        }
+    }
+    // No breaks inside (or no memory for the cache): the rules' result stands.
+    utext_setNativeIndex(fText, reverse ? startPos : endPos);
+    return reverse ? startPos : endPos;
+}
+
+// ---- Clones ----
+
+BreakIterator *RuleBasedBreakIterator::createBufferClone(void *stackBuffer, int32_t &bufferSize,
+                                                         UErrorCode &status) {
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    if (bufferSize == 0) {
+        bufferSize = U_BRK_SAFECLONE_BUFFERSIZE;
+        return nullptr;
+    }
+    char *buf = static_cast<char *>(stackBuffer);
+    uintptr_t misalignment = (uintptr_t)buf & 7;
+    int32_t skip = misalignment != 0 ? (int32_t)(8 - misalignment) : 0;
+    if (buf == nullptr || bufferSize < skip + kBufferCloneSize) {
+        BreakIterator *clone = this->clone();
+        if (clone == nullptr) {
+            status = U_MEMORY_ALLOCATION_ERROR;
+        } else {
+            status = U_SAFECLONE_ALLOCATED_WARNING;
+        }
+        return clone;
+    }
+    RuleBasedBreakIterator *clone = new (buf + skip) RuleBasedBreakIterator();
+    *clone = *this;
+    clone->fBufferClone = true;
+    return clone;
+}
+
+U_NAMESPACE_END

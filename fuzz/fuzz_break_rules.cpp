@@ -1,0 +1,144 @@
+// Fuzz target for break-rule compilation.
+//
+// The first byte chooses the form: bit 7 set, "alphabet" mode, in which every
+// further byte picks one of the characters and words rules are made of;
+// otherwise the rest is UTF-16LE units. Checked invariants:
+// - compiling never crashes; a failure leaves an iterator without data whose
+//   every movement is DONE, and an error in the text has a line >= 1 (0 for
+//   failures without a position) and a column >= 0;
+// - compiled rules run over a short text: the forward boundaries strictly
+//   ascend from 0 to the end, the backward walk gives the same list, and
+//   following/preceding/isBoundary agree with it at every offset;
+// - the compiled block is accepted again as break data.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "zyl/break_iterator.h"
+
+namespace {
+
+#define CHECK(cond)           \
+    do {                      \
+        if (!(cond)) abort(); \
+    } while (0)
+
+using zyl_4_1::RuleBasedBreakIterator;
+using zyl_4_1::UnicodeString;
+
+const char *const kAlphabet[] = {"[",
+                                 "]",
+                                 "^",
+                                 "-",
+                                 "a",
+                                 "b",
+                                 "c",
+                                 " ",
+                                 ";",
+                                 "\n",
+                                 "|",
+                                 "(",
+                                 ")",
+                                 "*",
+                                 "+",
+                                 "?",
+                                 "/",
+                                 "{",
+                                 "}",
+                                 "1",
+                                 "0",
+                                 "$x",
+                                 "$y",
+                                 " = ",
+                                 "!",
+                                 "!!",
+                                 ".",
+                                 "'",
+                                 "#",
+                                 "\\",
+                                 "u0E01",
+                                 "{eof}",
+                                 "{bof}",
+                                 "[:L:]",
+                                 "chain;",
+                                 "$dictionary = [\\u0E01-\\u0E05];",
+                                 "LBCMNoChain;",
+                                 "lookAheadHardBreak;",
+                                 "safe_reverse;",
+                                 "safe_forward;",
+                                 "reverse;",
+                                 "forward;",
+                                 "\\u0301",
+                                 "x"};
+
+void checkIterator(RuleBasedBreakIterator &bi) {
+    static const UChar kText[] = {'a',    'b',    ' ', 'c', 0x0e01, 0x0e02, 0x0e03,
+                                  0xd83d, 0xde00, 'x', '1', '\n',   0x0301, 'b'};
+    const int32_t length = (int32_t)(sizeof(kText) / sizeof(kText[0]));
+    UnicodeString text(kText, length);
+    bi.setText(text);
+    std::vector<int32_t> forward;
+    for (int32_t p = bi.first(); p != UBRK_DONE; p = bi.next()) {
+        CHECK(forward.empty() || p > forward.back());
+        forward.push_back(p);
+        CHECK(forward.size() <= (size_t)length + 1);
+    }
+    CHECK(forward.front() == 0 && forward.back() == length);
+    std::vector<int32_t> backward;
+    for (int32_t p = bi.last(); p != UBRK_DONE; p = bi.previous()) {
+        backward.insert(backward.begin(), p);
+        CHECK(backward.size() <= (size_t)length + 1);
+    }
+    CHECK(backward == forward);
+    std::set<int32_t> b(forward.begin(), forward.end());
+    for (int32_t offset = 0; offset <= length; ++offset) {
+        auto after = b.upper_bound(offset);
+        CHECK(bi.following(offset) == (after == b.end() ? UBRK_DONE : *after));
+        auto before = b.lower_bound(offset);
+        CHECK(bi.preceding(offset) == (before == b.begin() ? UBRK_DONE : *std::prev(before)));
+        CHECK(bi.isBoundary(offset) == (b.count(offset) != 0));
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t values[8];
+    bi.last();
+    CHECK(bi.getRuleStatusVec(values, 8, status) >= 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 1 || size > 4096) {
+        return 0;
+    }
+    UnicodeString rules;
+    if ((data[0] & 0x80) != 0) {
+        const size_t n = sizeof(kAlphabet) / sizeof(kAlphabet[0]);
+        for (size_t i = 1; i < size; ++i) {
+            rules.append(UnicodeString(kAlphabet[data[i] % n], -1, UnicodeString::kInvariant));
+        }
+    } else {
+        for (size_t i = 1; i + 1 < size; i += 2) {
+            rules.append((UChar)(data[i] | (data[i + 1] << 8)));
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError pe;
+    RuleBasedBreakIterator bi(rules, pe, status);
+    if (U_FAILURE(status)) {
+        CHECK(pe.line >= 0 && pe.offset >= 0);
+        UnicodeString text("ab", -1, UnicodeString::kInvariant);
+        bi.setText(text);
+        CHECK(bi.next() == UBRK_DONE);
+        return 0;
+    }
+    checkIterator(bi);
+    uint32_t length = 0;
+    const uint8_t *block = bi.getBinaryRules(length);
+    RuleBasedBreakIterator again(block, length, status);
+    CHECK(U_SUCCESS(status));
+    return 0;
+}

@@ -1,0 +1,110 @@
+// following, preceding and isBoundary against a forward walk, at every
+// offset of mixed-script texts (long enough that the backward runs stop at
+// their safe points inside the text), over UTF-16 and UTF-8 text; and the
+// iterator's edge cases.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "zyl/string_functions.h"
+
+#include "tests/breakiter/break_test_support.h"
+
+namespace {
+
+using namespace breaktest;
+
+// Latin with marks and digits, CJK, kana, Thai, Hangul jamo, an emoji
+// (supplementary), CR LF, punctuation, quotes and brackets.
+const char kMixed[] =
+    "The \xE2\x80\x9Cquick\xE2\x80\x9D (brown) fox can\xE2\x80\x99t jump 32.3 feet, right? "
+    "Yes.\r\nNa\xC3\xAFve cafe\xCC\x81 $100.00 -5 x/y 1,000,000.\n"
+    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE3\x80\x82\xE3\x82\xAB\xE3\x82"
+    "\xBF\xE3\x82\xAB\xE3\x83\x8A \xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84\xE0"
+    "\xB8\x97\xE0\xB8\xA2 \xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8 \xF0\x9F\x98\x80\xF0\x9D\x90\x80 "
+    "U.S.A. is big. He said \xC2\xAB\xC3\xA7"
+    "a va\xC2\xBB! Then (a) left\xE2\x80\xA6 \xE2\x80\x94 ok";
+
+std::string mixedText(int copies) {
+    std::string s;
+    for (int i = 0; i < copies; ++i) {
+        s += kMixed;
+        s += i % 2 == 0 ? " " : "\n";
+    }
+    return s;
+}
+
+// Checks every offset from -2 to length + 2 against the boundaries of a
+// forward walk; native offsets are UTF-16 units or UTF-8 bytes.
+void checkRandomAccess(RuleBasedBreakIterator &bi, int32_t length, const char *what) {
+    std::vector<int32_t> walk = forwardBoundaries(bi);
+    ASSERT_FALSE(walk.empty());
+    EXPECT_EQ(walk.back(), length);
+    EXPECT_EQ(backwardBoundaries(bi), walk) << what;
+    std::set<int32_t> boundaries(walk.begin(), walk.end());
+    for (int32_t offset = -2; offset <= length + 2; ++offset) {
+        auto after = boundaries.upper_bound(offset);
+        int32_t expectFollowing = offset < 0 ? 0 : (after == boundaries.end() ? UBRK_DONE : *after);
+        auto before = boundaries.lower_bound(offset);
+        int32_t expectPreceding =
+            offset > length ? length
+                            : (before == boundaries.begin() ? UBRK_DONE : *std::prev(before));
+        if (offset < 0) {
+            expectPreceding = 0;  // preceding of a negative offset is first()
+        }
+        bool expectBoundary = boundaries.count(offset) != 0;
+        ASSERT_EQ(bi.following(offset), expectFollowing) << what << " following " << offset;
+        ASSERT_EQ(bi.preceding(offset), expectPreceding) << what << " preceding " << offset;
+        ASSERT_EQ(bi.isBoundary(offset), expectBoundary) << what << " isBoundary " << offset;
+        // After following(), next() goes on from the boundary found.
+        if (expectFollowing != UBRK_DONE && offset >= 0) {
+            bi.following(offset);
+            auto nextOne = boundaries.upper_bound(expectFollowing);
+            ASSERT_EQ(bi.next(), nextOne == boundaries.end() ? UBRK_DONE : *nextOne)
+                << what << " next after following " << offset;
+        }
+    }
+}
+
+class RandomAccess : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(RandomAccess, AgreesWithTheForwardWalkInUTF16) {
+    std::unique_ptr<RuleBasedBreakIterator> bi = built(GetParam());
+    ASSERT_NE(bi, nullptr);
+    UnicodeString text = fromUTF8(mixedText(3));
+    bi->setText(text);
+    checkRandomAccess(*bi, text.length(), GetParam().item);
+}
+
+TEST_P(RandomAccess, AgreesWithTheForwardWalkInUTF8) {
+    std::unique_ptr<RuleBasedBreakIterator> bi = built(GetParam());
+    ASSERT_NE(bi, nullptr);
+    std::string utf8 = mixedText(3);
+    UErrorCode status = U_ZERO_ERROR;
+    UText ut = UTEXT_INITIALIZER;
+    utext_openUTF8(&ut, utf8.data(), (int64_t)utf8.size(), &status);
+    bi->setText(&ut, status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    checkRandomAccess(*bi, (int32_t)utf8.size(), GetParam().item);
+    // The same boundaries as over UTF-16, mapped to bytes.
+    std::vector<int32_t> bytes = forwardBoundaries(*bi);
+    UnicodeString text = fromUTF8(utf8);
+    bi->setText(text);
+    std::vector<int32_t> units = forwardBoundaries(*bi);
+    ASSERT_EQ(bytes.size(), units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        int32_t prefixBytes = 0;
+        UErrorCode ec = U_ZERO_ERROR;
+        u_strToUTF8(nullptr, 0, &prefixBytes, text.getBuffer(), units[i], &ec);
+        EXPECT_EQ(prefixBytes, bytes[i]) << GetParam().item << " boundary " << i;
+    }
+    utext_close(&ut);
+}
+
+INSTANTIATE_TEST_SUITE_P(OurRules, RandomAccess,
+                         ::testing::Values(kChar, kWord, kLine, kSentence, kTitle),
+                         [](const ::testing::TestParamInfo<Kind> &info) {
+                             return std::string(info.param.item);
+                         });
+
+}  // namespace
