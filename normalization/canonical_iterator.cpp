@@ -148,9 +148,7 @@ void CanonicalIterator::setSource(const UnicodeString &newSource, UErrorCode &st
             }
         }
     }
-    // An array of pointers to strings: sizeof the pointer is meant.
-    pieces = static_cast<UnicodeString **>(
-        uprv_malloc(segmentCount * sizeof(UnicodeString *)));  // NOLINT(bugprone-sizeof-expression)
+    pieces = static_cast<UnicodeString **>(uprv_malloc(segmentCount * sizeof(UnicodeString *)));
     pieces_lengths = static_cast<int32_t *>(uprv_malloc(segmentCount * sizeof(int32_t)));
     current = static_cast<int32_t *>(uprv_malloc(segmentCount * sizeof(int32_t)));
     if (pieces == nullptr || pieces_lengths == nullptr || current == nullptr) {
