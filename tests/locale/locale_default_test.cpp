@@ -1,0 +1,106 @@
+// The default locale: from the POSIX locale environment, set by name, the
+// names it hands out staying valid, and its memory returned by u_cleanup.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "tests/support/counting_heap.h"
+#include "zyl/lifecycle.h"
+#include "zyl/locale.h"
+#include "zyl/locale_id.h"
+
+namespace {
+
+// Sets the three variables (null: unset) and takes the platform default.
+std::string defaultFrom(const char *lcAll, const char *lcMessages, const char *lang) {
+    const char *names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    const char *values[] = {lcAll, lcMessages, lang};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] == nullptr) {
+            unsetenv(names[i]);
+        } else {
+            setenv(names[i], values[i], 1);
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault(nullptr, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    return uloc_getDefault();
+}
+
+TEST(DefaultLocale, FromTheEnvironment) {
+    const struct {
+        const char *lcAll, *lcMessages, *lang, *expected;
+    } kCases[] = {
+        {"de_DE.UTF-8@euro", "fr_FR", "it_IT", "de_DE@currency=EUR"},
+        {"", "fr_FR.ISO-8859-1", "it_IT", "fr_FR"},  // an empty variable counts as unset
+        {nullptr, nullptr, "pt_BR.utf8", "pt_BR"},
+        {nullptr, nullptr, "sr_RS@latin", "sr_RS_LATIN"},
+        {nullptr, nullptr, "C", "en_US_POSIX"},
+        {nullptr, nullptr, "C.UTF-8", "en_US_POSIX"},
+        {"POSIX", nullptr, "de_DE", "en_US_POSIX"},
+        {nullptr, nullptr, nullptr, "en_US_POSIX"},
+        {nullptr, nullptr, "i-default", "en_US_POSIX"},         // would name itself
+        {nullptr, nullptr, "abcdefghijklm_DE", "en_US_POSIX"},  // no valid locale
+        {nullptr, nullptr, "de@a;b=c", "en_US_POSIX"},          // no valid locale ID
+        {nullptr, nullptr, "nb_NO_NY", "nn_NO"},
+    };
+    for (const auto &c : kCases) {
+        EXPECT_EQ(c.expected, defaultFrom(c.lcAll, c.lcMessages, c.lang))
+            << (c.lang ? c.lang : "(unset)");
+    }
+}
+
+TEST(DefaultLocale, NamesStayValidAndObjectsAreReused) {
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault("ja-jp", &status);
+    const char *japan = uloc_getDefault();
+    EXPECT_STREQ("ja_JP", japan);
+    const zyl::Locale *japanObject = &zyl::Locale::getDefault();
+    zyl::Locale::setDefault(zyl::Locale("ko", "KR"), status);
+    EXPECT_STREQ("ko_KR", uloc_getDefault());
+    EXPECT_STREQ("ja_JP", japan) << "an earlier default's name stays valid";
+    uloc_setDefault("ja_JP", &status);
+    EXPECT_EQ(japan, uloc_getDefault()) << "the same object again";
+    EXPECT_EQ(japanObject, &zyl::Locale::getDefault());
+    EXPECT_EQ(U_ZERO_ERROR, status);
+
+    // Bad IDs leave the default as it is.
+    uloc_setDefault("de@a;b=c", &status);
+    EXPECT_EQ(U_INVALID_FORMAT_ERROR, status);
+    status = U_ZERO_ERROR;
+    uloc_setDefault("abcdefghijklm", &status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    status = U_ZERO_ERROR;
+    uloc_setDefault(std::string(600, 'a').c_str(), &status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    EXPECT_STREQ("ja_JP", uloc_getDefault());
+    status = U_ILLEGAL_ARGUMENT_ERROR;
+    uloc_setDefault("fr", &status);
+    EXPECT_STREQ("ja_JP", uloc_getDefault()) << "an incoming failure sets nothing";
+}
+
+TEST(DefaultLocale, CleanupFreesEveryDefault) {
+    u_cleanup();
+    zyltest::CountingHeap heap;
+    UErrorCode status = U_ZERO_ERROR;
+    heap.install(&status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    // Long names live on the heap.
+    std::string longID = "de_DE@" + std::string(24, 'k') + "=" + std::string(60, 'v');
+    for (const char *id :
+         std::initializer_list<const char *>{"de_DE", "fr", longID.c_str(), "de_DE", nullptr}) {
+        uloc_setDefault(id, &status);
+        ASSERT_EQ(U_ZERO_ERROR, status);
+    }
+    EXPECT_STREQ("en", zyl::Locale::getEnglish().getName());
+    zyl::Locale copy = zyl::Locale::createFromName(longID.c_str());
+    EXPECT_STREQ(longID.c_str(), copy.getName());
+    copy = zyl::Locale::getFrench();
+    u_cleanup();
+    EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks left";
+    EXPECT_EQ(0, heap.strangers);
+}
+
+}  // namespace
