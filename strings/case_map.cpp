@@ -19,7 +19,7 @@
 struct UCaseMap {
     const UCaseData *csp;
     UBreakIterator *iter;  // for titlecasing; none until break iteration exists
-    char locale[32];       // the ID as set, or its language only; "" is root
+    char locale[32];       // the normalized ID, or its language only; "" is root
     char lang[4];          // the case-relevant language of locale
     int32_t locCache;      // the case locale of lang, 0 until computed
     uint32_t options;
@@ -172,17 +172,10 @@ int32_t caseMapUTF8(const UCaseMap *csm, char *dest, int32_t destCapacity, const
 
 // Stores the locale and its case language; the case locale is computed at once.
 void setLocale(UCaseMap *csm, const char *locale, UErrorCode *pErrorCode) {
-    uprv_getCaseLanguage(locale, csm->lang);
     csm->locCache = UCASE_LOC_UNKNOWN;
-    size_t length = locale == nullptr ? 0 : strlen(locale);
-    if (locale != nullptr && length < sizeof(csm->locale)) {
-        memcpy(csm->locale, locale, length + 1);
-    } else {
-        // The default locale (an environment value that may carry a code set),
-        // or an ID too long to keep: its language alone decides the mapping.
-        memcpy(csm->locale, csm->lang, sizeof(csm->lang));
-    }
+    uprv_getCaseMapLocale(locale, csm->locale, sizeof(csm->locale), pErrorCode);
     if (U_SUCCESS(*pErrorCode)) {
+        uprv_getCaseLanguage(csm->locale, csm->lang);
         ucase_classifyCaseLocale(csm->lang, &csm->locCache);
     } else {
         csm->locale[0] = 0;

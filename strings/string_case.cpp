@@ -6,7 +6,6 @@
 // Before_Dot, After_I of SpecialCasing.txt) is read by a context iterator
 // that walks the whole source string around the code point being mapped.
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "foundation/memory.h"
@@ -22,41 +21,6 @@ namespace casecontext = U_NAMESPACE_QUALIFIER casecontext;
 namespace casefast = U_NAMESPACE_QUALIFIER casefast;
 
 namespace {
-
-// ---- locale ---------------------------------------------------------------------------
-
-// The language subtag of id, lowercased, when it has 1 to 3 letters; else "".
-void languageOf(const char *id, char lang[4]) {
-    int32_t length = 0;
-    for (;; ++length) {
-        char ch = id[length];
-        if (ch == 0 || ch == '_' || ch == '-' || ch == '@' || ch == '.') {
-            break;
-        }
-        if (length == 3) {
-            length = 0;  // 4 or more characters: not a language we map by
-            break;
-        }
-        lang[length] = (ch >= 'A' && ch <= 'Z') ? (char)(ch + ('a' - 'A')) : ch;
-    }
-    lang[length] = 0;
-}
-
-// The default locale ID of the process, from the POSIX locale environment.
-const char *defaultLocaleID() {
-    static const char *const kVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    for (const char *name : kVariables) {
-        const char *value = getenv(name);
-        if (value != nullptr && *value != 0) {
-            // "C" and "POSIX" are root.
-            if (strcmp(value, "C") == 0 || strcmp(value, "POSIX") == 0) {
-                return "";
-            }
-            return value;
-        }
-    }
-    return "";
-}
 
 using UTF16CaseContext = casecontext::CaseContext<UChar>;
 constexpr UCaseContextIterator *utf16CaseContextIterator = casecontext::iterate<UChar>;
@@ -224,10 +188,6 @@ int32_t caseMapUTF16(UChar *dest, int32_t destCapacity, const UChar *src, int32_
 }
 
 }  // namespace
-
-U_CAPI void U_EXPORT2 uprv_getCaseLanguage(const char *locale, char lang[4]) {
-    languageOf(locale == nullptr ? defaultLocaleID() : locale, lang);
-}
 
 U_CAPI int32_t U_EXPORT2 u_strToLower(UChar *dest, int32_t destCapacity, const UChar *src,
                                       int32_t srcLength, const char *locale,
