@@ -379,15 +379,18 @@ int32_t getName(const char *id, char *dest, int32_t capacity, NameMode mode, UEr
             return u_terminateChars(dest, capacity, out.length, status);
         }
     }
-    // Built in a buffer of our own, which holds the whole name: the first
-    // one when it fits, else one of the length that one measured (a name
-    // cut short measures at least its real length: what it cannot read it
-    // does not remove).
+    // Built in a buffer of our own that holds the whole name: the stack
+    // buffer when the name fits, else a heap block of the length measured.
+    // A name cut short is canonicalized only as far as it was written (what
+    // cannot be read is not removed, and keywords that removal would add are
+    // not added), so its measure may be off either way: the name is built
+    // again until the buffer holds all of it.
     char stackBuffer[ULOC_FULLNAME_CAPACITY];
     Sink out(stackBuffer, ULOC_FULLNAME_CAPACITY);
     writeName(id, out, mode, status);
     char *heap = nullptr;
-    if (U_SUCCESS(*status) && out.length > out.capacity) {
+    while (U_SUCCESS(*status) && out.length > out.capacity) {
+        uprv_free(heap);
         heap = (char *)uprv_malloc(out.length + 1);
         if (heap == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
@@ -521,7 +524,7 @@ U_CAPI int32_t U_EXPORT2 uloc_getParent(const char *localeID, char *parent, int3
             length = (int32_t)(p - localeID);
         }
     }
-    if (length > 0 && parent != localeID) {
+    if (length > 0 && parentCapacity > 0 && parent != localeID) {
         memmove(parent, localeID, length < parentCapacity ? length : parentCapacity);
     }
     return u_terminateChars(parent, parentCapacity, length, err);

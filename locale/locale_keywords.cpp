@@ -154,21 +154,24 @@ using locid::KeywordItem;
 using locid::ScanResult;
 using locid::setScanError;
 
-// The requested keyword name in lower case; false (with the status set) for
-// a missing, empty or too long name.
+// The requested keyword name as the keyword parser writes names: lower case,
+// without spaces. False (with the status set) for a missing, empty or too
+// long name.
 bool lowerKeywordName(const char *name, char lower[ULOC_KEYWORD_NAME_MAX_LENGTH + 1],
                       int32_t *length, UErrorCode *status) {
-    if (name == nullptr || *name == 0) {
+    int32_t n = 0;
+    for (const char *p = name; p != nullptr && *p != 0; ++p) {
+        if (*p != ' ') {
+            if (n == ULOC_KEYWORD_NAME_MAX_LENGTH) {
+                *status = U_INTERNAL_PROGRAM_ERROR;
+                return false;
+            }
+            lower[n++] = locid::toLower(*p);
+        }
+    }
+    if (n == 0) {
         *status = U_ILLEGAL_ARGUMENT_ERROR;
         return false;
-    }
-    int32_t n = 0;
-    for (; name[n] != 0; ++n) {
-        if (n == ULOC_KEYWORD_NAME_MAX_LENGTH) {
-            *status = U_INTERNAL_PROGRAM_ERROR;
-            return false;
-        }
-        lower[n] = locid::toLower(name[n]);
     }
     lower[n] = 0;
     *length = n;
@@ -313,7 +316,7 @@ U_CAPI int32_t U_EXPORT2 uloc_getKeywordValue(const char *localeID, const char *
             break;  // the end, or an item that is no keyword: no value
         }
         if (item.nameLength == nameLength && memcmp(item.name, name, nameLength) == 0) {
-            if (item.valueLength <= bufferCapacity) {
+            if (item.valueLength > 0 && item.valueLength <= bufferCapacity) {
                 memcpy(buffer, item.value, item.valueLength);
             }
             return u_terminateChars(buffer, bufferCapacity, item.valueLength, status);
@@ -364,6 +367,7 @@ U_CAPI int32_t U_EXPORT2 uloc_setKeywordValue(const char *keywordName, const cha
     KeywordItem matched;
     const char *insertion = nullptr;  // the first item whose name sorts after it
     bool empty = true;
+    int32_t count = 0;
     if (at != nullptr) {
         for (const char *pos = at + 1;;) {
             KeywordItem item;
@@ -376,6 +380,7 @@ U_CAPI int32_t U_EXPORT2 uloc_setKeywordValue(const char *keywordName, const cha
                 return 0;
             }
             empty = false;
+            ++count;
             int cmp = strcmp(item.name, name);
             if (cmp == 0 && match == nullptr) {
                 match = item.start;
@@ -443,6 +448,10 @@ U_CAPI int32_t U_EXPORT2 uloc_setKeywordValue(const char *keywordName, const cha
 
     if (removal) {
         return u_terminateChars(buffer, bufferCapacity, length, status);
+    }
+    if (count >= ULOC_MAX_KEYWORDS) {
+        *status = U_INTERNAL_PROGRAM_ERROR;  // no ID may hold a 26th keyword
+        return 0;
     }
     if (insertion != nullptr) {  // name=value; before the item that sorts after it
         int32_t growth = nameLength + 1 + valueLength + 1;

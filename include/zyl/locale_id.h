@@ -150,7 +150,8 @@ U_CAPI int32_t U_EXPORT2 uloc_getKeywordValue(const char *localeID, const char *
  * the length needed) when the result would not fit with its NUL,
  * U_ILLEGAL_ARGUMENT_ERROR for a capacity of 1 or less, a buffer without a
  * NUL inside its capacity, or a name or value holding '@', ';' or '=',
- * U_INVALID_FORMAT_ERROR when the ID's keyword part is not a keyword list.
+ * U_INVALID_FORMAT_ERROR when the ID's keyword part is not a keyword list,
+ * U_INTERNAL_PROGRAM_ERROR for a name over 24 characters or a 26th keyword.
  * Returns -1 on an incoming failure. */
 U_CAPI int32_t U_EXPORT2 uloc_setKeywordValue(const char *keywordName, const char *keywordValue,
                                               char *buffer, int32_t bufferCapacity,

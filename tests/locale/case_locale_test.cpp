@@ -59,7 +59,9 @@ TEST(CaseLocale, TurkicAndLithuanianByAnyForm) {
         EXPECT_EQ(c.turkic ? u"\u0130" : u"I", upper(u"i", c.locale)) << c.locale;
         // I with a dot above: Turkic drops the dot into i; Lithuanian keeps
         // an explicit dot before the accent (More_Above).
-        EXPECT_EQ(c.turkic ? u"i" : c.lithuanian ? u"i\u0307\u0307" : u"i\u0307",
+        EXPECT_EQ(c.turkic       ? u"i"
+                  : c.lithuanian ? u"i\u0307\u0307"
+                                 : u"i\u0307",
                   lower(u"I\u0307", c.locale))
             << c.locale;
         EXPECT_EQ(c.lithuanian ? u"i\u0307\u0300" : u"\u00EC", lower(u"\u00CC", c.locale))
@@ -83,7 +85,8 @@ TEST(CaseLocale, MapperKeepsTheNormalizedID) {
     } kCases[] = {
         {"tr-tr", "tr_TR", U_ZERO_ERROR},
         {"az_latn_az", "az_Latn_AZ", U_ZERO_ERROR},
-        {"lt_LT@collation=traditional;currency=EUR", "lt", U_ZERO_ERROR},  // 32 or more: the language
+        {"lt_LT@collation=traditional;currency=EUR", "lt",
+         U_ZERO_ERROR},  // 32 or more: the language
         {"", "", U_ZERO_ERROR},
         {"tr@a;b=c", "", U_INVALID_FORMAT_ERROR},
     };

@@ -193,6 +193,18 @@ TEST(LocaleName, LongIDsMeasureExactly) {
     }
     EXPECT_EQ(expected, call(uloc_canonicalize, id.c_str()));
     EXPECT_EQ(id, call(uloc_getName, id.c_str()));
+
+    // Canonicalization that makes a long name longer: EURO out, @currency=EUR in.
+    id = "de_DE_" + std::string(60, 'X') + "_EURO";
+    expected = "de_DE_" + std::string(60, 'X') + "@currency=EUR";
+    for (int32_t capacity : {0, 10, 56, 70, 75, 100}) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::string buffer(capacity, '#');
+        int32_t length =
+            uloc_canonicalize(id.c_str(), capacity ? &buffer[0] : nullptr, capacity, &status);
+        EXPECT_EQ((int32_t)expected.size(), length) << capacity;
+        EXPECT_EQ(expected.substr(0, capacity), buffer.substr(0, length)) << capacity;
+    }
 }
 
 TEST(LocaleName, DestinationMayBeTheSource) {

@@ -117,6 +117,16 @@ TEST(LocaleKeywords, SetValueErrorsChangeNothing) {
             EXPECT_EQ(c.id, e.result) << c.why << ": the buffer is unchanged";
         }
     }
+    std::string full = "de@";
+    for (char c = 'a'; c < 'a' + 25; ++c) {
+        full += std::string(c == 'a' ? "" : ";") + c + "=1";
+    }
+    Edit e = edit(full, "zz", "1", 200);
+    EXPECT_EQ(U_INTERNAL_PROGRAM_ERROR, e.status) << "a 26th keyword";
+    EXPECT_EQ(full, e.result);
+    e = edit(full, "y", "2", 200);
+    EXPECT_EQ(U_ZERO_ERROR, e.status) << "replacing one of 25";
+
     char buffer[8] = "de";
     UErrorCode status = U_ILLEGAL_ARGUMENT_ERROR;
     EXPECT_EQ(-1, uloc_setKeywordValue("a", "1", buffer, 8, &status)) << "an incoming failure";
