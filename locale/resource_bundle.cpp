@@ -10,6 +10,7 @@
 #include "foundation/memory.h"
 #include "foundation/mutex.h"
 #include "foundation/platform_utils.h"
+#include "locale/resource_bundle_internal.h"
 #include "locale/resource_data.h"
 #include "zyl/converter.h"
 #include "zyl/invariant.h"
@@ -652,34 +653,6 @@ UResourceBundle *initResult(const ResourceData *rdata, Resource r, const char *k
     return resB;
 }
 
-// A copy of original in r (or a new record).
-UResourceBundle *copyBundle(UResourceBundle *r, const UResourceBundle *original,
-                            UErrorCode *status) {
-    if (U_FAILURE(*status) || r == original || original == nullptr) return r;
-    bool allocated;
-    if (r == nullptr) {
-        r = (UResourceBundle *)uprv_malloc(sizeof(UResourceBundle));
-        if (r == nullptr) {
-            *status = U_MEMORY_ALLOCATION_ERROR;
-            return nullptr;
-        }
-        allocated = true;
-    } else {
-        allocated = isAllocated(r);
-        closeBundle(r, false);
-    }
-    memcpy(r, original, sizeof(UResourceBundle));
-    r->fResPath = nullptr;
-    r->fResPathLen = 0;
-    r->fVersion = nullptr;
-    setAllocated(r, allocated);
-    if (original->fResPath != nullptr) {
-        appendResPath(r, original->fResPath, original->fResPathLen, status);
-    }
-    if (r->fData != nullptr) retainChain(r->fData);
-    return r;
-}
-
 // The first entry of the chain from entry on whose root table has key;
 // status gets the fallback warning when it is not the first.
 const ResourceData *fallbackData(const UResourceBundle *resB, const char **key,
@@ -807,6 +780,33 @@ const char *toUTF8String(const UChar *s16, int32_t length16, char *dest, int32_t
 
 }  // namespace
 
+UResourceBundle *ures_copyResb(UResourceBundle *r, const UResourceBundle *original,
+                               UErrorCode *status) {
+    if (U_FAILURE(*status) || r == original || original == nullptr) return r;
+    bool allocated;
+    if (r == nullptr) {
+        r = (UResourceBundle *)uprv_malloc(sizeof(UResourceBundle));
+        if (r == nullptr) {
+            *status = U_MEMORY_ALLOCATION_ERROR;
+            return nullptr;
+        }
+        allocated = true;
+    } else {
+        allocated = isAllocated(r);
+        closeBundle(r, false);
+    }
+    memcpy(r, original, sizeof(UResourceBundle));
+    r->fResPath = nullptr;
+    r->fResPathLen = 0;
+    r->fVersion = nullptr;
+    setAllocated(r, allocated);
+    if (original->fResPath != nullptr) {
+        appendResPath(r, original->fResPath, original->fResPathLen, status);
+    }
+    if (r->fData != nullptr) retainChain(r->fData);
+    return r;
+}
+
 // ---- opening and closing ----
 
 namespace {
@@ -876,14 +876,14 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_openDirect(const char *path, const char *
     if (status == nullptr || U_FAILURE(*status)) return nullptr;
     UErrorCode subStatus = U_ZERO_ERROR;
     UResourceDataEntry *entry = entryOpen(path, localeID, &subStatus);
-    if (U_FAILURE(subStatus)) {
+    if (U_FAILURE(subStatus) && subStatus != U_MISSING_RESOURCE_ERROR) {
         *status = subStatus;
         return nullptr;
     }
     if (subStatus != U_ZERO_ERROR) {
         // Not that exact bundle. Say so plainly when its item was rejected as
         // malformed rather than absent.
-        releaseChain(entry);
+        if (entry != nullptr) releaseChain(entry);
         *status = U_MISSING_RESOURCE_ERROR;
         umtx_lock(&gBundleMutex);
         const char *name = localeID == nullptr ? uloc_getDefault()
@@ -1224,7 +1224,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_getByIndex(const UResourceBundle *resB, i
     switch (RES_GET_TYPE(resB->fRes)) {
     case URES_STRING:
     case URES_BINARY:
-    case URES_INT: return copyBundle(fillIn, resB, status);
+    case URES_INT: return ures_copyResb(fillIn, resB, status);
     case URES_TABLE:
     case URES_TABLE32:
         r = res_getTableItemByIndex(&resB->fResData, resB->fRes, indexR, &key);
@@ -1436,7 +1436,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_findResource(const char *path, UResourceB
         if (rest != nullptr && *rest != 0) {
             result = ures_findSubResource(first, rest, fillIn, status);
         } else {
-            result = copyBundle(fillIn, first, status);
+            result = ures_copyResb(fillIn, first, status);
         }
     }
     ures_close(first);

@@ -158,6 +158,7 @@ typedef void(U_EXPORT2 *UConverterFromUCallback)(const void *context,
 #define ucnv_resetFromUnicode ucnv_resetFromUnicode_4_1
 #define ucnv_flushCache ucnv_flushCache_4_1
 #define ucnv_getName ucnv_getName_4_1
+#define ucnv_getDisplayName ucnv_getDisplayName_4_1
 #define ucnv_getDefaultName ucnv_getDefaultName_4_1
 #define ucnv_setDefaultName ucnv_setDefaultName_4_1
 #define ucnv_setFallback ucnv_setFallback_4_1
@@ -237,6 +238,14 @@ U_CAPI int32_t U_EXPORT2 ucnv_flushCache(void);
 /* ---- Names and settings ---- */
 
 U_CAPI const char *U_EXPORT2 ucnv_getName(const UConverter *converter, UErrorCode *status);
+/* The converter's display name in displayLocale, from the locale bundles of
+ * the library's data (with fallback; the fallback warnings reach a caller's
+ * U_ZERO_ERROR status); the converter's name itself when the bundles have
+ * none. Written as UTF-16 into dest and terminated; returns the length.
+ * Defined by the locale module, which reads the bundles. */
+U_CAPI int32_t U_EXPORT2 ucnv_getDisplayName(const UConverter *converter, const char *displayLocale,
+                                             UChar *displayName, int32_t displayNameCapacity,
+                                             UErrorCode *status);
 /* The default converter's canonical name (from the platform's code page,
  * "US-ASCII" when that cannot be opened). */
 U_CAPI const char *U_EXPORT2 ucnv_getDefaultName(void);

@@ -27,3 +27,15 @@ if(TARGET locale_tests)
     ZYL_TEST_RES_DIR="${ZYL_TEST_RES_DIR}"
     ZYL_TEST_RES_PACKAGE="${ZYL_TEST_RES_PACKAGE}")
 endif()
+
+# The malformed-bundle and compiler tests build bundles with the compiler's
+# own model; the data tests regenerate a locale when CLDR is installed.
+set(ZYL_CLDR_DIR "/usr/share/unicode/cldr/common" CACHE PATH
+    "CLDR's common/ folder (Debian unicode-cldr-core), read only by zylgenlocales")
+if(TARGET locale_tests)
+  target_link_libraries(locale_tests PRIVATE zylbundlesource)
+  add_dependencies(locale_tests zylgenlocales)
+  target_compile_definitions(locale_tests PRIVATE
+    ZYL_GENLOCALES="$<TARGET_FILE:zylgenlocales>"
+    ZYL_CLDR_DIR="${ZYL_CLDR_DIR}")
+endif()
