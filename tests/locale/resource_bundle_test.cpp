@@ -10,7 +10,9 @@
 
 #include "support/counting_heap.h"
 #include "zyl/lifecycle.h"
+#include "zyl/locale_id.h"
 #include "zyl/resource_bundle.h"
+#include "zyl/resource_bundle_class.h"
 
 namespace {
 
@@ -495,6 +497,98 @@ TEST(ResourceBundle, FillInRecordsAndCopies) {
     ures_close(&record);
     ures_openFillIn(nullptr, kPkg, "de", &status);
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+}
+
+TEST(ResourceBundle, NoDataFallsBackToTheDefaultLocale) {
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault("de_CH", &status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    struct Case {
+        const char *id;
+        const char *actual;
+        UErrorCode status;
+    } cases[] = {
+        {"xx_YY", "de", U_USING_DEFAULT_WARNING},  // the default's chain, de_CH falling to de
+        {"de_CH", "de", U_USING_FALLBACK_WARNING},
+        {"he_IL", "he", U_USING_FALLBACK_WARNING},
+    };
+    for (const Case &c : cases) {
+        status = U_ZERO_ERROR;
+        Bundle b(ures_open(kPkg, c.id, &status));
+        EXPECT_EQ(c.status, status) << c.id;
+        EXPECT_STREQ(c.actual, ures_getLocale(b, &status)) << c.id;
+    }
+    // A key only root has: U_USING_DEFAULT_WARNING; the default locale's
+    // own data is a default too.
+    status = U_ZERO_ERROR;
+    Bundle he(ures_open(kPkg, "he", &status));
+    int32_t length = 0;
+    ures_getStringByKey(he, "rootOnly", &length, &status);
+    EXPECT_EQ(U_USING_DEFAULT_WARNING, status);
+    uloc_setDefault(nullptr, &status);
+}
+
+TEST(ResourceBundle, KeywordValuesAcrossLocales) {
+    UErrorCode status = U_ZERO_ERROR;
+    UEnumeration *values = ures_getKeywordValues(kPkg, "collations", &status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    std::vector<std::string> names;
+    const char *name;
+    while ((name = uenum_next(values, nullptr, &status)) != nullptr) names.push_back(name);
+    uenum_close(values);
+    // "default" is no value; root is no installed locale, so only de's.
+    EXPECT_EQ((std::vector<std::string>{"phonebook"}), names);
+}
+
+TEST(ResourceBundle, ClassInterface) {
+    UErrorCode status = U_ZERO_ERROR;
+    zyl::ResourceBundle de(kPkg, zyl::Locale("de_AT"), status);
+    EXPECT_EQ(U_USING_FALLBACK_WARNING, status);
+    EXPECT_STREQ("de", de.getName());
+    EXPECT_STREQ("de", de.getLocale().getName());
+    EXPECT_STREQ("de", de.getLocale(ULOC_VALID_LOCALE, status).getName());
+    EXPECT_STREQ("2.1.3", de.getVersionNumber());
+    status = U_ZERO_ERROR;
+    zyl::UnicodeString greeting = de.getStringEx("greeting", status);
+    EXPECT_EQ(zyl::UnicodeString(u"Hallo"), greeting);
+    // A string is an alias of the loaded data, not a copy.
+    EXPECT_EQ(greeting.getBuffer(), de.getStringEx("greeting", status).getBuffer());
+    status = U_ZERO_ERROR;
+    zyl::ResourceBundle deep = de.get("deep", status).get("a", status);
+    zyl::ResourceBundle b = deep.getWithFallback("b", status);
+    EXPECT_EQ(U_USING_DEFAULT_WARNING, status);
+    EXPECT_EQ(zyl::UnicodeString(u"root a/b"), b.getString(status));
+    EXPECT_STREQ("b", b.getKey());
+    // Copies, assignment and clones are independent bundles.
+    zyl::ResourceBundle copy(b);
+    zyl::ResourceBundle assigned = de;
+    assigned = copy;
+    zyl::ResourceBundle *clone = assigned.clone();
+    EXPECT_EQ(zyl::UnicodeString(u"root a/b"), clone->getString(status));
+    delete clone;
+    // Iteration.
+    status = U_ZERO_ERROR;
+    zyl::ResourceBundle types(kPkg, zyl::Locale("types"), status);
+    zyl::ResourceBundle table = types.get("table", status);
+    std::vector<std::string> keys;
+    while (table.hasNext()) keys.push_back(table.getNext(status).getKey());
+    EXPECT_EQ(5u, keys.size());
+    table.resetIterator();
+    const char *key = nullptr;
+    EXPECT_EQ(zyl::UnicodeString(u"v1"), table.getNextString(&key, status));
+    EXPECT_STREQ("k1", key);
+    EXPECT_EQ(-134217728, types.get("bit27", status).getInt(status));
+    EXPECT_EQ(0x8000000u, types.get("bit27", status).getUInt(status));
+    EXPECT_EQ(URES_INT_VECTOR, types.get("vec", status).getType());
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    // A bundle that did not open reports errors from its accessors.
+    status = U_ZERO_ERROR;
+    zyl::ResourceBundle none("/no/such/package", zyl::Locale("de"), status);
+    EXPECT_TRUE(U_FAILURE(status));
+    status = U_ZERO_ERROR;
+    none.getString(status);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
+    EXPECT_EQ(URES_NONE, none.getType());
 }
 
 TEST(ResourceBundle, CleanupReturnsEveryBlock) {

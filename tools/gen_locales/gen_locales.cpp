@@ -463,9 +463,12 @@ private:
         write(locale, bundle, about);
     }
 
-    void writeAlias(const std::string &from, const std::string &to, const std::string &only) {
+    // An alias bundle, unless from is a locale of its own (CLDR's "no" is
+    // one, but the library's IDs make it the alias of "nb": replaceable).
+    void writeAlias(const std::string &from, const std::string &to, const std::string &only,
+                    bool replaceable = false) {
         if (installed_.count(to) == 0 || installed_.count(from) != 0 ||
-            mainFiles_.count(from) != 0 || aliases_.count(from) != 0) {
+            (mainFiles_.count(from) != 0 && !replaceable) || aliases_.count(from) != 0) {
             return;
         }
         aliases_[from] = to;
@@ -484,7 +487,7 @@ private:
         for (const auto &d : deprecated) {
             std::string to = d.second;
             for (const std::string &l : installed) {
-                if (l == to) writeAlias(d.first, to, only);
+                if (l == to) writeAlias(d.first, to, only, true);
                 if (l.compare(0, to.size() + 1, to + "_") == 0) {
                     std::string rest = l.substr(to.size());
                     // sh_BA is sr_Latn_BA, but sr_Latn_XX has no sh_Latn_XX
