@@ -61,7 +61,8 @@ int32_t U_EXPORT2 hashEntry(const UHashTok parm) {
     UHashTok name, path;
     name.pointer = b->fName;
     path.pointer = b->fPath;
-    return uhash_hashChars(name) + 37 * uhash_hashChars(path);
+    // hash(name) + 37 * hash(path), wrapping as unsigned arithmetic does.
+    return (int32_t)((uint32_t)uhash_hashChars(name) + 37u * (uint32_t)uhash_hashChars(path));
 }
 
 UBool U_EXPORT2 compareEntries(const UHashTok p1, const UHashTok p2) {
