@@ -692,8 +692,31 @@ const ResourceData *fallbackData(const UResourceBundle *resB, const char **key,
     return &entry->fData;
 }
 
-bool isTable(Resource r) {
-    return RES_GET_TYPE(r) == URES_TABLE || RES_GET_TYPE(r) == URES_TABLE32;
+// The checks every read starts with: a status that has not failed, a
+// bundle, and (type not -1) that type; false after setting the failure.
+bool canRead(const UResourceBundle *resB, int32_t type, UErrorCode *status) {
+    if (status == nullptr || U_FAILURE(*status)) return false;
+    if (resB == nullptr) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return false;
+    }
+    int32_t actual =
+        RES_GET_TYPE(resB->fRes) == URES_TABLE32 ? URES_TABLE : RES_GET_TYPE(resB->fRes);
+    if (type >= 0 && actual != type) {
+        *status = U_RESOURCE_TYPE_MISMATCH;
+        return false;
+    }
+    return true;
+}
+
+// canRead for a table and a key to look up in it.
+bool canReadTable(const UResourceBundle *resB, const char *key, UErrorCode *status) {
+    if (!canRead(resB, -1, status)) return false;
+    if (key == nullptr) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return false;
+    }
+    return canRead(resB, URES_TABLE, status);
 }
 
 // A string item of a table or array: its text, an alias resolved through
@@ -965,15 +988,7 @@ U_CAPI void U_EXPORT2 ures_close(UResourceBundle *resB) {
 
 U_CAPI const UChar *U_EXPORT2 ures_getString(const UResourceBundle *resB, int32_t *len,
                                              UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return nullptr;
-    }
-    if (RES_GET_TYPE(resB->fRes) != URES_STRING) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return nullptr;
-    }
+    if (!canRead(resB, URES_STRING, status)) return nullptr;
     const UChar *s = res_getString(&resB->fResData, resB->fRes, len);
     if (s == nullptr) *status = U_INVALID_FORMAT_ERROR;
     return s;
@@ -981,15 +996,7 @@ U_CAPI const UChar *U_EXPORT2 ures_getString(const UResourceBundle *resB, int32_
 
 U_CAPI const uint8_t *U_EXPORT2 ures_getBinary(const UResourceBundle *resB, int32_t *len,
                                                UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return nullptr;
-    }
-    if (RES_GET_TYPE(resB->fRes) != URES_BINARY) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return nullptr;
-    }
+    if (!canRead(resB, URES_BINARY, status)) return nullptr;
     int32_t length;
     const uint8_t *p = res_getBinary(&resB->fResData, resB->fRes, &length);
     if (length < 0) {
@@ -1002,15 +1009,7 @@ U_CAPI const uint8_t *U_EXPORT2 ures_getBinary(const UResourceBundle *resB, int3
 
 U_CAPI const int32_t *U_EXPORT2 ures_getIntVector(const UResourceBundle *resB, int32_t *len,
                                                   UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return nullptr;
-    }
-    if (RES_GET_TYPE(resB->fRes) != URES_INT_VECTOR) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return nullptr;
-    }
+    if (!canRead(resB, URES_INT_VECTOR, status)) return nullptr;
     int32_t length;
     const int32_t *p = res_getIntVector(&resB->fResData, resB->fRes, &length);
     if (p == nullptr) *status = U_INVALID_FORMAT_ERROR;
@@ -1019,28 +1018,12 @@ U_CAPI const int32_t *U_EXPORT2 ures_getIntVector(const UResourceBundle *resB, i
 }
 
 U_CAPI int32_t U_EXPORT2 ures_getInt(const UResourceBundle *resB, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return -1;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return -1;
-    }
-    if (RES_GET_TYPE(resB->fRes) != URES_INT) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return -1;
-    }
+    if (!canRead(resB, URES_INT, status)) return -1;
     return RES_GET_INT(resB->fRes);
 }
 
 U_CAPI uint32_t U_EXPORT2 ures_getUInt(const UResourceBundle *resB, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return 0xffffffff;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return 0xffffffff;
-    }
-    if (RES_GET_TYPE(resB->fRes) != URES_INT) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return 0xffffffff;
-    }
+    if (!canRead(resB, URES_INT, status)) return 0xffffffff;
     return RES_GET_UINT(resB->fRes);
 }
 
@@ -1136,15 +1119,7 @@ U_CAPI const char *U_EXPORT2 ures_getUTF8StringByKey(const UResourceBundle *resB
 
 U_CAPI UResourceBundle *U_EXPORT2 ures_getByKey(const UResourceBundle *resB, const char *inKey,
                                                 UResourceBundle *fillIn, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return fillIn;
-    if (resB == nullptr || inKey == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return fillIn;
-    }
-    if (!isTable(resB->fRes)) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return fillIn;
-    }
+    if (!canReadTable(resB, inKey, status)) return fillIn;
     int32_t t;
     const char *key = inKey;
     Resource res = res_getTableItemByKey(&resB->fResData, resB->fRes, &t, &key);
@@ -1166,15 +1141,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_getByKey(const UResourceBundle *resB, con
 
 U_CAPI const UChar *U_EXPORT2 ures_getStringByKey(const UResourceBundle *resB, const char *inKey,
                                                   int32_t *len, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    if (resB == nullptr || inKey == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return nullptr;
-    }
-    if (!isTable(resB->fRes)) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return nullptr;
-    }
+    if (!canReadTable(resB, inKey, status)) return nullptr;
     int32_t t;
     const char *key = inKey;
     const ResourceData *rd = &resB->fResData;
@@ -1211,11 +1178,7 @@ U_CAPI const UChar *U_EXPORT2 ures_getStringByKey(const UResourceBundle *resB, c
 
 U_CAPI UResourceBundle *U_EXPORT2 ures_getByIndex(const UResourceBundle *resB, int32_t indexR,
                                                   UResourceBundle *fillIn, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return fillIn;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return fillIn;
-    }
+    if (!canRead(resB, -1, status)) return fillIn;
     if (indexR < 0 || indexR >= resB->fSize) {
         *status = U_MISSING_RESOURCE_ERROR;
         return fillIn;
@@ -1243,11 +1206,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_getByIndex(const UResourceBundle *resB, i
 
 U_CAPI const UChar *U_EXPORT2 ures_getStringByIndex(const UResourceBundle *resB, int32_t indexS,
                                                     int32_t *len, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return nullptr;
-    }
+    if (!canRead(resB, -1, status)) return nullptr;
     if (indexS < 0 || indexS >= resB->fSize) {
         *status = U_MISSING_RESOURCE_ERROR;
         return nullptr;
@@ -1258,11 +1217,7 @@ U_CAPI const UChar *U_EXPORT2 ures_getStringByIndex(const UResourceBundle *resB,
 U_CAPI UResourceBundle *U_EXPORT2 ures_getNextResource(UResourceBundle *resB,
                                                        UResourceBundle *fillIn,
                                                        UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return fillIn;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return fillIn;
-    }
+    if (!canRead(resB, -1, status)) return fillIn;
     if (resB->fIndex >= resB->fSize - 1) {
         *status = U_INDEX_OUTOFBOUNDS_ERROR;
         return fillIn;
@@ -1273,11 +1228,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_getNextResource(UResourceBundle *resB,
 
 U_CAPI const UChar *U_EXPORT2 ures_getNextString(UResourceBundle *resB, int32_t *len,
                                                  const char **key, UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    if (resB == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return nullptr;
-    }
+    if (!canRead(resB, -1, status)) return nullptr;
     if (resB->fIndex >= resB->fSize - 1) {
         *status = U_INDEX_OUTOFBOUNDS_ERROR;
         return nullptr;
@@ -1298,15 +1249,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_getByKeyWithFallback(const UResourceBundl
                                                             const char *inKey,
                                                             UResourceBundle *fillIn,
                                                             UErrorCode *status) {
-    if (status == nullptr || U_FAILURE(*status)) return fillIn;
-    if (resB == nullptr || inKey == nullptr) {
-        *status = U_ILLEGAL_ARGUMENT_ERROR;
-        return fillIn;
-    }
-    if (!isTable(resB->fRes)) {
-        *status = U_RESOURCE_TYPE_MISMATCH;
-        return fillIn;
-    }
+    if (!canReadTable(resB, inKey, status)) return fillIn;
     int32_t t;
     const char *key = inKey;
     Resource res = res_getTableItemByKey(&resB->fResData, resB->fRes, &t, &key);

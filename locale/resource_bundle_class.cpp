@@ -16,6 +16,17 @@ UnicodeString alias(const UChar *s, int32_t length) {
     return s != nullptr ? UnicodeString(TRUE, s, length) : UnicodeString();
 }
 
+// The sub-resource that find writes into a record, as a ResourceBundle.
+template <typename Find>
+ResourceBundle subResource(Find find, UErrorCode &status) {
+    UResourceBundle r;
+    ures_initStackObject(&r);
+    find(&r);
+    ResourceBundle result(U_SUCCESS(status) ? &r : nullptr, status);
+    ures_close(&r);
+    return result;
+}
+
 }  // namespace
 
 void ResourceBundle::open(const UnicodeString &path, const Locale &locale, UErrorCode &error) {
@@ -125,12 +136,8 @@ UResType ResourceBundle::getType() const {
 }
 
 ResourceBundle ResourceBundle::getNext(UErrorCode &status) {
-    UResourceBundle r;
-    ures_initStackObject(&r);
-    ures_getNextResource(fResource, &r, &status);
-    ResourceBundle result(U_SUCCESS(status) ? &r : nullptr, status);
-    ures_close(&r);
-    return result;
+    return subResource([&](UResourceBundle *r) { ures_getNextResource(fResource, r, &status); },
+                       status);
 }
 
 UnicodeString ResourceBundle::getNextString(UErrorCode &status) {
@@ -146,12 +153,8 @@ UnicodeString ResourceBundle::getNextString(const char **key, UErrorCode &status
 }
 
 ResourceBundle ResourceBundle::get(int32_t index, UErrorCode &status) const {
-    UResourceBundle r;
-    ures_initStackObject(&r);
-    ures_getByIndex(fResource, index, &r, &status);
-    ResourceBundle result(U_SUCCESS(status) ? &r : nullptr, status);
-    ures_close(&r);
-    return result;
+    return subResource([&](UResourceBundle *r) { ures_getByIndex(fResource, index, r, &status); },
+                       status);
 }
 
 UnicodeString ResourceBundle::getStringEx(int32_t index, UErrorCode &status) const {
@@ -161,21 +164,13 @@ UnicodeString ResourceBundle::getStringEx(int32_t index, UErrorCode &status) con
 }
 
 ResourceBundle ResourceBundle::get(const char *key, UErrorCode &status) const {
-    UResourceBundle r;
-    ures_initStackObject(&r);
-    ures_getByKey(fResource, key, &r, &status);
-    ResourceBundle result(U_SUCCESS(status) ? &r : nullptr, status);
-    ures_close(&r);
-    return result;
+    return subResource([&](UResourceBundle *r) { ures_getByKey(fResource, key, r, &status); },
+                       status);
 }
 
 ResourceBundle ResourceBundle::getWithFallback(const char *key, UErrorCode &status) {
-    UResourceBundle r;
-    ures_initStackObject(&r);
-    ures_getByKeyWithFallback(fResource, key, &r, &status);
-    ResourceBundle result(U_SUCCESS(status) ? &r : nullptr, status);
-    ures_close(&r);
-    return result;
+    return subResource(
+        [&](UResourceBundle *r) { ures_getByKeyWithFallback(fResource, key, r, &status); }, status);
 }
 
 UnicodeString ResourceBundle::getStringEx(const char *key, UErrorCode &status) const {

@@ -14,25 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "bundle_source.h"
+#include "support/tool_runner.h"
 
 namespace {
 
-struct CompilerRun {
-    int exitCode;
-    std::string out;
-};
-
-CompilerRun runCompiler(const std::string &args) {
-    std::string command = std::string(ZYL_MAKERES) + " " + args + " 2>&1";
-    CompilerRun run{-1, ""};
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+zyltest::ToolRun runCompiler(const std::string &args) {
+    return zyltest::runCommand(std::string(ZYL_MAKERES) + " " + args);
 }
 
 class ResourceCompiler : public ::testing::Test {
@@ -95,7 +82,7 @@ TEST_F(ResourceCompiler, RejectsMalformedSourcesWithTheirLine) {
         std::string src = write("bad.txt", c.source);
         std::string out = dir_ + "/bad.res";
         remove(out.c_str());
-        CompilerRun run = runCompiler("-o " + out + " " + src);
+        zyltest::ToolRun run = runCompiler("-o " + out + " " + src);
         EXPECT_EQ(1, run.exitCode) << c.source;
         EXPECT_EQ(src + ":" + c.message, run.out.substr(0, src.size() + 1 + strlen(c.message)))
             << run.out;

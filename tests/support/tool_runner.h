@@ -14,10 +14,9 @@ struct ToolRun {
     std::string out;  // stdout and stderr together
 };
 
-// Runs `zyl ARGUMENTS` through the shell (so quote as in a terminal).
-inline ToolRun runZyl(const std::string &arguments) {
-    std::string command =
-        std::string(ZYL_TEST_BINARY_DIR) + "/tools/zyl/zyl " + arguments + " 2>&1";
+// Runs a shell command line with its stderr joined to its stdout.
+inline ToolRun runCommand(const std::string &commandLine) {
+    std::string command = commandLine + " 2>&1";
     ToolRun run{-1, ""};
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -31,6 +30,11 @@ inline ToolRun runZyl(const std::string &arguments) {
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs `zyl ARGUMENTS` through the shell (so quote as in a terminal).
+inline ToolRun runZyl(const std::string &arguments) {
+    return runCommand(std::string(ZYL_TEST_BINARY_DIR) + "/tools/zyl/zyl " + arguments);
 }
 
 }  // namespace zyltest

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "bundle_source.h"
+
 namespace genlocales {
 
 const std::string *Element::attribute(const std::string &key) const {
@@ -23,24 +25,6 @@ const Element *Element::child(const std::string &childName) const {
 }
 
 namespace {
-
-void appendUtf8(std::string &out, unsigned long c) {
-    if (c < 0x80) {
-        out += (char)c;
-    } else if (c < 0x800) {
-        out += (char)(0xc0 | (c >> 6));
-        out += (char)(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += (char)(0xe0 | (c >> 12));
-        out += (char)(0x80 | ((c >> 6) & 0x3f));
-        out += (char)(0x80 | (c & 0x3f));
-    } else {
-        out += (char)(0xf0 | (c >> 18));
-        out += (char)(0x80 | ((c >> 12) & 0x3f));
-        out += (char)(0x80 | ((c >> 6) & 0x3f));
-        out += (char)(0x80 | (c & 0x3f));
-    }
-}
 
 class Reader {
 public:
@@ -131,7 +115,7 @@ private:
                 bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
                 unsigned long c = strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
                 if (c == 0 || c > 0x10ffff) fail("bad character reference");
-                appendUtf8(out, c);
+                makeres::appendUtf8(out, (uint32_t)c);
             } else {
                 fail("unknown entity &" + entity + ";");
             }

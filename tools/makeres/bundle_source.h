@@ -76,6 +76,9 @@ std::vector<uint8_t> writeBundle(const Bundle &bundle);
 // and "%&'()*+,-./:;<=>?_). Keys and alias paths must be.
 bool isInvariant(const std::string &s);
 
+// Appends the UTF-8 form of code point c.
+void appendUtf8(std::string &out, uint32_t c);
+
 // UTF-8 to UTF-16 (the text is valid UTF-8) and back.
 std::u16string fromUtf8(const std::string &s);
 std::string toUtf8(const std::u16string &s);

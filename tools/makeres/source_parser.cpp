@@ -373,6 +373,24 @@ std::u16string fromUtf8(const std::string &s) {
     return out;
 }
 
+void appendUtf8(std::string &out, uint32_t c) {
+    if (c < 0x80) {
+        out += (char)c;
+    } else if (c < 0x800) {
+        out += (char)(0xc0 | (c >> 6));
+        out += (char)(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += (char)(0xe0 | (c >> 12));
+        out += (char)(0x80 | ((c >> 6) & 0x3f));
+        out += (char)(0x80 | (c & 0x3f));
+    } else {
+        out += (char)(0xf0 | (c >> 18));
+        out += (char)(0x80 | ((c >> 12) & 0x3f));
+        out += (char)(0x80 | ((c >> 6) & 0x3f));
+        out += (char)(0x80 | (c & 0x3f));
+    }
+}
+
 std::string toUtf8(const std::u16string &s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -381,21 +399,7 @@ std::string toUtf8(const std::u16string &s) {
             s[i + 1] < 0xe000) {
             c = 0x10000 + ((c - 0xd800) << 10) + (s[++i] - 0xdc00);
         }
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xc0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += (char)(0xe0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 0x3f));
-            out += (char)(0x80 | (c & 0x3f));
-        } else {
-            out += (char)(0xf0 | (c >> 18));
-            out += (char)(0x80 | ((c >> 12) & 0x3f));
-            out += (char)(0x80 | ((c >> 6) & 0x3f));
-            out += (char)(0x80 | (c & 0x3f));
-        }
+        appendUtf8(out, c);
     }
     return out;
 }
