@@ -542,7 +542,7 @@ TEST(ResourceBundle, KeywordValuesAcrossLocales) {
 
 TEST(ResourceBundle, ClassInterface) {
     UErrorCode status = U_ZERO_ERROR;
-    zyl::ResourceBundle de(kPkg, zyl::Locale("de_AT"), status);
+    zyl::ResourceBundle de(kPkg, zyl::Locale::createFromName("de_AT"), status);
     EXPECT_EQ(U_USING_FALLBACK_WARNING, status);
     EXPECT_STREQ("de", de.getName());
     EXPECT_STREQ("de", de.getLocale().getName());
@@ -568,7 +568,7 @@ TEST(ResourceBundle, ClassInterface) {
     delete clone;
     // Iteration.
     status = U_ZERO_ERROR;
-    zyl::ResourceBundle types(kPkg, zyl::Locale("types"), status);
+    zyl::ResourceBundle types(kPkg, zyl::Locale::createFromName("types"), status);
     zyl::ResourceBundle table = types.get("table", status);
     std::vector<std::string> keys;
     while (table.hasNext()) keys.push_back(table.getNext(status).getKey());
@@ -583,7 +583,7 @@ TEST(ResourceBundle, ClassInterface) {
     EXPECT_EQ(U_ZERO_ERROR, status);
     // A bundle that did not open reports errors from its accessors.
     status = U_ZERO_ERROR;
-    zyl::ResourceBundle none("/no/such/package", zyl::Locale("de"), status);
+    zyl::ResourceBundle none("/no/such/package", zyl::Locale::createFromName("de"), status);
     EXPECT_TRUE(U_FAILURE(status));
     status = U_ZERO_ERROR;
     none.getString(status);
