@@ -61,8 +61,8 @@ bool getWhole(Getter f, const char *id, std::string *out, UErrorCode *failure) {
     UErrorCode smallStatus = U_ZERO_ERROR;
     CHECK(f(id, &small[0], half, &smallStatus) == length);
     CHECK(small[half] == kGuard);
-    CHECK(smallStatus == (half == length ? U_STRING_NOT_TERMINATED_WARNING
-                                         : U_BUFFER_OVERFLOW_ERROR));
+    CHECK(smallStatus ==
+          (half == length ? U_STRING_NOT_TERMINATED_WARNING : U_BUFFER_OVERFLOW_ERROR));
     CHECK(memcmp(small.data(), out->data(), half) == 0);
     return true;
 }
@@ -141,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     bool haveName = getWhole(uloc_getName, id, &name, &failure);
     getWhole(uloc_getBaseName, id, &base, &failure);
     getWhole(uloc_canonicalize, id, &canonical, &failure);
-    for (Getter f : {uloc_getLanguage, uloc_getScript, uloc_getCountry, uloc_getVariant,
-                     uloc_getParent}) {
+    for (Getter f :
+         {uloc_getLanguage, uloc_getScript, uloc_getCountry, uloc_getVariant, uloc_getParent}) {
         std::string field;
         getWhole(f, id, &field, &failure);
     }
