@@ -49,6 +49,7 @@ Locale *findDefault(const char *name) {
 UBool U_EXPORT2 cleanupLocaleClass() {
     locstatics::releaseDefaultLocales();
     locstatics::releaseCommonLocales();
+    locstatics::releaseAvailableLocales();
     return TRUE;
 }
 

@@ -15,6 +15,7 @@ void registerCleanup();
 
 void releaseDefaultLocales();
 void releaseCommonLocales();
+void releaseAvailableLocales();
 
 }  // namespace locstatics
 U_NAMESPACE_END

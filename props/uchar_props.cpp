@@ -2,8 +2,11 @@
 // the generic property interface and the property starts.
 #include "zyl/char_properties.h"
 
+#include <string.h>
+
 #include "data/trie.h"
 #include "props/char_properties.h"
+#include "props/locale_scripts.h"
 #include "props/normalization_queries.h"
 #include "props/uchar_props_data.h"
 #include "zyl/case_properties.h"
@@ -562,12 +565,22 @@ U_CAPI int32_t U_EXPORT2 uscript_getCode(const char *nameOrAbbrOrLocale, UScript
         *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
         return 0;
     }
-    // Script names (long or ISO 15924) from the script list. The scripts of a
-    // locale come from locale data ("LocaleScript"), which is not read yet: a
-    // locale name gives no code.
-    int32_t code = scriptFromName(nameOrAbbrOrLocale);
+    // A script name (long or ISO 15924) gives its code; any other name is
+    // taken for a locale, whose scripts its locale data lists. IDs with '-'
+    // or '_' are never script names.
+    int32_t code = USCRIPT_INVALID_CODE;
+    if (strpbrk(nameOrAbbrOrLocale, "-_") == nullptr) {
+        code = scriptFromName(nameOrAbbrOrLocale);
+    }
     if (code == USCRIPT_INVALID_CODE) {
-        return 0;
+        int32_t count = uprv_getLocaleScriptCodes(nameOrAbbrOrLocale, fillIn, capacity, pErrorCode);
+        if (count > 0 || U_FAILURE(*pErrorCode)) {
+            return count;
+        }
+        code = scriptFromName(nameOrAbbrOrLocale);
+        if (code == USCRIPT_INVALID_CODE) {
+            return 0;
+        }
     }
     if (capacity == 0) {
         *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
