@@ -25,10 +25,10 @@ constexpr int32_t kResultCapacity = 2 * ULOC_FULLNAME_CAPACITY + ULOC_LANG_CAPAC
 
 // A canonical ID split for the likely-subtags lookups.
 struct Subtags {
-    char language[ULOC_LANG_CAPACITY];  // "und" when the ID has none
-    char script[ULOC_SCRIPT_CAPACITY];  // "" when absent (or Zzzz)
+    char language[ULOC_LANG_CAPACITY];    // "und" when the ID has none
+    char script[ULOC_SCRIPT_CAPACITY];    // "" when absent (or Zzzz)
     char country[ULOC_COUNTRY_CAPACITY];  // "" when absent (or ZZ)
-    const char *trailing;               // variants and keywords, from their separator
+    const char *trailing;                 // variants and keywords, from their separator
 };
 
 // Splits id; false for fields too long for their buffers.
@@ -218,11 +218,12 @@ U_NAMESPACE_END
 U_NAMESPACE_USE
 
 U_CAPI int32_t U_EXPORT2 uloc_addLikelySubtags(const char *localeID, char *maximizedLocaleID,
-                                               int32_t maximizedLocaleIDCapacity,
-                                               UErrorCode *err) {
-    return likelySubtags(localeID, maximizedLocaleID, maximizedLocaleIDCapacity, err,
-                         [](UResourceBundle *data, const Subtags &tags, Sink &out,
-                            UErrorCode *status) { return maximize(data, tags, true, out, status); });
+                                               int32_t maximizedLocaleIDCapacity, UErrorCode *err) {
+    return likelySubtags(
+        localeID, maximizedLocaleID, maximizedLocaleIDCapacity, err,
+        [](UResourceBundle *data, const Subtags &tags, Sink &out, UErrorCode *status) {
+            return maximize(data, tags, true, out, status);
+        });
 }
 
 U_CAPI int32_t U_EXPORT2 uloc_minimizeSubtags(const char *localeID, char *minimizedLocaleID,
@@ -262,8 +263,8 @@ U_CAPI int32_t U_EXPORT2 uloc_minimizeSubtags(const char *localeID, char *minimi
                 }
                 if (full.holds(full.length) && candidate.holds(candidate.length) &&
                     sameTag(candidate, full)) {
-                    appendTagWithAlternates(out, tags.language, c.script, c.country,
-                                            tags.trailing, nullptr);
+                    appendTagWithAlternates(out, tags.language, c.script, c.country, tags.trailing,
+                                            nullptr);
                     return true;
                 }
             }

@@ -18,9 +18,10 @@ namespace locdata {
 // U_MISSING_RESOURCE_ERROR, a "Fallback" chain that returns to a locale it
 // came from U_INTERNAL_PROGRAM_ERROR. The string lives as long as the
 // loaded bundle (until u_cleanup or a flush of the bundle cache).
-U_COMMON_API const UChar *lookupTableString(const char *path, const char *locale, const char *tableKey,
-                               const char *subTableKey, const char *itemKey, int32_t *length,
-                               UErrorCode *status);
+U_COMMON_API const UChar *lookupTableString(const char *path, const char *locale,
+                                            const char *tableKey, const char *subTableKey,
+                                            const char *itemKey, int32_t *length,
+                                            UErrorCode *status);
 
 }  // namespace locdata
 U_NAMESPACE_END

@@ -159,8 +159,7 @@ const UChar *lookupTableString(const char *path, const char *locale, const char 
 namespace {
 
 // Copies the units that fit and terminates the full length.
-int32_t copyOut(const UChar *s, int32_t length, UChar *dest, int32_t capacity,
-                UErrorCode *status) {
+int32_t copyOut(const UChar *s, int32_t length, UChar *dest, int32_t capacity, UErrorCode *status) {
     if (length > 0 && capacity > 0) {
         u_memcpy(dest, s, length < capacity ? length : capacity);
     }
@@ -190,8 +189,8 @@ bool checkArguments(UChar *dest, int32_t capacity, UErrorCode *status) {
 // The display name of itemKey in tableKey [/subTableKey] of displayLocale, or
 // substitute (with U_USING_DEFAULT_WARNING) when the data has none.
 int32_t nameOrSubstitute(const char *displayLocale, const char *tableKey, const char *subTableKey,
-                         const char *itemKey, const char *substitute, UChar *dest,
-                         int32_t capacity, UErrorCode *status) {
+                         const char *itemKey, const char *substitute, UChar *dest, int32_t capacity,
+                         UErrorCode *status) {
     UErrorCode lookupStatus = U_ZERO_ERROR;
     int32_t length = 0;
     const UChar *s = nullptr;
@@ -255,7 +254,8 @@ struct UCharSink {
     int32_t appendPiece(Piece piece, UErrorCode *status) {
         UErrorCode pieceStatus = *status;
         int32_t n = piece(at(), room(), &pieceStatus);
-        if (pieceStatus == U_BUFFER_OVERFLOW_ERROR || pieceStatus == U_STRING_NOT_TERMINATED_WARNING) {
+        if (pieceStatus == U_BUFFER_OVERFLOW_ERROR ||
+            pieceStatus == U_STRING_NOT_TERMINATED_WARNING) {
             pieceStatus = U_ZERO_ERROR;
         }
         if (U_FAILURE(pieceStatus)) {
@@ -342,7 +342,8 @@ U_CAPI int32_t U_EXPORT2 uloc_getDisplayKeywordValue(const char *locale, const c
     // A currency's display name is the second string of its entry.
     UErrorCode lookupStatus = U_ZERO_ERROR;
     UResourceBundle *rb = ures_open(nullptr, displayLocale, &lookupStatus);
-    UResourceBundle *currencies = ures_getByKeyWithFallback(rb, "Currencies", nullptr, &lookupStatus);
+    UResourceBundle *currencies =
+        ures_getByKeyWithFallback(rb, "Currencies", nullptr, &lookupStatus);
     UResourceBundle *entry = ures_getByKeyWithFallback(currencies, value, nullptr, &lookupStatus);
     int32_t length = 0;
     const UChar *name = ures_getStringByIndex(entry, 1, &length, &lookupStatus);
@@ -385,14 +386,15 @@ U_CAPI int32_t U_EXPORT2 uloc_getDisplayName(const char *localeID, const char *i
         out.append(kOpen, 2);
     }
     bool hasParts = false;
-    using PartFunction = int32_t(U_EXPORT2 *)(const char *, const char *, UChar *, int32_t,
-                                              UErrorCode *);
+    using PartFunction =
+        int32_t(U_EXPORT2 *)(const char *, const char *, UChar *, int32_t, UErrorCode *);
     static const PartFunction kParts[] = {uloc_getDisplayScript, uloc_getDisplayCountry,
                                           uloc_getDisplayVariant};
     for (PartFunction piece : kParts) {
-        int32_t n = out.appendPiece(
-            [&](UChar *d, int32_t c, UErrorCode *s) { return piece(localeID, inLocaleID, d, c, s); },
-            err);
+        int32_t n =
+            out.appendPiece([&](UChar *d, int32_t c,
+                                UErrorCode *s) { return piece(localeID, inLocaleID, d, c, s); },
+                            err);
         if (U_FAILURE(*err)) {
             return 0;
         }
@@ -420,7 +422,8 @@ U_CAPI int32_t U_EXPORT2 uloc_getDisplayName(const char *localeID, const char *i
             err);
         char value[256];
         UErrorCode valueStatus = U_ZERO_ERROR;
-        int32_t valueLength = uloc_getKeywordValue(localeID, keyword, value, sizeof(value), &valueStatus);
+        int32_t valueLength =
+            uloc_getKeywordValue(localeID, keyword, value, sizeof(value), &valueStatus);
         if (valueStatus == U_ZERO_ERROR && valueLength > 0) {
             out.append(kAssign, 1);
             out.appendPiece(

@@ -49,7 +49,8 @@ Hashtable *loadNames(const UnicodeString &bundleID, UErrorCode &status) {
         if (name == nullptr) {
             break;
         }
-        table->put(UnicodeString(name, length, US_INV), (void *)table, status);  // any non-null value
+        table->put(UnicodeString(name, length, US_INV), (void *)table,
+                   status);  // any non-null value
     }
     uenum_close(names);
     if (U_FAILURE(status)) {

@@ -23,12 +23,11 @@ public:
     /* id (null: a bogus result) with its language lower-cased and the rest
      * up to the first '@' or '.' upper-cased, as in "en_US_POSIX". */
     static UnicodeString &U_EXPORT2 canonicalLocaleString(const UnicodeString *id,
-                                                         UnicodeString &result);
+                                                          UnicodeString &result);
     /* The locale of id; bogus for a bogus id or one of 128 or more units. */
     static Locale &U_EXPORT2 initLocaleFromName(const UnicodeString &id, Locale &result);
     /* Appends the locale's name to result; a bogus locale makes it bogus. */
-    static UnicodeString &U_EXPORT2 initNameFromLocale(const Locale &locale,
-                                                      UnicodeString &result);
+    static UnicodeString &U_EXPORT2 initNameFromLocale(const Locale &locale, UnicodeString &result);
     /* The installed locales of a package ("": our own) as a table whose keys
      * are their names; kept until u_cleanup; null when the package has no
      * list. */

@@ -10,10 +10,10 @@
 
 #include "foundation/hash.h"
 #include "locale/locale_based.h"
+#include "zyl/char_properties.h"
 #include "zyl/locale.h"
 #include "zyl/locale_id.h"
 #include "zyl/locale_utility.h"
-#include "zyl/char_properties.h"
 #include "zyl/script.h"
 
 namespace {

@@ -91,8 +91,8 @@ TEST(LocaleDisplay, Parts) {
     EXPECT_EQ(10, uloc_getDisplayKeyword("collation", "de", buffer, 40, &status));
     EXPECT_EQ("Sortierung", utf8(buffer, 10));
     status = U_ZERO_ERROR;
-    int32_t length =
-        uloc_getDisplayKeywordValue("de@collation=phonebook", "collation", "de", buffer, 40, &status);
+    int32_t length = uloc_getDisplayKeywordValue("de@collation=phonebook", "collation", "de",
+                                                 buffer, 40, &status);
     EXPECT_EQ("Telefonbuch-Sortierung", utf8(buffer, length));
     status = U_ZERO_ERROR;
     length = uloc_getDisplayKeywordValue("de@currency=EUR", "CURRENCY", "en", buffer, 40, &status);
@@ -146,8 +146,8 @@ TEST(LocaleDisplay, FallbackChains) {
     const char *pkg = ZYL_TEST_RES_PACKAGE;
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    const UChar *s = zyl::locdata::lookupTableString(pkg, "fbde", "Languages", nullptr, "fr",
-                                                     &length, &status);
+    const UChar *s =
+        zyl::locdata::lookupTableString(pkg, "fbde", "Languages", nullptr, "fr", &length, &status);
     ASSERT_NE(nullptr, s) << u_errorName(status);
     EXPECT_EQ("Französisch", utf8(s, length));
     status = U_ZERO_ERROR;
@@ -252,8 +252,7 @@ TEST(LocaleDisplay, MatchesCLDR) {
                 *id.script ? cldr(std::string("script/") + id.script) : "",
                 *id.country ? cldr(std::string("territory/") + id.country) : "",
                 *id.variant ? cldr(std::string("variant/") + id.variant) : "",
-                *id.keyword ? cldr(std::string("type/") + id.keyword + "/" + id.value)
-                            : "",
+                *id.keyword ? cldr(std::string("type/") + id.keyword + "/" + id.value) : "",
             };
             std::string localeID = std::string(id.language) + (*id.script ? "_" : "") + id.script +
                                    "_" + id.country + (*id.variant ? "_" : "") + id.variant;
@@ -264,7 +263,8 @@ TEST(LocaleDisplay, MatchesCLDR) {
                                     uloc_getDisplayCountry, uloc_getDisplayVariant};
             for (int part = 0; part < 4; ++part) {
                 if (!expected[part].empty()) {  // names the file itself holds
-                    EXPECT_EQ(expected[part], show(parts[part], localeID.c_str(), displayLocale).text)
+                    EXPECT_EQ(expected[part],
+                              show(parts[part], localeID.c_str(), displayLocale).text)
                         << localeID << " in " << displayLocale;
                     ++checked;
                 }
