@@ -138,29 +138,15 @@ const Locale &bogusLocale() {
 const Locale &commonLocale(int32_t index) {
     Locale *cache = gCommonLocales.load(std::memory_order_acquire);
     if (cache == nullptr) {
-        Locale *created = (Locale *)uprv_malloc(sizeof(Locale) * kCommonLocaleCount);
+        Locale *created = locstatics::allocateLocales(kCommonLocaleCount);
         if (created == nullptr) {
             return bogusLocale();  // retried on the next call
         }
         for (int32_t i = 0; i < kCommonLocaleCount; ++i) {
             new (created + i) Locale(kCommonLocales[i].language, kCommonLocales[i].country);
         }
-        {
-            Mutex lock;
-            cache = gCommonLocales.load(std::memory_order_relaxed);
-            if (cache == nullptr) {
-                gCommonLocales.store(created, std::memory_order_release);
-                cache = created;
-                created = nullptr;
-                locstatics::registerCleanup();
-            }
-        }
-        if (created != nullptr) {  // another thread stored its array first
-            for (int32_t i = 0; i < kCommonLocaleCount; ++i) {
-                created[i].~Locale();
-            }
-            uprv_free(created);
-        }
+        cache = locstatics::publish(gCommonLocales, &created, locstatics::registerCleanup);
+        locstatics::deleteLocales(created, kCommonLocaleCount);  // when another was first
     }
     return cache[index];
 }
@@ -523,12 +509,19 @@ const Locale &Locale::getCanadaFrench() {
 }
 
 void locstatics::releaseCommonLocales() {
-    Locale *cache = gCommonLocales.exchange(nullptr);
-    if (cache != nullptr) {
-        for (int32_t i = 0; i < kCommonLocaleCount; ++i) {
-            cache[i].~Locale();
+    deleteLocales(gCommonLocales.exchange(nullptr), kCommonLocaleCount);
+}
+
+Locale *locstatics::allocateLocales(int32_t count) {
+    return (Locale *)uprv_malloc(count * sizeof(Locale));
+}
+
+void locstatics::deleteLocales(Locale *locales, int32_t count) {
+    if (locales != nullptr) {
+        for (int32_t i = 0; i < count; ++i) {
+            locales[i].~Locale();
         }
-        uprv_free(cache);
+        uprv_free(locales);
     }
 }
 

@@ -83,17 +83,10 @@ const char *const *installedNames(int32_t *count) {
             *count = 0;
             return nullptr;  // missing data: no locales, and no error
         }
-        {
-            Mutex lock;
-            names = gNames.load(std::memory_order_relaxed);
-            if (names == nullptr) {
-                gNameCount = n;
-                gNames.store(loaded, std::memory_order_release);
-                names = loaded;
-                loaded = nullptr;
-                ucln_registerCommonCleanup(UCLN_COMMON_LOCALE_ID, cleanupInstalledLocales);
-            }
-        }
+        names = locstatics::publish(gNames, &loaded, [n] {
+            gNameCount = n;
+            ucln_registerCommonCleanup(UCLN_COMMON_LOCALE_ID, cleanupInstalledLocales);
+        });
         uprv_free(loaded);  // another thread published its list first
     }
     *count = gNameCount;
@@ -111,7 +104,7 @@ const Locale *Locale::getAvailableLocales(int32_t &count) {
             count = 0;
             return nullptr;
         }
-        Locale *created = (Locale *)uprv_malloc(n * sizeof(Locale));
+        Locale *created = locstatics::allocateLocales(n);
         if (created == nullptr) {
             count = 0;
             return nullptr;  // retried on the next call
@@ -120,36 +113,18 @@ const Locale *Locale::getAvailableLocales(int32_t &count) {
             new (created + i) Locale(eBOGUS);
             created[i].setFromPOSIXID(names[i]);
         }
-        {
-            Mutex lock;
-            locales = gLocales.load(std::memory_order_relaxed);
-            if (locales == nullptr) {
-                gLocaleCount = n;
-                gLocales.store(created, std::memory_order_release);
-                locales = created;
-                created = nullptr;
-                locstatics::registerCleanup();
-            }
-        }
-        if (created != nullptr) {
-            for (int32_t i = 0; i < n; ++i) {
-                created[i].~Locale();
-            }
-            uprv_free(created);
-        }
+        locales = locstatics::publish(gLocales, &created, [n] {
+            gLocaleCount = n;
+            locstatics::registerCleanup();
+        });
+        locstatics::deleteLocales(created, n);  // another thread published first
     }
     count = gLocaleCount;
     return locales;
 }
 
 void locstatics::releaseAvailableLocales() {
-    Locale *locales = gLocales.exchange(nullptr);
-    if (locales != nullptr) {
-        for (int32_t i = 0; i < gLocaleCount; ++i) {
-            locales[i].~Locale();
-        }
-        uprv_free(locales);
-    }
+    deleteLocales(gLocales.exchange(nullptr), gLocaleCount);
     gLocaleCount = 0;
 }
 

@@ -452,56 +452,54 @@ U_CAPI int32_t U_EXPORT2 uloc_getLanguage(const char *localeID, char *language,
     return u_terminateChars(language, languageCapacity, out.length, err);
 }
 
-U_CAPI int32_t U_EXPORT2 uloc_getScript(const char *localeID, char *script, int32_t scriptCapacity,
-                                        UErrorCode *err) {
-    if (!checkArguments(script, scriptCapacity, err)) {
+namespace {
+
+// The frame of uloc_getScript, uloc_getCountry and uloc_getVariant: the
+// field the walk finds, written by parse (nothing when there is none).
+template <typename Parse>
+int32_t getWalkedField(const char *localeID, char *dest, int32_t capacity, UErrorCode *err,
+                       Parse parse) {
+    if (!checkArguments(dest, capacity, err)) {
         return 0;
     }
-    if (localeID == nullptr) {
-        localeID = uloc_getDefault();
-    }
     locid::FieldWalk walk;
-    locid::walkFields(localeID, &walk);
-    Sink out(script, scriptCapacity);
-    if (walk.script != nullptr) {
-        locid::parseScript(walk.script, out, nullptr);
-    }
-    return u_terminateChars(script, scriptCapacity, out.length, err);
+    locid::walkFields(localeID != nullptr ? localeID : uloc_getDefault(), &walk);
+    Sink out(dest, capacity);
+    parse(walk, out);
+    return u_terminateChars(dest, capacity, out.length, err);
+}
+
+}  // namespace
+
+U_CAPI int32_t U_EXPORT2 uloc_getScript(const char *localeID, char *script, int32_t scriptCapacity,
+                                        UErrorCode *err) {
+    return getWalkedField(localeID, script, scriptCapacity, err,
+                          [](const locid::FieldWalk &walk, Sink &out) {
+                              if (walk.script != nullptr) {
+                                  locid::parseScript(walk.script, out, nullptr);
+                              }
+                          });
 }
 
 U_CAPI int32_t U_EXPORT2 uloc_getCountry(const char *localeID, char *country,
                                          int32_t countryCapacity, UErrorCode *err) {
-    if (!checkArguments(country, countryCapacity, err)) {
-        return 0;
-    }
-    if (localeID == nullptr) {
-        localeID = uloc_getDefault();
-    }
-    locid::FieldWalk walk;
-    locid::walkFields(localeID, &walk);
-    Sink out(country, countryCapacity);
-    if (walk.country != nullptr) {
-        locid::parseCountry(walk.country, out, nullptr);
-    }
-    return u_terminateChars(country, countryCapacity, out.length, err);
+    return getWalkedField(localeID, country, countryCapacity, err,
+                          [](const locid::FieldWalk &walk, Sink &out) {
+                              if (walk.country != nullptr) {
+                                  locid::parseCountry(walk.country, out, nullptr);
+                              }
+                          });
 }
 
 U_CAPI int32_t U_EXPORT2 uloc_getVariant(const char *localeID, char *variant,
                                          int32_t variantCapacity, UErrorCode *err) {
-    if (!checkArguments(variant, variantCapacity, err)) {
-        return 0;
-    }
-    if (localeID == nullptr) {
-        localeID = uloc_getDefault();
-    }
-    locid::FieldWalk walk;
-    locid::walkFields(localeID, &walk);
-    Sink out(variant, variantCapacity);
-    if (walk.variant != nullptr) {
-        const char *ignored;
-        locid::parseVariant(walk.variant, walk.variantSeparator, out, false, &ignored);
-    }
-    return u_terminateChars(variant, variantCapacity, out.length, err);
+    return getWalkedField(
+        localeID, variant, variantCapacity, err, [](const locid::FieldWalk &walk, Sink &out) {
+            if (walk.variant != nullptr) {
+                const char *ignored;
+                locid::parseVariant(walk.variant, walk.variantSeparator, out, false, &ignored);
+            }
+        });
 }
 
 U_CAPI int32_t U_EXPORT2 uloc_getParent(const char *localeID, char *parent, int32_t parentCapacity,

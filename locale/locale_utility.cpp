@@ -7,6 +7,7 @@
 #include "foundation/hash.h"
 #include "foundation/lifecycle.h"
 #include "foundation/mutex.h"
+#include "locale/locale_statics.h"
 #include "zyl/invariant.h"
 #include "zyl/resource_bundle.h"
 
@@ -130,17 +131,10 @@ const Hashtable *LocaleUtility::getAvailableLocaleNames(const UnicodeString &bun
             return nullptr;
         }
         created->setValueDeleter(deleteHashtable);
-        {
-            Mutex lock;
-            cache = gAvailableNames.load(std::memory_order_relaxed);
-            if (cache == nullptr) {
-                gAvailableNames.store(created, std::memory_order_release);
-                cache = created;
-                created = nullptr;
-                ucln_registerCommonCleanup(UCLN_COMMON_SERVICE, cleanupLocaleUtility);
-            }
-        }
-        delete created;
+        cache = locstatics::publish(gAvailableNames, &created, [] {
+            ucln_registerCommonCleanup(UCLN_COMMON_SERVICE, cleanupLocaleUtility);
+        });
+        delete created;  // another thread published first
     }
     {
         Mutex lock;

@@ -11,20 +11,23 @@
 
 namespace {
 
-std::u16string upper(const std::u16string &s, const char *locale) {
+using CaseFunction = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *,
+                                 UErrorCode *);
+
+std::u16string map(CaseFunction f, const std::u16string &s, const char *locale) {
     UChar out[20];
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = u_strToUpper(out, 20, s.data(), (int32_t)s.size(), locale, &status);
+    int32_t length = f(out, 20, s.data(), (int32_t)s.size(), locale, &status);
     EXPECT_EQ(U_ZERO_ERROR, status) << (locale ? locale : "(null)");
     return std::u16string(out, length);
 }
 
+std::u16string upper(const std::u16string &s, const char *locale) {
+    return map(u_strToUpper, s, locale);
+}
+
 std::u16string lower(const std::u16string &s, const char *locale) {
-    UChar out[20];
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = u_strToLower(out, 20, s.data(), (int32_t)s.size(), locale, &status);
-    EXPECT_EQ(U_ZERO_ERROR, status) << (locale ? locale : "(null)");
-    return std::u16string(out, length);
+    return map(u_strToLower, s, locale);
 }
 
 TEST(CaseLocale, TurkicAndLithuanianByAnyForm) {
