@@ -17,6 +17,10 @@ U_NAMESPACE_BEGIN
 
 ZYL_DEFINE_CLASS_ID(Locale)
 
+// The layout the class interface describes: the fields, the variant offset,
+// two inline 56-byte names with their pointers, and the bogus flag.
+static_assert(sizeof(Locale) == 176, "Locale is 176 bytes");
+
 namespace {
 
 // The keyword names of a locale: a private copy of a list of NUL-terminated
@@ -198,13 +202,17 @@ Locale::Locale(const char *newLanguage, const char *newCountry, const char *newV
         }
     }
     char *p = id;
-    memcpy(p, newLanguage, languageLength);
-    p += languageLength;
+    if (languageLength > 0) {
+        memcpy(p, newLanguage, languageLength);
+        p += languageLength;
+    }
     if (countryLength > 0 || variantLength > 0) {
         *p++ = '_';
     }
-    memcpy(p, newCountry, countryLength);
-    p += countryLength;
+    if (countryLength > 0) {
+        memcpy(p, newCountry, countryLength);
+        p += countryLength;
+    }
     if (variantLength > 0) {
         *p++ = '_';
         memcpy(p, newVariant, variantLength);

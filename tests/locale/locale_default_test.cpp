@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/counting_heap.h"
 #include "zyl/lifecycle.h"
@@ -79,6 +81,36 @@ TEST(DefaultLocale, NamesStayValidAndObjectsAreReused) {
     status = U_ILLEGAL_ARGUMENT_ERROR;
     uloc_setDefault("fr", &status);
     EXPECT_STREQ("ja_JP", uloc_getDefault()) << "an incoming failure sets nothing";
+}
+
+TEST(DefaultLocale, FirstUseFromManyThreads) {
+    // Every thread sees the one default, the one common locale and the one
+    // installed list, however their first uses race.
+    u_cleanup();
+    setenv("LC_ALL", "de_AT.UTF-8", 1);
+    constexpr int kThreads = 8;
+    const char *defaults[kThreads];
+    const zyl::Locale *english[kThreads];
+    const zyl::Locale *available[kThreads];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            defaults[i] = uloc_getDefault();
+            english[i] = &zyl::Locale::getEnglish();
+            int32_t count;
+            available[i] = zyl::Locale::getAvailableLocales(count);
+        });
+    }
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(defaults[0], defaults[i]);
+        EXPECT_EQ(english[0], english[i]);
+        EXPECT_EQ(available[0], available[i]);
+    }
+    EXPECT_STREQ("de_AT", defaults[0]);
+    unsetenv("LC_ALL");
 }
 
 TEST(DefaultLocale, CleanupFreesEveryDefault) {
