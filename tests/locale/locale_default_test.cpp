@@ -11,6 +11,7 @@
 #include "zyl/lifecycle.h"
 #include "zyl/locale.h"
 #include "zyl/locale_id.h"
+#include "zyl/locale_utility.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST(DefaultLocale, CleanupFreesEveryDefault) {
     ASSERT_EQ(U_ZERO_ERROR, status);
     // Long names live on the heap.
     std::string longID = "de_DE@" + std::string(24, 'k') + "=" + std::string(60, 'v');
+    const char *longIDs[] = {longID.c_str()};
     for (const char *id :
          std::initializer_list<const char *>{"de_DE", "fr", longID.c_str(), "de_DE", nullptr}) {
         uloc_setDefault(id, &status);
@@ -130,6 +132,24 @@ TEST(DefaultLocale, CleanupFreesEveryDefault) {
     zyl::Locale copy = zyl::Locale::createFromName(longID.c_str());
     EXPECT_STREQ(longID.c_str(), copy.getName());
     copy = zyl::Locale::getFrench();
+    // Everything else that keeps process-wide locale state or reads locale data.
+    int32_t count = 0;
+    EXPECT_NE(nullptr, zyl::Locale::getAvailableLocales(count));
+    EXPECT_GT(uloc_countAvailable(), 0);
+    EXPECT_NE(nullptr, zyl::LocaleUtility::getAvailableLocaleNames(zyl::UnicodeString()));
+    {
+        zyl::UnicodeString name;  // its buffer is gone before the cleanup
+        zyl::Locale("de", "DE").getDisplayName(zyl::Locale::getEnglish(), name);
+        EXPECT_TRUE(name == zyl::UnicodeString(u"German (Germany)"));
+    }
+    char tag[64];
+    uloc_addLikelySubtags("zh_TW", tag, sizeof(tag), &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    EXPECT_EQ(ULOC_LAYOUT_RTL, uloc_getCharacterOrientation("ar", &status));
+    UEnumeration *available = uenum_openCharStringsEnumeration(&longIDs[0], 1, &status);
+    UAcceptResult how;
+    uloc_acceptLanguageFromHTTP(tag, sizeof(tag), &how, "x, y, z, en;q=0.5", available, &status);
+    uenum_close(available);
     u_cleanup();
     EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks left";
     EXPECT_EQ(0, heap.strangers);
