@@ -238,7 +238,7 @@ const LcidPair k_zh[] = {{0x0004, "zh"},
 const LcidPair k_zu[] = {{0x0035, "zu"}, {0x0435, "zu_ZA"}};
 
 #define GROUP(pairs) \
-    { (int32_t)(sizeof(pairs) / sizeof(pairs[0])), pairs }
+    { (int32_t)(sizeof(pairs) / sizeof((pairs)[0])), pairs }
 const LcidGroup kGroups[] = {
     GROUP(k_af),  GROUP(k_am),  GROUP(k_ar),  GROUP(k_arn), GROUP(k_as),    GROUP(k_az),
     GROUP(k_ba),  GROUP(k_be),  GROUP(k_ber), GROUP(k_bg),  GROUP(k_bn),    GROUP(k_bo),
