@@ -27,28 +27,21 @@ UConverterSharedData *const kConverterData[UCNV_TYPE_COUNT] = {
     &ucnv_UTF32LESharedData,  // UTF-32LE
     nullptr,                  // EBCDIC stateful (reported only)
     nullptr,                  // ISO-2022
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,                // LMBCS-1 .. LMBCS-19
+    // LMBCS-1 .. LMBCS-19
+    &ucnv_LMBCSSharedData[0], &ucnv_LMBCSSharedData[1], &ucnv_LMBCSSharedData[2],
+    &ucnv_LMBCSSharedData[3], &ucnv_LMBCSSharedData[4], &ucnv_LMBCSSharedData[5],
+    &ucnv_LMBCSSharedData[6], &ucnv_LMBCSSharedData[7], &ucnv_LMBCSSharedData[8],
+    &ucnv_LMBCSSharedData[9], &ucnv_LMBCSSharedData[10], &ucnv_LMBCSSharedData[11],
     nullptr,                // HZ
-    nullptr,                // SCSU
+    &ucnv_SCSUSharedData,   // SCSU
     nullptr,                // ISCII
     &ucnv_ASCIISharedData,  // US-ASCII
-    nullptr,                // UTF-7
-    nullptr,                // BOCU-1
+    &ucnv_UTF7SharedData,   // UTF-7
+    &ucnv_BOCU1SharedData,  // BOCU-1
     &ucnv_UTF16SharedData,  // UTF-16
     &ucnv_UTF32SharedData,  // UTF-32
     &ucnv_CESU8SharedData,  // CESU-8
-    nullptr,                // IMAP-mailbox-name
+    &ucnv_IMAPSharedData,   // IMAP-mailbox-name
 };
 
 struct NameType {
@@ -58,8 +51,23 @@ struct NameType {
 
 // Sorted by name; only types that exist in this build are listed.
 const NameType kAlgorithmicNames[] = {
+    {"bocu1", UCNV_BOCU1},
     {"cesu8", UCNV_CESU8},
+    {"imapmailboxname", UCNV_IMAP_MAILBOX},
     {"iso88591", UCNV_LATIN_1},
+    {"lmbcs1", UCNV_LMBCS_1},
+    {"lmbcs11", UCNV_LMBCS_11},
+    {"lmbcs16", UCNV_LMBCS_16},
+    {"lmbcs17", UCNV_LMBCS_17},
+    {"lmbcs18", UCNV_LMBCS_18},
+    {"lmbcs19", UCNV_LMBCS_19},
+    {"lmbcs2", UCNV_LMBCS_2},
+    {"lmbcs3", UCNV_LMBCS_3},
+    {"lmbcs4", UCNV_LMBCS_4},
+    {"lmbcs5", UCNV_LMBCS_5},
+    {"lmbcs6", UCNV_LMBCS_6},
+    {"lmbcs8", UCNV_LMBCS_8},
+    {"scsu", UCNV_SCSU},
     {"usascii", UCNV_US_ASCII},
     {"utf16", UCNV_UTF16},
     {"utf16be", UCNV_UTF16_BigEndian},
@@ -71,6 +79,7 @@ const NameType kAlgorithmicNames[] = {
     {"utf32le", UCNV_UTF32_LittleEndian},
     {"utf32oppositeendian", UCNV_UTF32_BigEndian},
     {"utf32platformendian", UCNV_UTF32_LittleEndian},
+    {"utf7", UCNV_UTF7},
     {"utf8", UCNV_UTF8},
 };
 

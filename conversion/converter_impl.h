@@ -276,6 +276,12 @@ extern UConverterSharedData ucnv_UTF16SharedData;
 extern UConverterSharedData ucnv_UTF32BESharedData;
 extern UConverterSharedData ucnv_UTF32LESharedData;
 extern UConverterSharedData ucnv_UTF32SharedData;
+/* UTF-7, IMAP mailbox names, SCSU, BOCU-1 and LMBCS-1 .. LMBCS-19 (in type order). */
+extern UConverterSharedData ucnv_UTF7SharedData;
+extern UConverterSharedData ucnv_IMAPSharedData;
+extern UConverterSharedData ucnv_SCSUSharedData;
+extern UConverterSharedData ucnv_BOCU1SharedData;
+extern UConverterSharedData ucnv_LMBCSSharedData[UCNV_LMBCS_LAST - UCNV_LMBCS_1 + 1];
 /* Template of loaded tables of type UCNV_MBCS (reference count 1, not a built-in). */
 extern UConverterSharedData ucnv_MBCSSharedData;
 

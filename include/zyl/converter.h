@@ -14,7 +14,11 @@
  * from Unicode).
  *
  * Built-in converters need no data: UTF-8, CESU-8, UTF-16 (BE, LE and with a
- * byte order mark), UTF-32 (the same three), ISO-8859-1 and US-ASCII.
+ * byte order mark), UTF-32 (the same three), ISO-8859-1, US-ASCII, UTF-7
+ * ("UTF-7,version=1" writes only RFC 2152's set D directly), the modified
+ * UTF-7 of IMAP mailbox names ("IMAP-mailbox-name"), SCSU ("SCSU,locale=ja"
+ * prefers the Japanese windows) and BOCU-1. LMBCS-1 .. LMBCS-19 are built in
+ * but open the table-driven converters of their groups.
  */
 #ifndef ZYL_CONVERTER_H
 #define ZYL_CONVERTER_H

@@ -3,9 +3,15 @@
 #ifndef ZYL_TESTS_CONVERSION_CONVERSION_TEST_SUPPORT_H
 #define ZYL_TESTS_CONVERSION_CONVERSION_TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "zyl/converter.h"
 
 namespace zyltest {
 
@@ -30,6 +36,246 @@ inline std::string hexU(const std::u16string &u) {
         out += buf;
     }
     return out;
+}
+
+// The whole output of a conversion, the offsets of its units into the whole
+// input (-1 where the converter cannot tell), and the first failure other
+// than a full target (U_ZERO_ERROR when there was none).
+template <typename Out>
+struct Conversion {
+    Out out;
+    std::vector<int32_t> offsets;
+    UErrorCode status = U_ZERO_ERROR;
+};
+
+// Converts in with convert (ucnv_toUnicode or ucnv_fromUnicode): in one call
+// into a large target when rng is null, else in calls whose source and
+// target sizes are drawn from rng between 1 and maxChunk units. The last call
+// flushes; the first failure other than a full target ends the run.
+template <typename Out, typename OutUnit, typename InUnit, typename In>
+Conversion<Out> convertStream(UConverter *cnv, const In &in, std::mt19937 *rng, size_t maxChunk,
+                              void (*convert)(UConverter *, OutUnit **, const OutUnit *,
+                                              const InUnit **, const InUnit *, int32_t *, UBool,
+                                              UErrorCode *)) {
+    Conversion<Out> run;
+    const InUnit *base = reinterpret_cast<const InUnit *>(in.data());
+    const InUnit *s = base;
+    std::vector<OutUnit> target(rng != nullptr ? maxChunk : in.size() * 8 + 16);
+    std::vector<int32_t> offsets(target.size());
+    for (bool flushed = false; !flushed;) {
+        size_t left = in.size() - size_t(s - base);
+        size_t n = rng != nullptr ? std::min(left, size_t(1 + (*rng)() % maxChunk)) : left;
+        size_t capacity = rng != nullptr ? 1 + (*rng)() % maxChunk : target.size();
+        const InUnit *limit = s + n;
+        flushed = n == left;
+        for (;;) {
+            OutUnit *t = target.data();
+            const InUnit *callStart = s;
+            UErrorCode status = U_ZERO_ERROR;
+            convert(cnv, &t, target.data() + capacity, &s, limit, offsets.data(), flushed, &status);
+            for (size_t i = 0; i < size_t(t - target.data()); ++i) {
+                run.out += (typename Out::value_type)target[i];
+                int32_t o = offsets[i];
+                run.offsets.push_back(o < 0 ? -1 : o + int32_t(callStart - base));
+            }
+            if (status == U_BUFFER_OVERFLOW_ERROR) {
+                continue;  // the same input, a fresh target
+            }
+            if (U_FAILURE(status)) {
+                run.status = status;
+                return run;
+            }
+            break;
+        }
+    }
+    return run;
+}
+
+inline Conversion<std::u16string> toUnicodeStream(UConverter *cnv, const std::string &bytes,
+                                                  std::mt19937 *rng = nullptr,
+                                                  size_t maxChunk = 9) {
+    ucnv_resetToUnicode(cnv);
+    return convertStream<std::u16string, UChar, char>(cnv, bytes, rng, maxChunk, ucnv_toUnicode);
+}
+
+inline Conversion<std::string> fromUnicodeStream(UConverter *cnv, const std::u16string &text,
+                                                 std::mt19937 *rng = nullptr, size_t maxChunk = 9) {
+    ucnv_resetFromUnicode(cnv);
+    return convertStream<std::string, char, UChar>(cnv, text, rng, maxChunk, ucnv_fromUnicode);
+}
+
+// A run in pieces gives the output of the run in one call, with offsets that
+// are the same or -1 (a unit that came out of an overflow buffer, or whose
+// character began in an earlier call).
+template <typename Out>
+void expectSameAsOneCall(const Conversion<Out> &whole, const Conversion<Out> &split,
+                         const std::string &what) {
+    EXPECT_EQ(whole.status, split.status) << what;
+    ASSERT_TRUE(whole.out == split.out) << what;
+    ASSERT_EQ(whole.offsets.size(), split.offsets.size()) << what;
+    for (size_t i = 0; i < whole.offsets.size(); ++i) {
+        if (split.offsets[i] != -1) {
+            ASSERT_EQ(whole.offsets[i], split.offsets[i]) << what << ", unit " << i;
+        }
+    }
+}
+
+// Encodes text with converter name and decodes the bytes again, in one call
+// and in random pieces: the text comes back, and every split run equals the
+// one-call run in both directions. Returns the encoded bytes.
+inline std::string expectRoundTripInAnyPieces(const char *name, const std::u16string &text,
+                                              int seeds = 6) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(name, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status) << name;
+    if (cnv == nullptr) {
+        return std::string();
+    }
+    Conversion<std::string> bytes = fromUnicodeStream(cnv, text);
+    EXPECT_EQ(U_ZERO_ERROR, bytes.status) << name;
+    Conversion<std::u16string> back = toUnicodeStream(cnv, bytes.out);
+    EXPECT_EQ(U_ZERO_ERROR, back.status) << name;
+    EXPECT_TRUE(back.out == text) << name << ": " << hexU(back.out.substr(0, 40));
+    for (int seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 rng(seed);
+        std::string what = std::string(name) + ", pieces seed " + std::to_string(seed);
+        expectSameAsOneCall(bytes, fromUnicodeStream(cnv, text, &rng), what + " from Unicode");
+        expectSameAsOneCall(back, toUnicodeStream(cnv, bytes.out, &rng), what + " to Unicode");
+    }
+    ucnv_close(cnv);
+    return bytes.out;
+}
+
+// Ill-formed input for a converter: what the substitute callback makes of it
+// (U+FFFD per error), and the first error with the stop callback.
+struct BadInputCase {
+    const char *converter;
+    std::string input;
+    std::u16string substituted;
+    UErrorCode error;     // the first error
+    std::string invalid;  // the bytes it reports
+    const char *why;
+};
+
+// The stop callback reports the case's first error and its bytes; the
+// substitute callback gives the case's text, in one call and in pieces, so
+// that no error takes the valid text after it.
+inline void expectBadInputReported(const BadInputCase &c) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(c.converter, &status);
+    ASSERT_EQ(U_ZERO_ERROR, status) << c.converter;
+    std::string what = std::string(c.converter) + " " + hexBytes(c.input, " ") + " (" + c.why + ")";
+    Conversion<std::u16string> whole = toUnicodeStream(cnv, c.input);
+    EXPECT_EQ(U_ZERO_ERROR, whole.status) << what;
+    EXPECT_EQ(hexU(c.substituted), hexU(whole.out)) << what;
+    for (int seed = 1; seed <= 4; ++seed) {
+        std::mt19937 rng(seed);
+        expectSameAsOneCall(whole, toUnicodeStream(cnv, c.input, &rng, 3), what);
+    }
+    ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    Conversion<std::u16string> stopped = toUnicodeStream(cnv, c.input);
+    EXPECT_EQ(u_errorName(c.error), std::string(u_errorName(stopped.status))) << what;
+    char invalid[8];
+    int8_t length = sizeof(invalid);
+    ucnv_getInvalidChars(cnv, invalid, &length, &status);
+    EXPECT_EQ(hexBytes(c.invalid, " "), hexBytes(std::string(invalid, size_t(length)), " "))
+        << what;
+    ucnv_close(cnv);
+}
+
+// Feeds one piece of a stream to cnv (no reset), into a target large enough.
+inline std::u16string feedToUnicode(UConverter *cnv, const std::string &bytes, bool flush) {
+    std::vector<UChar> target(bytes.size() * 2 + 16);
+    UChar *t = target.data();
+    const char *s = bytes.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &t, target.data() + target.size(), &s, s + bytes.size(), nullptr, flush,
+                   &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    return std::u16string(reinterpret_cast<const char16_t *>(target.data()),
+                          size_t(t - target.data()));
+}
+
+inline std::string feedFromUnicode(UConverter *cnv, const std::u16string &text, bool flush) {
+    std::vector<char> target(text.size() * 8 + 16);
+    char *t = target.data();
+    const UChar *s = reinterpret_cast<const UChar *>(text.data());
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(cnv, &t, target.data() + target.size(), &s, s + text.size(), nullptr, flush,
+                     &status);
+    EXPECT_EQ(U_ZERO_ERROR, status);
+    return std::string(target.data(), size_t(t - target.data()));
+}
+
+// The operations of an instance of converter name, on text and its bytes:
+// getNextUChar reads the code points of text; clones made in the middle of
+// either direction (in caller storage and allocated) go on as the original
+// does; a reset in the middle of a stream starts a new one.
+inline void expectInstanceOperations(const char *name, const std::u16string &text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(name, &status);
+    ASSERT_EQ(U_ZERO_ERROR, status) << name;
+    std::string bytes = fromUnicodeStream(cnv, text).out;
+
+    ucnv_resetToUnicode(cnv);
+    std::u16string read;
+    const char *s = bytes.data();
+    for (;;) {
+        status = U_ZERO_ERROR;
+        UChar32 c = ucnv_getNextUChar(cnv, &s, bytes.data() + bytes.size(), &status);
+        if (status == U_INDEX_OUTOFBOUNDS_ERROR) {
+            break;
+        }
+        ASSERT_EQ(U_ZERO_ERROR, status) << name << " getNextUChar at " << (s - bytes.data());
+        if (c <= 0xffff) {
+            read += char16_t(c);
+        } else {
+            read += char16_t(0xd7c0 + (c >> 10));
+            read += char16_t(0xdc00 | (c & 0x3ff));
+        }
+    }
+    EXPECT_TRUE(read == text) << name << " getNextUChar: " << hexU(read.substr(0, 40));
+
+    size_t half = bytes.size() / 2;
+    std::u16string firstText = text.substr(0, text.size() / 2);  // may end in a lead surrogate
+    std::u16string restText = text.substr(firstText.size());
+    for (bool toUnicode : {true, false}) {
+        ucnv_reset(cnv);
+        std::u16string decoded;
+        std::string encoded;
+        if (toUnicode) {
+            decoded = feedToUnicode(cnv, bytes.substr(0, half), false);
+        } else {
+            encoded = feedFromUnicode(cnv, firstText, false);
+        }
+        alignas(8) char storage[U_CNV_SAFECLONE_BUFFERSIZE];
+        int32_t size = sizeof(storage);
+        status = U_ZERO_ERROR;
+        UConverter *inStorage = ucnv_safeClone(cnv, storage, &size, &status);
+        ASSERT_EQ(U_ZERO_ERROR, status) << name;
+        size = 1;
+        UConverter *allocated = ucnv_safeClone(cnv, nullptr, &size, &status);
+        EXPECT_EQ(U_SAFECLONE_ALLOCATED_WARNING, status) << name;
+        status = U_ZERO_ERROR;
+        for (UConverter *c : {allocated, inStorage, cnv}) {
+            if (toUnicode) {
+                EXPECT_TRUE(decoded + feedToUnicode(c, bytes.substr(half), true) == text)
+                    << name << ": a clone goes on decoding as the original";
+            } else {
+                EXPECT_TRUE(encoded + feedFromUnicode(c, restText, true) == bytes)
+                    << name << ": a clone goes on encoding as the original";
+            }
+        }
+        ucnv_close(inStorage);
+        ucnv_close(allocated);
+    }
+
+    feedToUnicode(cnv, bytes.substr(0, half), false);
+    feedFromUnicode(cnv, firstText, false);
+    ucnv_reset(cnv);
+    EXPECT_TRUE(feedToUnicode(cnv, bytes, true) == text) << name << ": reset to Unicode";
+    EXPECT_TRUE(feedFromUnicode(cnv, text, true) == bytes) << name << ": reset from Unicode";
+    ucnv_close(cnv);
 }
 
 }  // namespace zyltest

@@ -1,0 +1,514 @@
+// zyl conversion: UTF-7 (RFC 2152) and the modified UTF-7 of IMAP mailbox
+// names (RFC 3501 5.1.3).
+//
+// Both write characters of a direct set as themselves and everything else as
+// UTF-16BE in base64, opened by a shift character ("+" in UTF-7, "&" in IMAP)
+// and closed by "-" (or, in UTF-7, by any character that cannot be base64).
+// The state of each direction lives in the instance's status words:
+//   toUnicodeStatus    bit 24 direct mode, bits 16..23 the base64 counter as a
+//                      signed byte (-1 right after the shift character, then
+//                      0..7 by position in the 8-character cycle that carries
+//                      3 UChars), bits 0..15 the bits of the UChar in progress;
+//   fromUnicodeStatus  bits 28..31 the version (UTF-7 only), bit 24 direct
+//                      mode, bits 16..23 the counter 0..2, bits 0..7 the bits
+//                      left over from the previous UChar, already in a 6-bit
+//                      field.
+// toUBytes holds the bytes of the UChar in progress, for error reports.
+#include <string.h>
+
+#include "conversion/converter_impl.h"
+
+namespace {
+
+const uint32_t kDirectMode = 0x1000000;
+
+// Byte classes when decoding, for bytes below 0x80 (all others are illegal).
+const int8_t kMinus = -2;        // "-": ends base64
+const int8_t kOtherDirect = -1;  // a character that is not base64
+const int8_t kIllegal = -3;      // never allowed
+
+struct ByteClasses {
+    int8_t of[128];
+};
+
+// Values 0..63 for base64 characters; value63 is "/" in UTF-7, "," in IMAP.
+constexpr ByteClasses makeClasses(bool imap) {
+    ByteClasses c{};
+    for (int b = 0; b < 128; ++b) {
+        int8_t v = kIllegal;
+        if (b >= 'A' && b <= 'Z') {
+            v = static_cast<int8_t>(b - 'A');
+        } else if (b >= 'a' && b <= 'z') {
+            v = static_cast<int8_t>(b - 'a' + 26);
+        } else if (b >= '0' && b <= '9') {
+            v = static_cast<int8_t>(b - '0' + 52);
+        } else if (b == '+') {
+            v = 62;
+        } else if (b == (imap ? ',' : '/')) {
+            v = 63;
+        } else if (b == '-') {
+            v = kMinus;
+        } else if (imap) {
+            // IMAP: every other printable character ends base64 (illegally);
+            // the caller tells direct text from what is illegal everywhere.
+            v = b >= 0x20 && b <= 0x7e ? kOtherDirect : kIllegal;
+        } else if ((b >= 0x20 && b <= 0x7d && b != '\\') || b == '\t' || b == '\n' || b == '\r') {
+            v = kOtherDirect;  // RFC 2152: set O, space and the whitespace controls
+        }
+        c.of[b] = v;
+    }
+    return c;
+}
+
+constexpr ByteClasses kUTF7Classes = makeClasses(false);
+constexpr ByteClasses kIMAPClasses = makeClasses(true);
+
+const char kUTF7Base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const char kIMAPBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+,";
+
+// The characters UTF-7 writes directly, by version: version 0 the sets D and
+// O of RFC 2152 and the whitespace (all of 21..7D except "+" and "\"), version
+// 1 only set D and the whitespace.
+struct DirectSets {
+    bool of[2][128];
+};
+
+constexpr DirectSets makeDirectSets() {
+    DirectSets d{};
+    for (int c = 0; c < 128; ++c) {
+        bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        bool setD = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '\'' || c == '(' || c == ')' || c == ',' || c == '-' || c == '.' ||
+                    c == '/' || c == ':' || c == '?';
+        d.of[0][c] = space || (c >= 0x21 && c <= 0x7d && c != '+' && c != '\\');
+        d.of[1][c] = space || setD;
+    }
+    return d;
+}
+
+constexpr DirectSets kDirect = makeDirectSets();
+
+bool isBase64Char(UChar c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// ---- Decoding ----
+
+// The to-Unicode state of a call, unpacked from toUnicodeStatus.
+struct DecodeState {
+    bool direct;
+    int8_t counter;
+    uint16_t bits;
+
+    explicit DecodeState(uint32_t status)
+        : direct((status & kDirectMode) != 0), counter(static_cast<int8_t>(status >> 16)),
+          bits(static_cast<uint16_t>(status)) {}
+
+    uint32_t pack() const {
+        return (direct ? kDirectMode : 0) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(counter)) << 16) | bits;
+    }
+
+    void toDirect() {
+        direct = true;
+        counter = 0;
+        bits = 0;
+    }
+
+    // Feeds one base64 value; returns a completed UChar or -1.
+    int32_t feed(uint8_t v) {
+        switch (counter) {
+        case -1:
+        case 0:
+            bits = v;
+            counter = 1;
+            return -1;
+        case 2: {
+            int32_t c = static_cast<uint16_t>((bits << 4) | (v >> 2));
+            bits = v & 3;
+            counter = 3;
+            return c;
+        }
+        case 5: {
+            int32_t c = static_cast<uint16_t>((bits << 2) | (v >> 4));
+            bits = v & 15;
+            counter = 6;
+            return c;
+        }
+        case 7: {
+            int32_t c = static_cast<uint16_t>((bits << 6) | v);
+            bits = 0;
+            counter = 0;
+            return c;
+        }
+        default:  // 1, 3, 4, 6
+            bits = static_cast<uint16_t>((bits << 6) | v);
+            ++counter;
+            return -1;
+        }
+    }
+};
+
+void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
+    UConverter *cnv = args->converter;
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    const int8_t *classes = imap ? kIMAPClasses.of : kUTF7Classes.of;
+    const uint8_t shift = imap ? '&' : '+';
+    DecodeState st(cnv->toUnicodeStatus);
+    // Where the UChar in progress began in this call (-1: in an earlier one).
+    int32_t sequenceStart = -1;
+    while (s < sl) {
+        if (st.direct) {
+            uint8_t b = *s;
+            bool legal = imap ? b >= 0x20 && b <= 0x7e : b < 0x80 && classes[b] != kIllegal;
+            if (!legal) {
+                ++s;
+                cnv->toUBytes[0] = b;
+                cnv->toULength = 1;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            if (b == shift) {
+                sequenceStart = static_cast<int32_t>(s - s0);
+                ++s;
+                st.direct = false;
+                st.counter = -1;
+                st.bits = 0;
+                cnv->toUBytes[0] = b;
+                cnv->toULength = 1;
+                continue;
+            }
+            if (t == tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            *t++ = b;
+            if (o != nullptr) {
+                *o++ = static_cast<int32_t>(s - s0);
+            }
+            ++s;
+            continue;
+        }
+        uint8_t b = *s;
+        int32_t index = static_cast<int32_t>(s - s0);
+        int8_t v = b < 0x80 ? classes[b] : kIllegal;
+        if (v >= 0) {
+            ++s;
+            if (st.counter <= 0) {
+                sequenceStart = index;
+                cnv->toULength = 0;
+            }
+            int32_t c = st.feed(static_cast<uint8_t>(v));
+            if (c < 0) {
+                cnv->toUBytes[cnv->toULength++] = b;
+                continue;
+            }
+            if (imap && c >= 0x20 && c <= 0x7e) {
+                // RFC 3501: printable ASCII must be written directly.
+                cnv->toUBytes[cnv->toULength++] = b;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            int32_t start = sequenceStart;
+            // The byte that carried the last bits starts the next sequence.
+            if (st.counter == 0) {
+                cnv->toULength = 0;
+            } else {
+                cnv->toUBytes[0] = b;
+                cnv->toULength = 1;
+                sequenceStart = index;
+            }
+            ucnv_writeCodePointOrOverflow(cnv, c, &t, tl, &o, start, err);
+            if (U_FAILURE(*err)) {
+                break;
+            }
+        } else if (v == kMinus) {
+            ++s;
+            if (st.counter == -1) {
+                // "+-" is "+" (and "&-" is "&")
+                st.toDirect();
+                cnv->toULength = 0;
+                ucnv_writeCodePointOrOverflow(cnv, shift, &t, tl, &o, sequenceStart, err);
+                if (U_FAILURE(*err)) {
+                    break;
+                }
+                continue;
+            }
+            // UTF-7 only asks the bits left over to be zero; IMAP also asks
+            // for a UChar boundary.
+            bool clean =
+                st.bits == 0 && (!imap || st.counter == 0 || st.counter == 3 || st.counter == 6);
+            st.toDirect();
+            if (!clean) {
+                cnv->toUBytes[cnv->toULength++] = b;
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            cnv->toULength = 0;
+        } else if (v == kOtherDirect) {
+            // A character of the direct set ends base64; it is text of its
+            // own, so it is never taken into an error: it is read again in
+            // direct mode. UTF-7 allows this ending when no bits are left
+            // over; IMAP never (the run must be closed by "-").
+            bool clean = !imap && st.counter != -1 && st.bits == 0;
+            st.toDirect();
+            if (!clean) {
+                *err = U_ILLEGAL_CHAR_FOUND;  // the shift character or the partial UChar
+                break;
+            }
+            cnv->toULength = 0;
+        } else {
+            ++s;
+            st.toDirect();
+            cnv->toUBytes[cnv->toULength++] = b;
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+    }
+    if (U_SUCCESS(*err) && s == sl && args->flush && !st.direct) {
+        // The end of the stream in base64 mode. UTF-7 needs no closing "-":
+        // only bits left over make a truncated UChar, whose bytes stay for
+        // the driver to report. An IMAP run must be closed.
+        bool clean = !imap && st.bits == 0;
+        st.toDirect();
+        if (clean) {
+            cnv->toULength = 0;
+        } else if (cnv->toULength == 0) {
+            *err = U_TRUNCATED_CHAR_FOUND;
+        }
+    }
+    cnv->toUnicodeStatus = st.pack();
+    ucnv_finishToUnicode(args, s, t, o);
+}
+
+void utf7ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    decode(args, err, false);
+}
+
+void imapToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    decode(args, err, true);
+}
+
+// ---- Encoding ----
+
+struct EncodeState {
+    uint32_t version;
+    bool direct;
+    uint8_t counter;
+    uint8_t bits;
+
+    explicit EncodeState(uint32_t status)
+        : version(status >> 28), direct((status & kDirectMode) != 0),
+          counter(static_cast<uint8_t>(status >> 16)), bits(static_cast<uint8_t>(status)) {}
+
+    uint32_t pack() const {
+        return (version << 28) | (direct ? kDirectMode : 0) |
+               (static_cast<uint32_t>(counter) << 16) | bits;
+    }
+
+    // Appends the base64 characters of one UTF-16 unit (big-endian bits).
+    int32_t encodeUnit(UChar c, const char *alphabet, char *out) {
+        int32_t n = 0;
+        switch (counter) {
+        case 0:
+            out[n++] = alphabet[c >> 10];
+            out[n++] = alphabet[(c >> 4) & 0x3f];
+            bits = static_cast<uint8_t>((c & 0xf) << 2);
+            counter = 1;
+            break;
+        case 1:
+            out[n++] = alphabet[bits | (c >> 14)];
+            out[n++] = alphabet[(c >> 8) & 0x3f];
+            out[n++] = alphabet[(c >> 2) & 0x3f];
+            bits = static_cast<uint8_t>((c & 3) << 4);
+            counter = 2;
+            break;
+        default:
+            out[n++] = alphabet[bits | (c >> 12)];
+            out[n++] = alphabet[(c >> 6) & 0x3f];
+            out[n++] = alphabet[c & 0x3f];
+            bits = 0;
+            counter = 0;
+            break;
+        }
+        return n;
+    }
+
+    // Ends base64: the leftover bits as one character, if there are any.
+    int32_t close(const char *alphabet, char *out) {
+        int32_t n = 0;
+        if (counter != 0) {
+            out[n++] = alphabet[bits];
+        }
+        direct = true;
+        counter = 0;
+        bits = 0;
+        return n;
+    }
+};
+
+void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
+    UConverter *cnv = args->converter;
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    char *t = args->target;
+    const char *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    const char *alphabet = imap ? kIMAPBase64 : kUTF7Base64;
+    const char shift = imap ? '&' : '+';
+    EncodeState st(cnv->fromUnicodeStatus);
+    const bool *directSet = kDirect.of[st.version & 1];
+    while (s < sl) {
+        if (t == tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        UChar c = *s;
+        int32_t index = static_cast<int32_t>(s - s0);
+        ++s;
+        bool isDirect = imap ? c >= 0x20 && c <= 0x7e : c < 0x80 && directSet[c];
+        if (st.direct && isDirect && c != shift) {
+            *t++ = static_cast<char>(c);  // the common case
+            if (o != nullptr) {
+                *o++ = index;
+            }
+            continue;
+        }
+        char bytes[8];
+        int32_t n = 0;
+        if (st.direct) {
+            if (c == shift) {  // "+-" ("&-")
+                bytes[n++] = shift;
+                bytes[n++] = '-';
+            } else {
+                bytes[n++] = shift;
+                st.direct = false;
+                n += st.encodeUnit(c, alphabet, bytes + n);
+            }
+        } else if (isDirect) {
+            n = st.close(alphabet, bytes);
+            // The decoder must not read c as base64: IMAP always closes with
+            // "-", UTF-7 where c could be taken for base64.
+            if (imap || isBase64Char(c) || c == '-') {
+                bytes[n++] = '-';
+            }
+            bytes[n++] = static_cast<char>(c);
+            if (c == shift) {
+                bytes[n++] = '-';
+            }
+        } else {
+            n = st.encodeUnit(c, alphabet, bytes);  // surrogates too, unit by unit
+        }
+        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o, index, err);
+        if (U_FAILURE(*err)) {
+            break;
+        }
+    }
+    if (U_SUCCESS(*err) && s == sl && args->flush && !st.direct) {
+        // The end of the stream: the leftover bits, and for IMAP the "-"
+        // that must close every run. UTF-7 writes no closing "-".
+        char bytes[2];
+        int32_t n = st.close(alphabet, bytes);
+        if (imap) {
+            bytes[n++] = '-';
+        }
+        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o,
+                                  s > s0 ? static_cast<int32_t>(s - s0) - 1 : -1, err);
+    }
+    cnv->fromUnicodeStatus = st.pack();
+    ucnv_finishFromUnicode(args, s, t, o);
+}
+
+void utf7FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    encode(args, err, false);
+}
+
+void imapFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    encode(args, err, true);
+}
+
+// ---- Instances ----
+
+void utf7Reset(UConverter *cnv, UConverterResetChoice choice) {
+    if (choice <= UCNV_RESET_TO_UNICODE) {
+        cnv->toUnicodeStatus = kDirectMode;
+        cnv->toULength = 0;
+    }
+    if (choice != UCNV_RESET_TO_UNICODE) {
+        uint32_t version =
+            cnv->sharedData->impl->type == UCNV_UTF7 ? (cnv->options & UCNV_OPTION_VERSION) : 0;
+        cnv->fromUnicodeStatus = (version << 28) | kDirectMode;
+    }
+}
+
+void utf7Open(UConverter *cnv, const char *, const char *, uint32_t options, UErrorCode *err) {
+    if ((options & UCNV_OPTION_VERSION) > 1) {
+        *err = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    utf7Reset(cnv, UCNV_RESET_BOTH);
+}
+
+const char *utf7GetName(const UConverter *cnv) {
+    return (cnv->fromUnicodeStatus >> 28) == 1 ? "UTF-7,version=1" : nullptr;
+}
+
+const UConverterImpl kUTF7Impl = {
+    UCNV_UTF7,                   // type
+    nullptr,                     // load
+    nullptr,                     // unload
+    utf7Open,                    // open
+    nullptr,                     // close
+    utf7Reset,                   // reset
+    utf7ToUnicode,               // toUnicode
+    utf7ToUnicode,               // toUnicodeWithOffsets
+    utf7FromUnicode,             // fromUnicode
+    utf7FromUnicode,             // fromUnicodeWithOffsets
+    nullptr,                     // getNextUChar
+    nullptr,                     // getStarters
+    utf7GetName,                 // getName
+    nullptr,                     // writeSub
+    nullptr,                     // safeClone
+    ucnv_getCompleteUnicodeSet,  // getUnicodeSet
+    nullptr,                     // toUTF8
+    nullptr,                     // fromUTF8
+};
+
+const UConverterStaticData kUTF7StaticData =
+    ZYL_STATIC_DATA("UTF-7", 0, UCNV_ORV, UCNV_UTF7, 1, 4, 0x3f, 0, 0, 0, 1);
+
+const UConverterImpl kIMAPImpl = {
+    UCNV_IMAP_MAILBOX,           // type
+    nullptr,                     // load
+    nullptr,                     // unload
+    utf7Open,                    // open
+    nullptr,                     // close
+    utf7Reset,                   // reset
+    imapToUnicode,               // toUnicode
+    imapToUnicode,               // toUnicodeWithOffsets
+    imapFromUnicode,             // fromUnicode
+    imapFromUnicode,             // fromUnicodeWithOffsets
+    nullptr,                     // getNextUChar
+    nullptr,                     // getStarters
+    nullptr,                     // getName
+    nullptr,                     // writeSub
+    nullptr,                     // safeClone
+    ucnv_getCompleteUnicodeSet,  // getUnicodeSet
+    nullptr,                     // toUTF8
+    nullptr,                     // fromUTF8
+};
+
+const UConverterStaticData kIMAPStaticData =
+    ZYL_STATIC_DATA("IMAP-mailbox-name", 0, UCNV_ORV, UCNV_IMAP_MAILBOX, 1, 4, 0x3f, 0, 0, 0, 1);
+
+}  // namespace
+
+UConverterSharedData ucnv_UTF7SharedData = ZYL_BUILTIN_SHARED(kUTF7StaticData, kUTF7Impl);
+UConverterSharedData ucnv_IMAPSharedData = ZYL_BUILTIN_SHARED(kIMAPStaticData, kIMAPImpl);
