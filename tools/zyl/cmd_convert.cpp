@@ -13,6 +13,8 @@
 //           IANA: ISO-8859-1* ISO_8859-1:1987 iso-ir-100 ...
 //           all: ISO-8859-1 orv-819 819 ...
 //   (a '*' marks the standard's preferred name)
+//   zyl convert --can-encode [FILE|-]  -> the available converters that can
+//       encode the UTF-8 input, most specific first (convert_can_encode.cpp)
 #include <stdio.h>
 #include <string.h>
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "command.h"
+#include "convert_can_encode.h"
 #include "zyl/converter.h"
 #include "zyl/converter_names.h"
 #include "zyl/enumeration.h"
@@ -253,6 +256,9 @@ int convert(const std::string &from, const std::string &to, const Callback &call
 }
 
 int run(const zyltool::Args &args) {
+    if (!args.empty() && args[0] == "--can-encode") {
+        return zyltool::convertCanEncode(kName, zyltool::Args(args.begin() + 1, args.end()));
+    }
     if (args.size() == 2 && args[0] == "--resolve") {
         return resolve(args[1]);
     }
@@ -297,7 +303,7 @@ int run(const zyltool::Args &args) {
 const zyltool::Registration
     reg({kName,
          "-f FROM -t TO [--callback stop|skip|substitute|escape[-java|-c|-xml-dec|-xml-hex|"
-         "-unicode|-css2]] [FILE...] | --resolve NAME | --list",
+         "-unicode|-css2]] [FILE...] | --resolve NAME | --list | --can-encode [FILE|-]",
          "convert text between charsets (stdin to stdout); resolve or list converter names", run});
 
 }  // namespace
