@@ -22,19 +22,20 @@ namespace {
 
 const uint32_t kDirectMode = 0x1000000;
 
-// Byte classes when decoding, for bytes below 0x80 (all others are illegal).
+// Byte classes when decoding.
 const int8_t kMinus = -2;        // "-": ends base64
 const int8_t kOtherDirect = -1;  // a character that is not base64
 const int8_t kIllegal = -3;      // never allowed
 
 struct ByteClasses {
-    int8_t of[128];
+    int8_t of[256];   // bytes 80..FF are illegal
+    bool plain[256];  // written as itself in direct mode: legal and not the shift character
 };
 
 // Values 0..63 for base64 characters; value63 is "/" in UTF-7, "," in IMAP.
 constexpr ByteClasses makeClasses(bool imap) {
     ByteClasses c{};
-    for (int b = 0; b < 128; ++b) {
+    for (int b = 0; b < 256; ++b) {
         int8_t v = kIllegal;
         if (b >= 'A' && b <= 'Z') {
             v = static_cast<int8_t>(b - 'A');
@@ -56,6 +57,7 @@ constexpr ByteClasses makeClasses(bool imap) {
             v = kOtherDirect;  // RFC 2152: set O, space and the whitespace controls
         }
         c.of[b] = v;
+        c.plain[b] = imap ? b >= 0x20 && b <= 0x7e && b != '&' : v != kIllegal && b != '+';
     }
     return c;
 }
@@ -150,6 +152,48 @@ struct DecodeState {
     }
 };
 
+// Whole 8-character cycles of a base64 run at a UChar boundary, 3 UChars
+// each, while the target has room: what the byte loop below would do, in
+// fewer steps. Stops before anything that is not a plain cycle (the end of
+// the run, an error, fewer than 8 bytes), which the byte loop handles.
+void decodeCycles(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *tl, int32_t *&o,
+                  int32_t index, const int8_t *classes, bool imap, DecodeState &st) {
+    const uint8_t *start = s;
+    while (sl - s >= 8 && tl - t >= 3) {
+        uint64_t bits = 0;
+        int8_t all = 0;
+        for (int i = 0; i < 8; ++i) {
+            int8_t v = classes[s[i]];
+            all |= v;
+            bits = (bits << 6) | static_cast<uint8_t>(v);
+        }
+        if (all < 0) {
+            break;
+        }
+        UChar c0 = static_cast<UChar>(bits >> 32);
+        UChar c1 = static_cast<UChar>(bits >> 16);
+        UChar c2 = static_cast<UChar>(bits);
+        if (imap && ((c0 >= 0x20 && c0 <= 0x7e) || (c1 >= 0x20 && c1 <= 0x7e) ||
+                     (c2 >= 0x20 && c2 <= 0x7e))) {
+            break;  // printable ASCII in base64: the byte loop reports it
+        }
+        t[0] = c0;
+        t[1] = c1;
+        t[2] = c2;
+        t += 3;
+        if (o != nullptr) {
+            int32_t at = index + static_cast<int32_t>(s - start);
+            o[0] = at;  // the first byte of each UChar's bits
+            o[1] = at + 2;
+            o[2] = at + 5;
+            o += 3;
+        }
+        s += 8;
+        st.counter = 0;
+        st.bits = 0;
+    }
+}
+
 void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
     UConverter *cnv = args->converter;
     const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
@@ -163,10 +207,25 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
     DecodeState st(cnv->toUnicodeStatus);
     // Where the UChar in progress began in this call (-1: in an earlier one).
     int32_t sequenceStart = -1;
+    const bool *plain = imap ? kIMAPClasses.plain : kUTF7Classes.plain;
     while (s < sl) {
         if (st.direct) {
+            // A run of direct characters.
+            const uint8_t *runStart = s;
+            const uint8_t *runLimit = tl - t < sl - s ? s + (tl - t) : sl;
+            while (s < runLimit && plain[*s]) {
+                *t++ = *s++;
+            }
+            if (o != nullptr) {
+                for (int32_t i = static_cast<int32_t>(runStart - s0); i < s - s0; ++i) {
+                    *o++ = i;
+                }
+            }
+            if (s == sl) {
+                break;
+            }
             uint8_t b = *s;
-            bool legal = imap ? b >= 0x20 && b <= 0x7e : b < 0x80 && classes[b] != kIllegal;
+            bool legal = imap ? b >= 0x20 && b <= 0x7e : classes[b] != kIllegal;
             if (!legal) {
                 ++s;
                 cnv->toUBytes[0] = b;
@@ -195,9 +254,19 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
             ++s;
             continue;
         }
+        if (st.counter <= 0) {
+            const uint8_t *before = s;
+            decodeCycles(s, sl, t, tl, o, static_cast<int32_t>(s - s0), classes, imap, st);
+            if (s != before) {
+                cnv->toULength = 0;  // nothing is pending after a whole cycle
+                if (s == sl) {
+                    break;
+                }
+            }
+        }
         uint8_t b = *s;
         int32_t index = static_cast<int32_t>(s - s0);
-        int8_t v = b < 0x80 ? classes[b] : kIllegal;
+        int8_t v = classes[b];
         if (v >= 0) {
             ++s;
             if (st.counter <= 0) {
@@ -224,8 +293,13 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
                 cnv->toULength = 1;
                 sequenceStart = index;
             }
-            ucnv_writeCodePointOrOverflow(cnv, c, &t, tl, &o, start, err);
-            if (U_FAILURE(*err)) {
+            if (t < tl) {
+                *t++ = static_cast<UChar>(c);
+                if (o != nullptr) {
+                    *o++ = start;
+                }
+            } else {
+                ucnv_writeCodePointOrOverflow(cnv, c, &t, tl, &o, start, err);
                 break;
             }
         } else if (v == kMinus) {
@@ -353,6 +427,51 @@ struct EncodeState {
     }
 };
 
+// What a converter writes as the character itself; IMAP uses the index 2.
+struct DirectTables {
+    bool of[3][128];
+};
+
+constexpr DirectTables makeEncoderTables() {
+    DirectTables d{};
+    for (int c = 0; c < 128; ++c) {
+        d.of[0][c] = kDirect.of[0][c];
+        d.of[1][c] = kDirect.of[1][c];
+        d.of[2][c] = c >= 0x20 && c <= 0x7e;
+    }
+    return d;
+}
+
+constexpr DirectTables kEncoderDirect = makeEncoderTables();
+
+// Whole cycles of 3 UChars as 8 base64 characters, from a UChar boundary,
+// while no direct character comes and the target has room: what the unit
+// loop below would write, in fewer steps.
+void encodeCycles(const UChar *&s, const UChar *sl, char *&t, const char *tl, int32_t *&o,
+                  int32_t index, const bool *direct, const char *alphabet) {
+    const UChar *start = s;
+    while (sl - s >= 3 && tl - t >= 8) {
+        UChar c0 = s[0], c1 = s[1], c2 = s[2];
+        if ((c0 < 0x80 && direct[c0]) || (c1 < 0x80 && direct[c1]) || (c2 < 0x80 && direct[c2])) {
+            break;
+        }
+        uint64_t bits = (static_cast<uint64_t>(c0) << 32) | (static_cast<uint64_t>(c1) << 16) | c2;
+        for (int i = 0; i < 8; ++i) {
+            t[i] = alphabet[(bits >> (42 - 6 * i)) & 0x3f];
+        }
+        t += 8;
+        if (o != nullptr) {
+            // Each character has the index of the UChar whose encoding writes it.
+            int32_t at = index + static_cast<int32_t>(s - start);
+            const int8_t unitOf[8] = {0, 0, 1, 1, 1, 2, 2, 2};
+            for (int i = 0; i < 8; ++i) {
+                *o++ = at + unitOf[i];
+            }
+        }
+        s += 3;
+    }
+}
+
 void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
     UConverter *cnv = args->converter;
     const UChar *s0 = args->source;
@@ -364,8 +483,29 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
     const char *alphabet = imap ? kIMAPBase64 : kUTF7Base64;
     const char shift = imap ? '&' : '+';
     EncodeState st(cnv->fromUnicodeStatus);
-    const bool *directSet = kDirect.of[st.version & 1];
+    const bool *direct = kEncoderDirect.of[imap ? 2 : st.version & 1];
     while (s < sl) {
+        if (st.direct) {
+            // A run of direct characters.
+            const UChar *runStart = s;
+            const UChar *runLimit = tl - t < sl - s ? s + (tl - t) : sl;
+            while (s < runLimit && *s < 0x80 && direct[*s] && *s != shift) {
+                *t++ = static_cast<char>(*s++);
+            }
+            if (o != nullptr) {
+                for (int32_t i = static_cast<int32_t>(runStart - s0); i < s - s0; ++i) {
+                    *o++ = i;
+                }
+            }
+            if (s == sl) {
+                break;
+            }
+        } else if (st.counter == 0) {
+            encodeCycles(s, sl, t, tl, o, static_cast<int32_t>(s - s0), direct, alphabet);
+            if (s == sl) {
+                break;
+            }
+        }
         if (t == tl) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
@@ -373,14 +513,7 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
         UChar c = *s;
         int32_t index = static_cast<int32_t>(s - s0);
         ++s;
-        bool isDirect = imap ? c >= 0x20 && c <= 0x7e : c < 0x80 && directSet[c];
-        if (st.direct && isDirect && c != shift) {
-            *t++ = static_cast<char>(c);  // the common case
-            if (o != nullptr) {
-                *o++ = index;
-            }
-            continue;
-        }
+        bool isDirect = c < 0x80 && direct[c];
         char bytes[8];
         int32_t n = 0;
         if (st.direct) {
@@ -406,8 +539,18 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
         } else {
             n = st.encodeUnit(c, alphabet, bytes);  // surrogates too, unit by unit
         }
-        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o, index, err);
-        if (U_FAILURE(*err)) {
+        if (tl - t >= n) {
+            for (int32_t i = 0; i < n; ++i) {
+                t[i] = bytes[i];
+            }
+            t += n;
+            if (o != nullptr) {
+                for (int32_t i = 0; i < n; ++i) {
+                    *o++ = index;
+                }
+            }
+        } else {
+            ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o, index, err);
             break;
         }
     }
