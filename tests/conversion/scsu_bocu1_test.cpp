@@ -365,6 +365,7 @@ TEST(SCSU, NamesAndSets) {
 
 const EncodeCase kBOCU1Encoding[] = {
     {"BOCU-1", u"A", "91", "0x90 + (0x41 - 0x40)"},
+    {"BOCU-1", u"\uFEFF", "FB EE 28", "a byte order mark: the signature"},
     {"BOCU-1", u"AB", "91 92", "the previous value moves back to 0x40"},
     {"BOCU-1", u"\u00E9 \u00E9", "D0 76 20 B9", "a space keeps the previous value"},
     {"BOCU-1", u"\u00E9\t\u00E9", "D0 76 09 D0 76", "a TAB resets it"},

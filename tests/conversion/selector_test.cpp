@@ -418,4 +418,16 @@ TEST(ConvertCanEncode, BadInputAndArguments) {
     }
 }
 
+// zyl convert reaches the converters: UTF-8 to each and back.
+TEST(ZylConvert, ReachesUTF7SCSUBOCU1AndLMBCS) {
+    std::string file = writeTemporary(toUTF8(u"Gr\u00FC\u00DFe, \u65E5\u672C \u00E9 & +1\n"));
+    for (const char *name : {"UTF-7", "IMAP-mailbox-name", "SCSU", "BOCU-1", "LMBCS-1"}) {
+        zyltest::ToolRun run = zyltest::runZyl(
+            std::string("convert -f UTF-8 -t ") + name + " " + file + " | " + ZYL_TEST_BINARY_DIR +
+            "/tools/zyl/zyl convert -f " + name + " -t UTF-8 | cmp - " + file);
+        EXPECT_EQ(0, run.exitCode) << name << ": " << run.out;
+    }
+    unlink(file.c_str());
+}
+
 }  // namespace

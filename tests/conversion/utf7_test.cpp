@@ -48,6 +48,7 @@ const EncodeCase kEncodeCases[] = {
      u"a",
      "+2AA-a", "an unpaired surrogate is encoded as a unit"},
     {"UTF-7", u"a~b\\c", "a+AH4-b+AFw-c", "~ and \\ are never written directly"},
+    {"UTF-7", u"\uFEFFa", "+/v8-a", "a byte order mark: the signature 2B 2F 76 38 2D"},
     {"UTF-7", u"x!y", "x!y", "version 0 writes set O directly"},
     {"UTF-7,version=1", u"x!y", "x+ACE-y", "version 1 writes only set D directly"},
     {"IMAP-mailbox-name", u"&", "&-", "& is written &-"},
