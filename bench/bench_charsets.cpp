@@ -111,22 +111,7 @@ PreparedConversion &prepared(int i) {
 }
 
 size_t runZyl(int i) {
-    PreparedConversion &p = prepared(i);
-    UErrorCode status = U_ZERO_ERROR;
-    if (kCases[i].direction == kToUnicode) {
-        ucnv_resetToUnicode(p.cnv);
-        UChar *target = reinterpret_cast<UChar *>(p.out.data());
-        const char *source = p.bytes.data();
-        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source, source + p.bytes.size(),
-                       nullptr, true, &status);
-        return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
-    }
-    ucnv_resetFromUnicode(p.cnv);
-    char *target = p.out.data();
-    const UChar *source = p.units.data();
-    ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source, source + p.units.size(),
-                     nullptr, true, &status);
-    return (size_t)(target - p.out.data());
+    return zylbench::convertOnce(prepared(i), kCases[i].direction == kToUnicode);
 }
 
 const zylbench::IconvComparison kComparison = {kCaseCount, [](int i) { return kCases[i].name; },

@@ -213,6 +213,26 @@ inline size_t iconvOnce(PreparedConversion &p) {
     return p.out.size() - outLeft;
 }
 
+// One conversion with p.cnv from the initial state, in one call into p.out:
+// p.bytes to UTF-16 (toUnicode) or p.units to bytes; returns the output bytes.
+inline size_t convertOnce(PreparedConversion &p, bool toUnicode) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (toUnicode) {
+        ucnv_resetToUnicode(p.cnv);
+        UChar *target = reinterpret_cast<UChar *>(p.out.data());
+        const char *source = p.bytes.data();
+        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source, source + p.bytes.size(),
+                       nullptr, true, &status);
+        return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
+    }
+    ucnv_resetFromUnicode(p.cnv);
+    char *target = p.out.data();
+    const UChar *source = p.units.data();
+    ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source, source + p.units.size(),
+                     nullptr, true, &status);
+    return (size_t)(target - p.out.data());
+}
+
 // Conversion cases measured against iconv: ours(i) converts case i once into
 // its output buffer and returns the bytes written.
 struct IconvComparison {

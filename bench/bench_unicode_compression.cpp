@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "zyl/converter.h"
 #include "zyl/converter_selector.h"
-#include "bench_support.h"
 
 namespace {
 
@@ -93,22 +93,7 @@ PreparedConversion &prepared(int i) {
 }
 
 size_t runZyl(int i) {
-    PreparedConversion &p = prepared(i);
-    UErrorCode status = U_ZERO_ERROR;
-    if (i % 2 == 0) {
-        ucnv_resetToUnicode(p.cnv);
-        UChar *target = reinterpret_cast<UChar *>(p.out.data());
-        const char *source = p.bytes.data();
-        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source, source + p.bytes.size(),
-                       nullptr, true, &status);
-        return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
-    }
-    ucnv_resetFromUnicode(p.cnv);
-    char *target = p.out.data();
-    const UChar *source = p.units.data();
-    ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source, source + p.units.size(),
-                     nullptr, true, &status);
-    return (size_t)(target - p.out.data());
+    return zylbench::convertOnce(prepared(i), i % 2 == 0);
 }
 
 const char *caseName(int i) {
@@ -127,33 +112,6 @@ const zylbench::IconvComparison kComparison = {2 * kUTF7Samples, caseName, prepa
 
 // ---- SCSU and BOCU-1 ----
 
-struct Codec {
-    UConverter *cnv;
-    std::u16string text;
-    std::string bytes;
-    std::vector<char> out;
-};
-
-size_t encodeOnce(Codec &c) {
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_resetFromUnicode(c.cnv);
-    char *target = c.out.data();
-    const UChar *source = c.text.data();
-    ucnv_fromUnicode(c.cnv, &target, target + c.out.size(), &source, source + c.text.size(),
-                     nullptr, true, &status);
-    return (size_t)(target - c.out.data());
-}
-
-size_t decodeOnce(Codec &c) {
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_resetToUnicode(c.cnv);
-    UChar *target = reinterpret_cast<UChar *>(c.out.data());
-    const char *source = c.bytes.data();
-    ucnv_toUnicode(c.cnv, &target, target + c.out.size() / 2, &source, source + c.bytes.size(),
-                   nullptr, true, &status);
-    return (size_t)(target - reinterpret_cast<UChar *>(c.out.data()));
-}
-
 void compressionTable(int repetitions) {
     printf("\n%-9s %6s | %6s %9s %9s | %6s %9s %9s\n", "text", "UTF-8", "SCSU", "enc MB/s",
            "dec MB/s", "BOCU-1", "enc MB/s", "dec MB/s");
@@ -166,13 +124,17 @@ void compressionTable(int repetitions) {
         printf("%-9s %6.2f", kSamples[i].name, (double)utf8.size() / chars);
         for (const char *name : {"SCSU", "BOCU-1"}) {
             UErrorCode status = U_ZERO_ERROR;
-            Codec c{ucnv_open(name, &status), text, std::string(),
-                    std::vector<char>(text.size() * 4 + 16)};
-            c.bytes.assign(c.out.data(), encodeOnce(c));
+            PreparedConversion c;
+            c.cnv = ucnv_open(name, &status);
+            c.units = text;
+            c.out.resize(text.size() * 4 + 16);
+            c.bytes.assign(c.out.data(), zylbench::convertOnce(c, false));
             std::vector<double> enc, dec;
             for (int r = 0; r < repetitions; ++r) {
-                enc.push_back(zylbench::rateMBps(text.size() * 2, [&] { return encodeOnce(c); }));
-                dec.push_back(zylbench::rateMBps(c.bytes.size(), [&] { return decodeOnce(c); }));
+                enc.push_back(zylbench::rateMBps(text.size() * 2,
+                                                 [&] { return zylbench::convertOnce(c, false); }));
+                dec.push_back(zylbench::rateMBps(c.bytes.size(),
+                                                 [&] { return zylbench::convertOnce(c, true); }));
             }
             printf(" | %6.2f %9.0f %9.0f", (double)c.bytes.size() / chars, zylbench::median(enc),
                    zylbench::median(dec));
@@ -206,23 +168,22 @@ void selectorTable(int repetitions) {
     std::string utf8 = zylbench::repeatText(kEnglish, 16 * 1024) + kFrench;
     utf8 = zylbench::repeatText(utf8.c_str(), 1 << 20);
     std::u16string utf16 = zylbench::utf8ToUtf16(utf8);
+    // The names left after one selection (its enumeration closed).
+    auto count = [](UEnumeration *e) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t n = uenum_count(e, &status);
+        uenum_close(e);
+        return n;
+    };
     std::vector<double> rates8, rates16;
+    UErrorCode status = U_ZERO_ERROR;
     for (int r = 0; r < repetitions; ++r) {
         rates8.push_back(zylbench::rateMBps(utf8.size(), [&] {
-            UErrorCode status = U_ZERO_ERROR;
-            UEnumeration *e =
-                ucnvsel_selectForUTF8(sel, utf8.data(), (int32_t)utf8.size(), &status);
-            int32_t n = uenum_count(e, &status);
-            uenum_close(e);
-            return n;
+            return count(ucnvsel_selectForUTF8(sel, utf8.data(), (int32_t)utf8.size(), &status));
         }));
         rates16.push_back(zylbench::rateMBps(utf16.size() * 2, [&] {
-            UErrorCode status = U_ZERO_ERROR;
-            UEnumeration *e =
-                ucnvsel_selectForString(sel, utf16.data(), (int32_t)utf16.size(), &status);
-            int32_t n = uenum_count(e, &status);
-            uenum_close(e);
-            return n;
+            return count(
+                ucnvsel_selectForString(sel, utf16.data(), (int32_t)utf16.size(), &status));
         }));
     }
     printf("selecting %zu bytes of mostly-ASCII text: UTF-8 %.0f MB/s, UTF-16 %.0f MB/s\n",

@@ -4,6 +4,8 @@
 #ifndef ZYL_CONVERSION_CONVERTER_IMPL_H
 #define ZYL_CONVERSION_CONVERTER_IMPL_H
 
+#include <string.h>
+
 #include "foundation/mutex.h"
 #include "zyl/converter.h"
 #include "zyl/converter_names.h"
@@ -263,6 +265,24 @@ inline void ucnv_finishFromUnicode(UConverterFromUnicodeArgs *args, const UChar 
     if (args->offsets != nullptr) {
         args->offsets = o;
     }
+}
+
+/* The safeClone operation of a type whose state is one record at extraInfo:
+ * a sizing call (storage null) reports the size of the instance and the
+ * record and returns null; otherwise the record is copied behind the clone in
+ * storage, which keeps it as local storage, and the copy is returned. */
+inline void *ucnv_cloneExtraInfo(const UConverter *cnv, void *storage, int32_t *size,
+                                 size_t recordSize) {
+    if (storage == nullptr) {
+        *size = static_cast<int32_t>(sizeof(UConverter) + recordSize);
+        return nullptr;
+    }
+    UConverter *clone = static_cast<UConverter *>(storage);
+    void *copy = static_cast<char *>(storage) + sizeof(UConverter);
+    memcpy(copy, cnv->extraInfo, recordSize);
+    clone->extraInfo = copy;
+    clone->isExtraLocal = true;
+    return copy;
 }
 
 /* ---- converter types ---- */

@@ -491,22 +491,17 @@ void lmbcsClose(UConverter *cnv) {
 // The record is copied behind the instance and takes its own references.
 UConverter *lmbcsSafeClone(const UConverter *cnv, void *storage, int32_t *size, UErrorCode *) {
     static_assert(sizeof(UConverter) % alignof(LMBCSData) == 0, "record alignment");
-    if (storage == nullptr) {
-        *size = static_cast<int32_t>(sizeof(UConverter) + sizeof(LMBCSData));
+    LMBCSData *copy =
+        static_cast<LMBCSData *>(ucnv_cloneExtraInfo(cnv, storage, size, sizeof(LMBCSData)));
+    if (copy == nullptr) {
         return nullptr;
     }
-    UConverter *clone = static_cast<UConverter *>(storage);
-    LMBCSData *copy =
-        reinterpret_cast<LMBCSData *>(static_cast<char *>(storage) + sizeof(UConverter));
-    memcpy(copy, cnv->extraInfo, sizeof(LMBCSData));
     for (UConverterSharedData *table : copy->groups) {
         if (table != nullptr) {
             ucnv_refSharedData(table);
         }
     }
-    clone->extraInfo = copy;
-    clone->isExtraLocal = true;
-    return clone;
+    return static_cast<UConverter *>(storage);
 }
 
 // The twelve variants differ only in their type (which gives the default

@@ -676,17 +676,9 @@ const char *scsuGetName(const UConverter *cnv) {
 // The record is copied behind the instance (whose size keeps it aligned).
 UConverter *scsuSafeClone(const UConverter *cnv, void *storage, int32_t *size, UErrorCode *) {
     static_assert(sizeof(UConverter) % alignof(SCSUData) == 0, "record alignment");
-    if (storage == nullptr) {
-        *size = static_cast<int32_t>(sizeof(UConverter) + sizeof(SCSUData));
-        return nullptr;
-    }
-    UConverter *clone = static_cast<UConverter *>(storage);
-    SCSUData *copy =
-        reinterpret_cast<SCSUData *>(static_cast<char *>(storage) + sizeof(UConverter));
-    memcpy(copy, cnv->extraInfo, sizeof(SCSUData));
-    clone->extraInfo = copy;
-    clone->isExtraLocal = true;
-    return clone;
+    return ucnv_cloneExtraInfo(cnv, storage, size, sizeof(SCSUData)) != nullptr
+               ? static_cast<UConverter *>(storage)
+               : nullptr;
 }
 
 const UConverterImpl kSCSUImpl = {

@@ -640,9 +640,13 @@ U_CAPI UConverterSelector *U_EXPORT2 ucnvsel_unserialize(const char *buffer, int
 
 // ---- Selecting ----
 
-U_CAPI UEnumeration *U_EXPORT2 ucnvsel_selectForString(const UConverterSelector *sel,
-                                                       const UChar *s, int32_t length,
-                                                       UErrorCode *status) {
+namespace {
+
+// A selection: walk(mask) ANDs the rows of the text's code points into the
+// mask (stopping when it says no converter is left).
+template <typename Walk>
+UEnumeration *select(const UConverterSelector *sel, const void *s, int32_t length,
+                     UErrorCode *status, Walk walk) {
     if (!checkSelectArguments(sel, s, length, status)) {
         return nullptr;
     }
@@ -651,55 +655,57 @@ U_CAPI UEnumeration *U_EXPORT2 ucnvsel_selectForString(const UConverterSelector 
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
     }
-    const UTrie *trie = &sel->trie;
-    const UChar *limit = s + (length >= 0 ? length : (s != nullptr ? u_strlen(s) : 0));
-    while (s < limit) {
-        UChar c = *s++;
-        uint32_t row;
-        if (c < 0x100) {
-            row = UTRIE_GET32_LATIN1(trie, c);
-        } else if (U16_IS_LEAD(c) && s < limit && U16_IS_TRAIL(*s)) {
-            row = utrie_lookup32FromPair(trie, c, *s++);
-        } else {
-            row = UTRIE_GET32_FROM_BMP(trie, c);  // unpaired surrogates are code points too
-        }
-        if (!mask.keep(row)) {
-            break;
-        }
-    }
+    walk(mask);
     return openSelection(sel, mask, status);
+}
+
+}  // namespace
+
+U_CAPI UEnumeration *U_EXPORT2 ucnvsel_selectForString(const UConverterSelector *sel,
+                                                       const UChar *s, int32_t length,
+                                                       UErrorCode *status) {
+    return select(sel, s, length, status, [&](Mask &mask) {
+        const UTrie *trie = &sel->trie;
+        const UChar *p = s;
+        const UChar *limit = p + (length >= 0 ? length : (p != nullptr ? u_strlen(p) : 0));
+        while (p < limit) {
+            UChar c = *p++;
+            uint32_t row;
+            if (c < 0x100) {
+                row = UTRIE_GET32_LATIN1(trie, c);
+            } else if (U16_IS_LEAD(c) && p < limit && U16_IS_TRAIL(*p)) {
+                row = utrie_lookup32FromPair(trie, c, *p++);
+            } else {
+                row = UTRIE_GET32_FROM_BMP(trie, c);  // unpaired surrogates are code points too
+            }
+            if (!mask.keep(row)) {
+                break;
+            }
+        }
+    });
 }
 
 U_CAPI UEnumeration *U_EXPORT2 ucnvsel_selectForUTF8(const UConverterSelector *sel, const char *s,
                                                      int32_t length, UErrorCode *status) {
-    if (!checkSelectArguments(sel, s, length, status)) {
-        return nullptr;
-    }
-    Mask mask(sel);
-    if (!mask.allocated()) {
-        *status = U_MEMORY_ALLOCATION_ERROR;
-        return nullptr;
-    }
-    const UTrie *trie = &sel->trie;
-    if (length < 0) {
-        length = s != nullptr ? static_cast<int32_t>(strlen(s)) : 0;
-    }
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = static_cast<uint8_t>(s[i]);
-        uint32_t row;
-        if (c < 0x80) {
-            ++i;
-            row = UTRIE_GET32_LATIN1(trie, c);
-        } else {
-            U8_NEXT(s, i, length, c);
-            if (c < 0) {
-                continue;  // an ill-formed sequence removes no converter
+    return select(sel, s, length, status, [&](Mask &mask) {
+        const UTrie *trie = &sel->trie;
+        int32_t n = length >= 0 ? length : (s != nullptr ? static_cast<int32_t>(strlen(s)) : 0);
+        for (int32_t i = 0; i < n;) {
+            UChar32 c = static_cast<uint8_t>(s[i]);
+            uint32_t row;
+            if (c < 0x80) {
+                ++i;
+                row = UTRIE_GET32_LATIN1(trie, c);
+            } else {
+                U8_NEXT(s, i, n, c);
+                if (c < 0) {
+                    continue;  // an ill-formed sequence removes no converter
+                }
+                row = utrie_lookup32(trie, c);
             }
-            row = utrie_lookup32(trie, c);
+            if (!mask.keep(row)) {
+                break;
+            }
         }
-        if (!mask.keep(row)) {
-            break;
-        }
-    }
-    return openSelection(sel, mask, status);
+    });
 }

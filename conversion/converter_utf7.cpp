@@ -95,6 +95,15 @@ bool isBase64Char(UChar c) {
            c == '/';
 }
 
+// Each character of a run of direct characters has its own index as offset.
+void writeRunOffsets(int32_t *&o, int32_t start, int32_t limit) {
+    if (o != nullptr) {
+        for (int32_t i = start; i < limit; ++i) {
+            *o++ = i;
+        }
+    }
+}
+
 // ---- Decoding ----
 
 // The to-Unicode state of a call, unpacked from toUnicodeStatus.
@@ -216,11 +225,7 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
             while (s < runLimit && plain[*s]) {
                 *t++ = *s++;
             }
-            if (o != nullptr) {
-                for (int32_t i = static_cast<int32_t>(runStart - s0); i < s - s0; ++i) {
-                    *o++ = i;
-                }
-            }
+            writeRunOffsets(o, static_cast<int32_t>(runStart - s0), static_cast<int32_t>(s - s0));
             if (s == sl) {
                 break;
             }
@@ -492,11 +497,7 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
             while (s < runLimit && *s < 0x80 && direct[*s] && *s != shift) {
                 *t++ = static_cast<char>(*s++);
             }
-            if (o != nullptr) {
-                for (int32_t i = static_cast<int32_t>(runStart - s0); i < s - s0; ++i) {
-                    *o++ = i;
-                }
-            }
+            writeRunOffsets(o, static_cast<int32_t>(runStart - s0), static_cast<int32_t>(s - s0));
             if (s == sl) {
                 break;
             }

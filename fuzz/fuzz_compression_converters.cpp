@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/conversion/conversion_stream.h"
 #include "zyl/converter.h"
 
 namespace {
@@ -63,65 +64,21 @@ struct Pieces {
 };
 
 template <typename Out>
-struct Run {
-    Out out;
-    std::vector<int32_t> offsets;
-    UErrorCode status = U_ZERO_ERROR;
-};
-
-// Converts all of in, in one call (pieces null) or in random pieces into
-// random small targets, with convert; the last call flushes.
-template <typename Out, typename OutUnit, typename InUnit, typename In>
-Run<Out> convert(UConverter *cnv, const In &in, Pieces *pieces,
-                 void (*fn)(UConverter *, OutUnit **, const OutUnit *, const InUnit **,
-                            const InUnit *, int32_t *, UBool, UErrorCode *)) {
-    Run<Out> run;
-    const InUnit *base = reinterpret_cast<const InUnit *>(in.data());
-    const InUnit *s = base;
-    std::vector<OutUnit> target(pieces != nullptr ? 16 : in.size() * 8 + 16);
-    std::vector<int32_t> offsets(target.size());
-    for (bool flushed = false; !flushed;) {
-        size_t left = in.size() - size_t(s - base);
-        size_t n = pieces != nullptr ? pieces->next(7) : left;
-        if (n > left) n = left;
-        flushed = n == left;
-        const InUnit *limit = s + n;
-        for (;;) {
-            size_t capacity = pieces != nullptr ? pieces->next(target.size()) : target.size();
-            OutUnit *t = target.data();
-            const InUnit *callStart = s;
-            UErrorCode status = U_ZERO_ERROR;
-            fn(cnv, &t, target.data() + capacity, &s, limit, offsets.data(), flushed, &status);
-            for (size_t i = 0; i < size_t(t - target.data()); ++i) {
-                run.out += (typename Out::value_type)target[i];
-                int32_t o = offsets[i];
-                CHECK(o >= -1 && o <= int32_t(limit - callStart));
-                run.offsets.push_back(o < 0 ? -1 : o + int32_t(callStart - base));
-            }
-            if (status == U_BUFFER_OVERFLOW_ERROR) continue;
-            if (U_FAILURE(status)) {
-                run.status = status;
-                return run;
-            }
-            CHECK(s == limit);
-            break;
-        }
-    }
-    return run;
-}
+using Run = zyltest::Conversion<Out>;
 
 Run<std::u16string> toU(UConverter *cnv, const std::string &in, Pieces *pieces) {
     ucnv_resetToUnicode(cnv);
-    return convert<std::u16string, UChar, char>(cnv, in, pieces, ucnv_toUnicode);
+    return zyltest::convertStream<std::u16string, UChar, char>(cnv, in, pieces, 16, ucnv_toUnicode);
 }
 
 Run<std::string> fromU(UConverter *cnv, const std::u16string &in, Pieces *pieces) {
     ucnv_resetFromUnicode(cnv);
-    return convert<std::string, char, UChar>(cnv, in, pieces, ucnv_fromUnicode);
+    return zyltest::convertStream<std::string, char, UChar>(cnv, in, pieces, 16, ucnv_fromUnicode);
 }
 
 template <typename Out>
 void checkSame(const Run<Out> &whole, const Run<Out> &split) {
+    CHECK(whole.offsetsInCalls && split.offsetsInCalls);
     CHECK(whole.status == split.status);
     CHECK(whole.out == split.out);
     int32_t last = -1;
@@ -135,14 +92,10 @@ void checkSame(const Run<Out> &whole, const Run<Out> &split) {
 }
 
 std::u16string decodedFeed(UConverter *cnv, const std::string &bytes, UBool flush) {
-    std::vector<UChar> target(bytes.size() * 2 + 16);
-    UChar *t = target.data();
-    const char *s = bytes.data();
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv, &t, target.data() + target.size(), &s, s + bytes.size(), nullptr, flush,
-                   &status);
+    std::u16string out = zyltest::feedToUnicode(cnv, bytes, flush, &status);
     CHECK(U_SUCCESS(status));
-    return std::u16string(reinterpret_cast<char16_t *>(target.data()), size_t(t - target.data()));
+    return out;
 }
 
 // Whether every byte of in for which isText holds comes out as that

@@ -1,5 +1,6 @@
 // Helpers shared by the conversion tests: bytes and UTF-16 units written as
-// hex for comparisons and failure messages.
+// hex for comparisons and failure messages; conversions of whole texts in one
+// call and in pieces, and the checks built on them.
 #ifndef ZYL_TESTS_CONVERSION_CONVERSION_TEST_SUPPORT_H
 #define ZYL_TESTS_CONVERSION_CONVERSION_TEST_SUPPORT_H
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/conversion/conversion_stream.h"
 #include "zyl/converter.h"
 
 namespace zyltest {
@@ -38,70 +40,90 @@ inline std::string hexU(const std::u16string &u) {
     return out;
 }
 
-// The whole output of a conversion, the offsets of its units into the whole
-// input (-1 where the converter cannot tell), and the first failure other
-// than a full target (U_ZERO_ERROR when there was none).
-template <typename Out>
-struct Conversion {
-    Out out;
-    std::vector<int32_t> offsets;
-    UErrorCode status = U_ZERO_ERROR;
-};
-
-// Converts in with convert (ucnv_toUnicode or ucnv_fromUnicode): in one call
-// into a large target when rng is null, else in calls whose source and
-// target sizes are drawn from rng between 1 and maxChunk units. The last call
-// flushes; the first failure other than a full target ends the run.
-template <typename Out, typename OutUnit, typename InUnit, typename In>
-Conversion<Out> convertStream(UConverter *cnv, const In &in, std::mt19937 *rng, size_t maxChunk,
-                              void (*convert)(UConverter *, OutUnit **, const OutUnit *,
-                                              const InUnit **, const InUnit *, int32_t *, UBool,
-                                              UErrorCode *)) {
-    Conversion<Out> run;
-    const InUnit *base = reinterpret_cast<const InUnit *>(in.data());
-    const InUnit *s = base;
-    std::vector<OutUnit> target(rng != nullptr ? maxChunk : in.size() * 8 + 16);
-    std::vector<int32_t> offsets(target.size());
-    for (bool flushed = false; !flushed;) {
-        size_t left = in.size() - size_t(s - base);
-        size_t n = rng != nullptr ? std::min(left, size_t(1 + (*rng)() % maxChunk)) : left;
-        size_t capacity = rng != nullptr ? 1 + (*rng)() % maxChunk : target.size();
-        const InUnit *limit = s + n;
-        flushed = n == left;
-        for (;;) {
-            OutUnit *t = target.data();
-            const InUnit *callStart = s;
-            UErrorCode status = U_ZERO_ERROR;
-            convert(cnv, &t, target.data() + capacity, &s, limit, offsets.data(), flushed, &status);
-            for (size_t i = 0; i < size_t(t - target.data()); ++i) {
-                run.out += (typename Out::value_type)target[i];
-                int32_t o = offsets[i];
-                run.offsets.push_back(o < 0 ? -1 : o + int32_t(callStart - base));
-            }
-            if (status == U_BUFFER_OVERFLOW_ERROR) {
-                continue;  // the same input, a fresh target
-            }
-            if (U_FAILURE(status)) {
-                run.status = status;
-                return run;
-            }
-            break;
+// Bytes from hex pairs, spaces between them allowed: "41 E9" -> "A\xE9".
+inline std::string unhex(const char *hex) {
+    std::string b;
+    for (const char *p = hex; *p != 0;) {
+        if (*p == ' ') {
+            ++p;
+            continue;
         }
+        b += char(std::stoi(std::string(p, 2), nullptr, 16));
+        p += 2;
     }
-    return run;
+    return b;
 }
 
+// Piece sizes for convertStream drawn from a generator.
+struct RandomSizes {
+    std::mt19937 *rng;
+    size_t next(size_t bound) { return 1 + (*rng)() % bound; }
+};
+
+// The whole of bytes (text) through cnv, reset first, in one call (rng null)
+// or in random pieces into random small targets.
 inline Conversion<std::u16string> toUnicodeStream(UConverter *cnv, const std::string &bytes,
                                                   std::mt19937 *rng = nullptr,
                                                   size_t maxChunk = 9) {
     ucnv_resetToUnicode(cnv);
-    return convertStream<std::u16string, UChar, char>(cnv, bytes, rng, maxChunk, ucnv_toUnicode);
+    RandomSizes sizes{rng};
+    return convertStream<std::u16string, UChar, char>(cnv, bytes, rng != nullptr ? &sizes : nullptr,
+                                                      maxChunk, ucnv_toUnicode);
 }
 
 inline Conversion<std::string> fromUnicodeStream(UConverter *cnv, const std::u16string &text,
                                                  std::mt19937 *rng = nullptr, size_t maxChunk = 9) {
     ucnv_resetFromUnicode(cnv);
-    return convertStream<std::string, char, UChar>(cnv, text, rng, maxChunk, ucnv_fromUnicode);
+    RandomSizes sizes{rng};
+    return convertStream<std::string, char, UChar>(cnv, text, rng != nullptr ? &sizes : nullptr,
+                                                   maxChunk, ucnv_fromUnicode);
+}
+
+// Well-formed text between UTF-8 and UTF-16.
+inline std::u16string utf8ToUTF16(const std::string &utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open("UTF-8", &status);
+    std::u16string text = toUnicodeStream(cnv, utf8).out;
+    ucnv_close(cnv);
+    return text;
+}
+
+inline std::string utf16ToUTF8(const std::u16string &text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open("UTF-8", &status);
+    std::string bytes = fromUnicodeStream(cnv, text).out;
+    ucnv_close(cnv);
+    return bytes;
+}
+
+// Converter name writes text as bytes, without an error, and reads them
+// back as text. Returns the bytes written.
+inline std::string expectEncodes(const char *name, const std::u16string &text,
+                                 const std::string &bytes, const char *why) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(name, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status) << name;
+    Conversion<std::string> run = fromUnicodeStream(cnv, text);
+    EXPECT_EQ(U_ZERO_ERROR, run.status) << name << ": " << why;
+    EXPECT_EQ(hexBytes(bytes, " "), hexBytes(run.out, " ")) << name << ": " << why;
+    EXPECT_EQ(hexU(text), hexU(toUnicodeStream(cnv, run.out).out)) << name << ": " << why;
+    ucnv_close(cnv);
+    return run.out;
+}
+
+// Converter name reads bytes as text, each unit with its offset, without an
+// error.
+inline void expectDecodes(const char *name, const std::string &bytes, const std::u16string &text,
+                          const std::vector<int32_t> &offsets, const char *why) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *cnv = ucnv_open(name, &status);
+    EXPECT_EQ(U_ZERO_ERROR, status) << name;
+    Conversion<std::u16string> run = toUnicodeStream(cnv, bytes);
+    std::string what = std::string(name) + " " + hexBytes(bytes, " ") + ": " + why;
+    EXPECT_EQ(U_ZERO_ERROR, run.status) << what;
+    EXPECT_EQ(hexU(text), hexU(run.out)) << what;
+    EXPECT_EQ(offsets, run.offsets) << what;
+    ucnv_close(cnv);
 }
 
 // A run in pieces gives the output of the run in one call, with offsets that
@@ -111,6 +133,7 @@ template <typename Out>
 void expectSameAsOneCall(const Conversion<Out> &whole, const Conversion<Out> &split,
                          const std::string &what) {
     EXPECT_EQ(whole.status, split.status) << what;
+    EXPECT_TRUE(whole.offsetsInCalls && split.offsetsInCalls) << what;
     ASSERT_TRUE(whole.out == split.out) << what;
     ASSERT_EQ(whole.offsets.size(), split.offsets.size()) << what;
     for (size_t i = 0; i < whole.offsets.size(); ++i) {
@@ -183,28 +206,19 @@ inline void expectBadInputReported(const BadInputCase &c) {
     ucnv_close(cnv);
 }
 
-// Feeds one piece of a stream to cnv (no reset), into a target large enough.
+// Feed one piece of a stream to cnv, expecting no error.
 inline std::u16string feedToUnicode(UConverter *cnv, const std::string &bytes, bool flush) {
-    std::vector<UChar> target(bytes.size() * 2 + 16);
-    UChar *t = target.data();
-    const char *s = bytes.data();
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv, &t, target.data() + target.size(), &s, s + bytes.size(), nullptr, flush,
-                   &status);
+    std::u16string out = feedToUnicode(cnv, bytes, flush, &status);
     EXPECT_EQ(U_ZERO_ERROR, status);
-    return std::u16string(reinterpret_cast<const char16_t *>(target.data()),
-                          size_t(t - target.data()));
+    return out;
 }
 
 inline std::string feedFromUnicode(UConverter *cnv, const std::u16string &text, bool flush) {
-    std::vector<char> target(text.size() * 8 + 16);
-    char *t = target.data();
-    const UChar *s = reinterpret_cast<const UChar *>(text.data());
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_fromUnicode(cnv, &t, target.data() + target.size(), &s, s + text.size(), nullptr, flush,
-                     &status);
+    std::string out = feedFromUnicode(cnv, text, flush, &status);
     EXPECT_EQ(U_ZERO_ERROR, status);
-    return std::string(target.data(), size_t(t - target.data()));
+    return out;
 }
 
 // The operations of an instance of converter name, on text and its bytes:

@@ -23,18 +23,7 @@ const char *const kVariants[] = {"LMBCS-1",  "LMBCS-2",  "LMBCS-3",  "LMBCS-4",
                                  "LMBCS-5",  "LMBCS-6",  "LMBCS-8",  "LMBCS-11",
                                  "LMBCS-16", "LMBCS-17", "LMBCS-18", "LMBCS-19"};
 
-Bytes unhex(const char *hex) {
-    Bytes b;
-    for (const char *p = hex; *p != 0;) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        b += char(std::stoi(std::string(p, 2), nullptr, 16));
-        p += 2;
-    }
-    return b;
-}
+using zyltest::unhex;
 
 struct EncodeCase {
     const char *converter;
@@ -70,15 +59,7 @@ const EncodeCase kEncoding[] = {
 
 TEST(LMBCS, WritesEachCharacterInTheGroupTheRulesChoose) {
     for (const EncodeCase &c : kEncoding) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_open(c.converter, &status);
-        ASSERT_EQ(U_ZERO_ERROR, status) << c.converter;
-        zyltest::Conversion<Bytes> run = zyltest::fromUnicodeStream(cnv, c.text);
-        EXPECT_EQ(U_ZERO_ERROR, run.status);
-        EXPECT_EQ(hexBytes(unhex(c.bytes), " "), hexBytes(run.out, " "))
-            << c.converter << ": " << c.why;
-        EXPECT_EQ(hexU(c.text), hexU(zyltest::toUnicodeStream(cnv, run.out).out)) << c.why;
-        ucnv_close(cnv);
+        zyltest::expectEncodes(c.converter, c.text, unhex(c.bytes), c.why);
     }
 }
 
@@ -95,13 +76,7 @@ TEST(LMBCS, ReadsGroupsControlsAndRawUnitsWithOffsets) {
         {"LMBCS-16", "88 EA B6 10 10 B6", u"\u4E00\uFF76\uFF76", {0, 2, 3}},
     };
     for (const Case &c : cases) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_open(c.converter, &status);
-        zyltest::Conversion<UString> run = zyltest::toUnicodeStream(cnv, unhex(c.bytes));
-        EXPECT_EQ(U_ZERO_ERROR, run.status) << c.bytes;
-        EXPECT_EQ(hexU(c.text), hexU(run.out)) << c.bytes;
-        EXPECT_EQ(c.offsets, run.offsets) << c.bytes;
-        ucnv_close(cnv);
+        zyltest::expectDecodes(c.converter, unhex(c.bytes), c.text, c.offsets, "");
     }
 }
 
@@ -171,10 +146,7 @@ TEST(LMBCS, EveryBMPUnitRoundTripsInEveryVariant) {
 TEST(LMBCS, StreamsInAnyPiecesAndKeepsItsStateInClones) {
     UString all;
     for (const zyltest::SamplePassage &p : zyltest::kSamplePassages) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *utf8 = ucnv_open("UTF-8", &status);
-        all += zyltest::toUnicodeStream(utf8, p.utf8).out;
-        ucnv_close(utf8);
+        all += zyltest::utf8ToUTF16(p.utf8);
     }
     all += u"\x01\x85\u2191\u0700\U00010000\uFF76";
     for (const char *name : kVariants) {

@@ -26,26 +26,7 @@ using UString = std::u16string;
 using zyltest::hexBytes;
 using zyltest::hexU;
 
-Bytes unhex(const char *hex) {
-    Bytes b;
-    for (const char *p = hex; *p != 0;) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        b += char(std::stoi(std::string(p, 2), nullptr, 16));
-        p += 2;
-    }
-    return b;
-}
-
-UString fromUTF8(const char *utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *cnv = ucnv_open("UTF-8", &status);
-    UString text = zyltest::toUnicodeStream(cnv, utf8).out;
-    ucnv_close(cnv);
-    return text;
-}
+using zyltest::unhex;
 
 Bytes encode(const char *converter, const UString &text, UErrorCode *status) {
     UErrorCode openStatus = U_ZERO_ERROR;
@@ -264,14 +245,9 @@ const EncodeCase kSCSUEncoding[] = {
 
 TEST(SCSU, EncodesAsTheRulesSay) {
     for (const EncodeCase &c : kSCSUEncoding) {
-        UErrorCode status = U_ZERO_ERROR;
-        Bytes bytes = encode(c.converter, c.text, &status);
-        EXPECT_EQ(U_ZERO_ERROR, status) << c.why;
-        EXPECT_EQ(hexBytes(unhex(c.bytes), " "), hexBytes(bytes, " "))
-            << c.converter << ": " << c.why;
+        Bytes bytes = zyltest::expectEncodes(c.converter, c.text, unhex(c.bytes), c.why);
         UString model;
         EXPECT_TRUE(decodeSCSUModel(bytes, &model) && model == c.text) << c.why;
-        EXPECT_EQ(hexU(c.text), hexU(decode(c.converter, bytes))) << c.why;
     }
 }
 
@@ -294,13 +270,7 @@ const DecodeCase kSCSUDecoding[] = {
 
 TEST(SCSU, DecodesAsTheDefinitionsSay) {
     for (const DecodeCase &c : kSCSUDecoding) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_open("SCSU", &status);
-        zyltest::Conversion<UString> run = zyltest::toUnicodeStream(cnv, unhex(c.bytes));
-        EXPECT_EQ(U_ZERO_ERROR, run.status) << c.why;
-        EXPECT_EQ(hexU(c.text), hexU(run.out)) << c.bytes << ": " << c.why;
-        EXPECT_EQ(c.offsets, run.offsets) << c.bytes << ": " << c.why;
-        ucnv_close(cnv);
+        zyltest::expectDecodes("SCSU", unhex(c.bytes), c.text, c.offsets, c.why);
     }
 }
 
@@ -380,14 +350,10 @@ const EncodeCase kBOCU1Encoding[] = {
 
 TEST(BOCU1, EncodesAsTheDefinitionsSay) {
     for (const EncodeCase &c : kBOCU1Encoding) {
-        UErrorCode status = U_ZERO_ERROR;
-        Bytes bytes = encode(c.converter, c.text, &status);
-        EXPECT_EQ(U_ZERO_ERROR, status) << c.why;
-        EXPECT_EQ(hexBytes(unhex(c.bytes), " "), hexBytes(bytes, " ")) << c.why;
+        Bytes bytes = zyltest::expectEncodes(c.converter, c.text, unhex(c.bytes), c.why);
         EXPECT_EQ(hexBytes(encodeBOCU1Model(zyltest::codePoints(c.text)), " "),
                   hexBytes(bytes, " "))
             << c.why;
-        EXPECT_EQ(hexU(c.text), hexU(decode(c.converter, bytes))) << c.why;
     }
 }
 
@@ -469,7 +435,7 @@ TEST(SCSUAndBOCU1, RoundTripPassagesAndKeepTheirStateInClones) {
     UString all;
     printf("%-10s %8s %8s %8s  (bytes per character)\n", "passage", "UTF-8", "SCSU", "BOCU-1");
     for (const zyltest::SamplePassage &p : zyltest::kSamplePassages) {
-        UString text = fromUTF8(p.utf8);
+        UString text = zyltest::utf8ToUTF16(p.utf8);
         all += text;
         size_t chars = zyltest::codePoints(text).size();
         Bytes scsu = zyltest::expectRoundTripInAnyPieces("SCSU", text);

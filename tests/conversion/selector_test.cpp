@@ -91,14 +91,6 @@ Names select8(const UConverterSelector *sel, const Bytes &text) {
     return namesOf(ucnvsel_selectForUTF8(sel, text.data(), int32_t(text.size()), &status));
 }
 
-Bytes toUTF8(const UString &text) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *utf8 = ucnv_open("UTF-8", &status);
-    Bytes bytes = zyltest::fromUnicodeStream(utf8, text).out;
-    ucnv_close(utf8);
-    return bytes;
-}
-
 struct Selector {
     UConverterSelector *sel = nullptr;
     Selector(const Names &names, const USet *excluded, UConverterUnicodeSet which) {
@@ -133,7 +125,8 @@ TEST(ConverterSelector, AnswersAsTryingEachConverterDoes) {
             Names expected = tryEach(converters, text, which == UCNV_ROUNDTRIP_AND_FALLBACK_SET);
             EXPECT_EQ(expected, select16(sel, text)) << zyltest::hexU(text);
             if (text.find(u'\xD800') == UString::npos) {
-                EXPECT_EQ(expected, select8(sel, toUTF8(text))) << zyltest::hexU(text);
+                EXPECT_EQ(expected, select8(sel, zyltest::utf16ToUTF8(text)))
+                    << zyltest::hexU(text);
             }
         }
     }
@@ -233,7 +226,8 @@ TEST(ConverterSelector, SerializedFormsReadBackInEitherByteOrder) {
         ASSERT_EQ(U_ZERO_ERROR, status);
         for (const UString &text : kTexts) {
             EXPECT_EQ(select16(sel, text), select16(back, text)) << zyltest::hexU(text);
-            EXPECT_EQ(select8(sel, toUTF8(text)), select8(back, toUTF8(text)));
+            EXPECT_EQ(select8(sel, zyltest::utf16ToUTF8(text)),
+                      select8(back, zyltest::utf16ToUTF8(text)));
         }
         EXPECT_EQ(bytes, serialize(back)) << "serializes to the same bytes";
     }
@@ -391,7 +385,7 @@ TEST(ConvertCanEncode, ListsTheConvertersMostSpecificFirst) {
         {longText, "a sequence across blocks, the input read in pieces"},
     };
     for (const Case &c : cases) {
-        std::string file = writeTemporary(toUTF8(c.text));
+        std::string file = writeTemporary(zyltest::utf16ToUTF8(c.text));
         std::string expected = canEncode(c.text);
         zyltest::ToolRun fromFile = zyltest::runZyl("convert --can-encode " + file);
         EXPECT_EQ(0, fromFile.exitCode) << c.why;
@@ -420,7 +414,8 @@ TEST(ConvertCanEncode, BadInputAndArguments) {
 
 // zyl convert reaches the converters: UTF-8 to each and back.
 TEST(ZylConvert, ReachesUTF7SCSUBOCU1AndLMBCS) {
-    std::string file = writeTemporary(toUTF8(u"Gr\u00FC\u00DFe, \u65E5\u672C \u00E9 & +1\n"));
+    std::string file =
+        writeTemporary(zyltest::utf16ToUTF8(u"Gr\u00FC\u00DFe, \u65E5\u672C \u00E9 & +1\n"));
     for (const char *name : {"UTF-7", "IMAP-mailbox-name", "SCSU", "BOCU-1", "LMBCS-1"}) {
         zyltest::ToolRun run = zyltest::runZyl(
             std::string("convert -f UTF-8 -t ") + name + " " + file + " | " + ZYL_TEST_BINARY_DIR +

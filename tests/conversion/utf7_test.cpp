@@ -20,14 +20,6 @@ using UString = std::u16string;
 using zyltest::hexBytes;
 using zyltest::hexU;
 
-UString fromUTF8(const char *utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *cnv = ucnv_open("UTF-8", &status);
-    UString text = zyltest::toUnicodeStream(cnv, utf8).out;
-    ucnv_close(cnv);
-    return text;
-}
-
 struct EncodeCase {
     const char *converter;
     UString text;
@@ -59,15 +51,7 @@ const EncodeCase kEncodeCases[] = {
 
 TEST(UTF7, EncodesAsTheRulesSay) {
     for (const EncodeCase &c : kEncodeCases) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_open(c.converter, &status);
-        ASSERT_EQ(U_ZERO_ERROR, status) << c.converter;
-        zyltest::Conversion<Bytes> run = zyltest::fromUnicodeStream(cnv, c.text);
-        EXPECT_EQ(U_ZERO_ERROR, run.status) << c.why;
-        EXPECT_EQ(c.bytes, run.out) << c.converter << ": " << c.why;
-        UString back = zyltest::toUnicodeStream(cnv, run.out).out;
-        EXPECT_EQ(hexU(c.text), hexU(back)) << c.converter << ": " << c.why;
-        ucnv_close(cnv);
+        zyltest::expectEncodes(c.converter, c.text, c.bytes, c.why);
     }
 }
 
@@ -103,14 +87,7 @@ const DecodeCase kDecodeCases[] = {
 
 TEST(UTF7, DecodesAsTheRulesSay) {
     for (const DecodeCase &c : kDecodeCases) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_open(c.converter, &status);
-        ASSERT_EQ(U_ZERO_ERROR, status) << c.converter;
-        zyltest::Conversion<UString> run = zyltest::toUnicodeStream(cnv, c.bytes);
-        EXPECT_EQ(U_ZERO_ERROR, run.status) << c.why;
-        EXPECT_EQ(hexU(c.text), hexU(run.out)) << c.converter << " " << c.bytes << ": " << c.why;
-        EXPECT_EQ(c.offsets, run.offsets) << c.converter << " " << c.bytes << ": " << c.why;
-        ucnv_close(cnv);
+        zyltest::expectDecodes(c.converter, c.bytes, c.text, c.offsets, c.why);
     }
 }
 
@@ -176,7 +153,7 @@ TEST(UTF7, NamesVersionsAndSets) {
 TEST(UTF7, StreamsInAnyPiecesAndKeepsItsStateInClones) {
     UString all;
     for (const zyltest::SamplePassage &p : zyltest::kSamplePassages) {
-        UString text = fromUTF8(p.utf8);
+        UString text = zyltest::utf8ToUTF16(p.utf8);
         all += text;
         for (const char *name : {"UTF-7", "UTF-7,version=1", "IMAP-mailbox-name"}) {
             zyltest::expectRoundTripInAnyPieces(name, text);
@@ -243,7 +220,7 @@ TEST(UTF7, AgreesWithPythonsCodec) {
     std::vector<Bytes> utf8, ours;
     for (const zyltest::SamplePassage &p : zyltest::kSamplePassages) {
         utf8.push_back(p.utf8);
-        ours.push_back(zyltest::fromUnicodeStream(utf7, fromUTF8(p.utf8)).out);
+        ours.push_back(zyltest::fromUnicodeStream(utf7, zyltest::utf8ToUTF16(p.utf8)).out);
     }
     const char *eachPiece = "b'\\0'.join(%s for p in d.split(b'\\0')[:-1]) + b'\\0'";
     char encode[160], decode[160];
@@ -259,7 +236,8 @@ TEST(UTF7, AgreesWithPythonsCodec) {
         const char *language = zyltest::kSamplePassages[i].language;
         zyltest::Conversion<UString> read = zyltest::toUnicodeStream(utf7, theirPieces[i]);
         EXPECT_EQ(U_ZERO_ERROR, read.status) << language;
-        EXPECT_TRUE(read.out == fromUTF8(utf8[i].c_str())) << language << ": we read Python's";
+        EXPECT_TRUE(read.out == zyltest::utf8ToUTF16(utf8[i].c_str()))
+            << language << ": we read Python's";
         EXPECT_EQ(utf8[i], readPieces[i]) << language << ": Python reads ours";
         // The one difference in what is written: Python closes a run at the
         // end of the text with "-", where RFC 2152 needs none.
