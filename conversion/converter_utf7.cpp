@@ -168,17 +168,17 @@ struct DecodeState {
 void decodeCycles(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *tl, int32_t *&o,
                   int32_t index, const int8_t *classes, bool imap, DecodeState &st) {
     const uint8_t *start = s;
-    while (sl - s >= 8 && tl - t >= 3) {
-        uint64_t bits = 0;
-        int8_t all = 0;
-        for (int i = 0; i < 8; ++i) {
-            int8_t v = classes[s[i]];
-            all |= v;
-            bits = (bits << 6) | static_cast<uint8_t>(v);
-        }
-        if (all < 0) {
+    // Most runs are short words: the cycle's last byte tells first.
+    while (sl - s >= 8 && tl - t >= 3 && classes[s[7]] >= 0) {
+        int32_t v0 = classes[s[0]], v1 = classes[s[1]], v2 = classes[s[2]], v3 = classes[s[3]];
+        int32_t v4 = classes[s[4]], v5 = classes[s[5]], v6 = classes[s[6]];
+        if (((v0 | v1) | (v2 | v3) | (v4 | v5) | v6) < 0) {
             break;
         }
+        // As a tree of independent shifts, not a chain.
+        uint32_t high = ((v0 << 18) | (v1 << 12)) | ((v2 << 6) | v3);
+        uint32_t low = ((v4 << 18) | (v5 << 12)) | ((v6 << 6) | classes[s[7]]);
+        uint64_t bits = (static_cast<uint64_t>(high) << 24) | low;
         UChar c0 = static_cast<UChar>(bits >> 32);
         UChar c1 = static_cast<UChar>(bits >> 16);
         UChar c2 = static_cast<UChar>(bits);
@@ -201,6 +201,69 @@ void decodeCycles(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *
         st.counter = 0;
         st.bits = 0;
     }
+}
+
+// The number of bits a base64 run holds for the UChar in progress, by the
+// counter (index counter + 1), and the counter for each such number.
+const int8_t kPendingBits[9] = {0, 0, 6, 12, 2, 8, 14, 4, 10};
+const int8_t kCounterOfBits[15] = {0, -1, 3, -1, 6, -1, 1, -1, 4, -1, 7, -1, 2, -1, 5};
+
+// The rest of a base64 run (after the whole cycles), character by character,
+// while the bytes are base64 and the UChars they complete can be written:
+// what the byte loop below does, with the bits in a register. Leaves the
+// state, the pending bytes and where the UChar in progress began as the byte
+// loop would.
+void decodeRunRest(const uint8_t *&s, const uint8_t *s0, const uint8_t *sl, UChar *&t,
+                   const UChar *tl, int32_t *&o, const int8_t *classes, bool imap, DecodeState &st,
+                   UConverter *cnv, int32_t &sequenceStart) {
+    const uint8_t *runStart = s;
+    uint32_t bits = st.bits;
+    int32_t count = kPendingBits[st.counter + 1];
+    int32_t start = sequenceStart;
+    while (s < sl) {
+        int8_t v = classes[*s];
+        if (v < 0) {
+            break;
+        }
+        int32_t index = static_cast<int32_t>(s - s0);
+        if (count == 0) {
+            start = index;  // a new UChar begins with this byte
+        }
+        uint32_t next = (bits << 6) | static_cast<uint32_t>(v);
+        int32_t nextCount = count + 6;
+        if (nextCount >= 16) {
+            UChar c = static_cast<UChar>(next >> (nextCount - 16));
+            if (t == tl || (imap && c >= 0x20 && c <= 0x7e)) {
+                break;  // a full target or printable ASCII in IMAP: the byte loop's cases
+            }
+            *t++ = c;
+            if (o != nullptr) {
+                *o++ = start;
+            }
+            nextCount -= 16;
+            next &= (1u << nextCount) - 1;
+            start = index;  // the byte that carried the last bits starts the next UChar
+        }
+        bits = next;
+        count = nextCount;
+        ++s;
+    }
+    int32_t used = static_cast<int32_t>(s - runStart);
+    if (used == 0) {
+        return;
+    }
+    st.bits = static_cast<uint16_t>(bits);
+    st.counter = kCounterOfBits[count];
+    // The pending bytes: the last ones that carried the pending bits, some
+    // possibly from an earlier call.
+    int32_t pending = (count + 5) / 6;
+    int32_t earlier = pending > used ? pending - used : 0;
+    if (earlier > 0) {
+        memmove(cnv->toUBytes, cnv->toUBytes + cnv->toULength - earlier, earlier);
+    }
+    memcpy(cnv->toUBytes + earlier, s - (pending - earlier), pending - earlier);
+    cnv->toULength = static_cast<int8_t>(pending);
+    sequenceStart = start;
 }
 
 void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
@@ -264,10 +327,11 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
             decodeCycles(s, sl, t, tl, o, static_cast<int32_t>(s - s0), classes, imap, st);
             if (s != before) {
                 cnv->toULength = 0;  // nothing is pending after a whole cycle
-                if (s == sl) {
-                    break;
-                }
             }
+        }
+        decodeRunRest(s, s0, sl, t, tl, o, classes, imap, st, cnv, sequenceStart);
+        if (s == sl) {
+            break;
         }
         uint8_t b = *s;
         int32_t index = static_cast<int32_t>(s - s0);

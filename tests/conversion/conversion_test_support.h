@@ -195,14 +195,20 @@ inline void expectBadInputReported(const BadInputCase &c) {
         std::mt19937 rng(seed);
         expectSameAsOneCall(whole, toUnicodeStream(cnv, c.input, &rng, 3), what);
     }
+    // The stop callback: the first error and its bytes, in one call and in
+    // pieces (a sequence begun in an earlier call reports its bytes too).
     ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    Conversion<std::u16string> stopped = toUnicodeStream(cnv, c.input);
-    EXPECT_EQ(u_errorName(c.error), std::string(u_errorName(stopped.status))) << what;
-    char invalid[8];
-    int8_t length = sizeof(invalid);
-    ucnv_getInvalidChars(cnv, invalid, &length, &status);
-    EXPECT_EQ(hexBytes(c.invalid, " "), hexBytes(std::string(invalid, size_t(length)), " "))
-        << what;
+    for (int seed = 0; seed <= 4; ++seed) {
+        std::mt19937 rng(seed);
+        Conversion<std::u16string> stopped =
+            toUnicodeStream(cnv, c.input, seed > 0 ? &rng : nullptr, 3);
+        EXPECT_EQ(u_errorName(c.error), std::string(u_errorName(stopped.status))) << what;
+        char invalid[8];
+        int8_t length = sizeof(invalid);
+        ucnv_getInvalidChars(cnv, invalid, &length, &status);
+        EXPECT_EQ(hexBytes(c.invalid, " "), hexBytes(std::string(invalid, size_t(length)), " "))
+            << what << ", pieces seed " << seed;
+    }
     ucnv_close(cnv);
 }
 
