@@ -75,16 +75,6 @@ struct Text {
     std::string utf8;
 };
 
-std::string toUtf8(const std::u16string &s) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strToUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &status);
-    std::string out((size_t)length, '\0');
-    status = U_ZERO_ERROR;
-    u_strToUTF8(&out[0], length, &length, s.data(), (int32_t)s.size(), &status);
-    return out;
-}
-
 // Each sample repeated to about 4096 UTF-16 units, as typed and decomposed.
 const Text &text(int sample, Form form) {
     static std::vector<Text> texts = [] {
@@ -104,8 +94,8 @@ const Text &text(int sample, Form form) {
                 std::fprintf(stderr, "normalizing sample %s: %s\n", s.name, u_errorName(status));
                 exit(1);
             }
-            all.push_back({nfc, toUtf8(nfc)});
-            all.push_back({nfd, toUtf8(nfd)});
+            all.push_back({nfc, zylbench::utf16ToUtf8(nfc)});
+            all.push_back({nfd, zylbench::utf16ToUtf8(nfd)});
         }
         return all;
     }();

@@ -64,6 +64,17 @@ inline std::u16string utf8ToUtf16(const std::string &utf8) {
     return out;
 }
 
+// The UTF-8 form of UTF-16 text.
+inline std::string utf16ToUtf8(const std::u16string &s) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &status);
+    std::string out((size_t)length, '\0');
+    status = U_ZERO_ERROR;
+    u_strToUTF8(&out[0], length, &length, s.data(), (int32_t)s.size(), &status);
+    return out;
+}
+
 // Measures fn over every code point of text, one pass per iteration; items
 // processed are code points.
 template <typename Fn>

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "zyl/string_functions.h"
+#include "zyl/utf16.h"
 #include "zyl/utf8.h"
 
 namespace zyltool {
@@ -149,6 +150,26 @@ std::string substituteIllFormedUTF8(const std::string &text) {
         return true;
     });
     return out;
+}
+
+std::string parseErrorPlace(const UParseError &parseError) {
+    if (parseError.offset < 0) {
+        return "";
+    }
+    UChar32 c = -1;
+    const UChar *s = parseError.postContext;
+    int32_t length = u_strlen(s), i = 0;
+    if (length > 0) {
+        U16_NEXT(s, i, length, c);
+    }
+    char place[64];
+    if (c >= 0) {
+        snprintf(place, sizeof(place), " at U+%04X (offset %d)", (unsigned)c,
+                 (int)parseError.offset);
+    } else {
+        snprintf(place, sizeof(place), " at the end (offset %d)", (int)parseError.offset);
+    }
+    return place;
 }
 
 std::vector<UChar> toUTF16(const std::string &text, UErrorCode *status) {

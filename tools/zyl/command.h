@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "zyl/parse_error.h"
 #include "zyl/platform.h"
 #include "zyl/status.h"
 
@@ -88,6 +89,11 @@ long findIllFormedUTF8(const std::string &text);
 // text with each ill-formed UTF-8 sequence (as the UTF-8 reader delimits it)
 // replaced by U+FFFD.
 std::string substituteIllFormedUTF8(const std::string &text);
+
+// Where a StringPrep or IDNA operation failed, from its parse-error record
+// (set its offset to -1 before the call): " at U+XXXX (offset N)", or ""
+// when the operation did not fill it.
+std::string parseErrorPlace(const UParseError &parseError);
 
 // UTF-8 to UTF-16 and back; failures are set in status.
 std::vector<UChar> toUTF16(const std::string &text, UErrorCode *status);
