@@ -38,7 +38,8 @@ int32_t U_EXPORT2 hashProfileKey(const UHashTok key) {
     UHashTok name, path;
     name.pointer = k->name;
     path.pointer = k->path;
-    return uhash_hashChars(name) + 37 * uhash_hashChars(path);
+    // In unsigned arithmetic: the sum wraps around.
+    return (int32_t)((uint32_t)uhash_hashChars(name) + 37u * (uint32_t)uhash_hashChars(path));
 }
 
 UBool U_EXPORT2 compareProfileKeys(const UHashTok key1, const UHashTok key2) {

@@ -14,6 +14,7 @@
 #include "support/counting_heap.h"
 #include "support/utf16_text.h"
 #include "zyl/bidi_properties.h"
+#include "zyl/idna.h"
 #include "zyl/lifecycle.h"
 #include "zyl/normalization.h"
 #include "zyl/stringprep.h"
@@ -240,24 +241,65 @@ TEST(ProfileCache, OpeningTwiceSharesOneProfileAndCleanupFreesIt) {
     EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks still allocated after u_cleanup";
 }
 
+TEST(ProfileCache, AllocationFailuresAreReportedAndLoseNothing) {
+    u_cleanup();
+    zyltest::CountingHeap heap;
+    UErrorCode status = U_ZERO_ERROR;
+    heap.install(&status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    heap.refuse = true;
+    EXPECT_EQ(nullptr, usprep_open(nullptr, "uidna", &status));
+    EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
+    heap.refuse = false;
+    status = U_ZERO_ERROR;
+    UStringPrepProfile *profile = usprep_open(nullptr, "uidna", &status);
+    UChar dest[512];
+    EXPECT_EQ(3, uidna_toASCII(u"abc", 3, dest, 512, 0, nullptr, &status));  // IDNA's profile
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    // Text beyond the stack buffers needs the heap, which says no.
+    heap.refuse = true;
+    const std::u16string text(400, u'A');
+    usprep_prepare(profile, text.data(), 400, dest, 512, 0, nullptr, &status);
+    EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
+    const std::u16string label = u"\u00E4" + std::u16string(150, u'a');
+    status = U_ZERO_ERROR;
+    uidna_toASCII(label.data(), (int32_t)label.size(), dest, 512, 0, nullptr, &status);
+    EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
+    // To Unicode never fails on a label, but does report the memory it lacks.
+    const std::u16string ace = u"xn--" + std::u16string(150, u'a') + u"-";
+    status = U_ZERO_ERROR;
+    uidna_toUnicode(ace.data(), (int32_t)ace.size(), dest, 512, 0, nullptr, &status);
+    EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
+    heap.refuse = false;
+    usprep_close(profile);
+    u_cleanup();
+    EXPECT_EQ(0, heap.strangers);
+    EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks still allocated after u_cleanup";
+}
+
 TEST(ProfileCache, ThreadsOpeningTogetherGetOneProfile) {
     u_cleanup();
     std::vector<UStringPrepProfile *> seen(8, nullptr);
-    std::vector<std::u16string> results(8);
+    std::vector<std::u16string> results(8), ascii(8);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([t, &seen, &results] {
+        threads.emplace_back([t, &seen, &results, &ascii] {
             UErrorCode status = U_ZERO_ERROR;
             seen[t] = usprep_open(nullptr, "nodeprep", &status);
             if (U_SUCCESS(status)) {
                 results[t] = prepare(seen[t], u"J\u00FCrgen", 0).text;
             }
+            // IDNA takes its profile for itself on first use.
+            UChar dest[32];
+            int32_t n = uidna_IDNToASCII(u"b\u00FCcher.de", -1, dest, 32, 0, nullptr, &status);
+            ascii[t].assign(dest, U_SUCCESS(status) ? (size_t)n : 0);
         });
     }
     for (std::thread &t : threads) t.join();
     for (int t = 0; t < 8; ++t) {
         EXPECT_EQ(seen[0], seen[t]);
         EXPECT_EQ(u"j\u00FCrgen", results[t]);
+        EXPECT_EQ(u"xn--bcher-kva.de", ascii[t]);
         usprep_close(seen[t]);
     }
     EXPECT_NE(nullptr, seen[0]);
