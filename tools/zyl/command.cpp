@@ -57,6 +57,24 @@ std::string textOrStdin(bool haveText, const std::string &text) {
 LineInput::LineInput(bool haveText, const std::string &text)
     : fromArgument_(haveText && text != "-"), argument_(fromArgument_ ? text : std::string()) {}
 
+bool forEachLine(const std::string &chunk,
+                 const std::function<bool(const std::string &text, const std::string &end)> &fn) {
+    size_t pos = 0;
+    do {
+        size_t newline = chunk.find('\n', pos);
+        size_t end = newline == std::string::npos ? chunk.size() : newline;
+        size_t textEnd =
+            end > pos && newline != std::string::npos && chunk[end - 1] == '\r' ? end - 1 : end;
+        std::string lineEnd =
+            newline == std::string::npos ? "" : chunk.substr(textEnd, end + 1 - textEnd);
+        if (!fn(chunk.substr(pos, textEnd - pos), lineEnd)) {
+            return false;
+        }
+        pos = newline == std::string::npos ? chunk.size() : newline + 1;
+    } while (pos < chunk.size());
+    return true;
+}
+
 bool LineInput::next(std::string &line) {
     if (fromArgument_) {
         if (argumentTaken_) {

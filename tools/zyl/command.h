@@ -2,6 +2,7 @@
 #ifndef ZYL_TOOL_COMMAND_H
 #define ZYL_TOOL_COMMAND_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,13 @@ private:
     std::string message_;
     long long lineNumber_ = 0;
 };
+
+// Calls fn for each line of a chunk that LineInput returned (an argument may
+// hold several lines) with the line's text and its end: "\n", "\r\n", or ""
+// for a last line without one. Stops when fn returns false; returns whether
+// every call returned true.
+bool forEachLine(const std::string &chunk,
+                 const std::function<bool(const std::string &text, const std::string &end)> &fn);
 
 // Writes length bytes to stdout; false (after "zyl NAME: write error: ..."
 // on stderr) when they cannot all be written.

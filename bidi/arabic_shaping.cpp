@@ -1,0 +1,634 @@
+// Arabic shaping: contextual presentation forms, Lam-Alef ligatures,
+// unshaping, tashkeel aggregation and digit conversion (u_shapeArabic).
+#include <string.h>
+
+#include "bidi/bidi_impl.h"
+#include "bidi/shaping_data.h"
+#include "foundation/memory.h"
+#include "zyl/arabic_shaping.h"
+#include "zyl/string_functions.h"
+
+U_NAMESPACE_BEGIN
+namespace shaping {
+namespace {
+
+enum : uint16_t {
+    JOIN_RIGHT = 1,
+    JOIN_LEFT = 2,
+    TRANSPARENT = 4,
+    FB50_BLOCK = 8,
+    LAM_TYPE = 0x10,
+    ALEF_TYPE = 0x20,
+    AGGREGATE_MARK = 0x40,
+    AGGREGATE_SHADDA = 0x80,
+};
+
+constexpr UChar SPACE = 0x20;
+constexpr UChar LAM = 0x644;
+constexpr UChar kLamAlefPlaceholder[] = {0x65c, 0x65d, 0, 0x65e, 0, 0x65f};  // by Alef - U+0622
+constexpr UChar kLigatureAlef[] = {0x622, 0x622, 0x623, 0x623, 0x625, 0x625, 0x627, 0x627};
+
+// The offset of the form from the isolated one, by (next link class << 4) |
+// (last link class << 2) | current link class; "last" is the character
+// processed before (to the right in visual order), "next" the one after.
+constexpr uint8_t kShapeTable[64] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 3, 0, 1, 0, 1,  // next 0
+    0, 0, 2, 2, 0, 0, 1, 2, 0, 1, 1, 2, 0, 1, 1, 3,  // next 1
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 3, 0, 1, 0, 3,  // next 2
+    0, 0, 1, 2, 0, 0, 1, 2, 0, 1, 1, 2, 0, 1, 1, 3,  // next 3
+};
+
+// The same with the rule for right-joining letters (class 1) applied: they
+// have only isolated and final forms, so they keep bit 0 of the offset.
+struct MaskedShapeTable {
+    uint8_t offsets[64];
+    constexpr MaskedShapeTable() : offsets() {
+        for (int i = 0; i < 64; ++i) {
+            offsets[i] = (i & 3) == JOIN_RIGHT ? (uint8_t)(kShapeTable[i] & 1) : kShapeTable[i];
+        }
+    }
+};
+constexpr MaskedShapeTable kShapeOffsets;
+
+inline bool isTashkeel(UChar c) {
+    return c >= 0x64b && c <= 0x652;
+}
+inline bool isLamAlefLigature(UChar c) {
+    return c >= 0xfef5 && c <= 0xfefc;
+}
+
+uint16_t getLink(UChar c) {
+    if (c < 0x622) return 0;  // most text: nothing below the Arabic letters joins
+    if (c <= 0x6d3) return gArabicLinks[c - 0x622];
+    if (c == 0x200d) return 3;  // ZWJ joins both sides
+    if (c >= 0x206d && c <= 0x206f) return 4;
+    if (c >= 0xfb50 && c <= 0xfc62) return gPresentationLinksFB[c - 0xfb50];
+    if (c >= 0xfe70 && c <= 0xfefc) return gPresentationLinksFE[c - 0xfe70];
+    return 0;
+}
+
+// The letter of a presentation form (U+FB50..U+FBFF, U+FE70..U+FEFC), or c.
+inline UChar formToLetter(UChar c) {
+    UChar letter = 0;
+    if (c >= 0xfb50 && c <= 0xfbff) {
+        letter = gPresentationToLetterFB[c - 0xfb50];
+    } else if (c >= 0xfe70 && c <= 0xfefc) {
+        letter = gPresentationToLetterFE[c - 0xfe70];
+    }
+    return letter != 0 ? letter : c;
+}
+
+// Presentation forms back to letters, up to lastFE in the U+FE70 block.
+// Returns whether a Lam-Alef ligature was seen.
+bool formsToLetters(UChar *s, int32_t length, UChar lastFE) {
+    bool ligature = false;
+    for (int32_t i = 0; i < length; ++i) {
+        UChar c = s[i], letter = 0;
+        if (c < 0xfb50) {
+            continue;
+        } else if (c <= 0xfbff) {
+            letter = gPresentationToLetterFB[c - 0xfb50];
+        } else if (c >= 0xfe70 && c <= lastFE) {
+            letter = gPresentationToLetterFE[c - 0xfe70];
+        } else if (isLamAlefLigature(c)) {
+            ligature = true;
+        }
+        if (letter != 0) {
+            s[i] = letter;
+        }
+    }
+    return ligature;
+}
+
+void reverse(UChar *s, int32_t start, int32_t limit) {
+    for (int32_t i = start, j = limit - 1; i < j; ++i, --j) {
+        UChar t = s[i];
+        s[i] = s[j];
+        s[j] = t;
+    }
+}
+
+// dst = src with the part between the leading and trailing spaces reversed.
+void copyReversedBetweenSpaces(const UChar *src, int32_t length, UChar *dst) {
+    int32_t start = 0, limit = length;
+    while (start < length && src[start] == SPACE) {
+        dst[start] = SPACE;
+        ++start;
+    }
+    while (limit > start && src[limit - 1] == SPACE) {
+        --limit;
+        dst[limit] = SPACE;
+    }
+    for (int32_t i = start, j = limit - 1; i < limit; ++i, --j) {
+        dst[i] = src[j];
+    }
+}
+
+// Reverses s between its leading and its trailing spaces.
+void reverseBetweenSpaces(UChar *s, int32_t length) {
+    int32_t start = 0, limit = length;
+    while (start < length && s[start] == SPACE) ++start;
+    while (limit > start && s[limit - 1] == SPACE) --limit;
+    reverse(s, start, limit);
+}
+
+// Shapes s[0..length) in place; returns the new length. The pass goes
+// through the text in logical order: from the end of visual LTR text
+// (kStep -1), or from the start of logical text (kStep 1), which gives the
+// same forms as reversing it, shaping and reversing back whenever no spaces
+// are inserted (spaces stand at the ends either way, and a space joins as
+// little as the text's end).
+template <int kStep>
+int32_t shapeLetters(UChar *s, int32_t length, uint32_t options, bool shapeTashkeel) {
+    const int32_t first = kStep > 0 ? 0 : length - 1, end = kStep > 0 ? length : -1;
+    // Presentation forms become letters again (unless kept) as the pass
+    // first reads them, as current or as next character.
+    const bool toLetters = !(options & U_SHAPE_PRESERVE_PRESENTATION);
+    auto read = [&](int32_t k) {
+        UChar c = s[k];
+        if (toLetters && c >= 0xfb50) {
+            s[k] = c = formToLetter(c);
+        }
+        return getLink(c);
+    };
+    // The Alef of a Lam-Alef ligature is marked with a placeholder: every
+    // placeholder in the text is replaced by its ligature form when visited,
+    // so after the pass only the marked positions hold one.
+    const UChar kRemoved = kLamAlefPlaceholder[0];
+    bool ligatureFormed = false;
+    uint16_t prevLink = 0, lastLink = 0;
+    int32_t lastPos = first;
+    // The next non-transparent character in logical order, found once.
+    int32_t nextPos = first - kStep;
+    uint16_t nextLink = 0;
+    for (int32_t i = first; i != end; i += kStep) {
+        uint16_t currLink = i == nextPos ? nextLink : read(i);
+        if (currLink == 0) {
+            // Joins nothing and has no forms: only the neighbours see it.
+            prevLink = lastLink;
+            lastLink = 0;
+            lastPos = i;
+            continue;
+        }
+        if ((currLink & 0xff00) == 0 && (currLink & TRANSPARENT)) {
+            continue;  // a mark: it does not change its neighbours' forms
+        }
+        if ((nextPos - i) * kStep <= 0) {  // not ahead: find it
+            nextPos = end;
+            nextLink = 0;
+            for (int32_t n = i + kStep; n != end; n += kStep) {
+                uint16_t link = read(n);
+                if (!(link & TRANSPARENT)) {
+                    nextPos = n;
+                    nextLink = link;
+                    break;
+                }
+            }
+        }
+        int32_t pos = i;
+        if ((currLink & ALEF_TYPE) && (lastLink & LAM_TYPE)) {
+            // Lam then Alef in logical order: the Lam becomes the ligature.
+            ligatureFormed = true;
+            UChar placeholder = kLamAlefPlaceholder[s[i] - 0x622];
+            s[i] = kRemoved;
+            pos = lastPos;
+            s[pos] = placeholder;
+            currLink = getLink(placeholder);
+            lastLink = prevLink;
+        }
+        uint8_t shape =
+            kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
+        const UChar c = s[pos];
+        if (isTashkeel(c)) {
+            shape = (shapeTashkeel && (lastLink & JOIN_LEFT) && (nextLink & JOIN_RIGHT) &&
+                     c != 0x64c && c != 0x64d && !((nextLink & ALEF_TYPE) && (lastLink & LAM_TYPE)))
+                        ? 1
+                        : 0;
+        }
+        if (isTashkeel(c)) {
+            s[pos] = (UChar)(0xfe70 + 2 * (c - 0x64b) + shape);
+        } else {
+            // Letters with forms (written without branches: the letters of
+            // a word are not predictable).
+            const bool hasForms =
+                (c ^ 0x600) < 0x100 &&
+                ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
+            const UChar formed =
+                (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
+            s[pos] = hasForms ? formed : c;
+        }
+        if (!(currLink & TRANSPARENT)) {
+            prevLink = lastLink;
+            lastLink = currLink;
+            lastPos = pos;
+        }
+    }
+    if (!ligatureFormed) {
+        return length;
+    }
+    // The units the ligatures saved.
+    int32_t j;
+    switch (options & U_SHAPE_LENGTH_MASK) {
+    case U_SHAPE_LENGTH_FIXED_SPACES_NEAR:
+        for (int32_t i = 0; i < length; ++i) {
+            if (s[i] == kRemoved) s[i] = SPACE;
+        }
+        return length;
+    case U_SHAPE_LENGTH_FIXED_SPACES_AT_BEGINNING:
+        j = length;
+        for (int32_t i = length - 1; i >= 0; --i) {
+            if (s[i] != kRemoved) s[--j] = s[i];
+        }
+        while (j > 0) s[--j] = SPACE;
+        return length;
+    default:  // at the end, or shrink
+        j = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            if (s[i] != kRemoved) s[j++] = s[i];
+        }
+        if ((options & U_SHAPE_LENGTH_MASK) == U_SHAPE_LENGTH_GROW_SHRINK) {
+            return j;
+        }
+        while (j < length) s[j++] = SPACE;
+        return length;
+    }
+}
+
+// Shapes logical text from src into dest (which has room for length units)
+// in one pass, the ligatures shrinking the text: the same result as
+// shapeLetters<1> on a copy, without the copy and without the pass that
+// removes the Alefs of the ligatures.
+int32_t shapeLogicalInto(const UChar *src, int32_t length, UChar *dest, uint32_t options,
+                         bool shapeTashkeel) {
+    const bool toLetters = !(options & U_SHAPE_PRESERVE_PRESENTATION);
+    auto read = [&](int32_t k, UChar *pc) {
+        UChar c = src[k];
+        if (toLetters && c >= 0xfb50) {
+            c = formToLetter(c);
+        }
+        *pc = c;
+        return getLink(c);
+    };
+    uint16_t prevLink = 0, lastLink = 0;
+    int32_t lastOut = 0, w = 0;
+    int32_t nextPos = -1;
+    uint16_t nextLink = 0;
+    UChar nextChar = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        UChar c;
+        uint16_t currLink;
+        if (i == nextPos) {
+            c = nextChar;
+            currLink = nextLink;
+        } else {
+            currLink = read(i, &c);
+        }
+        if (currLink == 0) {  // joins nothing, has no forms
+            prevLink = lastLink;
+            lastLink = 0;
+            lastOut = w;
+            dest[w++] = c;
+            continue;
+        }
+        if ((currLink & 0xff00) == 0 && (currLink & TRANSPARENT)) {
+            dest[w++] = c;  // a mark without forms
+            continue;
+        }
+        if (nextPos <= i) {
+            nextPos = length;
+            nextLink = 0;
+            for (int32_t n = i + 1; n < length; ++n) {
+                uint16_t link = read(n, &nextChar);
+                if (!(link & TRANSPARENT)) {
+                    nextPos = n;
+                    nextLink = link;
+                    break;
+                }
+            }
+        }
+        int32_t out;
+        if ((currLink & ALEF_TYPE) && (lastLink & LAM_TYPE)) {
+            // The Lam already written becomes the ligature; the Alef goes.
+            c = kLamAlefPlaceholder[c - 0x622];
+            currLink = getLink(c);
+            lastLink = prevLink;
+            out = lastOut;
+        } else {
+            out = w++;
+        }
+        uint8_t shape =
+            kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
+        if (isTashkeel(c)) {
+            shape = (shapeTashkeel && (lastLink & JOIN_LEFT) && (nextLink & JOIN_RIGHT) &&
+                     c != 0x64c && c != 0x64d && !((nextLink & ALEF_TYPE) && (lastLink & LAM_TYPE)))
+                        ? 1
+                        : 0;
+            dest[out] = (UChar)(0xfe70 + 2 * (c - 0x64b) + shape);
+        } else {
+            const bool hasForms =
+                (c ^ 0x600) < 0x100 &&
+                ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
+            const UChar formed =
+                (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
+            dest[out] = hasForms ? formed : c;
+        }
+        if (!(currLink & TRANSPARENT)) {
+            prevLink = lastLink;
+            lastLink = currLink;
+            lastOut = out;
+        }
+    }
+    return w;
+}
+
+// Unshapes s[0..length) (visual LTR) in place; s has room for capacity
+// units. Returns the new length.
+int32_t unshapeLetters(UChar *s, int32_t length, int32_t capacity, uint32_t options,
+                       UErrorCode *pErrorCode) {
+    if (!formsToLetters(s, length, 0xfef4)) {
+        return length;
+    }
+    int32_t ligatures = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (isLamAlefLigature(s[i])) ++ligatures;
+    }
+    // A ligature becomes Alef then Lam in visual order.
+    switch (options & U_SHAPE_LENGTH_MASK) {
+    case U_SHAPE_LENGTH_FIXED_SPACES_NEAR:
+        for (int32_t i = 0; i < length; ++i) {
+            if (isLamAlefLigature(s[i]) && (i == 0 || s[i - 1] != SPACE)) {
+                *pErrorCode = U_NO_SPACE_AVAILABLE;
+                return 0;
+            }
+        }
+        for (int32_t i = 1; i < length; ++i) {
+            if (isLamAlefLigature(s[i])) {
+                s[i - 1] = kLigatureAlef[s[i] - 0xfef5];
+                s[i] = LAM;
+            }
+        }
+        return length;
+    case U_SHAPE_LENGTH_FIXED_SPACES_AT_BEGINNING: {
+        int32_t spaces = 0;
+        while (spaces < length && s[spaces] == SPACE) ++spaces;
+        if (spaces < ligatures) {
+            *pErrorCode = U_NO_SPACE_AVAILABLE;
+            return 0;
+        }
+        int32_t j = spaces - ligatures;  // never passes i
+        for (int32_t i = spaces; i < length; ++i) {
+            UChar c = s[i];
+            if (isLamAlefLigature(c)) {
+                s[j++] = kLigatureAlef[c - 0xfef5];
+                s[j++] = LAM;
+            } else {
+                s[j++] = c;
+            }
+        }
+        return length;
+    }
+    default: {  // at the end (consuming trailing spaces), or grow
+        int32_t spaces = 0, limit = length, newLength = length;
+        if ((options & U_SHAPE_LENGTH_MASK) == U_SHAPE_LENGTH_FIXED_SPACES_AT_END) {
+            while (spaces < length && s[length - 1 - spaces] == SPACE) ++spaces;
+            if (spaces < ligatures) {
+                *pErrorCode = U_NO_SPACE_AVAILABLE;
+                return 0;
+            }
+            limit = length - spaces;
+        } else {
+            newLength = length + ligatures;
+            if (newLength > capacity) {  // not reached: the buffer is sized for it
+                *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
+                return newLength;
+            }
+        }
+        int32_t j = limit + ligatures;  // never falls below i
+        for (int32_t i = limit - 1; i >= 0; --i) {
+            UChar c = s[i];
+            if (isLamAlefLigature(c)) {
+                s[--j] = LAM;
+                s[--j] = kLigatureAlef[c - 0xfef5];
+            } else {
+                s[--j] = c;
+            }
+        }
+        for (j = limit + ligatures; j < newLength; ++j) {
+            s[j] = SPACE;  // the spaces left at the end
+        }
+        return newLength;
+    }
+    }
+}
+
+// Shadda next to another tashkeel becomes one ligature, scanning in logical
+// order (backwards for visual text); returns the new length.
+int32_t aggregateTashkeel(const UChar *src, int32_t length, UChar *out, bool visual) {
+    int32_t j = 0;
+    bool combined = false;
+    for (int32_t k = 0; k < length; ++k) {
+        UChar c = src[visual ? length - 1 - k : k];
+        if (j > 0 && !combined) {
+            UChar prev = out[j - 1];
+            uint16_t both = (uint16_t)(getLink(prev) | getLink(c));
+            if ((both & (AGGREGATE_MARK | AGGREGATE_SHADDA)) ==
+                (AGGREGATE_MARK | AGGREGATE_SHADDA)) {
+                out[j - 1] = (UChar)((prev < c ? prev : c) + 0xf612);
+                combined = true;
+                continue;
+            }
+        }
+        out[j++] = c;
+        combined = false;
+    }
+    if (visual) {
+        reverse(out, 0, j);
+    }
+    return j;
+}
+
+// The length after shaping with grow/shrink or unshaping with grow.
+int32_t requiredLength(const UChar *s, int32_t length, uint32_t options) {
+    if ((options & U_SHAPE_LENGTH_MASK) != U_SHAPE_LENGTH_GROW_SHRINK) {
+        return length;
+    }
+    int32_t n = length;
+    const bool visual =
+        (options & U_SHAPE_TEXT_DIRECTION_MASK) == U_SHAPE_TEXT_DIRECTION_VISUAL_LTR;
+    if ((options & U_SHAPE_LETTERS_MASK) == U_SHAPE_LETTERS_UNSHAPE) {
+        for (int32_t i = 0; i < length; ++i) {
+            if (isLamAlefLigature(s[i])) ++n;
+        }
+        return n;
+    }
+    for (int32_t i = 0; i + 1 < length; ++i) {
+        UChar first = visual ? s[i + 1] : s[i], second = visual ? s[i] : s[i + 1];
+        if (first == LAM && (getLink(second) & ALEF_TYPE)) --n;
+    }
+    return n;
+}
+
+void shapeDigits(UChar *s, int32_t length, uint32_t options) {
+    const UChar base =
+        (options & U_SHAPE_DIGIT_TYPE_MASK) == U_SHAPE_DIGIT_TYPE_AN_EXTENDED ? 0x6f0 : 0x660;
+    switch (options & U_SHAPE_DIGITS_MASK) {
+    case U_SHAPE_DIGITS_EN2AN:
+        for (int32_t i = 0; i < length; ++i) {
+            if ((UChar)(s[i] - 0x30) <= 9) s[i] = (UChar)(s[i] - 0x30 + base);
+        }
+        break;
+    case U_SHAPE_DIGITS_AN2EN:
+        for (int32_t i = 0; i < length; ++i) {
+            if ((UChar)(s[i] - base) <= 9) s[i] = (UChar)(s[i] - base + 0x30);
+        }
+        break;
+    case U_SHAPE_DIGITS_ALEN2AN_INIT_LR:
+    case U_SHAPE_DIGITS_ALEN2AN_INIT_AL: {
+        UErrorCode status = U_ZERO_ERROR;
+        const UBiDiProps *bdp = ubidi_getSingleton(&status);
+        bool lastAL = (options & U_SHAPE_DIGITS_MASK) == U_SHAPE_DIGITS_ALEN2AN_INIT_AL;
+        const bool visual =
+            (options & U_SHAPE_TEXT_DIRECTION_MASK) == U_SHAPE_TEXT_DIRECTION_VISUAL_LTR;
+        for (int32_t k = 0; k < length; ++k) {
+            int32_t i = visual ? length - 1 - k : k;
+            UChar c = s[i];
+            UCharDirection dir = ubidi_getClass(bdp, c);
+            if (dir == U_LEFT_TO_RIGHT || dir == U_RIGHT_TO_LEFT) {
+                lastAL = false;
+            } else if (dir == U_RIGHT_TO_LEFT_ARABIC) {
+                lastAL = true;
+            } else if (dir == U_EUROPEAN_NUMBER && lastAL && (UChar)(c - 0x30) <= 9) {
+                s[i] = (UChar)(c - 0x30 + base);
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// A buffer of the library's allocator, freed on every return.
+struct Owned {
+    UChar *p = nullptr;
+    ~Owned() { uprv_free(p); }
+};
+
+}  // namespace
+}  // namespace shaping
+U_NAMESPACE_END
+
+using namespace zyl_4_1::shaping;
+
+U_CAPI int32_t U_EXPORT2 u_shapeArabic(const UChar *source, int32_t sourceLength, UChar *dest,
+                                       int32_t destSize, uint32_t options, UErrorCode *pErrorCode) {
+    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
+        return 0;
+    }
+    if (source == nullptr || sourceLength < -1 || (dest == nullptr && destSize != 0) ||
+        destSize < 0 || (options & U_SHAPE_DIGIT_TYPE_RESERVED) ||
+        (options & U_SHAPE_DIGITS_MASK) == U_SHAPE_DIGITS_RESERVED ||
+        ((options & U_SHAPE_AGGREGATE_TASHKEEL) &&
+         ((options & U_SHAPE_LENGTH_MASK) != U_SHAPE_LENGTH_GROW_SHRINK ||
+          (options & U_SHAPE_LETTERS_MASK) != U_SHAPE_LETTERS_SHAPE_TASHKEEL_ISOLATED))) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    if (sourceLength == -1) {
+        sourceLength = u_strlen(source);
+    }
+    if (dest != nullptr && source < dest + destSize && dest < source + sourceLength) {
+        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    if (sourceLength == 0) {
+        return u_terminateUChars(dest, destSize, 0, pErrorCode);
+    }
+    const bool visual =
+        (options & U_SHAPE_TEXT_DIRECTION_MASK) == U_SHAPE_TEXT_DIRECTION_VISUAL_LTR;
+
+    Owned aggregated;
+    const UChar *src = source;
+    int32_t srcLength = sourceLength;
+    if (options & U_SHAPE_AGGREGATE_TASHKEEL) {
+        aggregated.p = (UChar *)uprv_malloc((size_t)sourceLength * sizeof(UChar));
+        if (aggregated.p == nullptr) {
+            *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
+            return 0;
+        }
+        srcLength = aggregateTashkeel(source, sourceLength, aggregated.p, visual);
+        src = aggregated.p;
+    }
+
+    int32_t destLength;
+    const uint32_t letters = options & U_SHAPE_LETTERS_MASK;
+    if (letters != U_SHAPE_LETTERS_NOOP) {
+        // Shaping never lengthens the text: with room for the source the
+        // length need not be known beforehand.
+        const bool fits = letters != U_SHAPE_LETTERS_UNSHAPE && destSize >= srcLength;
+        const int32_t required = fits ? srcLength : requiredLength(src, srcLength, options);
+        if (destSize < required) {
+            *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
+            return required;
+        }
+        // Logical text is shaped as it stands unless spaces are to be
+        // placed, which the visual form decides.
+        const bool inLogicalOrder = !visual && letters != U_SHAPE_LETTERS_UNSHAPE &&
+                                    (options & U_SHAPE_LENGTH_MASK) == U_SHAPE_LENGTH_GROW_SHRINK;
+        if (inLogicalOrder && fits) {
+            destLength =
+                shapeLogicalInto(src, srcLength, dest, options, letters == U_SHAPE_LETTERS_SHAPE);
+            shapeDigits(dest, destLength, options);
+            return u_terminateUChars(dest, destSize, destLength, pErrorCode);
+        }
+        const int32_t bufferLength = required > srcLength ? required : srcLength;
+        UChar stackBuffer[300];
+        Owned heap;
+        UChar *buffer = stackBuffer;
+        if (destSize >= bufferLength) {
+            buffer = dest;  // room enough: shape in place, nothing to copy after
+        } else if (bufferLength > 300) {
+            heap.p = (UChar *)uprv_malloc((size_t)bufferLength * sizeof(UChar));
+            if (heap.p == nullptr) {
+                *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
+                return 0;
+            }
+            buffer = heap.p;
+        }
+        if (visual || inLogicalOrder) {
+            memcpy(buffer, src, (size_t)srcLength * sizeof(UChar));
+        } else {
+            copyReversedBetweenSpaces(src, srcLength, buffer);
+        }
+        memset(buffer + srcLength, 0, (size_t)(bufferLength - srcLength) * sizeof(UChar));
+        if (letters == U_SHAPE_LETTERS_UNSHAPE) {
+            destLength = unshapeLetters(buffer, srcLength, bufferLength, options, pErrorCode);
+            if (U_FAILURE(*pErrorCode)) {
+                return destLength;
+            }
+        } else {
+            destLength = inLogicalOrder ? shapeLetters<1>(buffer, srcLength, options,
+                                                          letters == U_SHAPE_LETTERS_SHAPE)
+                                        : shapeLetters<-1>(buffer, srcLength, options,
+                                                           letters == U_SHAPE_LETTERS_SHAPE);
+        }
+        if (!visual && !inLogicalOrder) {
+            reverseBetweenSpaces(buffer, destLength);
+        }
+        if (destLength > destSize) {
+            *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
+            return destLength;
+        }
+        if (buffer != dest) {
+            memcpy(dest, buffer, (size_t)destLength * sizeof(UChar));
+        }
+    } else {
+        if (destSize < srcLength) {
+            *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
+            return srcLength;
+        }
+        memcpy(dest, src, (size_t)srcLength * sizeof(UChar));
+        destLength = srcLength;
+    }
+    shapeDigits(dest, destLength, options);
+    return u_terminateUChars(dest, destSize, destLength, pErrorCode);
+}
