@@ -112,51 +112,59 @@ void BM_zyl_shape(benchmark::State &state) {
 }
 
 #ifdef ZYL_HAVE_FRIBIDI
+// FriBidi's resolution of a paragraph: classes, brackets and levels
+// (auto direction); false when it fails.
+struct FriBidiParagraph {
+    std::vector<FriBidiCharType> types;
+    std::vector<FriBidiBracketType> brackets;
+    std::vector<FriBidiLevel> levels;
+    FriBidiParType base = FRIBIDI_PAR_ON;
+
+    explicit FriBidiParagraph(size_t length) : types(length), brackets(length), levels(length) {}
+
+    bool resolve(const FriBidiChar *str, FriBidiStrIndex len) {
+        fribidi_get_bidi_types(str, len, types.data());
+        fribidi_get_bracket_types(str, len, types.data(), brackets.data());
+        base = FRIBIDI_PAR_ON;
+        return fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base,
+                                                   levels.data()) != 0;
+    }
+};
+
 void BM_fribidi_para(benchmark::State &state) {
     const Paragraph &p = paragraph((int)state.range(0));
     const FriBidiStrIndex len = (FriBidiStrIndex)p.utf32.size();
-    std::vector<FriBidiCharType> types((size_t)len);
-    std::vector<FriBidiBracketType> brackets((size_t)len);
-    std::vector<FriBidiLevel> levels((size_t)len);
+    FriBidiParagraph para((size_t)len);
     std::vector<FriBidiChar> visual((size_t)len);
-    FriBidiLevel result = 1;
+    bool ok = true;
     for (auto _ : state) {
         const FriBidiChar *str = p.utf32.data();
-        fribidi_get_bidi_types(str, len, types.data());
-        fribidi_get_bracket_types(str, len, types.data(), brackets.data());
-        FriBidiParType base = FRIBIDI_PAR_ON;
-        result &= fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base,
-                                                      levels.data()) != 0;
+        ok &= para.resolve(str, len);
         memcpy(visual.data(), str, (size_t)len * sizeof(FriBidiChar));
-        result &= fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), len, 0, base,
-                                       levels.data(), visual.data(), nullptr) != 0;
+        ok &= fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, para.types.data(), len, 0, para.base,
+                                   para.levels.data(), visual.data(), nullptr) != 0;
         benchmark::DoNotOptimize(visual.data());
     }
-    if (!result) state.SkipWithError("fribidi failed");
+    if (!ok) state.SkipWithError("fribidi failed");
     state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)len);
 }
 
 void BM_fribidi_shape(benchmark::State &state) {
     const Paragraph &p = paragraph((int)state.range(0));
     const FriBidiStrIndex len = (FriBidiStrIndex)p.utf32.size();
-    std::vector<FriBidiCharType> types((size_t)len);
-    std::vector<FriBidiBracketType> brackets((size_t)len);
-    std::vector<FriBidiLevel> levels((size_t)len);
+    FriBidiParagraph para((size_t)len);
     std::vector<FriBidiArabicProp> props((size_t)len);
     std::vector<FriBidiChar> str((size_t)len);
-    fribidi_get_bidi_types(p.utf32.data(), len, types.data());
-    fribidi_get_bracket_types(p.utf32.data(), len, types.data(), brackets.data());
-    FriBidiParType base = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base,
-                                            levels.data()) == 0) {
+    if (!para.resolve(p.utf32.data(), len)) {
         state.SkipWithError("fribidi failed");
         return;
     }
     for (auto _ : state) {
         memcpy(str.data(), p.utf32.data(), (size_t)len * sizeof(FriBidiChar));
         fribidi_get_joining_types(str.data(), len, props.data());
-        fribidi_join_arabic(types.data(), len, levels.data(), props.data());
-        fribidi_shape_arabic(FRIBIDI_FLAGS_ARABIC, levels.data(), len, props.data(), str.data());
+        fribidi_join_arabic(para.types.data(), len, para.levels.data(), props.data());
+        fribidi_shape_arabic(FRIBIDI_FLAGS_ARABIC, para.levels.data(), len, props.data(),
+                             str.data());
         benchmark::DoNotOptimize(str.data());
     }
     state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)len);

@@ -12,17 +12,6 @@ U_NAMESPACE_BEGIN
 namespace shaping {
 namespace {
 
-enum : uint16_t {
-    JOIN_RIGHT = 1,
-    JOIN_LEFT = 2,
-    TRANSPARENT = 4,
-    FB50_BLOCK = 8,
-    LAM_TYPE = 0x10,
-    ALEF_TYPE = 0x20,
-    AGGREGATE_MARK = 0x40,
-    AGGREGATE_SHADDA = 0x80,
-};
-
 constexpr UChar SPACE = 0x20;
 constexpr UChar LAM = 0x644;
 constexpr UChar kLamAlefPlaceholder[] = {0x65c, 0x65d, 0, 0x65e, 0, 0x65f};  // by Alef - U+0622
@@ -76,6 +65,31 @@ inline UChar formToLetter(UChar c) {
         letter = gPresentationToLetterFE[c - 0xfe70];
     }
     return letter != 0 ? letter : c;
+}
+
+// The form of c (link value currLink) between the last character processed
+// (lastLink, before it in logical order) and the next one (nextLink): its
+// presentation form when it is a letter of U+0600..U+06FF that has forms or
+// a tashkeel, else c itself.
+inline UChar contextualForm(UChar c, uint16_t currLink, uint16_t lastLink, uint16_t nextLink,
+                            bool shapeTashkeel) {
+    if (isTashkeel(c)) {
+        // Medial only between two joined letters, never for U+064C and U+064D,
+        // nor inside a Lam-Alef.
+        bool medial = shapeTashkeel && (lastLink & JOIN_LEFT) && (nextLink & JOIN_RIGHT) &&
+                      c != 0x64c && c != 0x64d &&
+                      !((nextLink & ALEF_TYPE) && (lastLink & LAM_TYPE));
+        return (UChar)(0xfe70 + 2 * (c - 0x64b) + (medial ? 1 : 0));
+    }
+    const uint8_t shape =
+        kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
+    // Written without branches: the letters of a word are not predictable.
+    const bool hasForms =
+        (c ^ 0x600) < 0x100 &&
+        ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
+    const UChar formed =
+        (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
+    return hasForms ? formed : c;
 }
 
 // Presentation forms back to letters, up to lastFE in the U+FE70 block.
@@ -196,27 +210,7 @@ int32_t shapeLetters(UChar *s, int32_t length, uint32_t options, bool shapeTashk
             currLink = getLink(placeholder);
             lastLink = prevLink;
         }
-        uint8_t shape =
-            kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
-        const UChar c = s[pos];
-        if (isTashkeel(c)) {
-            shape = (shapeTashkeel && (lastLink & JOIN_LEFT) && (nextLink & JOIN_RIGHT) &&
-                     c != 0x64c && c != 0x64d && !((nextLink & ALEF_TYPE) && (lastLink & LAM_TYPE)))
-                        ? 1
-                        : 0;
-        }
-        if (isTashkeel(c)) {
-            s[pos] = (UChar)(0xfe70 + 2 * (c - 0x64b) + shape);
-        } else {
-            // Letters with forms (written without branches: the letters of
-            // a word are not predictable).
-            const bool hasForms =
-                (c ^ 0x600) < 0x100 &&
-                ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
-            const UChar formed =
-                (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
-            s[pos] = hasForms ? formed : c;
-        }
+        s[pos] = contextualForm(s[pos], currLink, lastLink, nextLink, shapeTashkeel);
         if (!(currLink & TRANSPARENT)) {
             prevLink = lastLink;
             lastLink = currLink;
@@ -316,22 +310,7 @@ int32_t shapeLogicalInto(const UChar *src, int32_t length, UChar *dest, uint32_t
         } else {
             out = w++;
         }
-        uint8_t shape =
-            kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
-        if (isTashkeel(c)) {
-            shape = (shapeTashkeel && (lastLink & JOIN_LEFT) && (nextLink & JOIN_RIGHT) &&
-                     c != 0x64c && c != 0x64d && !((nextLink & ALEF_TYPE) && (lastLink & LAM_TYPE)))
-                        ? 1
-                        : 0;
-            dest[out] = (UChar)(0xfe70 + 2 * (c - 0x64b) + shape);
-        } else {
-            const bool hasForms =
-                (c ^ 0x600) < 0x100 &&
-                ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
-            const UChar formed =
-                (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
-            dest[out] = hasForms ? formed : c;
-        }
+        dest[out] = contextualForm(c, currLink, lastLink, nextLink, shapeTashkeel);
         if (!(currLink & TRANSPARENT)) {
             prevLink = lastLink;
             lastLink = currLink;

@@ -614,19 +614,28 @@ U_CAPI int32_t U_EXPORT2 ubidi_getLogicalIndex(UBiDi *b, int32_t visualIndex,
     return runIndex(start) + runs[i].visualLimit - visualIndex - 1;
 }
 
-U_CAPI void U_EXPORT2 ubidi_getLogicalMap(UBiDi *b, int32_t *indexMap, UErrorCode *pErrorCode) {
+namespace {
+
+// The checks of both map functions, and the runs they walk.
+bool prepareMap(UBiDi *b, const int32_t *indexMap, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
-        return;
+        return false;
     }
     if (!isValidParaOrLine(b)) {
         *pErrorCode = U_INVALID_STATE_ERROR;
-        return;
+        return false;
     }
     if (indexMap == nullptr) {
         *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
-        return;
+        return false;
     }
-    if (!getRuns(b, pErrorCode)) {
+    return getRuns(b, pErrorCode);
+}
+
+}  // namespace
+
+U_CAPI void U_EXPORT2 ubidi_getLogicalMap(UBiDi *b, int32_t *indexMap, UErrorCode *pErrorCode) {
+    if (!prepareMap(b, indexMap, pErrorCode)) {
         return;
     }
     const int32_t length = b->length;
@@ -708,18 +717,7 @@ U_CAPI void U_EXPORT2 ubidi_getLogicalMap(UBiDi *b, int32_t *indexMap, UErrorCod
 }
 
 U_CAPI void U_EXPORT2 ubidi_getVisualMap(UBiDi *b, int32_t *indexMap, UErrorCode *pErrorCode) {
-    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
-        return;
-    }
-    if (!isValidParaOrLine(b)) {
-        *pErrorCode = U_INVALID_STATE_ERROR;
-        return;
-    }
-    if (indexMap == nullptr) {
-        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
-        return;
-    }
-    if (!getRuns(b, pErrorCode)) {
+    if (!prepareMap(b, indexMap, pErrorCode)) {
         return;
     }
     if (b->resultLength <= 0) {

@@ -104,33 +104,22 @@ int32_t writeReverse(const UChar *src, int32_t srcLength, UChar *dest, int32_t d
                      uint16_t options, UErrorCode *pErrorCode) {
     switch (options &
             (UBIDI_REMOVE_BIDI_CONTROLS | UBIDI_DO_MIRRORING | UBIDI_KEEP_BASE_COMBINING)) {
-    case 0: {
-        if (destSize < srcLength) {
-            *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
-            return srcLength;
-        }
-        int32_t j = 0;
-        for (int32_t i = srcLength; i > 0;) {
-            int32_t limit = i;
-            U16_BACK_1(src, 0, i);
-            for (int32_t k = i; k < limit; ++k) {
-                dest[j++] = src[k];
-            }
-        }
-        return srcLength;
-    }
+    case 0:
     case UBIDI_KEEP_BASE_COMBINING: {
         if (destSize < srcLength) {
             *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
             return srcLength;
         }
+        // By code point (pairs keep their order), or by a base and the
+        // combining marks after it.
+        const bool keepBase = options & UBIDI_KEEP_BASE_COMBINING;
         int32_t j = 0;
         for (int32_t i = srcLength; i > 0;) {
             int32_t limit = i;
             UChar32 c;
-            do {  // a base and the combining marks after it
+            do {
                 U16_PREV(src, 0, i, c);
-            } while (i > 0 && isCombining(c));
+            } while (keepBase && i > 0 && isCombining(c));
             for (int32_t k = i; k < limit; ++k) {
                 dest[j++] = src[k];
             }

@@ -39,6 +39,18 @@
 U_NAMESPACE_BEGIN
 namespace shaping {
 
+// The bits of a link value.
+enum : uint16_t {
+    JOIN_RIGHT = 1,
+    JOIN_LEFT = 2,
+    TRANSPARENT = 4,
+    FB50_BLOCK = 8,
+    LAM_TYPE = 0x10,
+    ALEF_TYPE = 0x20,
+    AGGREGATE_MARK = 0x40,    // a tashkeel that combines with shadda
+    AGGREGATE_SHADDA = 0x80,  // shadda
+};
+
 extern const uint16_t gArabicLinks[178];
 extern const uint16_t gPresentationLinksFB[275];
 extern const uint16_t gPresentationLinksFE[141];

@@ -41,13 +41,23 @@ const uint32_t kIsolatedTashkeel = U_SHAPE_LETTERS_SHAPE_TASHKEEL_ISOLATED;
 const uint32_t kUnshape = U_SHAPE_LETTERS_UNSHAPE;
 const uint32_t kVisual = U_SHAPE_TEXT_DIRECTION_VISUAL_LTR;
 
+// One shaping case: input, options, output (or error name) and why.
+struct ShapeCase {
+    const char16_t *text;
+    uint32_t options;
+    const char16_t *expected;
+    const char *why;
+};
+
+template <size_t N>
+void checkCases(const ShapeCase (&cases)[N]) {
+    for (const ShapeCase &c : cases) {
+        EXPECT_EQ(std::u16string(c.expected), shape(c.text, c.options)) << c.why;
+    }
+}
+
 TEST(ArabicShaping, LettersTable) {
-    struct {
-        const char16_t *text;
-        uint32_t options;
-        const char16_t *expected;
-        const char *why;
-    } const kCases[] = {
+    const ShapeCase kCases[] = {
         {u"\u0628", kShape, u"\ufe8f", "a lone Beh: isolated"},
         {u"\u0628\u0628", kShape, u"\ufe91\ufe90", "Beh Beh: initial, final"},
         {u"\u0628\u0628\u0628", kShape, u"\ufe91\ufe92\ufe90", "medial in the middle"},
@@ -104,18 +114,11 @@ TEST(ArabicShaping, LettersTable) {
          "no space at the beginning"},
         {u"\ufe77\ufc60", kUnshape, u"\u064e\ufc60", "tashkeel forms back; shadda ligatures stay"},
     };
-    for (const auto &c : kCases) {
-        EXPECT_EQ(std::u16string(c.expected), shape(c.text, c.options)) << c.why;
-    }
+    checkCases(kCases);
 }
 
 TEST(ArabicShaping, Digits) {
-    struct {
-        const char16_t *text;
-        uint32_t options;
-        const char16_t *expected;
-        const char *why;
-    } const kCases[] = {
+    const ShapeCase kCases[] = {
         {u"a12", U_SHAPE_DIGITS_EN2AN, u"a\u0661\u0662", "European to Arabic-Indic"},
         {u"\u0661\u0662", U_SHAPE_DIGITS_AN2EN, u"12", "Arabic-Indic to European"},
         {u"19", U_SHAPE_DIGITS_EN2AN | U_SHAPE_DIGIT_TYPE_AN_EXTENDED, u"\u06f1\u06f9",
@@ -133,9 +136,7 @@ TEST(ArabicShaping, Digits) {
         {u"\u0628\u0628 12", kShape | U_SHAPE_DIGITS_ALEN2AN_INIT_LR, u"\ufe91\ufe90 \u0661\u0662",
          "letters and digits together"},
     };
-    for (const auto &c : kCases) {
-        EXPECT_EQ(std::u16string(c.expected), shape(c.text, c.options)) << c.why;
-    }
+    checkCases(kCases);
 }
 
 bool isAlef(char16_t c) {

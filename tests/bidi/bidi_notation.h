@@ -77,20 +77,21 @@ inline std::u16string visual(UBiDi *b, uint16_t options = 0) {
     return out;
 }
 
-inline std::vector<int32_t> visualMap(UBiDi *b) {
+// The visual map (result-length entries) or the logical map (processed
+// length), or {-99} on failure.
+inline std::vector<int32_t> indexMap(UBiDi *b, bool visual) {
     UErrorCode status = U_ZERO_ERROR;
-    std::vector<int32_t> map((size_t)ubidi_getResultLength(b) + 1, -7);
-    ubidi_getVisualMap(b, map.data(), &status);
-    map.resize((size_t)ubidi_getResultLength(b));
+    const size_t length = (size_t)(visual ? ubidi_getResultLength(b) : ubidi_getProcessedLength(b));
+    std::vector<int32_t> map(length + 1, -7);
+    (visual ? ubidi_getVisualMap : ubidi_getLogicalMap)(b, map.data(), &status);
+    map.resize(length);
     return U_SUCCESS(status) ? map : std::vector<int32_t>{-99};
 }
-
+inline std::vector<int32_t> visualMap(UBiDi *b) {
+    return indexMap(b, true);
+}
 inline std::vector<int32_t> logicalMap(UBiDi *b) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::vector<int32_t> map((size_t)ubidi_getProcessedLength(b) + 1, -7);
-    ubidi_getLogicalMap(b, map.data(), &status);
-    map.resize((size_t)ubidi_getProcessedLength(b));
-    return U_SUCCESS(status) ? map : std::vector<int32_t>{-99};
+    return indexMap(b, false);
 }
 
 }  // namespace zyltest

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bidi/shaping_data.h"
+
 namespace {
 
 enum Form { kNone = -1, kIsolated = 0, kFinal = 1, kInitial = 2, kMedial = 3 };
@@ -72,17 +74,7 @@ bool isTashkeel(int c) {
     return c >= 0x64b && c <= 0x652;
 }
 
-// Link value bits (see bidi/shaping_data.h).
-enum {
-    JOIN_RIGHT = 1,
-    JOIN_LEFT = 2,
-    TRANSPARENT = 4,
-    FB50_BLOCK = 8,
-    LAM_TYPE = 0x10,
-    ALEF_TYPE = 0x20,
-    AGGREGATE_MARK = 0x40,    // a tashkeel that combines with shadda
-    AGGREGATE_SHADDA = 0x80,  // shadda
-};
+using namespace zyl_4_1::shaping;  // the link value bits
 
 // The presentation form of c with the given form, or 0.
 int formFor(int c, Form form, int blockStart, int blockLimit) {

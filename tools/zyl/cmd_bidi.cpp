@@ -182,10 +182,7 @@ int run(const zyltool::Args &args) {
     std::string chunk;
     int exitCode = zyltool::kOk;
     auto paragraph = [&](const std::string &line, const std::string &end) {
-        long bad = zyltool::findIllFormedUTF8(line);
-        if (bad >= 0) {
-            zyltool::error(kName, "invalid UTF-8 at line " + std::to_string(input.lineNumber()) +
-                                      ", byte offset " + std::to_string(bad));
+        if (!zyltool::checkUTF8Line(kName, line, input.lineNumber())) {
             return false;
         }
         std::vector<UChar> units = zyltool::toUTF16(line, &status);

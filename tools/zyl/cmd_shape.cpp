@@ -88,10 +88,7 @@ int run(const zyltool::Args &args) {
     zyltool::LineInput input(haveText, text);
     const bool fromArgument = haveText && text != "-";
     auto shapeLine = [&](const std::string &line, const std::string &end) {
-        long bad = zyltool::findIllFormedUTF8(line);
-        if (bad >= 0) {
-            zyltool::error(kName, "invalid UTF-8 at line " + std::to_string(input.lineNumber()) +
-                                      ", byte offset " + std::to_string(bad));
+        if (!zyltool::checkUTF8Line(kName, line, input.lineNumber())) {
             return false;
         }
         UErrorCode status = U_ZERO_ERROR;

@@ -57,6 +57,16 @@ std::string textOrStdin(bool haveText, const std::string &text) {
 LineInput::LineInput(bool haveText, const std::string &text)
     : fromArgument_(haveText && text != "-"), argument_(fromArgument_ ? text : std::string()) {}
 
+bool checkUTF8Line(const char *name, const std::string &line, long long lineNumber) {
+    long bad = findIllFormedUTF8(line);
+    if (bad >= 0) {
+        error(name, "invalid UTF-8 at line " + std::to_string(lineNumber) + ", byte offset " +
+                        std::to_string(bad));
+        return false;
+    }
+    return true;
+}
+
 bool forEachLine(const std::string &chunk,
                  const std::function<bool(const std::string &text, const std::string &end)> &fn) {
     size_t pos = 0;

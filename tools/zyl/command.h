@@ -91,6 +91,10 @@ inline bool writeOut(const char *name, const std::string &data) {
     return writeOut(name, data.data(), data.size());
 }
 
+// Whether line (line number lineNumber of the input) is well-formed UTF-8;
+// if not, says "zyl NAME: invalid UTF-8 at line N, byte offset M".
+bool checkUTF8Line(const char *name, const std::string &line, long long lineNumber);
+
 // The byte offset of the first ill-formed UTF-8 sequence in text, or -1.
 long findIllFormedUTF8(const std::string &text);
 
