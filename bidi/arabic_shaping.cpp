@@ -67,6 +67,21 @@ inline UChar formToLetter(UChar c) {
     return letter != 0 ? letter : c;
 }
 
+// The form of a letter (not a tashkeel) c with link value currLink between
+// the characters before and after it: its presentation form when it is in
+// U+0600..U+06FF and has forms, else c itself.
+inline UChar letterForm(UChar c, uint16_t currLink, uint16_t lastLink, uint16_t nextLink) {
+    const uint8_t shape =
+        kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
+    // Written without branches: the letters of a word are not predictable.
+    const bool hasForms =
+        (c ^ 0x600) < 0x100 &&
+        ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
+    const UChar formed =
+        (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
+    return hasForms ? formed : c;
+}
+
 // The form of c (link value currLink) between the last character processed
 // (lastLink, before it in logical order) and the next one (nextLink): its
 // presentation form when it is a letter of U+0600..U+06FF that has forms or
@@ -81,15 +96,7 @@ inline UChar contextualForm(UChar c, uint16_t currLink, uint16_t lastLink, uint1
                       !((nextLink & ALEF_TYPE) && (lastLink & LAM_TYPE));
         return (UChar)(0xfe70 + 2 * (c - 0x64b) + (medial ? 1 : 0));
     }
-    const uint8_t shape =
-        kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
-    // Written without branches: the letters of a word are not predictable.
-    const bool hasForms =
-        (c ^ 0x600) < 0x100 &&
-        ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
-    const UChar formed =
-        (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
-    return hasForms ? formed : c;
+    return letterForm(c, currLink, lastLink, nextLink);
 }
 
 // Presentation forms back to letters, up to lastFE in the U+FE70 block.
@@ -252,6 +259,48 @@ int32_t shapeLetters(UChar *s, int32_t length, uint32_t options, bool shapeTashk
 // in one pass, the ligatures shrinking the text: the same result as
 // shapeLetters<1> on a copy, without the copy and without the pass that
 // removes the Alefs of the ligatures.
+// The same for text without transparent characters (no marks), whose
+// neighbours are simply the characters before and after: a loop without
+// data-dependent branches but for the rare Lam-Alef. Returns -1 at the first
+// transparent character, for shapeLogicalInto to take over.
+int32_t shapeLogicalUnmarkedInto(const UChar *src, int32_t length, UChar *dest, bool toLetters) {
+    auto read = [src, length, toLetters](int32_t k) -> uint32_t {
+        if (k >= length) {
+            return 0;
+        }
+        UChar c = src[k];
+        if (toLetters && c >= 0xfb50) {
+            c = formToLetter(c);
+        }
+        return ((uint32_t)getLink(c) << 16) | c;
+    };
+    uint16_t prevLink = 0, lastLink = 0;
+    int32_t w = 0;
+    uint32_t next = read(0);
+    for (int32_t i = 0; i < length; ++i) {
+        const uint32_t cur = next;
+        next = read(i + 1);
+        uint16_t currLink = (uint16_t)(cur >> 16);
+        const uint16_t nextLink = (uint16_t)(next >> 16);
+        if ((currLink | nextLink) & TRANSPARENT) {
+            return -1;
+        }
+        UChar c = (UChar)cur;
+        int32_t out = w++;
+        if ((currLink & ALEF_TYPE) && (lastLink & LAM_TYPE)) {
+            // The Lam just written becomes the ligature; the Alef goes.
+            c = kLamAlefPlaceholder[c - 0x622];
+            currLink = getLink(c);
+            lastLink = prevLink;
+            out = --w - 1;
+        }
+        dest[out] = letterForm(c, currLink, lastLink, nextLink);  // no tashkeel here
+        prevLink = lastLink;
+        lastLink = currLink;
+    }
+    return w;
+}
+
 int32_t shapeLogicalInto(const UChar *src, int32_t length, UChar *dest, uint32_t options,
                          bool shapeTashkeel) {
     const bool toLetters = !(options & U_SHAPE_PRESERVE_PRESENTATION);
@@ -554,8 +603,12 @@ U_CAPI int32_t U_EXPORT2 u_shapeArabic(const UChar *source, int32_t sourceLength
         const bool inLogicalOrder = !visual && letters != U_SHAPE_LETTERS_UNSHAPE &&
                                     (options & U_SHAPE_LENGTH_MASK) == U_SHAPE_LENGTH_GROW_SHRINK;
         if (inLogicalOrder && fits) {
-            destLength =
-                shapeLogicalInto(src, srcLength, dest, options, letters == U_SHAPE_LETTERS_SHAPE);
+            destLength = shapeLogicalUnmarkedInto(src, srcLength, dest,
+                                                  !(options & U_SHAPE_PRESERVE_PRESENTATION));
+            if (destLength < 0) {
+                destLength = shapeLogicalInto(src, srcLength, dest, options,
+                                              letters == U_SHAPE_LETTERS_SHAPE);
+            }
             shapeDigits(dest, destLength, options);
             return u_terminateUChars(dest, destSize, destLength, pErrorCode);
         }
