@@ -30,7 +30,8 @@
 // gPresentationToLetterFB (U+FB50..U+FBFF, 176) and gPresentationToLetterFE
 // (U+FE70..U+FEFC, 141) map each form back to its letter (the tashkeel for
 // the spacing and tatweel tashkeel forms), 0 where there is none (the
-// Lam-Alef ligatures, which unshaping expands itself). About 1.5 kB in all.
+// Lam-Alef ligatures, which unshaping expands itself). 911 entries of 16
+// bits, 1,822 bytes in all.
 #ifndef ZYL_BIDI_SHAPING_DATA_H
 #define ZYL_BIDI_SHAPING_DATA_H
 
