@@ -524,8 +524,9 @@ void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args, 
     }
 }
 
+// To Unicode, fallbacks are always used: the flag changes nothing.
 UChar32 ucnv_extLookupToU(const int32_t *cx, const char *source, int32_t length,
-                          UBool useFallback) {
+                          [[maybe_unused]] UBool useFallback) {
     if (length <= 0) {
         return 0xffff;
     }
