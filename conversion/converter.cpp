@@ -26,15 +26,15 @@ UConverterSharedData *const kConverterData[UCNV_TYPE_COUNT] = {
     &ucnv_UTF32BESharedData,  // UTF-32BE
     &ucnv_UTF32LESharedData,  // UTF-32LE
     nullptr,                  // EBCDIC stateful (reported only)
-    nullptr,                  // ISO-2022
+    &ucnv_ISO2022SharedData,  // ISO-2022
     // LMBCS-1 .. LMBCS-19
     &ucnv_LMBCSSharedData[0], &ucnv_LMBCSSharedData[1], &ucnv_LMBCSSharedData[2],
     &ucnv_LMBCSSharedData[3], &ucnv_LMBCSSharedData[4], &ucnv_LMBCSSharedData[5],
     &ucnv_LMBCSSharedData[6], &ucnv_LMBCSSharedData[7], &ucnv_LMBCSSharedData[8],
     &ucnv_LMBCSSharedData[9], &ucnv_LMBCSSharedData[10], &ucnv_LMBCSSharedData[11],
-    nullptr,                // HZ
+    &ucnv_HZSharedData,     // HZ
     &ucnv_SCSUSharedData,   // SCSU
-    nullptr,                // ISCII
+    &ucnv_ISCIISharedData,  // ISCII
     &ucnv_ASCIISharedData,  // US-ASCII
     &ucnv_UTF7SharedData,   // UTF-7
     &ucnv_BOCU1SharedData,  // BOCU-1
@@ -53,7 +53,10 @@ struct NameType {
 const NameType kAlgorithmicNames[] = {
     {"bocu1", UCNV_BOCU1},
     {"cesu8", UCNV_CESU8},
+    {"hz", UCNV_HZ},
     {"imapmailboxname", UCNV_IMAP_MAILBOX},
+    {"iscii", UCNV_ISCII},
+    {"iso2022", UCNV_ISO_2022},
     {"iso88591", UCNV_LATIN_1},
     {"lmbcs1", UCNV_LMBCS_1},
     {"lmbcs11", UCNV_LMBCS_11},

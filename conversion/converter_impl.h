@@ -302,6 +302,11 @@ extern UConverterSharedData ucnv_IMAPSharedData;
 extern UConverterSharedData ucnv_SCSUSharedData;
 extern UConverterSharedData ucnv_BOCU1SharedData;
 extern UConverterSharedData ucnv_LMBCSSharedData[UCNV_LMBCS_LAST - UCNV_LMBCS_1 + 1];
+/* The stateful converters that embed table converters or carry their own
+ * tables: ISO-2022 (all locales), HZ and ISCII. */
+extern UConverterSharedData ucnv_ISO2022SharedData;
+extern UConverterSharedData ucnv_HZSharedData;
+extern UConverterSharedData ucnv_ISCIISharedData;
 /* Template of loaded tables of type UCNV_MBCS (reference count 1, not a built-in). */
 extern UConverterSharedData ucnv_MBCSSharedData;
 

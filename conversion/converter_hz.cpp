@@ -1,0 +1,326 @@
+// zyl conversion: HZ (RFC 1843), 7-bit GB 2312 text in ASCII: "~{" starts
+// GB 2312 pairs of bytes 21..7E, "~}" returns to ASCII, "~~" is a tilde and
+// "~" before a line feed continues the line. The GB 2312 characters are
+// looked up in the GBK area A1A1..FDFE of an embedded "GBK" converter.
+#include "conversion/converter_mbcs.h"
+#include "conversion/converter_stateful.h"
+#include "foundation/memory.h"
+
+namespace {
+
+// The instance record (extraInfo). A pending "~" or lead byte is kept in
+// toUBytes (toULength 1), so that input ending there is reported as
+// truncated instead of vanishing.
+struct HZRecord {
+    UConverter *gbk;
+    UBool inputDoubleByte;
+    UBool inputEmptySegment;  // a shift sequence was just read
+    UBool outputDoubleByte;
+    UBool outputShiftWritten;  // cleared by a reset: the first character writes a shift
+};
+
+inline HZRecord *hzRecord(const UConverter *cnv) {
+    return static_cast<HZRecord *>(cnv->extraInfo);
+}
+
+const uint8_t kTilde = 0x7e;
+
+inline bool isLead(uint8_t b) {
+    return 0x21 <= b && b <= 0x7d;
+}
+
+inline bool isTrail(uint8_t b) {
+    return 0x21 <= b && b <= 0x7e;
+}
+
+void hzOpen(UConverter *cnv, const char *, const char *, uint32_t, UErrorCode *err) {
+    cnv->toUnicodeStatus = 0;
+    cnv->mode = 0;
+    cnv->fromUnicodeStatus = 0;
+    cnv->fromUChar32 = 0;
+    HZRecord *r = static_cast<HZRecord *>(uprv_malloc(sizeof(HZRecord)));
+    if (r == nullptr) {
+        *err = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    memset(r, 0, sizeof(HZRecord));
+    cnv->extraInfo = r;
+    r->gbk = ucnv_open("GBK", err);
+}
+
+void hzClose(UConverter *cnv) {
+    HZRecord *r = hzRecord(cnv);
+    if (r == nullptr) {
+        return;
+    }
+    ucnv_close(r->gbk);
+    if (!cnv->isExtraLocal) {
+        uprv_free(r);
+    }
+    cnv->extraInfo = nullptr;
+}
+
+void hzReset(UConverter *cnv, UConverterResetChoice choice) {
+    HZRecord *r = hzRecord(cnv);
+    if (choice <= UCNV_RESET_TO_UNICODE) {
+        cnv->toUnicodeStatus = 0;
+        cnv->mode = 0;
+        if (r != nullptr) {
+            r->inputDoubleByte = false;
+            r->inputEmptySegment = false;
+        }
+    }
+    if (choice != UCNV_RESET_TO_UNICODE) {
+        cnv->fromUnicodeStatus = 0;
+        cnv->fromUChar32 = 0;
+        if (r != nullptr) {
+            r->outputDoubleByte = false;
+            r->outputShiftWritten = false;
+        }
+    }
+}
+
+// Reports the byte(s) of an error.
+void report(UConverter *cnv, UErrorCode code, uint8_t b1, int32_t length, uint8_t b2,
+            UErrorCode *err) {
+    cnv->toUBytes[0] = b1;
+    cnv->toUBytes[1] = b2;
+    cnv->toULength = static_cast<int8_t>(length);
+    *err = code;
+}
+
+void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    HZRecord *r = hzRecord(cnv);
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+    int32_t pendingIndex = -1;  // of a pending "~" or lead byte; -1: from the previous call
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        int32_t index = static_cast<int32_t>(s - s0);
+        uint8_t b = *s;
+        if (cnv->toULength == 1) {
+            uint8_t pending = cnv->toUBytes[0];
+            if (pending == kTilde) {
+                if (b == '\n') {  // a line continuation: nothing
+                    ++s;
+                    cnv->toULength = 0;
+                    continue;
+                }
+                if (b == '{' || b == '}') {
+                    ++s;
+                    cnv->toULength = 0;
+                    r->inputDoubleByte = b == '{';
+                    if (!r->inputEmptySegment) {
+                        r->inputEmptySegment = true;
+                        continue;
+                    }
+                    // Two shift sequences in a row; the second one holds.
+                    r->inputEmptySegment = false;
+                    report(cnv, U_ILLEGAL_ESCAPE_SEQUENCE, kTilde, 2, b, err);
+                    cnv->toUCallbackReason = UCNV_IRREGULAR;
+                    break;
+                }
+                r->inputEmptySegment = false;
+                if (b == kTilde) {
+                    ++s;
+                    cnv->toULength = 0;
+                    *t++ = kTilde;
+                    if (o != nullptr) {
+                        *o++ = pendingIndex;
+                    }
+                    continue;
+                }
+                // "~" and anything else: the "~" is illegal, and the byte
+                // after it is read again.
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            // The trail byte of a pair. A byte that cannot be one leaves the
+            // lead illegal alone and is read again (it may start "~}").
+            if (!isTrail(b)) {
+                *err = U_ILLEGAL_CHAR_FOUND;
+                break;
+            }
+            ++s;
+            cnv->toULength = 0;
+            char pair[2] = {static_cast<char>(pending + 0x80), static_cast<char>(b + 0x80)};
+            UChar32 c = ucnv_MBCSSimpleGetNextUChar(r->gbk->sharedData, pair, 2, cnv->useFallback);
+            if (c >= 0xfffe) {
+                report(cnv, c == 0xfffe ? U_INVALID_CHAR_FOUND : U_ILLEGAL_CHAR_FOUND, pending, 2,
+                       b, err);
+                break;
+            }
+            ucnv_writeToUCodePoint(cnv, c, &t, tl, &o, pendingIndex, err);
+            if (U_FAILURE(*err)) {
+                break;
+            }
+            continue;
+        }
+        ++s;
+        if (b == kTilde) {
+            cnv->toUBytes[0] = b;
+            cnv->toULength = 1;
+            pendingIndex = index;
+            continue;
+        }
+        r->inputEmptySegment = false;
+        if (r->inputDoubleByte) {
+            if (!isLead(b)) {
+                report(cnv, U_ILLEGAL_CHAR_FOUND, b, 1, 0, err);
+                break;
+            }
+            cnv->toUBytes[0] = b;
+            cnv->toULength = 1;
+            pendingIndex = index;
+            continue;
+        }
+        if (b >= 0x80) {
+            report(cnv, U_ILLEGAL_CHAR_FOUND, b, 1, 0, err);
+            break;
+        }
+        *t++ = b;
+        if (o != nullptr) {
+            *o++ = index;
+        }
+    }
+    ucnv_finishToUnicode(args, s, t, o);
+}
+
+void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    HZRecord *r = hzRecord(cnv);
+    UConverterSharedData *gbk = r->gbk->sharedData;
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    uint8_t *t = reinterpret_cast<uint8_t *>(args->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(args->targetLimit);
+    int32_t *o = args->offsets;
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
+        UChar32 c;
+        if (!ucnv_readFromUSource(cnv, &s, sl, &c, err)) {
+            break;
+        }
+        uint8_t buffer[4];
+        int32_t n = 0;
+        if (c == kTilde) {
+            // Written as "~~" in either mode; the mode does not change.
+            buffer[n++] = kTilde;
+            buffer[n++] = kTilde;
+        } else {
+            uint32_t value = static_cast<uint32_t>(c);
+            bool doubleByte = false;
+            if (c >= 0x80) {
+                int32_t length = ucnv_MBCSFromUChar32(gbk, c, &value, cnv->useFallback);
+                // The GB 2312 area of GBK (a fallback counts like a round trip).
+                if ((length != 2 && length != -2) || value < 0xa1a1 || value > 0xfdfe ||
+                    (value & 0xff) < 0xa1 || (value & 0xff) > 0xfe) {
+                    cnv->fromUChar32 = c;
+                    *err = U_INVALID_CHAR_FOUND;
+                    break;
+                }
+                value -= 0x8080;
+                doubleByte = true;
+            }
+            if (doubleByte != static_cast<bool>(r->outputDoubleByte) || !r->outputShiftWritten) {
+                buffer[n++] = kTilde;
+                buffer[n++] = doubleByte ? '{' : '}';
+                r->outputShiftWritten = true;
+            }
+            r->outputDoubleByte = doubleByte;
+            if (doubleByte) {
+                buffer[n++] = static_cast<uint8_t>(value >> 8);
+            }
+            buffer[n++] = static_cast<uint8_t>(value);
+        }
+        char *tc = reinterpret_cast<char *>(t);
+        if (n <= tl - t) {
+            for (int32_t i = 0; i < n; ++i) {
+                t[i] = buffer[i];
+                if (o != nullptr) {
+                    *o++ = index;
+                }
+            }
+            t += n;
+            continue;
+        }
+        ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(buffer), n, &tc,
+                                  reinterpret_cast<const char *>(tl), &o, index, err);
+        t = reinterpret_cast<uint8_t *>(tc);
+        break;
+    }
+    // Nothing is written at the end: text ending in GB 2312 is not closed
+    // with "~}" (the next conversion starts with a shift sequence anyway).
+    ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);
+}
+
+void hzWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    HZRecord *r = hzRecord(cnv);
+    char buffer[3];
+    int32_t n = 0;
+    if (r->outputDoubleByte) {
+        buffer[n++] = kTilde;
+        buffer[n++] = '}';
+        r->outputDoubleByte = false;
+    }
+    buffer[n++] = static_cast<char>(cnv->subChars[0]);
+    ucnv_cbFromUWriteBytes(args, buffer, n, offsetIndex, err);
+}
+
+UConverter *hzSafeClone(const UConverter *cnv, void *storage, int32_t *size, UErrorCode *status) {
+    return ucnv_cloneWithEmbedded<HZRecord>(cnv, storage, size, &HZRecord::gbk, status);
+}
+
+void hzGetUnicodeSet(const UConverter *cnv, const USetSink *sink, UConverterUnicodeSet which,
+                     UErrorCode *status) {
+    const HZRecord *r = hzRecord(cnv);
+    if (r == nullptr) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return;
+    }
+    sink->addRange(sink->set, 0, 0x7f);
+    ucnv_MBCSGetFilteredUnicodeSetForUnicode(r->gbk->sharedData, sink, which, UCNV_SET_FILTER_HZ,
+                                             status);
+}
+
+const UConverterImpl kHZImpl = {
+    UCNV_HZ,          // type
+    nullptr,          // load
+    nullptr,          // unload
+    hzOpen,           // open
+    hzClose,          // close
+    hzReset,          // reset
+    hzToUnicode,      // toUnicode
+    hzToUnicode,      // toUnicodeWithOffsets
+    hzFromUnicode,    // fromUnicode
+    hzFromUnicode,    // fromUnicodeWithOffsets
+    nullptr,          // getNextUChar
+    nullptr,          // getStarters
+    nullptr,          // getName
+    hzWriteSub,       // writeSub
+    hzSafeClone,      // safeClone
+    hzGetUnicodeSet,  // getUnicodeSet
+    nullptr,          // toUTF8
+    nullptr,          // fromUTF8
+};
+
+const UConverterStaticData kHZStaticData =
+    ZYL_STATIC_DATA("HZ", 0, UCNV_ORV, UCNV_HZ, 1, 4, 0x1a, 0, 0, 0, 1);
+
+}  // namespace
+
+UConverterSharedData ucnv_HZSharedData = ZYL_BUILTIN_SHARED(kHZStaticData, kHZImpl);

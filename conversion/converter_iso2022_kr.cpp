@@ -1,0 +1,428 @@
+// zyl conversion: ISO-2022-KR (RFC 1557): the header ESC $ ) C once at the
+// start of a stream, then ASCII, and KS C 5601 as 7-bit pairs between SO and
+// SI. Version 0 converts through the "orv-949" table one character at a
+// time; version 1 hands whole runs to the SI/SO table "zyl-internal-25546",
+// which writes and reads the shifts itself.
+#include "conversion/converter_iso2022.h"
+#include "conversion/converter_mbcs_internal.h"
+#include "conversion/converter_stateful.h"
+
+namespace {
+
+// Reads (the rest of) an escape sequence: only the header is accepted, and
+// it has no effect wherever it stands. False when conversion must stop.
+bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
+                UErrorCode *err) {
+    const ISO2022Escape *e = ucnv_ISO2022ReadEscape(cnv, r, s, sl, err);
+    if (e == nullptr) {
+        return false;
+    }
+    if (e->kind != ISO2022_ESCAPE_KR_HEADER) {
+        ucnv_ISO2022Unsupported(cnv, err);
+        return false;
+    }
+    cnv->toULength = 0;
+    return true;
+}
+
+// Continues an escape sequence cut by the end of the previous call; false
+// when conversion must stop.
+bool continueEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
+                    UErrorCode *err) {
+    if (r->escapeState != 0 && cnv->toULength == 0) {
+        r->escapeState = 0;  // the driver reported a prefix cut off by the end of the input
+    }
+    return r->escapeState == 0 || readEscape(cnv, r, s, sl, err);
+}
+
+// ---- Version 0 ----
+
+void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    ISO2022Record *r = ucnv_ISO2022Record(cnv);
+    UConverterSharedData *table = r->subConverter->sharedData;
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    UChar *t = args->target;
+    const UChar *tl = args->targetLimit;
+    int32_t *o = args->offsets;
+
+    bool keptLead = false;
+    if (r->escapeState != 0) {
+        if (!continueEscape(cnv, r, &s, sl, err)) {
+            ucnv_finishToUnicode(args, s, t, o);
+            return;
+        }
+    } else if (cnv->toULength == 1 && s < sl && t < tl) {
+        keptLead = true;
+    }
+    for (;;) {
+        uint8_t b;
+        int32_t index;
+        if (keptLead) {
+            keptLead = false;
+            b = cnv->toUBytes[0];
+            cnv->toULength = 0;
+            index = -1;
+        } else {
+            if (s >= sl) {
+                break;
+            }
+            if (t >= tl) {
+                *err = U_BUFFER_OVERFLOW_ERROR;
+                break;
+            }
+            index = static_cast<int32_t>(s - s0);
+            b = *s++;
+            if (b == ISO2022_SI) {
+                r->input.invoked = 0;
+                if (r->emptySegment) {
+                    // SO SI: an empty double-byte segment.
+                    r->emptySegment = false;
+                    cnv->toUBytes[0] = b;
+                    cnv->toULength = 1;
+                    *err = U_ILLEGAL_ESCAPE_SEQUENCE;
+                    cnv->toUCallbackReason = UCNV_IRREGULAR;
+                    break;
+                }
+                continue;
+            } else if (b == ISO2022_SO) {
+                r->input.invoked = 1;
+                r->emptySegment = true;
+                continue;
+            } else if (b == ISO2022_ESC) {
+                r->emptySegment = false;
+                --s;
+                if (!readEscape(cnv, r, &s, sl, err)) {
+                    break;
+                }
+                continue;
+            }
+            r->emptySegment = false;
+            if (r->input.invoked == 0) {
+                UChar32 c = ucnv_MBCSSimpleGetNextUChar(table, reinterpret_cast<const char *>(&b),
+                                                        1, cnv->useFallback);
+                if (c >= 0xfffe) {
+                    ucnv_ISO2022ReportChar(cnv, c, &b, 1, err);
+                    break;
+                }
+                ucnv_writeToUCodePoint(cnv, c, &t, tl, &o, index, err);
+                if (U_FAILURE(*err)) {
+                    break;
+                }
+                continue;
+            }
+        }
+        // A KS C 5601 pair. A byte outside 21..7E is illegal alone; a trail
+        // outside it is read again (it may be SI or the ESC of a sequence).
+        if (!ucnv_ISO2022Is94(b)) {
+            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
+            break;
+        }
+        if (s >= sl) {
+            cnv->toUBytes[0] = b;
+            cnv->toULength = 1;
+            break;
+        }
+        uint8_t trail = *s;
+        if (!ucnv_ISO2022Is94(trail)) {
+            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
+            break;
+        }
+        ++s;
+        char pair[2] = {static_cast<char>(b + 0x80), static_cast<char>(trail + 0x80)};
+        UChar32 c = ucnv_MBCSSimpleGetNextUChar(table, pair, 2, cnv->useFallback);
+        if (c >= 0xfffe) {
+            uint8_t bytes[2] = {b, trail};
+            ucnv_ISO2022ReportChar(cnv, c, bytes, 2, err);
+            break;
+        }
+        ucnv_writeToUCodePoint(cnv, c, &t, tl, &o, index, err);
+        if (U_FAILURE(*err)) {
+            break;
+        }
+    }
+    ucnv_finishToUnicode(args, s, t, o);
+}
+
+void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    ISO2022Record *r = ucnv_ISO2022Record(cnv);
+    UConverterSharedData *table = r->subConverter->sharedData;
+    const UChar *s0 = args->source;
+    const UChar *s = s0;
+    const UChar *sl = args->sourceLimit;
+    uint8_t *t = reinterpret_cast<uint8_t *>(args->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(args->targetLimit);
+    int32_t *o = args->offsets;
+    int32_t lastIndex = -1;
+    while (s < sl) {
+        if (t >= tl) {
+            *err = U_BUFFER_OVERFLOW_ERROR;
+            break;
+        }
+        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
+        UChar32 c;
+        if (!ucnv_readFromUSource(cnv, &s, sl, &c, err)) {
+            break;
+        }
+        lastIndex = index;
+        if (c == ISO2022_SO || c == ISO2022_SI || c == ISO2022_ESC) {
+            cnv->fromUChar32 = c;
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+        uint32_t value = 0;
+        int32_t length = 0;
+        if (c <= 0x7f) {
+            // ASCII is written as it is (RFC 1557). The table reads 5C as the
+            // won sign and maps U+005C to 5C only as a fallback, which would
+            // otherwise substitute every backslash.
+            value = static_cast<uint32_t>(c);
+            length = 1;
+        } else if (c <= 0xffff) {
+            // A fallback counts like a round trip here.
+            length = ucnv_MBCSFromUChar32(table, c, &value, cnv->useFallback);
+            if (length < 0) {
+                length = -length;
+            }
+            if (!(length == 1 || (length == 2 && (value & 0x8080) == 0x8080))) {
+                length = 0;
+            }
+        }
+        if (length == 0) {
+            cnv->fromUChar32 = c;
+            *err = U_INVALID_CHAR_FOUND;
+            break;
+        }
+        uint8_t buffer[3];
+        int32_t n = 0;
+        uint32_t width = length == 2 ? 1 : 0;
+        if (width != cnv->fromUnicodeStatus) {
+            buffer[n++] = width != 0 ? ISO2022_SO : ISO2022_SI;
+            cnv->fromUnicodeStatus = width;
+        }
+        if (length == 2) {
+            buffer[n++] = static_cast<uint8_t>((value >> 8) - 0x80);
+            buffer[n++] = static_cast<uint8_t>((value & 0xff) - 0x80);
+        } else {
+            buffer[n++] = static_cast<uint8_t>(value);
+        }
+        if (!ucnv_ISO2022WriteBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
+            break;
+        }
+    }
+    if (U_SUCCESS(*err) && args->flush && s >= sl && cnv->fromUChar32 == 0 &&
+        cnv->fromUnicodeStatus != 0) {
+        uint8_t si = ISO2022_SI;
+        ucnv_ISO2022WriteBytes(cnv, &si, 1, &t, tl, &o, lastIndex, err);
+        cnv->fromUnicodeStatus = 0;
+    }
+    ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);
+}
+
+// ---- Version 1: the SI/SO table does the work ----
+
+// Moves output waiting in the table converter's overflow to this instance's.
+template <typename Unit>
+void takeOverflow(Unit *to, int8_t *toLength, const Unit *from, int8_t *fromLength) {
+    memcpy(to, from, *fromLength * sizeof(Unit));
+    *toLength = *fromLength;
+    *fromLength = 0;
+}
+
+// Puts the table converter back into the state in which the partial
+// character bytes[0..length) began (the state from which they lead to its
+// current state), once that character was reported.
+void abandonPartialCharacter(UConverter *sub, const uint8_t *bytes, int32_t length) {
+    const UConverterMBCSTable *m = &sub->sharedData->mbcs;
+    for (int32_t start = 0; start < m->countStates; ++start) {
+        int32_t state = start;
+        bool transitions = true;
+        for (int32_t i = 0; i < length && transitions; ++i) {
+            int32_t e = m->stateTable[state][bytes[i]];
+            transitions = MBCS_ENTRY_IS_TRANSITION(e);
+            state = MBCS_ENTRY_STATE(e);
+        }
+        if (transitions && state == sub->mode) {
+            sub->mode = start;
+            break;
+        }
+    }
+    sub->toUnicodeStatus = 0;
+    sub->toULength = 0;
+}
+
+void toUnicodeV1(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    ISO2022Record *r = ucnv_ISO2022Record(cnv);
+    UConverter *sub = r->subConverter;
+    const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
+    const uint8_t *s = s0;
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
+    if (!continueEscape(cnv, r, &s, sl, err)) {
+        args->source = reinterpret_cast<const char *>(s);
+        return;
+    }
+    UConverterToUnicodeArgs subArgs = *args;
+    subArgs.size = static_cast<uint16_t>(sizeof(UConverterToUnicodeArgs));
+    subArgs.converter = sub;
+    while (U_SUCCESS(*err) && s < sl) {
+        const uint8_t *runEnd = static_cast<const uint8_t *>(memchr(s, ISO2022_ESC, sl - s));
+        if (runEnd == nullptr) {
+            runEnd = sl;
+        }
+        if (runEnd > s) {
+            subArgs.source = reinterpret_cast<const char *>(s);
+            subArgs.sourceLimit = reinterpret_cast<const char *>(runEnd);
+            subArgs.flush = args->flush && runEnd == sl;
+            int32_t *firstOffset = subArgs.offsets;
+            memcpy(sub->toUBytes, cnv->toUBytes, sizeof(cnv->toUBytes));
+            sub->toULength = cnv->toULength;
+            ucnv_MBCSToUnicode(&subArgs, err);
+            memcpy(cnv->toUBytes, sub->toUBytes, sizeof(cnv->toUBytes));
+            cnv->toULength = sub->toULength;
+            if (firstOffset != nullptr) {
+                int32_t delta = static_cast<int32_t>(s - s0);
+                for (int32_t *p = firstOffset; p < subArgs.offsets; ++p) {
+                    if (*p >= 0) {
+                        *p += delta;
+                    }
+                }
+            }
+            if (*err == U_BUFFER_OVERFLOW_ERROR) {
+                takeOverflow(cnv->ucharOverflow, &cnv->ucharOverflowLength, sub->ucharOverflow,
+                             &sub->ucharOverflowLength);
+            }
+            s = reinterpret_cast<const uint8_t *>(subArgs.source);
+        }
+        if (U_FAILURE(*err) || s >= sl) {
+            break;
+        }
+        if (cnv->toULength > 0) {
+            // A character cut off by the ESC: illegal, and the ESC is read
+            // again as the start of its sequence.
+            abandonPartialCharacter(sub, cnv->toUBytes, cnv->toULength);
+            *err = U_ILLEGAL_CHAR_FOUND;
+            break;
+        }
+        if (!readEscape(cnv, r, &s, sl, err)) {
+            break;
+        }
+    }
+    args->source = reinterpret_cast<const char *>(s);
+    args->target = subArgs.target;
+    if (args->offsets != nullptr) {
+        args->offsets = subArgs.offsets;
+    }
+}
+
+void fromUnicodeV1(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    UConverter *sub = ucnv_ISO2022Record(cnv)->subConverter;
+    // The controls of the encoding itself are never written as characters:
+    // the table gets the run before the first of them.
+    const UChar *stop = args->source;
+    while (stop < args->sourceLimit && *stop != ISO2022_SO && *stop != ISO2022_SI &&
+           *stop != ISO2022_ESC) {
+        ++stop;
+    }
+    const UChar *sourceLimit = args->sourceLimit;
+    UBool flush = args->flush;
+    args->sourceLimit = stop;
+    args->flush = flush && stop == sourceLimit;
+    args->converter = sub;
+    sub->fromUChar32 = cnv->fromUChar32;
+    ucnv_MBCSFromUnicode(args, err);
+    cnv->fromUChar32 = sub->fromUChar32;
+    args->converter = cnv;
+    args->sourceLimit = sourceLimit;
+    args->flush = flush;
+    if (*err == U_BUFFER_OVERFLOW_ERROR) {
+        takeOverflow(cnv->charOverflow, &cnv->charOverflowLength, sub->charOverflow,
+                     &sub->charOverflowLength);
+    }
+    if (U_SUCCESS(*err) && args->source == stop && stop < sourceLimit) {
+        *err = U_ILLEGAL_CHAR_FOUND;
+        if (cnv->fromUChar32 == 0) {
+            cnv->fromUChar32 = *stop;
+            args->source = stop + 1;
+        }  // else the lead surrogate before the control is the illegal one
+    }
+}
+
+}  // namespace
+
+void ucnv_ISO2022KRToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    if (ucnv_ISO2022Record(args->converter)->version == 1) {
+        toUnicodeV1(args, err);
+    } else {
+        toUnicodeV0(args, err);
+    }
+}
+
+void ucnv_ISO2022KRFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    if (ucnv_ISO2022Record(args->converter)->version == 1) {
+        fromUnicodeV1(args, err);
+    } else {
+        fromUnicodeV0(args, err);
+    }
+}
+
+void ucnv_ISO2022KRWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex, UErrorCode *err) {
+    UConverter *cnv = args->converter;
+    ISO2022Record *r = ucnv_ISO2022Record(cnv);
+    if (r->version == 1) {
+        // The table converter writes it in its shift state, with this
+        // instance's substitution bytes.
+        UConverter *sub = r->subConverter;
+        uint8_t *subChars = sub->subChars;
+        int8_t subCharLen = sub->subCharLen;
+        uint8_t subChar1 = sub->subChar1;
+        const UConverterStaticData *tableData = sub->sharedData->staticData;
+        if (cnv->subCharLen != tableData->subCharLen ||
+            memcmp(cnv->subChars, tableData->subChar, cnv->subCharLen) != 0) {
+            sub->subChar1 = 0;  // a substitution of the caller's is always used as it is
+        }
+        sub->subChars = cnv->subChars;
+        sub->subCharLen = cnv->subCharLen;
+        memcpy(sub->invalidUChars, cnv->invalidUChars, sizeof(cnv->invalidUChars));
+        sub->invalidUCharLength = cnv->invalidUCharLength;
+        sub->fromUChar32 = cnv->fromUChar32;
+        args->converter = sub;
+        ucnv_cbFromUWriteSub(args, offsetIndex, err);
+        args->converter = cnv;
+        cnv->fromUChar32 = sub->fromUChar32;
+        sub->subChars = subChars;
+        sub->subCharLen = subCharLen;
+        sub->subChar1 = subChar1;
+        if (*err == U_BUFFER_OVERFLOW_ERROR) {
+            takeOverflow(cnv->charOverflow, &cnv->charOverflowLength, sub->charOverflow,
+                         &sub->charOverflowLength);
+        }
+        return;
+    }
+    char buffer[UCNV_MAX_SUBCHAR_LEN + 1];
+    int32_t n = 0;
+    const char *subChars = reinterpret_cast<const char *>(cnv->subChars);
+    if (cnv->subCharLen == 1) {
+        if (cnv->fromUnicodeStatus != 0) {
+            buffer[n++] = ISO2022_SI;
+            cnv->fromUnicodeStatus = 0;
+        }
+        buffer[n++] = subChars[0];
+    } else if (cnv->subCharLen == 2) {
+        if (cnv->fromUnicodeStatus == 0) {
+            buffer[n++] = ISO2022_SO;
+            cnv->fromUnicodeStatus = 1;
+        }
+        buffer[n++] = subChars[0];
+        buffer[n++] = subChars[1];
+    } else {
+        for (int32_t i = 0; i < cnv->subCharLen && i < UCNV_MAX_SUBCHAR_LEN; ++i) {
+            buffer[n++] = subChars[i];
+        }
+    }
+    ucnv_cbFromUWriteBytes(args, buffer, n, offsetIndex, err);
+}
