@@ -2,6 +2,7 @@
 // GB 2312 pairs of bytes 21..7E, "~}" returns to ASCII, "~~" is a tilde and
 // "~" before a line feed continues the line. The GB 2312 characters are
 // looked up in the GBK area A1A1..FDFE of an embedded "GBK" converter.
+#include "conversion/converter_dbcs94.h"
 #include "conversion/converter_mbcs.h"
 #include "conversion/converter_stateful.h"
 #include "foundation/memory.h"
@@ -13,6 +14,7 @@ namespace {
 // truncated instead of vanishing.
 struct HZRecord {
     UConverter *gbk;
+    const uint16_t *gbView;  // GB 2312 in the GBK table as a direct view (converter_dbcs94.h)
     UBool inputDoubleByte;
     UBool inputEmptySegment;  // a shift sequence was just read
     UBool outputDoubleByte;
@@ -24,6 +26,12 @@ inline HZRecord *hzRecord(const UConverter *cnv) {
 }
 
 const uint8_t kTilde = 0x7e;
+
+// ASCII other than the tilde: the same in both directions.
+template <typename Unit>
+bool isPlain(Unit u) {
+    return u < 0x80 && u != kTilde;
+}
 
 inline bool isLead(uint8_t b) {
     return 0x21 <= b && b <= 0x7d;
@@ -46,6 +54,9 @@ void hzOpen(UConverter *cnv, const char *, const char *, uint32_t, UErrorCode *e
     memset(r, 0, sizeof(HZRecord));
     cnv->extraInfo = r;
     r->gbk = ucnv_open("GBK", err);
+    if (U_SUCCESS(*err)) {
+        r->gbView = ucnv_getDBCS94ToUnicode(r->gbk->sharedData, UCNV_DBCS94_RIGHT_HALF);
+    }
 }
 
 void hzClose(UConverter *cnv) {
@@ -99,7 +110,30 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     const UChar *tl = args->targetLimit;
     int32_t *o = args->offsets;
     int32_t pendingIndex = -1;  // of a pending "~" or lead byte; -1: from the previous call
+    auto gbPair = [](uint8_t l, uint8_t b, uint8_t *b1, uint8_t *b2) {
+        *b1 = static_cast<uint8_t>(l + 0x80);
+        *b2 = static_cast<uint8_t>(b + 0x80);
+        return isLead(l) && isTrail(b);
+    };
     while (s < sl) {
+        if (cnv->toULength == 0) {
+            // Runs of pairs or of ASCII, up to the next "~".
+            const uint8_t *runStart = s;
+            if (r->inputDoubleByte && r->gbView != nullptr) {
+                // Leads end at 7D: 7E is the "~" of "~}".
+                ucnv_dbcs94ToUnicode(r->gbView, 0x7d, &s, sl, s0, &t, tl, &o);
+            } else if (r->inputDoubleByte) {
+                ucnv_toUnicodePairs(r->gbk->sharedData, gbPair, &s, sl, s0, &t, tl, &o);
+            } else {
+                ucnv_copyRun(isPlain<uint8_t>, &s, sl, s0, &t, tl, &o);
+            }
+            if (s > runStart) {
+                r->inputEmptySegment = false;
+                if (s >= sl) {
+                    break;
+                }
+            }
+        }
         if (t >= tl) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
@@ -151,9 +185,9 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             }
             ++s;
             cnv->toULength = 0;
-            char pair[2] = {static_cast<char>(pending + 0x80), static_cast<char>(b + 0x80)};
-            UChar32 c = ucnv_MBCSSimpleGetNextUChar(r->gbk->sharedData, pair, 2, cnv->useFallback);
-            if (c >= 0xfffe) {
+            UChar32 c = ucnv_pairToUnicode(r->gbk->sharedData, static_cast<uint8_t>(pending + 0x80),
+                                           static_cast<uint8_t>(b + 0x80), cnv->useFallback);
+            if (ucnv_isLookupFailure(c)) {
                 report(cnv, c == 0xfffe ? U_INVALID_CHAR_FOUND : U_ILLEGAL_CHAR_FOUND, pending, 2,
                        b, err);
                 break;
@@ -204,14 +238,25 @@ void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     uint8_t *t = reinterpret_cast<uint8_t *>(args->target);
     const uint8_t *tl = reinterpret_cast<const uint8_t *>(args->targetLimit);
     int32_t *o = args->offsets;
+    auto gbArea = [](uint32_t v, uint32_t *bytes) {
+        *bytes = v - 0x8080;
+        return 0xa1a1 <= v && v <= 0xfdfe && (v & 0xff) >= 0xa1 && (v & 0xff) <= 0xfe;
+    };
     while (s < sl) {
-        if (t >= tl) {
-            *err = U_BUFFER_OVERFLOW_ERROR;
-            break;
+        if (cnv->fromUChar32 == 0 && r->outputShiftWritten) {
+            // Runs in the current mode.
+            if (!r->outputDoubleByte) {
+                ucnv_copyRun(isPlain<UChar>, &s, sl, s0, &t, tl, &o);
+            } else if (gbk->mbcs.outputType == MBCS_OUTPUT_2) {
+                ucnv_fromUnicodePairs(gbk, gbArea, &s, sl, s0, &t, tl, &o);
+            }
+            if (s >= sl) {
+                break;
+            }
         }
-        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
         UChar32 c;
-        if (!ucnv_readFromUSource(cnv, &s, sl, &c, err)) {
+        int32_t index;
+        if (!ucnv_nextFromUCharacter(cnv, &s, sl, s0, t, tl, &c, &index, err)) {
             break;
         }
         uint8_t buffer[4];
@@ -224,7 +269,7 @@ void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             uint32_t value = static_cast<uint32_t>(c);
             bool doubleByte = false;
             if (c >= 0x80) {
-                int32_t length = ucnv_MBCSFromUChar32(gbk, c, &value, cnv->useFallback);
+                int32_t length = ucnv_fromUChar32(gbk, c, &value, cnv->useFallback);
                 // The GB 2312 area of GBK (a fallback counts like a round trip).
                 if ((length != 2 && length != -2) || value < 0xa1a1 || value > 0xfdfe ||
                     (value & 0xff) < 0xa1 || (value & 0xff) > 0xfe) {
@@ -246,21 +291,9 @@ void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             buffer[n++] = static_cast<uint8_t>(value);
         }
-        char *tc = reinterpret_cast<char *>(t);
-        if (n <= tl - t) {
-            for (int32_t i = 0; i < n; ++i) {
-                t[i] = buffer[i];
-                if (o != nullptr) {
-                    *o++ = index;
-                }
-            }
-            t += n;
-            continue;
+        if (!ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
+            break;
         }
-        ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(buffer), n, &tc,
-                                  reinterpret_cast<const char *>(tl), &o, index, err);
-        t = reinterpret_cast<uint8_t *>(tc);
-        break;
     }
     // Nothing is written at the end: text ending in GB 2312 is not closed
     // with "~}" (the next conversion starts with a shift sequence anyway).

@@ -130,6 +130,11 @@ typedef struct UConverterMBCSTable {
     /* Bounds checked at load and used at run time. */
     uint32_t countUnicodeCodeUnits;
     uint32_t fromUTableLength; /* in uint16 units */
+    /* A direct 94x94 view for the ISO-2022 and HZ converters
+     * (converter_dbcs94.cpp): published once under the global mutex like the
+     * swaplfnl fields, freed with the table. */
+    uint16_t *dbcs94ToUnicode;
+    uint8_t dbcs94Mapping;
 } UConverterMBCSTable;
 
 /* The shareable, immutable part of a converter. */

@@ -315,7 +315,10 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 r->inputDelta = r->defaultDelta;
                 r->inputMask = r->defaultMask;
             } else if (b < 0x21 || b > 0x3f) {  // 21..3F: display attributes, ignored
-                cnv->toUBytes[0] = b;
+                // No attribute code: the ATR is illegal, and the byte is read
+                // again as what it is.
+                --s;
+                cnv->toUBytes[0] = kATR;
                 cnv->toULength = 1;
                 *err = U_ILLEGAL_CHAR_FOUND;
             }
@@ -326,6 +329,10 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cnv->toUBytes[0] = b;
             cnv->toULength = 1;
             if (b < 0xa1 || b > 0xee) {
+                // No extension code: the EXT is illegal, and the byte is read
+                // again as what it is.
+                --s;
+                cnv->toUBytes[0] = kEXT;
                 *err = U_ILLEGAL_CHAR_FOUND;
             } else if ((b == 0xbf || b == 0xb8) &&
                        isValid(b == 0xbf ? 0x70 : 0x52, r->inputMask, r->inputDelta)) {
@@ -448,11 +455,17 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             pending = kNoPending;
         }
         if (c == kNone) {
+            if (*err == U_BUFFER_OVERFLOW_ERROR) {
+                // What this byte let out went to the overflow, where the
+                // callback's output would replace it: the byte is read
+                // again, in the same context, after the overflow is out.
+                r->inputContext = context;
+                --s;
+                break;
+            }
             cnv->toUBytes[0] = b;
             cnv->toULength = 1;
-            if (U_SUCCESS(*err) || *err == U_BUFFER_OVERFLOW_ERROR) {
-                *err = U_INVALID_CHAR_FOUND;
-            }
+            *err = U_INVALID_CHAR_FOUND;
             break;
         }
         pending = static_cast<uint32_t>(c);
@@ -465,11 +478,17 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     if (U_SUCCESS(*err) && args->flush && s >= sl) {
         int32_t last = static_cast<int32_t>(sl - s0) - 1;
         UChar context = r->inputContext;
-        if (context == kATR || context == kEXT || context == kINV) {
+        if (context == kATR || context == kEXT) {
             cnv->toUBytes[0] = static_cast<uint8_t>(context);
             cnv->toULength = 1;  // reported as truncated
-            r->inputContext = kNoContext;
+        } else if (context == kINV) {
+            // The invisible consonant is complete on its own (it is what a
+            // ZWJ outside a halant context is written as), so it is not cut
+            // off at the end.
+            out.flushHeld(last);
+            out.write(kZWJ, last);
         }
+        r->inputContext = kNoContext;
         out.flushHeld(last);
         if (pending != kNoPending) {
             out.write(static_cast<UChar32>(pending), last);
@@ -481,16 +500,6 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
 }
 
 // ---- From Unicode ----
-
-// Writes bytes to the target or, what does not fit, to the byte overflow.
-bool writeBytes(UConverter *cnv, const uint8_t *bytes, int32_t length, uint8_t **t,
-                const uint8_t *tl, int32_t **o, int32_t index, UErrorCode *err) {
-    char *tc = reinterpret_cast<char *>(*t);
-    ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(bytes), length, &tc,
-                              reinterpret_cast<const char *>(tl), o, index < -1 ? -1 : index, err);
-    *t = reinterpret_cast<uint8_t *>(tc);
-    return U_SUCCESS(*err);
-}
 
 void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
@@ -523,11 +532,13 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             break;
         }
         int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
-        if (cnv->fromUnicodeStatus == 0x0a) {
-            // After a line feed, the current script is announced again.
+        if (cnv->fromUnicodeStatus == 0x0a || (cnv->fromUnicodeStatus == 0x0d && *s != 0x0a)) {
+            // After a line end, the current script is announced again: a
+            // reader returns to its default script there. (After CR LF once,
+            // after the LF.)
             uint8_t attribute[2] = {kATR, kScripts[r->outputDelta / 0x80].attribute};
             cnv->fromUnicodeStatus = 0;
-            if (!writeBytes(cnv, attribute, 2, &t, tl, &o, index - 1, err)) {
+            if (!ucnv_writeFromUBytes(cnv, attribute, 2, &t, tl, &o, index - 1, err)) {
                 break;
             }
             if (t >= tl) {
@@ -553,7 +564,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             if (r->outputContext != 0) {
                 r->outputContext = 0;
                 uint8_t halant = kHalant;
-                if (!writeBytes(cnv, &halant, 1, &t, tl, &o, index, err)) {
+                if (!ucnv_writeFromUBytes(cnv, &halant, 1, &t, tl, &o, index, err)) {
                     break;
                 }
             }
@@ -562,7 +573,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         if (c == kZWJ) {
             uint8_t byte = r->outputContext != 0 ? kNukta : kINV;
             r->outputContext = 0;
-            if (!writeBytes(cnv, &byte, 1, &t, tl, &o, index, err)) {
+            if (!ucnv_writeFromUBytes(cnv, &byte, 1, &t, tl, &o, index, err)) {
                 break;
             }
             continue;
@@ -599,7 +610,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             if (r->outputDelta == kGurmukhiDelta && relative == 0x0971) {
                 // The adhak waits for the consonant it doubles.
-                if (n > 0 && !writeBytes(cnv, bytes, n, &t, tl, &o, index, err)) {
+                if (n > 0 && !ucnv_writeFromUBytes(cnv, bytes, n, &t, tl, &o, index, err)) {
                     break;
                 }
                 continue;
@@ -618,7 +629,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         }
         if (!doubled) {
             if (unit == 0xffff) {
-                if (n > 0 && !writeBytes(cnv, bytes, n, &t, tl, &o, index, err)) {
+                if (n > 0 && !ucnv_writeFromUBytes(cnv, bytes, n, &t, tl, &o, index, err)) {
                     --s;  // the attribute overflowed: the character is read again after it
                     break;
                 }
@@ -634,7 +645,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             bytes[n++] = static_cast<uint8_t>(unit);
         }
-        if (!writeBytes(cnv, bytes, n, &t, tl, &o, doubled ? index - 1 : index, err)) {
+        if (!ucnv_writeFromUBytes(cnv, bytes, n, &t, tl, &o, doubled ? index - 1 : index, err)) {
             break;
         }
     }
@@ -647,7 +658,10 @@ void isciiGetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnic
     for (int32_t script = 0; script < 9; ++script) {
         uint16_t delta = static_cast<uint16_t>(0x80 * script);
         for (uint32_t low = 0; low < 0x80; ++low) {
-            if (isValid(low, kScripts[script].mask, delta)) {
+            // Valid in the script and with a code: a few characters valid in
+            // a script (the Devanagari stress signs, the Telugu and Oriya
+            // length marks) have none.
+            if (isValid(low, kScripts[script].mask, delta) && kFromUnicode[low] != 0xffff) {
                 sink->add(sink->set, static_cast<UChar32>(0x0900 + delta + low));
             }
         }

@@ -9,6 +9,7 @@
 // conversions are in converter_iso2022_jp.cpp, _kr.cpp and _cn.cpp.
 #include <string.h>
 
+#include "conversion/converter_dbcs94.h"
 #include "conversion/converter_iso2022.h"
 #include "conversion/converter_mbcs.h"
 #include "conversion/converter_stateful.h"
@@ -27,11 +28,23 @@ namespace {
 #define DESIGNATE_CN(set, reg, v1) ISO2022_ESCAPE_DESIGNATE, -1, 0, set, reg, v1
 
 const ISO2022Escape kEscapes[] = {
+    // The most frequent first: the whole-sequence match tries them in order.
+    {"(B", DESIGNATE_JP(JP_ASCII, 0)},
+    {"$B", DESIGNATE_JP(JP_JISX208, 0)},
+    {"$)C", ISO2022_ESCAPE_KR_HEADER, -1, 0, -1, 0, false},
+    {"$)A", DESIGNATE_CN(CN_GB2312, 1, false)},
+    {"(J", DESIGNATE_JP(JP_JISX201_ROMAN, 0)},
+    {"$)G", DESIGNATE_CN(CN_CNS_PLANE_1, 1, false)},
+    {"$*H", DESIGNATE_CN(CN_CNS_PLANE_2, 2, false)},
     {"N", ISO2022_ESCAPE_SS2, -1, 0, -1, 0, false},
     {"O", ISO2022_ESCAPE_SS3, -1, 0, -1, 0, false},
+    {"$A", DESIGNATE_JP(JP_GB2312, 0)},
+    {"$(C", DESIGNATE_JP(JP_KSC5601, 0)},
+    {"$(D", DESIGNATE_JP(JP_JISX212, 0)},
+    {".A", DESIGNATE_JP(JP_ISO8859_1, 2)},
+    {".F", DESIGNATE_JP(JP_ISO8859_7, 2)},
     {"(@", DESIGNATE_NONE},
     {"(A", DESIGNATE_NONE},
-    {"(B", DESIGNATE_JP(JP_ASCII, 0)},
     {"(C", DESIGNATE_NONE},
     {"(D", DESIGNATE_NONE},
     {"(E", DESIGNATE_NONE},
@@ -39,21 +52,16 @@ const ISO2022Escape kEscapes[] = {
     {"(G", DESIGNATE_NONE},
     {"(H", DESIGNATE_JP(JP_JISX201_ROMAN, 0)},  // an old registration of JIS-Roman
     {"(I", DESIGNATE_JP(JP_HALFWIDTH_KATAKANA, 0)},
-    {"(J", DESIGNATE_JP(JP_JISX201_ROMAN, 0)},
     {"(K", DESIGNATE_NONE},
     {"(R", DESIGNATE_NONE},
     {"$@", DESIGNATE_JP(JP_JISX208, 0)},  // JIS C 6226-1978, read as JIS X 0208
-    {"$A", DESIGNATE_JP(JP_GB2312, 0)},
-    {"$B", DESIGNATE_JP(JP_JISX208, 0)},
     {"%B", DESIGNATE_NONE},
-    {".A", DESIGNATE_JP(JP_ISO8859_1, 2)},
-    {".F", DESIGNATE_JP(JP_ISO8859_7, 2)},
     {"&@", DESIGNATE_JP(JP_JISX208, 0)},  // the update announcer of JIS X 0208-1990
-    {"$(@", DESIGNATE_NONE},
-    {"$(A", DESIGNATE_NONE},
-    {"$(B", DESIGNATE_NONE},
-    {"$(C", DESIGNATE_JP(JP_KSC5601, 0)},
-    {"$(D", DESIGNATE_JP(JP_JISX212, 0)},
+    // ESC $ @, ESC $ A and ESC $ B are the short forms of these three
+    // (ISO 2022), which some encoders write.
+    {"$(@", DESIGNATE_JP(JP_JISX208, 0)},
+    {"$(A", DESIGNATE_JP(JP_GB2312, 0)},
+    {"$(B", DESIGNATE_JP(JP_JISX208, 0)},
     {"$(E", DESIGNATE_NONE},
     {"$(G", DESIGNATE_NONE},
     {"$(H", DESIGNATE_NONE},
@@ -62,11 +70,7 @@ const ISO2022Escape kEscapes[] = {
     {"$(K", DESIGNATE_NONE},
     {"$(L", DESIGNATE_NONE},
     {"$(M", DESIGNATE_NONE},
-    {"$)A", DESIGNATE_CN(CN_GB2312, 1, false)},
-    {"$)C", ISO2022_ESCAPE_KR_HEADER, -1, 0, -1, 0, false},
     {"$)E", DESIGNATE_CN(CN_ISO_IR_165, 1, true)},
-    {"$)G", DESIGNATE_CN(CN_CNS_PLANE_1, 1, false)},
-    {"$*H", DESIGNATE_CN(CN_CNS_PLANE_2, 2, false)},
     {"$+I", DESIGNATE_CN(CN_CNS_PLANE_1 + 2, 3, true)},
     {"$+J", DESIGNATE_CN(CN_CNS_PLANE_1 + 3, 3, true)},
     {"$+K", DESIGNATE_CN(CN_CNS_PLANE_1 + 4, 3, true)},
@@ -282,6 +286,17 @@ void iso2022Open(UConverter *cnv, const char *, const char *locale, uint32_t opt
         if (mask & (1u << JP_KSC5601)) {
             loadTable(r, JP_KSC5601, "ksc_5601", err);
         }
+        if (U_SUCCESS(*err)) {
+            static const UConverterDBCS94Mapping kMappings[] = {
+                UCNV_DBCS94_SHIFT_JIS, UCNV_DBCS94_SEVEN_BIT, UCNV_DBCS94_SEVEN_BIT,
+                UCNV_DBCS94_RIGHT_HALF};
+            for (int8_t cs = JP_JISX208; cs <= JP_KSC5601; ++cs) {
+                if (r->tables[cs] != nullptr) {
+                    r->views[cs] =
+                        ucnv_getDBCS94ToUnicode(r->tables[cs], kMappings[cs - JP_JISX208]);
+                }
+            }
+        }
         cnv->sharedData = &gJPSharedData;
         memcpy(r->locale, "ja", 3);
         setName(r, "ISO_2022,locale=ja,version=");
@@ -300,6 +315,8 @@ void iso2022Open(UConverter *cnv, const char *, const char *locale, uint32_t opt
             if (U_FAILURE(*err)) {
                 return;
             }
+            r->views[1] =
+                ucnv_getDBCS94ToUnicode(r->subConverter->sharedData, UCNV_DBCS94_RIGHT_HALF);
         }
         setName(r, "ISO_2022,locale=ko,version=");
         cnv->sharedData = &gKRSharedData;
@@ -314,6 +331,11 @@ void iso2022Open(UConverter *cnv, const char *, const char *locale, uint32_t opt
             loadTable(r, CN_ISO_IR_165, "iso-ir-165", err);
         }
         loadTable(r, CN_CNS_TABLE, "cns-11643-1992", err);
+        for (int8_t cs = CN_GB2312; cs <= CN_ISO_IR_165 && U_SUCCESS(*err); ++cs) {
+            if (r->tables[cs] != nullptr) {
+                r->views[cs] = ucnv_getDBCS94ToUnicode(r->tables[cs], UCNV_DBCS94_SEVEN_BIT);
+            }
+        }
         cnv->sharedData = &gCNSharedData;
         memcpy(r->locale, "cn", 3);
         setName(r, "ISO_2022,locale=zh,version=");
@@ -418,7 +440,13 @@ void iso2022GetUnicodeSet(const UConverter *cnv, const USetSink *sink, UConverte
     case ISO2022_KOREAN:
         r->subConverter->sharedData->impl->getUnicodeSet(r->subConverter, sink, which, status);
         if (r->version == 0) {
-            sink->addRange(sink->set, 0, 0x7f);  // ASCII, see ucnv_ISO2022KRFromUnicode
+            // ASCII is written as it is (see ucnv_ISO2022KRFromUnicode), but
+            // 5C reads back as the won sign: U+005C converts only one way.
+            sink->addRange(sink->set, 0, 0x5b);
+            sink->addRange(sink->set, 0x5d, 0x7f);
+            if (which == UCNV_ROUNDTRIP_AND_FALLBACK_SET) {
+                sink->add(sink->set, 0x5c);
+            }
         }
         break;
     }
@@ -455,6 +483,27 @@ const ISO2022Escape *ucnv_ISO2022ReadEscape(UConverter *cnv, ISO2022Record *r,
                                             UErrorCode *err) {
     const uint8_t *s = *source;
     if (r->escapeState == 0) {
+        // The whole sequence in the input: found at once (no complete
+        // sequence is the start of another, so this is what reading it byte
+        // by byte finds).
+        const uint8_t *after = s + 1;
+        for (const ISO2022Escape &e : kEscapes) {
+            if (after >= sourceLimit || static_cast<uint8_t>(e.bytes[0]) != *after) {
+                continue;
+            }
+            int32_t n = 1;
+            while (e.bytes[n] != 0 && after + n < sourceLimit &&
+                   static_cast<uint8_t>(e.bytes[n]) == after[n]) {
+                ++n;
+            }
+            if (e.bytes[n] == 0) {
+                cnv->toUBytes[0] = ISO2022_ESC;
+                memcpy(cnv->toUBytes + 1, after, n);
+                cnv->toULength = static_cast<int8_t>(n + 1);
+                *source = after + n;
+                return &e;
+            }
+        }
         cnv->toUBytes[0] = *s++;  // the ESC
         cnv->toULength = 1;
         r->escapeState = 1;
@@ -483,6 +532,26 @@ const ISO2022Escape *ucnv_ISO2022ReadEscape(UConverter *cnv, ISO2022Record *r,
             return e;
         }
     }
+}
+
+bool ucnv_ISO2022ReadAndApplyEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **source,
+                                    const uint8_t *sourceLimit, ISO2022ApplyEscape *apply,
+                                    bool emptyIsIrregular, UErrorCode *err) {
+    const ISO2022Escape *e = ucnv_ISO2022ReadEscape(cnv, r, source, sourceLimit, err);
+    if (e == nullptr || !apply(cnv, r, e, err)) {
+        if (U_FAILURE(*err)) {
+            r->emptySegment = false;
+        }
+        return false;
+    }
+    if (emptyIsIrregular && r->emptySegment) {
+        *err = U_ILLEGAL_ESCAPE_SEQUENCE;
+        cnv->toUCallbackReason = UCNV_IRREGULAR;
+        r->emptySegment = false;
+        return false;
+    }
+    cnv->toULength = 0;
+    return true;
 }
 
 UBool ucnv_ISO2022SingleShift(ISO2022Registers *input, int8_t reg) {

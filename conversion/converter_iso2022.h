@@ -5,7 +5,7 @@
 #ifndef ZYL_CONVERSION_CONVERTER_ISO2022_H
 #define ZYL_CONVERSION_CONVERTER_ISO2022_H
 
-#include "conversion/converter_impl.h"
+#include "conversion/converter_stateful.h"
 
 /* Control bytes of ISO 2022. */
 enum : uint8_t {
@@ -56,7 +56,8 @@ struct ISO2022Registers {
 /* The instance record (extraInfo). */
 struct ISO2022Record {
     UConverterSharedData *tables[ISO2022_TABLE_COUNT];  // by set number; null: not loaded
-    UConverter *subConverter;  // ISO-2022-KR: the table converter doing the work
+    const uint16_t *views[ISO2022_TABLE_COUNT];  // their direct 94x94 views (converter_dbcs94.h)
+    UConverter *subConverter;                    // ISO-2022-KR: the table converter doing the work
     ISO2022Registers input;
     ISO2022Registers output;
     uint32_t escapeState;  // non-zero while an escape sequence is read (its bytes: toUBytes)
@@ -104,6 +105,64 @@ const ISO2022Escape *ucnv_ISO2022ReadEscape(UConverter *cnv, ISO2022Record *r,
                                             const uint8_t **source, const uint8_t *sourceLimit,
                                             UErrorCode *err);
 
+/* A family's meaning of a complete escape sequence, applied to the input
+ * registers: false with the error set when it has none. */
+typedef bool ISO2022ApplyEscape(UConverter *cnv, ISO2022Record *r, const ISO2022Escape *e,
+                                UErrorCode *err);
+
+/* Reads (the rest of) an escape sequence and applies it. With
+ * emptyIsIrregular, a sequence that completes while the empty-segment flag
+ * is set (the family sets it) fails with U_ILLEGAL_ESCAPE_SEQUENCE and the
+ * reason UCNV_IRREGULAR, the sequence holding. Any failure clears the flag.
+ * False when conversion must stop (an error, or the input ended inside the
+ * sequence). */
+bool ucnv_ISO2022ReadAndApplyEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **source,
+                                    const uint8_t *sourceLimit, ISO2022ApplyEscape *apply,
+                                    bool emptyIsIrregular, UErrorCode *err);
+
+/* A family's escape reading (ucnv_ISO2022ReadAndApplyEscape and what the
+ * family does on success). */
+typedef bool ISO2022ReadEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **source,
+                               const uint8_t *sourceLimit, UErrorCode *err);
+
+/* The start of a to-Unicode call: an escape sequence cut by the end of the
+ * previous call is read on (false: stop), else *keptLead tells whether the
+ * lead byte of a pair kept from it is taken up now (there is input and
+ * target room). */
+inline bool ucnv_ISO2022ResumeToUnicode(UConverter *cnv, ISO2022Record *r, const uint8_t **source,
+                                        const uint8_t *sourceLimit, bool targetRoom,
+                                        ISO2022ReadEscape *readEscape, bool *keptLead,
+                                        UErrorCode *err) {
+    *keptLead = false;
+    if (r->escapeState != 0 && cnv->toULength == 0) {
+        r->escapeState = 0;  // the driver reported a prefix cut off by the end of the input
+    }
+    if (r->escapeState != 0) {
+        return readEscape(cnv, r, source, sourceLimit, err);
+    }
+    *keptLead = cnv->toULength == 1 && *source < sourceLimit && targetRoom;
+    return true;
+}
+
+/* The start of each character of a from-Unicode loop (see
+ * ucnv_nextFromUCharacter); SO, SI and ESC are no characters of ISO-2022:
+ * U_ILLEGAL_CHAR_FOUND. */
+inline bool ucnv_ISO2022NextCharacter(UConverter *cnv, const UChar **source,
+                                      const UChar *sourceLimit, const UChar *sourceStart,
+                                      const uint8_t *target, const uint8_t *targetLimit, UChar32 *c,
+                                      int32_t *index, UErrorCode *err) {
+    if (!ucnv_nextFromUCharacter(cnv, source, sourceLimit, sourceStart, target, targetLimit, c,
+                                 index, err)) {
+        return false;
+    }
+    if (*c == ISO2022_SO || *c == ISO2022_SI || *c == ISO2022_ESC) {
+        cnv->fromUChar32 = *c;
+        *err = U_ILLEGAL_CHAR_FOUND;
+        return false;
+    }
+    return true;
+}
+
 /* Applies a single shift (ESC N or ESC O) to the input registers: false when
  * the register it invokes holds no set. */
 UBool ucnv_ISO2022SingleShift(ISO2022Registers *input, int8_t reg);
@@ -138,6 +197,31 @@ inline bool ucnv_ISO2022Is94(uint8_t b) {
     return static_cast<uint8_t>(b - 0x21) <= 0x7e - 0x21;
 }
 
+/* Reads the trail byte of the pair that lead begins in a 94x94 set: false
+ * when conversion must stop. A lead outside 21..7E is illegal alone; a lead
+ * at the end of the input is kept in toUBytes (success); a trail outside
+ * 21..7E leaves the lead illegal alone and is not consumed: it may be a
+ * control or the ESC of what follows. */
+inline bool ucnv_ISO2022ReadTrail(UConverter *cnv, uint8_t lead, const uint8_t **source,
+                                  const uint8_t *sourceLimit, uint8_t *trail, UErrorCode *err) {
+    if (!ucnv_ISO2022Is94(lead)) {
+        ucnv_ISO2022ReportChar(cnv, 0xffff, &lead, 1, err);
+        return false;
+    }
+    if (*source >= sourceLimit) {
+        cnv->toUBytes[0] = lead;
+        cnv->toULength = 1;
+        return false;
+    }
+    *trail = **source;
+    if (!ucnv_ISO2022Is94(*trail)) {
+        ucnv_ISO2022ReportChar(cnv, 0xffff, &lead, 1, err);
+        return false;
+    }
+    ++*source;
+    return true;
+}
+
 /* ---- the families (converter_iso2022_jp.cpp, _kr.cpp, _cn.cpp) ---- */
 
 /* The Japanese sets a version allows (bit n: set n): version 0 0x119 (ASCII,
@@ -156,33 +240,5 @@ void ucnv_ISO2022KRWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex
 void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err);
 void ucnv_ISO2022CNFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err);
 void ucnv_ISO2022CNWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex, UErrorCode *err);
-
-/* Writes bytes that a from-Unicode operation assembled: straight to the
- * target when they fit, else through the overflow; false on overflow. */
-inline bool ucnv_ISO2022WriteBytes(UConverter *cnv, const uint8_t *bytes, int32_t length,
-                                   uint8_t **target, const uint8_t *targetLimit, int32_t **offsets,
-                                   int32_t sourceIndex, UErrorCode *err) {
-    uint8_t *t = *target;
-    if (targetLimit - t >= length) {
-        for (int32_t i = 0; i < length; ++i) {
-            t[i] = bytes[i];
-        }
-        *target = t + length;
-        if (*offsets != nullptr) {
-            int32_t *o = *offsets;
-            for (int32_t i = 0; i < length; ++i) {
-                o[i] = sourceIndex;
-            }
-            *offsets = o + length;
-        }
-        return true;
-    }
-    char *tc = reinterpret_cast<char *>(t);
-    ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<const char *>(bytes), length, &tc,
-                              reinterpret_cast<const char *>(targetLimit), offsets, sourceIndex,
-                              err);
-    *target = reinterpret_cast<uint8_t *>(tc);
-    return U_SUCCESS(*err);
-}
 
 #endif  // ZYL_CONVERSION_CONVERTER_ISO2022_H

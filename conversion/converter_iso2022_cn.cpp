@@ -3,6 +3,7 @@
 // planes 3 to 7. G1 sets are invoked with SO, G2 and G3 sets with the single
 // shifts ESC N and ESC O for one character; every line starts again with
 // nothing designated.
+#include "conversion/converter_dbcs94.h"
 #include "conversion/converter_iso2022.h"
 #include "conversion/converter_mbcs.h"
 #include "conversion/converter_stateful.h"
@@ -27,30 +28,11 @@ bool applyEscape(UConverter *cnv, ISO2022Record *r, const ISO2022Escape *e, UErr
     return true;
 }
 
-// Reads (the rest of) an escape sequence and applies it: false when
-// conversion must stop.
+// Reads an escape sequence and applies it; right after SO it is an empty
+// segment (the sequence holds).
 bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
                 UErrorCode *err) {
-    const ISO2022Escape *e = ucnv_ISO2022ReadEscape(cnv, r, s, sl, err);
-    if (e == nullptr) {
-        if (U_FAILURE(*err)) {
-            r->emptySegment = false;
-        }
-        return false;
-    }
-    if (!applyEscape(cnv, r, e, err)) {
-        r->emptySegment = false;
-        return false;
-    }
-    if (r->emptySegment) {
-        // SO followed at once by an escape sequence; the sequence holds.
-        *err = U_ILLEGAL_ESCAPE_SEQUENCE;
-        cnv->toUCallbackReason = UCNV_IRREGULAR;
-        r->emptySegment = false;
-        return false;
-    }
-    cnv->toULength = 0;
-    return true;
+    return ucnv_ISO2022ReadAndApplyEscape(cnv, r, s, sl, applyEscape, true, err);
 }
 
 }  // namespace
@@ -66,17 +48,10 @@ void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     const UChar *tl = args->targetLimit;
     int32_t *o = args->offsets;
 
-    bool keptLead = false;
-    if (r->escapeState != 0 && cnv->toULength == 0) {
-        r->escapeState = 0;  // the driver reported a prefix cut off by the end of the input
-    }
-    if (r->escapeState != 0) {
-        if (!readEscape(cnv, r, &s, sl, err)) {
-            ucnv_finishToUnicode(args, s, t, o);
-            return;
-        }
-    } else if (cnv->toULength == 1 && s < sl && t < tl) {
-        keptLead = true;
+    bool keptLead;
+    if (!ucnv_ISO2022ResumeToUnicode(cnv, r, &s, sl, t < tl, readEscape, &keptLead, err)) {
+        ucnv_finishToUnicode(args, s, t, o);
+        return;
     }
     for (;;) {
         uint8_t b;
@@ -87,6 +62,15 @@ void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cnv->toULength = 0;
             index = -1;
         } else {
+            int8_t current = in->designated[in->invoked];
+            if (in->invoked == 1 && current <= CN_ISO_IR_165 && r->views[current] != nullptr) {
+                // A run of pairs of GB 2312 or ISO-IR-165 in G1.
+                const uint8_t *runStart = s;
+                ucnv_dbcs94ToUnicode(r->views[current], 0x7e, &s, sl, s0, &t, tl, &o);
+                if (s > runStart) {
+                    r->emptySegment = false;
+                }
+            }
             if (s >= sl) {
                 break;
             }
@@ -140,25 +124,15 @@ void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 continue;
             }
         }
-        // A double-byte character. A byte outside 21..7E is illegal alone; a
-        // trail outside it is read again (it may be SI, a line end or an ESC).
-        if (!ucnv_ISO2022Is94(b)) {
-            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
-            ucnv_ISO2022EndSingleShift(in);
+        // A double-byte character (a single shift ends with it, or with the
+        // error in its place).
+        uint8_t trail;
+        if (!ucnv_ISO2022ReadTrail(cnv, b, &s, sl, &trail, err)) {
+            if (U_FAILURE(*err)) {
+                ucnv_ISO2022EndSingleShift(in);
+            }
             break;
         }
-        if (s >= sl) {
-            cnv->toUBytes[0] = b;
-            cnv->toULength = 1;
-            break;
-        }
-        uint8_t trail = *s;
-        if (!ucnv_ISO2022Is94(trail)) {
-            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
-            ucnv_ISO2022EndSingleShift(in);
-            break;
-        }
-        ++s;
         int8_t cs = in->designated[in->invoked];
         UChar32 c;
         if (cs == 0) {
@@ -172,7 +146,7 @@ void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             c = ucnv_MBCSSimpleGetNextUChar(r->tables[cs], bytes, 2, false);
         }
         ucnv_ISO2022EndSingleShift(in);
-        if (c >= 0xfffe) {
+        if (ucnv_isLookupFailure(c)) {
             uint8_t pair[2] = {b, trail};
             ucnv_ISO2022ReportChar(cnv, c, pair, 2, err);
             break;
@@ -284,25 +258,13 @@ void ucnv_ISO2022CNFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
     int32_t *o = args->offsets;
     Candidates candidates;
     int32_t lastIndex = -1;
-    while (s < sl) {
-        if (t >= tl) {
-            *err = U_BUFFER_OVERFLOW_ERROR;
-            break;
-        }
-        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
-        UChar32 c;
-        if (!ucnv_readFromUSource(cnv, &s, sl, &c, err)) {
-            break;
-        }
+    UChar32 c;
+    int32_t index;
+    while (ucnv_ISO2022NextCharacter(cnv, &s, sl, s0, t, tl, &c, &index, err)) {
         lastIndex = index;
         uint8_t buffer[8];
         int32_t n = 0;
         if (c < 0x80) {
-            if (c == ISO2022_SO || c == ISO2022_SI || c == ISO2022_ESC) {
-                cnv->fromUChar32 = c;
-                *err = U_ILLEGAL_CHAR_FOUND;
-                break;
-            }
             if (out->invoked != 0) {
                 buffer[n++] = ISO2022_SI;
                 out->invoked = 0;
@@ -359,13 +321,13 @@ void ucnv_ISO2022CNFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
             buffer[n++] = best.bytes[0];
             buffer[n++] = best.bytes[1];
         }
-        if (!ucnv_ISO2022WriteBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
+        if (!ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
             break;
         }
     }
     if (U_SUCCESS(*err) && args->flush && s >= sl && cnv->fromUChar32 == 0 && out->invoked != 0) {
         uint8_t si = ISO2022_SI;
-        ucnv_ISO2022WriteBytes(cnv, &si, 1, &t, tl, &o, lastIndex, err);
+        ucnv_writeFromUBytes(cnv, &si, 1, &t, tl, &o, lastIndex, err);
         out->invoked = 0;  // the designations stay
     }
     ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);

@@ -4,6 +4,7 @@
 // ISO-2022-JP-2 (RFC 1554: also the upper halves of ISO 8859-1 and -7 in G2,
 // GB 2312 and KS C 5601); versions 3 and 4 are version 2 with half-width
 // katakana written as 7-bit bytes after SO or as 8-bit bytes.
+#include "conversion/converter_dbcs94.h"
 #include "conversion/converter_iso2022.h"
 #include "conversion/converter_mbcs_internal.h"
 #include "conversion/converter_stateful.h"
@@ -12,17 +13,70 @@ namespace {
 
 // ---- Code conversions between JIS X 0208 rows and Shift-JIS ----
 
-// JIS X 0208 bytes (both 21..7E) as the Shift-JIS pair that the "Shift-JIS"
-// table maps.
-inline void jisToShiftJis(uint8_t j1, uint8_t j2, uint8_t sjis[2]) {
-    if (j1 & 1) {
-        j2 = static_cast<uint8_t>(j2 + (j2 < 0x60 ? 0x1f : 0x20));
-        ++j1;
-    } else {
-        j2 = static_cast<uint8_t>(j2 + 0x7e);
+// The same as tables for the runs of pairs: the Shift-JIS lead byte by the
+// first JIS byte, the trail byte by the second and the parity of the first.
+struct ShiftJisBytes {
+    uint8_t lead[0x80];
+    uint8_t trail[2][0x80];
+};
+
+constexpr ShiftJisBytes makeShiftJisBytes() {
+    ShiftJisBytes t{};
+    for (int j = 0x21; j <= 0x7e; ++j) {
+        uint8_t sjis[2] = {0, 0};
+        ucnv_jisToShiftJis(static_cast<uint8_t>(j), 0x21, sjis);
+        t.lead[j] = sjis[0];
+        ucnv_jisToShiftJis(0x21, static_cast<uint8_t>(j), sjis);
+        t.trail[1][j] = sjis[1];
+        ucnv_jisToShiftJis(0x22, static_cast<uint8_t>(j), sjis);
+        t.trail[0][j] = sjis[1];
     }
-    sjis[0] = static_cast<uint8_t>(j1 < 0x60 ? j1 / 2 + 0x70 : j1 / 2 + 0xb0);
-    sjis[1] = j2;
+    return t;
+}
+
+constexpr ShiftJisBytes kShiftJisBytes = makeShiftJisBytes();
+
+// How the pairs of each double-byte set reach their table's bytes.
+struct ShiftJisMap {
+    bool operator()(uint8_t j1, uint8_t j2, uint8_t *b1, uint8_t *b2) const {
+        if (!ucnv_ISO2022Is94(j1) || !ucnv_ISO2022Is94(j2)) {
+            return false;
+        }
+        *b1 = kShiftJisBytes.lead[j1];
+        *b2 = kShiftJisBytes.trail[j1 & 1][j2];
+        return true;
+    }
+};
+
+struct SevenBitMap {
+    bool operator()(uint8_t j1, uint8_t j2, uint8_t *b1, uint8_t *b2) const {
+        *b1 = j1;
+        *b2 = j2;
+        return ucnv_ISO2022Is94(j1) && ucnv_ISO2022Is94(j2);
+    }
+};
+
+struct RightHalfMap {
+    bool operator()(uint8_t j1, uint8_t j2, uint8_t *b1, uint8_t *b2) const {
+        *b1 = static_cast<uint8_t>(j1 + 0x80);
+        *b2 = static_cast<uint8_t>(j2 + 0x80);
+        return ucnv_ISO2022Is94(j1) && ucnv_ISO2022Is94(j2);
+    }
+};
+
+// Converts the run of pairs of double-byte set cs at *s: through the set's
+// direct view where it has one, else through its table's state machine.
+void pairRun(const ISO2022Record *r, int8_t cs, const uint8_t **s, const uint8_t *sl,
+             const uint8_t *s0, UChar **t, const UChar *tl, int32_t **o) {
+    if (r->views[cs] != nullptr) {
+        ucnv_dbcs94ToUnicode(r->views[cs], 0x7e, s, sl, s0, t, tl, o);
+    } else if (cs == JP_JISX208) {
+        ucnv_toUnicodePairs(r->tables[cs], ShiftJisMap(), s, sl, s0, t, tl, o);
+    } else if (cs == JP_KSC5601) {
+        ucnv_toUnicodePairs(r->tables[cs], RightHalfMap(), s, sl, s0, t, tl, o);
+    } else {
+        ucnv_toUnicodePairs(r->tables[cs], SevenBitMap(), s, sl, s0, t, tl, o);
+    }
 }
 
 // A two-byte Shift-JIS value as JIS X 0208 bytes, 0 for values past the JIS
@@ -48,6 +102,12 @@ const uint16_t kHalfwidthKatakanaFallback[63] = {
     0x2544, 0x2546, 0x2548, 0x254a, 0x254b, 0x254c, 0x254d, 0x254e, 0x254f, 0x2552, 0x2555,
     0x2558, 0x255b, 0x255e, 0x255f, 0x2560, 0x2561, 0x2562, 0x2564, 0x2566, 0x2568, 0x2569,
     0x256a, 0x256b, 0x256c, 0x256d, 0x256f, 0x2573, 0x212b, 0x212c};
+
+// ASCII that needs no look at the state: no control up to ESC, no 8-bit byte.
+template <typename Unit>
+bool isPlainASCII(Unit u) {
+    return ISO2022_ESC < u && u < 0x80;
+}
 
 inline bool isDoubleByteSet(int8_t cs) {
     return JP_JISX208 <= cs && cs <= JP_KSC5601;
@@ -78,30 +138,15 @@ bool applyEscape(UConverter *cnv, ISO2022Record *r, const ISO2022Escape *e, UErr
     return true;
 }
 
-// Reads (the rest of) an escape sequence and applies it: false when
-// conversion must stop (an error, or the input ended inside the sequence).
+// Reads an escape sequence and applies it. In version 0 two sequences with
+// nothing between them are an error (the second one holds); a sequence
+// starts a segment.
 bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
                 UErrorCode *err) {
-    const ISO2022Escape *e = ucnv_ISO2022ReadEscape(cnv, r, s, sl, err);
-    if (e == nullptr) {
-        if (U_FAILURE(*err)) {
-            r->emptySegment = false;
-        }
-        return false;
-    }
-    if (!applyEscape(cnv, r, e, err)) {
-        r->emptySegment = false;
-        return false;
-    }
-    if (r->version == 0 && r->emptySegment) {
-        // Two designations with nothing between them; the second one holds.
-        *err = U_ILLEGAL_ESCAPE_SEQUENCE;
-        cnv->toUCallbackReason = UCNV_IRREGULAR;
-        r->emptySegment = false;
+    if (!ucnv_ISO2022ReadAndApplyEscape(cnv, r, s, sl, applyEscape, r->version == 0, err)) {
         return false;
     }
     r->emptySegment = true;
-    cnv->toULength = 0;
     return true;
 }
 
@@ -110,13 +155,12 @@ bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint
 inline UChar32 pairToUnicode(const ISO2022Record *r, int8_t cs, uint8_t b1, uint8_t b2) {
     uint8_t bytes[2] = {b1, b2};
     if (cs == JP_JISX208) {
-        jisToShiftJis(b1, b2, bytes);
+        ucnv_jisToShiftJis(b1, b2, bytes);
     } else if (cs == JP_KSC5601) {
         bytes[0] = static_cast<uint8_t>(b1 + 0x80);
         bytes[1] = static_cast<uint8_t>(b2 + 0x80);
     }
-    return ucnv_MBCSSimpleGetNextUChar(r->tables[cs], reinterpret_cast<const char *>(bytes), 2,
-                                       false);
+    return ucnv_pairToUnicode(r->tables[cs], bytes[0], bytes[1], false);
 }
 
 // The character of byte b in single-byte set cs, or a negative value when
@@ -155,17 +199,10 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     const UChar *tl = args->targetLimit;
     int32_t *o = args->offsets;
 
-    bool keptLead = false;
-    if (r->escapeState != 0 && cnv->toULength == 0) {
-        r->escapeState = 0;  // the driver reported a prefix cut off by the end of the input
-    }
-    if (r->escapeState != 0) {
-        if (!readEscape(cnv, r, &s, sl, err)) {
-            ucnv_finishToUnicode(args, s, t, o);
-            return;
-        }
-    } else if (cnv->toULength == 1 && s < sl && t < tl) {
-        keptLead = true;  // the lead byte of a pair, kept at the end of the previous call
+    bool keptLead;
+    if (!ucnv_ISO2022ResumeToUnicode(cnv, r, &s, sl, t < tl, readEscape, &keptLead, err)) {
+        ucnv_finishToUnicode(args, s, t, o);
+        return;
     }
     for (;;) {
         uint8_t b;
@@ -178,6 +215,16 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             index = -1;
             cs = in->designated[in->invoked];
         } else {
+            int8_t current = in->designated[in->invoked];
+            if (isDoubleByteSet(current)) {
+                // A run of pairs, the bulk of the text; what ends it goes
+                // the general way.
+                const uint8_t *runStart = s;
+                pairRun(r, current, &s, sl, s0, &t, tl, &o);
+                if (s > runStart) {
+                    r->emptySegment = false;
+                }
+            }
             if (s >= sl) {
                 break;
             }
@@ -230,7 +277,7 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                         ucnv_ISO2022EndSingleShift(in);
                     }
                 }
-                if (c < 0 || c >= 0xfffe) {
+                if (c < 0 || ucnv_isLookupFailure(c)) {
                     ucnv_ISO2022ReportChar(cnv, c < 0 ? 0xffff : c, &b, 1, err);
                     break;
                 }
@@ -238,29 +285,20 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 if (o != nullptr) {
                     *o++ = index;
                 }
+                if (cs == JP_ASCII && in->invoked == 0) {
+                    // The rest of an ASCII run.
+                    ucnv_copyRun(isPlainASCII<uint8_t>, &s, sl, s0, &t, tl, &o);
+                }
                 continue;
             }
         }
-        // A double-byte character. A byte outside 21..7E cannot belong to
-        // one: as lead it is illegal alone, as trail it is left to be read
-        // again (it may be a control or the ESC of the next designation).
-        if (!ucnv_ISO2022Is94(b)) {
-            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
+        // A double-byte character.
+        uint8_t trail;
+        if (!ucnv_ISO2022ReadTrail(cnv, b, &s, sl, &trail, err)) {
             break;
         }
-        if (s >= sl) {
-            cnv->toUBytes[0] = b;
-            cnv->toULength = 1;
-            break;
-        }
-        uint8_t trail = *s;
-        if (!ucnv_ISO2022Is94(trail)) {
-            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
-            break;
-        }
-        ++s;
         UChar32 c = pairToUnicode(r, cs, b, trail);
-        if (c >= 0xfffe) {
+        if (ucnv_isLookupFailure(c)) {
             uint8_t pair[2] = {b, trail};
             ucnv_ISO2022ReportChar(cnv, c, pair, 2, err);
             break;
@@ -366,7 +404,7 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
         }
         break;
     case JP_JISX208: {
-        int32_t n = ucnv_MBCSFromUChar32(r->tables[cs], c, &value, useFallback);
+        int32_t n = ucnv_fromUChar32(r->tables[cs], c, &value, useFallback);
         uint16_t jis = n == 2 || n == -2 ? shiftJisToJis(value) : 0;
         if (jis == 0 && !foundBefore && useFallback && isHalfwidthKatakana(c)) {
             jis = kHalfwidthKatakanaFallback[c - 0xff61];
@@ -382,7 +420,7 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
     case JP_JISX212:
     case JP_GB2312:
     case JP_KSC5601: {
-        int32_t n = ucnv_MBCSFromUChar32(r->tables[cs], c, &value, useFallback);
+        int32_t n = ucnv_fromUChar32(r->tables[cs], c, &value, useFallback);
         if (n != 2 && n != -2) {
             break;
         }
@@ -435,22 +473,34 @@ void ucnv_ISO2022JPFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
     int32_t *o = args->offsets;
     Candidates candidates;
     int32_t lastIndex = -1;  // of the last code point read in this call
+    const UConverterSharedData *jis = r->tables[JP_JISX208];
+    auto shiftJisToJisPair = [](uint32_t v, uint32_t *bytes) {
+        *bytes = v > 0xff ? shiftJisToJis(v) : 0;
+        return *bytes != 0;
+    };
     while (s < sl) {
-        if (t >= tl) {
-            *err = U_BUFFER_OVERFLOW_ERROR;
-            break;
+        if (cnv->fromUChar32 == 0 && out->invoked == 0) {
+            // Runs in the set G0 holds, where the first candidate writes
+            // each character as it is.
+            const UChar *runStart = s;
+            if (out->designated[0] == JP_JISX208 && jis->mbcs.outputType == MBCS_OUTPUT_2) {
+                ucnv_fromUnicodePairs(jis, shiftJisToJisPair, &s, sl, s0, &t, tl, &o);
+            } else if (out->designated[0] == JP_ASCII) {
+                ucnv_copyRun(isPlainASCII<UChar>, &s, sl, s0, &t, tl, &o);
+            }
+            if (s > runStart) {
+                lastIndex = static_cast<int32_t>(s - s0) - 1;
+                if (s >= sl) {
+                    break;
+                }
+            }
         }
-        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
         UChar32 c;
-        if (!ucnv_readFromUSource(cnv, &s, sl, &c, err)) {
+        int32_t index;
+        if (!ucnv_ISO2022NextCharacter(cnv, &s, sl, s0, t, tl, &c, &index, err)) {
             break;
         }
         lastIndex = index;
-        if (c == ISO2022_SO || c == ISO2022_SI || c == ISO2022_ESC) {
-            cnv->fromUChar32 = c;
-            *err = U_ILLEGAL_CHAR_FOUND;
-            break;
-        }
         if (c <= 0x7f && out->designated[0] == JP_ASCII && out->invoked == 0) {
             // ASCII in the ASCII state: the first candidate writes it as it is.
             *t++ = static_cast<uint8_t>(c);
@@ -519,7 +569,7 @@ void ucnv_ISO2022JPFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
             out->designated[2] = 0;
             candidates.count = 0;
         }
-        if (!ucnv_ISO2022WriteBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
+        if (!ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
             break;
         }
     }
@@ -538,7 +588,7 @@ void ucnv_ISO2022JPFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
             out->designated[0] = JP_ASCII;
         }
         if (n > 0) {
-            ucnv_ISO2022WriteBytes(cnv, buffer, n, &t, tl, &o, lastIndex, err);
+            ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, lastIndex, err);
         }
     }
     ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);

@@ -3,36 +3,26 @@
 // SI. Version 0 converts through the "orv-949" table one character at a
 // time; version 1 hands whole runs to the SI/SO table "zyl-internal-25546",
 // which writes and reads the shifts itself.
+#include "conversion/converter_dbcs94.h"
 #include "conversion/converter_iso2022.h"
 #include "conversion/converter_mbcs_internal.h"
 #include "conversion/converter_stateful.h"
 
 namespace {
 
-// Reads (the rest of) an escape sequence: only the header is accepted, and
-// it has no effect wherever it stands. False when conversion must stop.
-bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
-                UErrorCode *err) {
-    const ISO2022Escape *e = ucnv_ISO2022ReadEscape(cnv, r, s, sl, err);
-    if (e == nullptr) {
-        return false;
-    }
+// Only the header is a Korean escape sequence, and it has no effect
+// wherever it stands.
+bool applyEscape(UConverter *cnv, ISO2022Record *, const ISO2022Escape *e, UErrorCode *err) {
     if (e->kind != ISO2022_ESCAPE_KR_HEADER) {
         ucnv_ISO2022Unsupported(cnv, err);
         return false;
     }
-    cnv->toULength = 0;
     return true;
 }
 
-// Continues an escape sequence cut by the end of the previous call; false
-// when conversion must stop.
-bool continueEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
-                    UErrorCode *err) {
-    if (r->escapeState != 0 && cnv->toULength == 0) {
-        r->escapeState = 0;  // the driver reported a prefix cut off by the end of the input
-    }
-    return r->escapeState == 0 || readEscape(cnv, r, s, sl, err);
+bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint8_t *sl,
+                UErrorCode *err) {
+    return ucnv_ISO2022ReadAndApplyEscape(cnv, r, s, sl, applyEscape, false, err);
 }
 
 // ---- Version 0 ----
@@ -48,15 +38,17 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
     const UChar *tl = args->targetLimit;
     int32_t *o = args->offsets;
 
-    bool keptLead = false;
-    if (r->escapeState != 0) {
-        if (!continueEscape(cnv, r, &s, sl, err)) {
-            ucnv_finishToUnicode(args, s, t, o);
-            return;
-        }
-    } else if (cnv->toULength == 1 && s < sl && t < tl) {
-        keptLead = true;
+    bool keptLead;
+    if (!ucnv_ISO2022ResumeToUnicode(cnv, r, &s, sl, t < tl, readEscape, &keptLead, err)) {
+        ucnv_finishToUnicode(args, s, t, o);
+        return;
     }
+    const int32_t *singles = table->mbcs.stateTable[table->mbcs.dbcsOnlyState];
+    auto rightHalf = [](uint8_t j1, uint8_t j2, uint8_t *b1, uint8_t *b2) {
+        *b1 = static_cast<uint8_t>(j1 + 0x80);
+        *b2 = static_cast<uint8_t>(j2 + 0x80);
+        return ucnv_ISO2022Is94(j1) && ucnv_ISO2022Is94(j2);
+    };
     for (;;) {
         uint8_t b;
         int32_t index;
@@ -66,6 +58,18 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cnv->toULength = 0;
             index = -1;
         } else {
+            if (r->input.invoked == 1) {
+                // A run of pairs; what ends it goes the general way.
+                const uint8_t *runStart = s;
+                if (r->views[1] != nullptr) {
+                    ucnv_dbcs94ToUnicode(r->views[1], 0x7e, &s, sl, s0, &t, tl, &o);
+                } else {
+                    ucnv_toUnicodePairs(table, rightHalf, &s, sl, s0, &t, tl, &o);
+                }
+                if (s > runStart) {
+                    r->emptySegment = false;
+                }
+            }
             if (s >= sl) {
                 break;
             }
@@ -101,9 +105,8 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
             }
             r->emptySegment = false;
             if (r->input.invoked == 0) {
-                UChar32 c = ucnv_MBCSSimpleGetNextUChar(table, reinterpret_cast<const char *>(&b),
-                                                        1, cnv->useFallback);
-                if (c >= 0xfffe) {
+                UChar32 c = ucnv_byteToUnicode(table, b, cnv->useFallback);
+                if (ucnv_isLookupFailure(c)) {
                     ucnv_ISO2022ReportChar(cnv, c, &b, 1, err);
                     break;
                 }
@@ -111,29 +114,30 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 if (U_FAILURE(*err)) {
                     break;
                 }
+                // The rest of a single-byte run: the bytes whose state-0 entries
+                // give their characters directly.
+                while (s < sl && t < tl && ISO2022_ESC < *s && *s < 0x80) {
+                    int32_t e = singles[*s];
+                    if ((static_cast<uint32_t>(e) & 0x80f00000u) != 0x80000000u) {
+                        break;
+                    }
+                    if (o != nullptr) {
+                        *o++ = static_cast<int32_t>(s - s0);
+                    }
+                    *t++ = static_cast<UChar>(e);
+                    ++s;
+                }
                 continue;
             }
         }
-        // A KS C 5601 pair. A byte outside 21..7E is illegal alone; a trail
-        // outside it is read again (it may be SI or the ESC of a sequence).
-        if (!ucnv_ISO2022Is94(b)) {
-            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
+        // A KS C 5601 pair.
+        uint8_t trail;
+        if (!ucnv_ISO2022ReadTrail(cnv, b, &s, sl, &trail, err)) {
             break;
         }
-        if (s >= sl) {
-            cnv->toUBytes[0] = b;
-            cnv->toULength = 1;
-            break;
-        }
-        uint8_t trail = *s;
-        if (!ucnv_ISO2022Is94(trail)) {
-            ucnv_ISO2022ReportChar(cnv, 0xffff, &b, 1, err);
-            break;
-        }
-        ++s;
-        char pair[2] = {static_cast<char>(b + 0x80), static_cast<char>(trail + 0x80)};
-        UChar32 c = ucnv_MBCSSimpleGetNextUChar(table, pair, 2, cnv->useFallback);
-        if (c >= 0xfffe) {
+        UChar32 c = ucnv_pairToUnicode(table, static_cast<uint8_t>(b + 0x80),
+                                       static_cast<uint8_t>(trail + 0x80), cnv->useFallback);
+        if (ucnv_isLookupFailure(c)) {
             uint8_t bytes[2] = {b, trail};
             ucnv_ISO2022ReportChar(cnv, c, bytes, 2, err);
             break;
@@ -157,22 +161,10 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     const uint8_t *tl = reinterpret_cast<const uint8_t *>(args->targetLimit);
     int32_t *o = args->offsets;
     int32_t lastIndex = -1;
-    while (s < sl) {
-        if (t >= tl) {
-            *err = U_BUFFER_OVERFLOW_ERROR;
-            break;
-        }
-        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
-        UChar32 c;
-        if (!ucnv_readFromUSource(cnv, &s, sl, &c, err)) {
-            break;
-        }
+    UChar32 c;
+    int32_t index;
+    while (ucnv_ISO2022NextCharacter(cnv, &s, sl, s0, t, tl, &c, &index, err)) {
         lastIndex = index;
-        if (c == ISO2022_SO || c == ISO2022_SI || c == ISO2022_ESC) {
-            cnv->fromUChar32 = c;
-            *err = U_ILLEGAL_CHAR_FOUND;
-            break;
-        }
         uint32_t value = 0;
         int32_t length = 0;
         if (c <= 0x7f) {
@@ -183,7 +175,7 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             length = 1;
         } else if (c <= 0xffff) {
             // A fallback counts like a round trip here.
-            length = ucnv_MBCSFromUChar32(table, c, &value, cnv->useFallback);
+            length = ucnv_fromUChar32(table, c, &value, cnv->useFallback);
             if (length < 0) {
                 length = -length;
             }
@@ -209,14 +201,34 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         } else {
             buffer[n++] = static_cast<uint8_t>(value);
         }
-        if (!ucnv_ISO2022WriteBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
+        if (!ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
             break;
+        }
+        // The rest of a run in the same width.
+        const UChar *runStart = s;
+        if (length == 2) {
+            if (table->mbcs.outputType == MBCS_OUTPUT_2) {
+                auto sevenBit = [](uint32_t v, uint32_t *bytes) {
+                    *bytes = v - 0x8080;
+                    return (v & 0x8080) == 0x8080;
+                };
+                ucnv_fromUnicodePairs(table, sevenBit, &s, sl, s0, &t, tl, &o);
+            }
+        } else {
+            ucnv_copyRun(
+                [](UChar c) {
+                    return c < 0x80 && c != ISO2022_SO && c != ISO2022_SI && c != ISO2022_ESC;
+                },
+                &s, sl, s0, &t, tl, &o);
+        }
+        if (s > runStart) {
+            lastIndex = static_cast<int32_t>(s - s0) - 1;
         }
     }
     if (U_SUCCESS(*err) && args->flush && s >= sl && cnv->fromUChar32 == 0 &&
         cnv->fromUnicodeStatus != 0) {
         uint8_t si = ISO2022_SI;
-        ucnv_ISO2022WriteBytes(cnv, &si, 1, &t, tl, &o, lastIndex, err);
+        ucnv_writeFromUBytes(cnv, &si, 1, &t, tl, &o, lastIndex, err);
         cnv->fromUnicodeStatus = 0;
     }
     ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);
@@ -261,54 +273,63 @@ void toUnicodeV1(UConverterToUnicodeArgs *args, UErrorCode *err) {
     const uint8_t *s0 = reinterpret_cast<const uint8_t *>(args->source);
     const uint8_t *s = s0;
     const uint8_t *sl = reinterpret_cast<const uint8_t *>(args->sourceLimit);
-    if (!continueEscape(cnv, r, &s, sl, err)) {
+    bool keptLead;  // (a partial character waits in the table converter)
+    if (!ucnv_ISO2022ResumeToUnicode(cnv, r, &s, sl, true, readEscape, &keptLead, err)) {
         args->source = reinterpret_cast<const char *>(s);
         return;
     }
     UConverterToUnicodeArgs subArgs = *args;
     subArgs.size = static_cast<uint16_t>(sizeof(UConverterToUnicodeArgs));
     subArgs.converter = sub;
-    while (U_SUCCESS(*err) && s < sl) {
-        const uint8_t *runEnd = static_cast<const uint8_t *>(memchr(s, ISO2022_ESC, sl - s));
-        if (runEnd == nullptr) {
-            runEnd = sl;
-        }
-        if (runEnd > s) {
-            subArgs.source = reinterpret_cast<const char *>(s);
-            subArgs.sourceLimit = reinterpret_cast<const char *>(runEnd);
-            subArgs.flush = args->flush && runEnd == sl;
-            int32_t *firstOffset = subArgs.offsets;
-            memcpy(sub->toUBytes, cnv->toUBytes, sizeof(cnv->toUBytes));
-            sub->toULength = cnv->toULength;
-            ucnv_MBCSToUnicode(&subArgs, err);
-            memcpy(cnv->toUBytes, sub->toUBytes, sizeof(cnv->toUBytes));
-            cnv->toULength = sub->toULength;
-            if (firstOffset != nullptr) {
-                int32_t delta = static_cast<int32_t>(s - s0);
-                for (int32_t *p = firstOffset; p < subArgs.offsets; ++p) {
-                    if (*p >= 0) {
-                        *p += delta;
-                    }
+    // The table converter gets the bytes between the controls, and each SO
+    // and SI on its own: a character that a control cuts off is illegal
+    // alone, and the control is read as such.
+    auto convertRun = [&](const uint8_t *runEnd) {
+        subArgs.source = reinterpret_cast<const char *>(s);
+        subArgs.sourceLimit = reinterpret_cast<const char *>(runEnd);
+        subArgs.flush = args->flush && runEnd == sl;
+        int32_t *firstOffset = subArgs.offsets;
+        memcpy(sub->toUBytes, cnv->toUBytes, sizeof(cnv->toUBytes));
+        sub->toULength = cnv->toULength;
+        ucnv_MBCSToUnicode(&subArgs, err);
+        memcpy(cnv->toUBytes, sub->toUBytes, sizeof(cnv->toUBytes));
+        cnv->toULength = sub->toULength;
+        if (firstOffset != nullptr) {
+            int32_t delta = static_cast<int32_t>(s - s0);
+            for (int32_t *p = firstOffset; p < subArgs.offsets; ++p) {
+                if (*p >= 0) {
+                    *p += delta;
                 }
             }
-            if (*err == U_BUFFER_OVERFLOW_ERROR) {
-                takeOverflow(cnv->ucharOverflow, &cnv->ucharOverflowLength, sub->ucharOverflow,
-                             &sub->ucharOverflowLength);
-            }
-            s = reinterpret_cast<const uint8_t *>(subArgs.source);
+        }
+        if (*err == U_BUFFER_OVERFLOW_ERROR) {
+            takeOverflow(cnv->ucharOverflow, &cnv->ucharOverflowLength, sub->ucharOverflow,
+                         &sub->ucharOverflowLength);
+        }
+        s = reinterpret_cast<const uint8_t *>(subArgs.source);
+    };
+    while (U_SUCCESS(*err) && s < sl) {
+        const uint8_t *stop = s;
+        while (stop < sl && *stop != ISO2022_ESC && *stop != ISO2022_SO && *stop != ISO2022_SI) {
+            ++stop;
+        }
+        if (stop > s) {
+            convertRun(stop);
         }
         if (U_FAILURE(*err) || s >= sl) {
             break;
         }
         if (cnv->toULength > 0) {
-            // A character cut off by the ESC: illegal, and the ESC is read
-            // again as the start of its sequence.
             abandonPartialCharacter(sub, cnv->toUBytes, cnv->toULength);
             *err = U_ILLEGAL_CHAR_FOUND;
             break;
         }
-        if (!readEscape(cnv, r, &s, sl, err)) {
-            break;
+        if (*s == ISO2022_ESC) {
+            if (!readEscape(cnv, r, &s, sl, err)) {
+                break;
+            }
+        } else {
+            convertRun(s + 1);
         }
     }
     args->source = reinterpret_cast<const char *>(s);

@@ -639,6 +639,7 @@ void mbcsUnload(UConverterSharedData *shared) {
         uprv_free(const_cast<int32_t(*)[256]>(m->stateTable));
     }
     uprv_free(m->reconstitutedData);
+    uprv_free(m->dbcs94ToUnicode);
     if (m->baseSharedData != nullptr) {
         ucnv_unrefSharedDataLocked(m->baseSharedData);
     }
