@@ -75,6 +75,18 @@ const Case kCases[] = {
     {"convert -f UTF-8 -t UTF-8 --callback skip " ZYL_TEST_SOURCE_DIR
      "/tests/conversion/data/illegal.utf8",
      0, "ok"},
+    // The stateful converters.
+    {"convert -f UTF-8 -t ISO-2022-JP " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/japanese.utf8",
+     0, "\x1b$BF|K\\8l\x1b(B ABC\n"},
+    {"convert -f csISO2022JP -t UTF-8 " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/japanese.iso2022jp",
+     0, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ABC\n"},
+    {"convert -f ISO-2022-JP -t UTF-8 --callback stop " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/cut.iso2022jp",
+     1, "Azyl convert: bad ISO-2022-JP input at byte offset 4: U_ILLEGAL_CHAR_FOUND"},
+    {"convert -f UTF-8 -t x-iscii-de " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/japanese.utf8",
+     0, "\x1A\x1A\x1A ABC\n"},
+    {"convert --resolve csISO2022JP2", 0, "ISO_2022,locale=ja,version=2\n"},
     {"convert -f no-such-charset -t UTF-8 /dev/null", 1,
      "unknown converter 'no-such-charset': U_FILE_ACCESS_ERROR"},
     {"convert -f UTF-8 -t UTF-8 /no/such/file", 1, "cannot read '/no/such/file'"},
