@@ -184,6 +184,11 @@ struct PreparedConversion {
     std::vector<char> out;  // large enough for any output
     size_t inputBytes = 0;  // what throughput counts (2 per UTF-16 unit)
     const char *iconvInput = nullptr;
+    // Where iconv lacks the charset and converts the same text in a stand-in
+    // (its own bytes, or its own output): their length, 0 when iconv reads
+    // our input; the output comparison is then skipped.
+    size_t standInBytes = 0;
+    bool standIn = false;
     UConverter *cnv = nullptr;
     UConverter *target = nullptr;  // ucnv_convertEx cases only
     iconv_t cd = (iconv_t)-1;
@@ -217,7 +222,7 @@ inline void setInput(PreparedConversion &p, const std::u16string &units, const s
 inline size_t iconvOnce(PreparedConversion &p) {
     iconv(p.cd, nullptr, nullptr, nullptr, nullptr);
     char *in = const_cast<char *>(p.iconvInput);
-    size_t inLeft = p.inputBytes;
+    size_t inLeft = p.standInBytes != 0 ? p.standInBytes : p.inputBytes;
     char *to = p.out.data();
     size_t outLeft = p.out.size();
     iconv(p.cd, &in, &inLeft, &to, &outLeft);
@@ -308,7 +313,8 @@ inline int runIconvComparison(int argc, char **argv, const IconvComparison &case
             ratios.push_back(a / b);
         }
         printf("%-*s %10.0f %10.0f %6.2fx%s\n", nameWidth, cases.name(i), median(ours),
-               median(theirs), median(ratios), ourOut == iconvOut ? "" : "  (outputs differ!)");
+               median(theirs), median(ratios),
+               p.standIn || ourOut == iconvOut ? "" : "  (outputs differ!)");
     }
     return 0;
 }
