@@ -86,27 +86,7 @@ PreparedConversion &prepared(int i) {
     PreparedConversion &p = all[i];
     if (p.cnv != nullptr) return p;
     const Case &c = kCases[i];
-    std::u16string u = zylbench::utf8ToUtf16(zylbench::repeatText(c.text, 16 * 1024));
-    UErrorCode status = U_ZERO_ERROR;
-    p.cnv = ucnv_open(c.charset, &status);
-    if (U_FAILURE(status)) {
-        fprintf(stderr, "%s: %s\n", c.charset, u_errorName(status));
-        abort();
-    }
-    // The charset bytes of the text, written by our converter; unmapped
-    // characters stop the benchmark (the passages must fit every charset).
-    ucnv_setFromUCallBack(p.cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::string bytes(u.size() * 4 + 4, '\0');
-    int32_t n = ucnv_fromUChars(p.cnv, bytes.data(), (int32_t)bytes.size(), u.data(),
-                                (int32_t)u.size(), &status);
-    if (U_FAILURE(status)) {
-        fprintf(stderr, "%s: the passage does not fit: %s\n", c.charset, u_errorName(status));
-        abort();
-    }
-    bytes.resize((size_t)n);
-    bool fromUnicode = c.direction == kFromUnicode;
-    zylbench::setInput(p, u, bytes, fromUnicode, fromUnicode ? c.iconvName : "UTF-16LE",
-                       fromUnicode ? "UTF-16LE" : c.iconvName, c.iconvName);
+    zylbench::prepareCharsetCase(p, c.charset, c.iconvName, c.text, c.direction == kFromUnicode);
     return p;
 }
 

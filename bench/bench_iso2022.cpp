@@ -73,35 +73,17 @@ PreparedConversion &prepared(int i) {
     PreparedConversion &p = all[i];
     if (p.cnv != nullptr) return p;
     const Case &c = kCases[i];
-    std::u16string u = zylbench::utf8ToUtf16(zylbench::repeatText(c.text, 16 * 1024));
-    UErrorCode status = U_ZERO_ERROR;
-    p.cnv = ucnv_open(c.charset, &status);
-    if (U_FAILURE(status)) {
-        fprintf(stderr, "%s: %s\n", c.charset, u_errorName(status));
-        abort();
-    }
-    // The charset bytes of the text, written by our converter; unmapped
-    // characters stop the benchmark (the passages must fit every charset).
-    ucnv_setFromUCallBack(p.cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::string bytes(u.size() * 8 + 16, '\0');
-    int32_t n = ucnv_fromUChars(p.cnv, bytes.data(), (int32_t)bytes.size(), u.data(),
-                                (int32_t)u.size(), &status);
-    if (U_FAILURE(status)) {
-        fprintf(stderr, "%s: the passage does not fit: %s\n", c.charset, u_errorName(status));
-        abort();
-    }
-    bytes.resize((size_t)n);
     bool fromUnicode = c.direction == kFromUnicode;
-    zylbench::setInput(p, u, bytes, fromUnicode, fromUnicode ? c.iconvName : "UTF-16LE",
-                       fromUnicode ? "UTF-16LE" : c.iconvName, c.iconvName);
+    zylbench::prepareCharsetCase(p, c.charset, c.iconvName, c.text, fromUnicode);
     p.standIn = c.standIn;
     if (c.standIn && !fromUnicode) {
         // iconv decodes the stand-in's bytes of the same text.
-        iconv_t cd = iconv_open(c.iconvName, "UTF-16LE");
+        std::string text = zylbench::repeatText(c.text, 16 * 1024);
+        iconv_t cd = iconv_open(c.iconvName, "UTF-8");
         std::string &gb = standInBytes[i];
-        gb.assign(u.size() * 4, '\0');
-        char *in = reinterpret_cast<char *>(u.data());
-        size_t inLeft = u.size() * 2;
+        gb.assign(text.size() * 2, '\0');
+        char *in = text.data();
+        size_t inLeft = text.size();
         char *out = gb.data();
         size_t outLeft = gb.size();
         if (cd == (iconv_t)-1 || iconv(cd, &in, &inLeft, &out, &outLeft) == (size_t)-1) {
@@ -117,22 +99,7 @@ PreparedConversion &prepared(int i) {
 }
 
 size_t runZyl(int i) {
-    PreparedConversion &p = prepared(i);
-    UErrorCode status = U_ZERO_ERROR;
-    if (kCases[i].direction == kToUnicode) {
-        ucnv_resetToUnicode(p.cnv);
-        UChar *target = reinterpret_cast<UChar *>(p.out.data());
-        const char *source = p.bytes.data();
-        ucnv_toUnicode(p.cnv, &target, target + p.out.size() / 2, &source, source + p.bytes.size(),
-                       nullptr, true, &status);
-        return (size_t)(target - reinterpret_cast<UChar *>(p.out.data())) * 2;
-    }
-    ucnv_resetFromUnicode(p.cnv);
-    char *target = p.out.data();
-    const UChar *source = p.units.data();
-    ucnv_fromUnicode(p.cnv, &target, target + p.out.size(), &source, source + p.units.size(),
-                     nullptr, true, &status);
-    return (size_t)(target - p.out.data());
+    return zylbench::convertOnce(prepared(i), kCases[i].direction == kToUnicode);
 }
 
 const zylbench::IconvComparison kComparison = {kCaseCount, [](int i) { return kCases[i].name; },

@@ -217,6 +217,33 @@ inline void setInput(PreparedConversion &p, const std::u16string &units, const s
     }
 }
 
+// Prepares a case of a charset's converter in one direction on a passage
+// repeated to about 16 KB: opens the converter, writes the passage's bytes
+// with it (an unmapped character stops the benchmark: the passages must fit
+// the charset) and sets the input and iconv (iconvName the same charset or a
+// stand-in that decodes and encodes the same text).
+inline void prepareCharsetCase(PreparedConversion &p, const char *charset, const char *iconvName,
+                               const char *passage, bool fromUnicode) {
+    std::u16string u = utf8ToUtf16(repeatText(passage, 16 * 1024));
+    UErrorCode status = U_ZERO_ERROR;
+    p.cnv = ucnv_open(charset, &status);
+    if (U_FAILURE(status)) {
+        fprintf(stderr, "%s: %s\n", charset, u_errorName(status));
+        abort();
+    }
+    ucnv_setFromUCallBack(p.cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    std::string bytes(u.size() * 8 + 16, '\0');
+    int32_t n = ucnv_fromUChars(p.cnv, bytes.data(), (int32_t)bytes.size(), u.data(),
+                                (int32_t)u.size(), &status);
+    if (U_FAILURE(status)) {
+        fprintf(stderr, "%s: the passage does not fit: %s\n", charset, u_errorName(status));
+        abort();
+    }
+    bytes.resize((size_t)n);
+    setInput(p, u, bytes, fromUnicode, fromUnicode ? iconvName : "UTF-16LE",
+             fromUnicode ? "UTF-16LE" : iconvName, iconvName);
+}
+
 // One glibc iconv conversion of p's input from the initial state; returns
 // the output bytes.
 inline size_t iconvOnce(PreparedConversion &p) {
