@@ -288,8 +288,9 @@ UConverterSharedData *ucnv_getSharedDataForName(const char *name, UConverterLook
                 return nullptr;
             }
         } else {
-            strncpy(lookup->cnvName, defaultName, UCNV_MAX_CONVERTER_NAME_LENGTH - 1);
-            lookup->cnvName[UCNV_MAX_CONVERTER_NAME_LENGTH - 1] = 0;
+            size_t n = strnlen(defaultName, UCNV_MAX_CONVERTER_NAME_LENGTH - 1);
+            memcpy(lookup->cnvName, defaultName, n);
+            lookup->cnvName[n] = 0;
         }
         checkAlgorithmic = false;
     } else if ((name[0] == 'U' ? name[1] == 'T' && name[2] == 'F'
