@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
 zyl_need_packages "${ZYL_BUILD_PACKAGES[@]}" libbenchmark-dev \
-    libunistring-dev libutf8proc-dev libfribidi-dev libidn2-dev libidn11-dev libthai-dev
+    libunistring-dev libutf8proc-dev libfribidi-dev libidn2-dev libidn11-dev libthai-dev \
+    libunibreak-dev
 
 build=${ZYL_BUILD_DIR:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
