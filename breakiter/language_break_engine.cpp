@@ -2,6 +2,8 @@
 // process-wide list of language break factories.
 #include "breakiter/language_break_engine.h"
 
+#include "breakiter/dictionary_break_engine.h"
+
 #include <atomic>
 
 #include "foundation/lifecycle.h"
@@ -92,33 +94,61 @@ UBool U_CALLCONV breakEnginesCleanup() {
 
 }  // namespace
 
+namespace {
+
+// The factories, created with the built-in one at the bottom; null when
+// memory ran out.
+UStack *factories() {
+    UStack *list = gFactories.load(std::memory_order_acquire);
+    if (list != nullptr) {
+        return list;
+    }
+    Mutex lock;
+    list = gFactories.load(std::memory_order_relaxed);
+    if (list != nullptr) {
+        return list;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    list = new UStack(deleteFactory, nullptr, status);
+    LanguageBreakFactory *builtIn = new ZYLLanguageBreakFactory(status);
+    if (list == nullptr || builtIn == nullptr || U_FAILURE(status)) {
+        delete list;
+        delete builtIn;
+        return nullptr;
+    }
+    list->push(builtIn, status);
+    if (U_FAILURE(status)) {
+        delete list;  // the deleter did not take the factory
+        delete builtIn;
+        return nullptr;
+    }
+    gFactories.store(list, std::memory_order_release);
+    ucln_registerCommonCleanup(UCLN_COMMON_BREAK_ENGINES, breakEnginesCleanup);
+    return list;
+}
+
+}  // namespace
+
 void rbbiAddLanguageBreakFactory(LanguageBreakFactory *factory, UErrorCode &status) {
     if (U_FAILURE(status) || factory == nullptr) {
         delete factory;
         return;
     }
-    Mutex lock;
-    UStack *factories = gFactories.load(std::memory_order_relaxed);
-    if (factories == nullptr) {
-        factories = new UStack(deleteFactory, nullptr, status);
-        if (factories == nullptr) {
-            status = U_MEMORY_ALLOCATION_ERROR;
-        } else if (U_FAILURE(status)) {
-            delete factories;
-            factories = nullptr;
-        }
-        if (factories == nullptr) {
-            delete factory;
-            return;
-        }
-        gFactories.store(factories, std::memory_order_release);
-        ucln_registerCommonCleanup(UCLN_COMMON_BREAK_ENGINES, breakEnginesCleanup);
+    UStack *list = factories();
+    if (list == nullptr) {
+        status = U_MEMORY_ALLOCATION_ERROR;
+        delete factory;
+        return;
     }
-    factories->push(factory, status);
+    Mutex lock;
+    list->push(factory, status);
+    if (U_FAILURE(status)) {
+        delete factory;
+    }
 }
 
 const LanguageBreakEngine *rbbiEngineFromFactories(UChar32 c, int32_t breakType) {
-    if (gFactories.load(std::memory_order_acquire) == nullptr) {
+    if (factories() == nullptr) {
         return nullptr;
     }
     // Factories take the global mutex themselves (it is not recursive), so

@@ -47,7 +47,9 @@ void RuleBasedBreakIterator::init() {
     fPositionInCache = 0;
     fLanguageBreakEngines = nullptr;
     fUnhandledBreakEngine = nullptr;
-    fBreakType = -1;
+    // Iterators made from rules or data directly hand their dictionary runs
+    // to the engines as words are; creation by kind sets the kind.
+    fBreakType = UBRK_WORD;
     // Until a text is set the iterator walks an empty one.
     UErrorCode status = U_ZERO_ERROR;
     fText = utext_openUChars(nullptr, kEmptyText, 0, &status);

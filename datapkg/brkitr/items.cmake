@@ -15,3 +15,9 @@ foreach(kind char word line sent title)
     COMMAND zylbrk --data-dir ${ZYL_BRK_DATA_DIR} ${source} @OUTPUT@
     DEPENDS zylbrk ${source} ${ZYL_BRK_PNAMES})
 endforeach()
+
+# The Thai word dictionary: the committed word list (regenerate.sh lists it
+# from Debian's libthai-data) compiled by zyldict into a compact trie.
+zyl_data_item(NAME thaidict.dict TREE brkitr
+  COMMAND zyldict build ${CMAKE_CURRENT_LIST_DIR}/thai_words.txt @OUTPUT@
+  DEPENDS zyldict ${CMAKE_CURRENT_LIST_DIR}/thai_words.txt)

@@ -32,6 +32,9 @@ const Case kCases[] = {
      "One. \xC3\xB7Two? \xC3\xB7three. four.\xC3\xB7\n"},
     {"break title \"hello wORLD it's\"", 0,
      "hello\xC3\xB7 \xC3\xB7wORLD\xC3\xB7 \xC3\xB7it's\xC3\xB7"},
+    // Thai words come from the dictionary, in words and in lines.
+    {"break word 'แมวกินปลา'", 0, "แมว\xC3\xB7กิน\xC3\xB7ปลา\xC3\xB7\n"},
+    {"break line 'ภาษาไทย ภาษา'", 0, "ภาษา\xC3\xB7ไทย \xC3\xB7ภาษา\xC3\xB7\n"},
     // Every line of the input is broken on its own; the bytes are kept.
     {"break char - < " ZYL_TEST_SOURCE_DIR "/tests/breakiter/data/two_lines.txt", 0,
      "a\xC3\xB7"
