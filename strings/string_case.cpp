@@ -12,6 +12,7 @@
 #include "props/case_fast_path.h"
 #include "strings/case_context.h"
 #include "strings/string_case.h"
+#include "strings/title_word_breaks.h"
 #include "zyl/case_properties.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
@@ -19,6 +20,7 @@
 
 namespace casecontext = U_NAMESPACE_QUALIFIER casecontext;
 namespace casefast = U_NAMESPACE_QUALIFIER casefast;
+namespace titlebreaks = U_NAMESPACE_QUALIFIER titlebreaks;
 
 namespace {
 
@@ -64,18 +66,24 @@ int32_t appendResult(UChar *dest, int32_t destIndex, int32_t destCapacity, int32
     return destIndex + length;
 }
 
-enum MapKind { kLower = casefast::kLower, kUpper = casefast::kUpper, kFold = casefast::kFold };
+enum MapKind {
+    kLower = casefast::kLower,
+    kUpper = casefast::kUpper,
+    kFold = casefast::kFold,
+    kTitle = kFold + 1
+};
 
-// Maps src[0, srcLength) into dest; returns the full result length.
+// Maps src[srcStart, srcLimit) into dest; the context is all of
+// src[0, srcLength). Returns the full result length.
 template <MapKind kind>
 int32_t mapUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, const UChar *src,
-                 int32_t srcLength, const char *lang, int32_t *locCache, uint32_t options,
-                 UErrorCode *pErrorCode) {
+                 int32_t srcStart, int32_t srcLimit, int32_t srcLength, const char *lang,
+                 int32_t *locCache, uint32_t options, UErrorCode *pErrorCode) {
     UTF16CaseContext csc = {src, 0, 0, srcLength, 0, 0, 0};
     int32_t destIndex = 0;
-    int32_t srcIndex = 0;
+    int32_t srcIndex = srcStart;
     const uint16_t *index = casefast::trieIndex(csp);
-    while (srcIndex < srcLength) {
+    while (srcIndex < srcLimit) {
         UChar32 c = src[srcIndex];
         if (!U16_IS_SURROGATE(c)) {
             uint16_t props = casefast::bmpProps(index, (uint32_t)c);
@@ -96,7 +104,7 @@ int32_t mapUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, const 
             }
         }
         csc.cpStart = srcIndex;
-        U16_NEXT(src, srcIndex, srcLength, c);
+        U16_NEXT(src, srcIndex, srcLimit, c);
         csc.cpLimit = srcIndex;
         const UChar *s = nullptr;
         int32_t result;
@@ -126,6 +134,95 @@ int32_t mapUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, const 
     return destIndex;
 }
 
+// Titlecases src[0, srcLength) into dest at the word boundaries of bi:
+// in each word the first cased character (or, with
+// U_TITLE_NO_BREAK_ADJUSTMENT, the first character) is titlecased and the
+// rest lowercased (left as it is with U_TITLE_NO_LOWERCASE); in Dutch an
+// "ij" at the start of a word becomes "IJ". Returns the full result length.
+int32_t titleUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, const UChar *src,
+                   int32_t srcLength, UBreakIterator *bi, const char *lang, int32_t *locCache,
+                   uint32_t options, UErrorCode *pErrorCode) {
+    UTF16CaseContext csc = {src, 0, 0, srcLength, 0, 0, 0};
+    int32_t destIndex = 0;
+    int32_t prev = 0;
+    bool firstIndex = true;
+    auto copy = [&](int32_t start, int32_t limit) {
+        int32_t length = limit - start;
+        if (length > 0 && length <= destCapacity - destIndex) {
+            u_memcpy(dest + destIndex, src + start, length);
+        }
+        destIndex += length;
+    };
+    while (prev < srcLength) {
+        int32_t index = firstIndex ? titlebreaks::first(bi) : titlebreaks::next(bi);
+        firstIndex = false;
+        if (index == -1 || index > srcLength) {
+            index = srcLength;
+        }
+        if (index <= prev) {
+            continue;  // the first boundary, 0
+        }
+        // The title candidate: the first cased code point of the word.
+        int32_t titleStart = prev;
+        int32_t titleLimit = prev;
+        UChar32 c;
+        U16_NEXT(src, titleLimit, index, c);
+        if ((options & U_TITLE_NO_BREAK_ADJUSTMENT) == 0 && ucase_getType(csp, c) == UCASE_NONE) {
+            for (;;) {
+                titleStart = titleLimit;
+                if (titleLimit == index) {
+                    break;  // nothing cased: the word is copied as it is
+                }
+                U16_NEXT(src, titleLimit, index, c);
+                if (ucase_getType(csp, c) != UCASE_NONE) {
+                    break;
+                }
+            }
+            copy(prev, titleStart);
+        }
+        if (titleStart < titleLimit) {
+            csc.cpStart = titleStart;
+            csc.cpLimit = titleLimit;
+            const UChar *s = nullptr;
+            int32_t result =
+                ucase_toFullTitle(csp, c, utf16CaseContextIterator, &csc, &s, lang, locCache);
+            destIndex = appendResult(dest, destIndex, destCapacity, result, s);
+            if (destIndex < 0) {
+                *pErrorCode = U_INDEX_OUTOFBOUNDS_ERROR;
+                return 0;
+            }
+            // Dutch IJ: the j after a titlecased i is uppercased too.
+            if (titleStart + 1 < index && *locCache == UCASE_LOC_DUTCH &&
+                (src[titleStart] == 0x49 || src[titleStart] == 0x69) &&
+                (src[titleStart + 1] == 0x4a || src[titleStart + 1] == 0x6a)) {
+                destIndex = appendResult(dest, destIndex, destCapacity, 0x4a, nullptr);
+                ++titleLimit;
+            }
+            if (titleLimit < index) {
+                if ((options & U_TITLE_NO_LOWERCASE) != 0) {
+                    copy(titleLimit, index);
+                } else {
+                    UErrorCode status = U_ZERO_ERROR;
+                    bool room = destIndex < destCapacity;
+                    int32_t length = mapUTF16<kLower>(
+                        csp, room ? dest + destIndex : nullptr, room ? destCapacity - destIndex : 0,
+                        src, titleLimit, index, srcLength, lang, locCache, 0, &status);
+                    if (status == U_INDEX_OUTOFBOUNDS_ERROR || length > INT32_MAX - destIndex) {
+                        *pErrorCode = U_INDEX_OUTOFBOUNDS_ERROR;
+                        return 0;
+                    }
+                    destIndex += length;
+                }
+            }
+        }
+        prev = index;
+    }
+    if (destIndex > destCapacity) {
+        *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
+    }
+    return destIndex;
+}
+
 inline bool rangesOverlap(const UChar *dest, int32_t destCapacity, const UChar *src,
                           int32_t srcLength) {
     return dest != nullptr && src < dest + destCapacity && dest < src + srcLength;
@@ -134,7 +231,8 @@ inline bool rangesOverlap(const UChar *dest, int32_t destCapacity, const UChar *
 // The preflighting frame around one mapping.
 template <MapKind kind>
 int32_t caseMapUTF16(UChar *dest, int32_t destCapacity, const UChar *src, int32_t srcLength,
-                     const char *locale, uint32_t options, UErrorCode *pErrorCode) {
+                     const char *locale, uint32_t options, UBreakIterator *titleIter,
+                     UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return 0;
     }
@@ -171,8 +269,24 @@ int32_t caseMapUTF16(UChar *dest, int32_t destCapacity, const UChar *src, int32_
         }
         target = temp;
     }
-    int32_t length = mapUTF16<kind>(csp, target, destCapacity, src, srcLength, lang, &locCache,
-                                    options, pErrorCode);
+    int32_t length;
+    if constexpr (kind == kTitle) {
+        // The caller's iterator, or one of our own for the locale (closed after).
+        UBreakIterator *bi = titleIter;
+        if (bi == nullptr) {
+            bi = titlebreaks::openWordIterator(locale, *pErrorCode);
+        }
+        titlebreaks::setText(bi, src, srcLength, *pErrorCode);
+        length = U_SUCCESS(*pErrorCode) ? titleUTF16(csp, target, destCapacity, src, srcLength, bi,
+                                                     lang, &locCache, options, pErrorCode)
+                                        : 0;
+        if (bi != titleIter) {
+            titlebreaks::close(bi);
+        }
+    } else {
+        length = mapUTF16<kind>(csp, target, destCapacity, src, 0, srcLength, srcLength, lang,
+                                &locCache, options, pErrorCode);
+    }
     if (temp != nullptr) {
         if (U_SUCCESS(*pErrorCode) || *pErrorCode == U_BUFFER_OVERFLOW_ERROR) {
             u_memcpy(dest, temp, length < destCapacity ? length : destCapacity);
@@ -181,7 +295,7 @@ int32_t caseMapUTF16(UChar *dest, int32_t destCapacity, const UChar *src, int32_
             uprv_free(temp);
         }
     }
-    if (*pErrorCode == U_INDEX_OUTOFBOUNDS_ERROR) {
+    if (U_FAILURE(*pErrorCode) && *pErrorCode != U_BUFFER_OVERFLOW_ERROR) {
         return 0;
     }
     return u_terminateUChars(dest, destCapacity, length, pErrorCode);
@@ -192,36 +306,39 @@ int32_t caseMapUTF16(UChar *dest, int32_t destCapacity, const UChar *src, int32_
 U_CAPI int32_t U_EXPORT2 u_strToLower(UChar *dest, int32_t destCapacity, const UChar *src,
                                       int32_t srcLength, const char *locale,
                                       UErrorCode *pErrorCode) {
-    return caseMapUTF16<kLower>(dest, destCapacity, src, srcLength, locale, 0, pErrorCode);
+    return caseMapUTF16<kLower>(dest, destCapacity, src, srcLength, locale, 0, nullptr, pErrorCode);
 }
 
 U_CAPI int32_t U_EXPORT2 u_strToUpper(UChar *dest, int32_t destCapacity, const UChar *src,
                                       int32_t srcLength, const char *locale,
                                       UErrorCode *pErrorCode) {
-    return caseMapUTF16<kUpper>(dest, destCapacity, src, srcLength, locale, 0, pErrorCode);
+    return caseMapUTF16<kUpper>(dest, destCapacity, src, srcLength, locale, 0, nullptr, pErrorCode);
 }
 
 U_CAPI int32_t U_EXPORT2 u_strFoldCase(UChar *dest, int32_t destCapacity, const UChar *src,
                                        int32_t srcLength, uint32_t options,
                                        UErrorCode *pErrorCode) {
-    return caseMapUTF16<kFold>(dest, destCapacity, src, srcLength, nullptr, options, pErrorCode);
+    return caseMapUTF16<kFold>(dest, destCapacity, src, srcLength, nullptr, options, nullptr,
+                               pErrorCode);
 }
 
 U_CAPI int32_t U_EXPORT2 u_strToTitle(UChar *dest, int32_t destCapacity, const UChar *src,
-                                      int32_t srcLength, UBreakIterator * /*titleIter*/,
-                                      const char * /*locale*/, UErrorCode *pErrorCode) {
-    if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
-        return 0;
-    }
-    if (destCapacity < 0 || (dest == nullptr && destCapacity > 0) || src == nullptr ||
-        srcLength < -1) {
-        *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
-        return 0;
-    }
-    // Title words come from a word break iterator, which this build lacks.
-    *pErrorCode = U_UNSUPPORTED_ERROR;
-    return 0;
+                                      int32_t srcLength, UBreakIterator *titleIter,
+                                      const char *locale, UErrorCode *pErrorCode) {
+    return caseMapUTF16<kTitle>(dest, destCapacity, src, srcLength, locale, 0, titleIter,
+                                pErrorCode);
 }
+
+U_NAMESPACE_BEGIN
+
+int32_t ustrcase_toTitle(UChar *dest, int32_t destCapacity, const UChar *src, int32_t srcLength,
+                         UBreakIterator *titleIter, const char *locale, uint32_t options,
+                         UErrorCode *pErrorCode) {
+    return caseMapUTF16<kTitle>(dest, destCapacity, src, srcLength, locale, options, titleIter,
+                                pErrorCode);
+}
+
+U_NAMESPACE_END
 
 // ---- comparison ------------------------------------------------------------------------------
 

@@ -25,4 +25,14 @@ U_CAPI void U_EXPORT2 uprv_getCaseLanguage(const char *locale, char lang[4]);
 U_CAPI void U_EXPORT2 uprv_getCaseMapLocale(const char *locale, char *dest, int32_t capacity,
                                             UErrorCode *status);
 
+#ifdef __cplusplus
+U_NAMESPACE_BEGIN
+/* u_strToTitle with titlecasing options (U_TITLE_NO_LOWERCASE,
+ * U_TITLE_NO_BREAK_ADJUSTMENT): what UnicodeString::toTitle uses. */
+U_HIDDEN int32_t ustrcase_toTitle(UChar *dest, int32_t destCapacity, const UChar *src,
+                                  int32_t srcLength, UBreakIterator *titleIter, const char *locale,
+                                  uint32_t options, UErrorCode *pErrorCode);
+U_NAMESPACE_END
+#endif
+
 #endif /* ZYL_STRINGS_STRING_CASE_H */

@@ -2,6 +2,7 @@
 // top of the UTF-16 string case functions.
 
 #include "foundation/memory.h"
+#include "strings/string_case.h"
 #include "zyl/case_properties.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
@@ -61,7 +62,8 @@ int8_t UnicodeString::doCaseCompare(int32_t start, int32_t len, const UChar *src
 
 // ---- case mapping ----
 
-UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t options) {
+UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t options,
+                                      BreakIterator *titleIter) {
     if (isEmpty() || !isWritable()) {
         return *this;
     }
@@ -100,6 +102,12 @@ UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t
         case kToUpper:
             newLength = u_strToUpper(array, arrayCapacity, oldArray, oldLength, locale, &errorCode);
             break;
+        case kToTitle:
+            // A BreakIterator is the flat interface's UBreakIterator.
+            newLength = ustrcase_toTitle(array, arrayCapacity, oldArray, oldLength,
+                                         reinterpret_cast<UBreakIterator *>(titleIter), locale,
+                                         options, &errorCode);
+            break;
         default:
             newLength =
                 u_strFoldCase(array, arrayCapacity, oldArray, oldLength, options, &errorCode);
@@ -128,38 +136,38 @@ UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t
 }
 
 UnicodeString &UnicodeString::toLower() {
-    return caseMap(kToLower, nullptr, 0);
+    return caseMap(kToLower, nullptr, 0, nullptr);
 }
 
 UnicodeString &UnicodeString::toUpper() {
-    return caseMap(kToUpper, nullptr, 0);
+    return caseMap(kToUpper, nullptr, 0, nullptr);
 }
 
 UnicodeString &UnicodeString::toLower(const char *locale) {
-    return caseMap(kToLower, locale, 0);  // null: the default locale
+    return caseMap(kToLower, locale, 0, nullptr);  // null: the default locale
 }
 
 UnicodeString &UnicodeString::toUpper(const char *locale) {
-    return caseMap(kToUpper, locale, 0);
+    return caseMap(kToUpper, locale, 0, nullptr);
 }
 
 UnicodeString &UnicodeString::foldCase(uint32_t options) {
-    return caseMap(kFoldCase, "", options);
+    return caseMap(kFoldCase, "", options, nullptr);
 }
 
-// Title words come from a word break iterator, which this build lacks: the
-// text is left as it is rather than lost.
-UnicodeString &UnicodeString::toTitle(BreakIterator * /*titleIter*/) {
-    return *this;
+// Title words come from titleIter, or (null) from a word break iterator for
+// the locale; the default locale when none is given.
+UnicodeString &UnicodeString::toTitle(BreakIterator *titleIter) {
+    return caseMap(kToTitle, nullptr, 0, titleIter);
 }
 
-UnicodeString &UnicodeString::toTitle(BreakIterator * /*titleIter*/, const char * /*locale*/) {
-    return *this;
+UnicodeString &UnicodeString::toTitle(BreakIterator *titleIter, const char *locale) {
+    return caseMap(kToTitle, locale, 0, titleIter);
 }
 
-UnicodeString &UnicodeString::toTitle(BreakIterator * /*titleIter*/, const char * /*locale*/,
-                                      uint32_t /*options*/) {
-    return *this;
+UnicodeString &UnicodeString::toTitle(BreakIterator *titleIter, const char *locale,
+                                      uint32_t options) {
+    return caseMap(kToTitle, locale, options, titleIter);
 }
 
 U_NAMESPACE_END

@@ -75,6 +75,7 @@ typedef enum USentenceBreakTag {
 /* The flat interface: a UBreakIterator is a BreakIterator. */
 typedef struct UBreakIterator UBreakIterator;
 
+#define ubrk_open ubrk_open_4_1
 #define ubrk_openRules ubrk_openRules_4_1
 #define ubrk_safeClone ubrk_safeClone_4_1
 #define ubrk_close ubrk_close_4_1
@@ -92,6 +93,16 @@ typedef struct UBreakIterator UBreakIterator;
 #define ubrk_getRuleStatusVec ubrk_getRuleStatusVec_4_1
 #define ubrk_getBinaryRules ubrk_getBinaryRules_4_1
 #define ubrk_openBinaryRules ubrk_openBinaryRules_4_1
+
+/*
+ * A new iterator of the kind (UBRK_CHARACTER..UBRK_TITLE) for the locale (null:
+ * the default locale), over text (null: none; length -1: NUL-terminated),
+ * as by ubrk_setText. A kind outside 0..4: U_ILLEGAL_ARGUMENT_ERROR. Null on
+ * failure.
+ */
+U_CAPI UBreakIterator *U_EXPORT2 ubrk_open(UBreakIteratorType type, const char *locale,
+                                           const UChar *text, int32_t textLength,
+                                           UErrorCode *status);
 
 /*
  * Compiles rule source text (length -1: NUL-terminated) into a new iterator;
@@ -224,6 +235,8 @@ protected:
 
     UBool fBufferClone;
 
+    friend struct BreakIteratorCreation;
+
 private:
     enum { kLocaleCapacity = 56 };
     char actualLocale[kLocaleCapacity];
@@ -299,6 +312,7 @@ protected:
     RuleBasedBreakIterator(RBBIDataHeader *data, UErrorCode &status);
     friend class RBBIRuleBuilder;
     friend struct BreakIteratorAccess;
+    friend struct BreakIteratorCreation;
 
 private:
     void init();

@@ -17,8 +17,8 @@
  * UCaseMap carries a locale and options for repeated UTF-8 mapping; its
  * functions never read or write beyond the given lengths and copy ill-formed
  * UTF-8 through unchanged. Titlecasing finds words with a word break
- * iterator; until break iteration is available the title functions fail
- * with U_UNSUPPORTED_ERROR and leave the destination untouched.
+ * iterator (the caller's, or one opened for the locale): in each word the
+ * first cased character is titlecased and the rest lowercased.
  */
 #ifndef ZYL_STRING_CASE_H
 #define ZYL_STRING_CASE_H
@@ -101,7 +101,8 @@ U_CAPI int32_t U_EXPORT2 u_strToLower(UChar *dest, int32_t destCapacity, const U
 U_CAPI int32_t U_EXPORT2 u_strToUpper(UChar *dest, int32_t destCapacity, const UChar *src,
                                       int32_t srcLength, const char *locale,
                                       UErrorCode *pErrorCode);
-/* Needs a word break iterator: U_UNSUPPORTED_ERROR for now (nothing written). */
+/* Words from titleIter (its text is set to src), or from a word break
+ * iterator opened for locale and closed again when titleIter is null. */
 U_CAPI int32_t U_EXPORT2 u_strToTitle(UChar *dest, int32_t destCapacity, const UChar *src,
                                       int32_t srcLength, UBreakIterator *titleIter,
                                       const char *locale, UErrorCode *pErrorCode);
@@ -140,12 +141,13 @@ U_CAPI const char *U_EXPORT2 ucasemap_getLocale(const UCaseMap *csm);
 U_CAPI uint32_t U_EXPORT2 ucasemap_getOptions(const UCaseMap *csm);
 U_CAPI void U_EXPORT2 ucasemap_setLocale(UCaseMap *csm, const char *locale, UErrorCode *pErrorCode);
 U_CAPI void U_EXPORT2 ucasemap_setOptions(UCaseMap *csm, uint32_t options, UErrorCode *pErrorCode);
-/* The titlecasing iterator: always null for now; setting a non-null one is
- * U_UNSUPPORTED_ERROR and the caller keeps it. */
+/* The titlecasing iterator: null until the first title call opens one for the
+ * mapper's locale (and keeps it), or the one adopted by setBreakIterator,
+ * which closes the one before. */
 U_CAPI const UBreakIterator *U_EXPORT2 ucasemap_getBreakIterator(const UCaseMap *csm);
 U_CAPI void U_EXPORT2 ucasemap_setBreakIterator(UCaseMap *csm, UBreakIterator *iterToAdopt,
                                                 UErrorCode *pErrorCode);
-/* UTF-16 titlecasing with the mapper: U_UNSUPPORTED_ERROR for now. */
+/* UTF-16 titlecasing with the mapper's locale, options and iterator. */
 U_CAPI int32_t U_EXPORT2 ucasemap_toTitle(UCaseMap *csm, UChar *dest, int32_t destCapacity,
                                           const UChar *src, int32_t srcLength,
                                           UErrorCode *pErrorCode);
@@ -158,7 +160,7 @@ U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToLower(const UCaseMap *csm, char *dest, i
 U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToUpper(const UCaseMap *csm, char *dest, int32_t destCapacity,
                                               const char *src, int32_t srcLength,
                                               UErrorCode *pErrorCode);
-/* U_UNSUPPORTED_ERROR for now (nothing written). */
+/* Titlecasing with the mapper's locale, options (U_TITLE_*) and iterator. */
 U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToTitle(UCaseMap *csm, char *dest, int32_t destCapacity,
                                               const char *src, int32_t srcLength,
                                               UErrorCode *pErrorCode);

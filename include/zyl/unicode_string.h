@@ -452,7 +452,8 @@ private:
                          int32_t srcStart, int32_t srcLength, uint32_t options) const;
     int8_t doCaseCompare(int32_t start, int32_t length, const UChar *srcChars, int32_t srcStart,
                          int32_t srcLength, uint32_t options) const;
-    UnicodeString &caseMap(int32_t kind, const char *locale, uint32_t options);
+    UnicodeString &caseMap(int32_t kind, const char *locale, uint32_t options,
+                           BreakIterator *titleIter);
     // The searches behind every indexOf and lastIndexOf form (last: from the end).
     int32_t doSearch(const UChar *srcChars, int32_t srcStart, int32_t srcLength, int32_t start,
                      int32_t length, UBool last) const;

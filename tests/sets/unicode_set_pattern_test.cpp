@@ -382,6 +382,16 @@ TEST(UnicodeSetPattern, CaseClosure) {
     UnicodeSet sharp(U(u"[\u00DF]"), USET_CASE_MAPPING_CLOSURE, nullptr, ec);
     EXPECT_TRUE(sharp.contains(U(u"SS")));
     EXPECT_TRUE(sharp.contains(U(u"ss")));
+    // The mapping closure of a string adds its lower, title (by words, with
+    // the root word iterator), upper and folded forms.
+    UnicodeSet words(U(u"[{hello wORLD}{ijssel}]"), USET_CASE_MAPPING_CLOSURE, nullptr, ec);
+    ASSERT_EQ(U_ZERO_ERROR, ec);
+    for (const char16_t *form : {u"hello world", u"Hello World", u"HELLO WORLD", u"hello wORLD",
+                                 u"Ijssel", u"IJSSEL", u"ijssel"}) {
+        EXPECT_TRUE(words.contains(U(form))) << narrow(U(form));
+    }
+    EXPECT_FALSE(words.contains(U(u"IJssel"))) << "the closure titlecases for root, not Dutch";
+    EXPECT_EQ(7, words.getStringCount());
     // The fold closure of a string adds its folded form when no code point folds to it.
     UnicodeSet ab(U(u"[{AB}]"), USET_CASE_FOLD_CLOSURE, nullptr, ec);
     EXPECT_TRUE(ab.contains(U(u"ab")));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "zyl/break_iterator.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
 
@@ -79,29 +80,70 @@ TEST(CaseMap, OpenLocaleAndOptions) {
     ucasemap_close(nullptr);
 }
 
-TEST(CaseMap, BreakIteratorIsNotAdoptedYet) {
+TEST(CaseMap, AdoptsAndKeepsItsBreakIterator) {
     Mapper csm = open("");
     EXPECT_EQ(nullptr, ucasemap_getBreakIterator(csm.get()));
     UErrorCode ec = U_ZERO_ERROR;
-    ucasemap_setBreakIterator(csm.get(), nullptr, &ec);
+    char dest[32];
+    EXPECT_EQ(11, ucasemap_utf8ToTitle(csm.get(), dest, 32, "hello wORLD", -1, &ec));
+    EXPECT_STREQ("Hello World", dest);
+    const UBreakIterator *opened = ucasemap_getBreakIterator(csm.get());
+    EXPECT_NE(nullptr, opened) << "the first title call opens an iterator and keeps it";
+    UChar dest16[32];
+    EXPECT_EQ(11, ucasemap_toTitle(csm.get(), dest16, 32, u"hello wORLD", -1, &ec));
+    EXPECT_EQ(std::u16string(u"Hello World"), std::u16string(dest16));
+    EXPECT_EQ(opened, ucasemap_getBreakIterator(csm.get())) << "and uses it again";
+    // An adopted character iterator: every character a word.
+    UBreakIterator *chars = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &ec);
+    ucasemap_setBreakIterator(csm.get(), chars, &ec);
+    EXPECT_EQ(chars, ucasemap_getBreakIterator(csm.get()));
+    EXPECT_EQ(3, ucasemap_utf8ToTitle(csm.get(), dest, 32, "abc", -1, &ec));
+    EXPECT_STREQ("ABC", dest);
+    ucasemap_setBreakIterator(csm.get(), nullptr, &ec);  // closes chars
     EXPECT_EQ(U_ZERO_ERROR, ec);
-    ucasemap_setBreakIterator(csm.get(), reinterpret_cast<UBreakIterator *>(&ec), &ec);
-    EXPECT_EQ(U_UNSUPPORTED_ERROR, ec) << "the caller keeps an iterator it cannot hand over";
     EXPECT_EQ(nullptr, ucasemap_getBreakIterator(csm.get()));
 }
 
-TEST(CaseMap, TitleFailsCleanly) {
-    Mapper csm = open("nl");
-    char dest[16] = "x";
+TEST(CaseMap, TitleUTF8) {
+    struct Case {
+        const char *locale;
+        uint32_t options;
+        std::string in, out;
+        const char *why;
+    } const cases[] = {
+        {"nl", 0, "ijssel", "IJssel", "Dutch IJ"},
+        {"en", 0, "ijssel", "Ijssel", "IJ is Dutch only"},
+        {"", 0, "hello wORLD", "Hello World", "words"},
+        {"", U_TITLE_NO_LOWERCASE, "hello wORLD", "Hello WORLD", "the rest left as it is"},
+        {"", 0, "\xC3\x9F\xC3\xA9T\xC3\x89", "Ss\xC3\xA9t\xC3\xA9", "multi-byte mappings"},
+        {"", 0,
+         "a\xFF"
+         "bc d",
+         "A\xFF"
+         "Bc D",
+         "ill-formed bytes copied; a word of their own"},
+        {"tr", 0, "istanbul", "\xC4\xB0stanbul", "Turkic"},
+    };
+    for (const Case &c : cases) {
+        Mapper csm = open(c.locale);
+        UErrorCode ec = U_ZERO_ERROR;
+        ucasemap_setOptions(csm.get(), c.options, &ec);
+        char dest[64];
+        int32_t length =
+            ucasemap_utf8ToTitle(csm.get(), dest, 64, c.in.data(), (int32_t)c.in.size(), &ec);
+        EXPECT_TRUE(U_SUCCESS(ec)) << c.why << ": " << u_errorName(ec);
+        EXPECT_EQ(c.out, std::string(dest, (size_t)length)) << c.why;
+        ec = U_ZERO_ERROR;
+        EXPECT_EQ(length, ucasemap_utf8ToTitle(csm.get(), nullptr, 0, c.in.data(),
+                                               (int32_t)c.in.size(), &ec))
+            << c.why << ": preflighting";
+        EXPECT_EQ(c.out.empty() ? U_STRING_NOT_TERMINATED_WARNING : U_BUFFER_OVERFLOW_ERROR, ec);
+    }
+    Mapper csm = open("");
+    char same[] = "abc";
     UErrorCode ec = U_ZERO_ERROR;
-    EXPECT_EQ(0, ucasemap_utf8ToTitle(csm.get(), dest, 16, "ijssel", -1, &ec));
-    EXPECT_EQ(U_UNSUPPORTED_ERROR, ec);
-    EXPECT_STREQ("x", dest);
-    UChar dest16[16] = {0x78, 0};
-    ec = U_ZERO_ERROR;
-    EXPECT_EQ(0, ucasemap_toTitle(csm.get(), dest16, 16, u"ijssel", -1, &ec));
-    EXPECT_EQ(U_UNSUPPORTED_ERROR, ec);
-    EXPECT_EQ(0x78, dest16[0]);
+    ucasemap_utf8ToTitle(csm.get(), same, 4, same, 3, &ec);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec) << "overlapping UTF-8 buffers are refused";
 }
 
 struct Utf8Row {

@@ -13,6 +13,7 @@
 
 #include "foundation/hash.h"
 #include "tests/support/utf16_text.h"
+#include "zyl/break_iterator.h"
 #include "zyl/case_properties.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
@@ -687,26 +688,100 @@ TEST(StringCaseCompare, AgreesWithFoldThenCompare) {
     }
 }
 
-// ---- titlecasing (needs a word break iterator) ---------------------------------------------------
+// ---- titlecasing --------------------------------------------------------------------------------
 
-TEST(StringCase, TitleFailsCleanlyWithoutBreakIteration) {
-    const UChar src[] = u"hello wORLD";
-    UChar dest[20] = {0x78, 0};
+// An iterator whose only boundaries are the start and the end of the text.
+UBreakIterator *wholeTextIterator() {
     UErrorCode ec = U_ZERO_ERROR;
-    EXPECT_EQ(0, u_strToTitle(dest, 20, src, -1, nullptr, "", &ec));
-    EXPECT_EQ(U_UNSUPPORTED_ERROR, ec);
-    EXPECT_EQ(0x78, dest[0]) << "the destination is untouched";
+    UParseError pe;
+    UBreakIterator *bi = ubrk_openRules(u"!!forward; .+; !!reverse; .+;", -1, nullptr, 0, &pe, &ec);
+    EXPECT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
+    return bi;
+}
+
+std::u16string title16(const std::u16string &s, const char *locale, UBreakIterator *bi,
+                       uint32_t options, UErrorCode *ec) {
+    UChar buffer[100];
+    int32_t length = options == 0
+                         ? u_strToTitle(buffer, 100, s.data(), (int32_t)s.size(), bi, locale, ec)
+                         : zyl::UnicodeString(s.data(), (int32_t)s.size())
+                               .toTitle(reinterpret_cast<zyl::BreakIterator *>(bi), locale, options)
+                               .extract(buffer, 100, *ec);
+    return U_SUCCESS(*ec) ? std::u16string(buffer, (size_t)length) : u"(failed)";
+}
+
+TEST(StringCase, TitleCasesEachWord) {
+    struct Case {
+        const char16_t *in, *out;
+        const char *locale;
+        uint32_t options;
+        bool wholeText;  // one segment for the whole text, instead of the word iterator
+        const char *why;
+    } const cases[] = {
+        {u"hello wORLD", u"Hello World", "", 0, false, "the rest of each word is lowercased"},
+        {u"hello wORLD", u"Hello WORLD", "", U_TITLE_NO_LOWERCASE, false,
+         "... unless asked not to"},
+        {u"ijssel", u"IJssel", "nl", 0, false, "Dutch IJ"},
+        {u"IJSSEL iJssel", u"IJssel IJssel", "nl", 0, false, "IJ of any case"},
+        {u"ijssel", u"Ijssel", "en", 0, false, "IJ is Dutch only"},
+        {u"istanbul", u"\u0130stanbul", "tr", 0, false, "the Turkic dotted capital I"},
+        {u"\u00dfa \u01c6x", u"Ssa \u01c5x", "", 0, false, "full titlecase: a string, a digraph"},
+        {u"\u039f\u0394\u039f\u03a3 \u039f", u"\u039f\u03b4\u03bf\u03c2 \u039f", "", 0, false,
+         "final sigma in the lowercased rest, context beyond the word"},
+        {u"'tWAS", u"'Twas", "", 0, true, "an apostrophe is copied, the letter after it titled"},
+        {u"'tWAS", u"'twas", "", U_TITLE_NO_BREAK_ADJUSTMENT, true,
+         "without adjustment the apostrophe is the title candidate"},
+        {u"42abc", u"42Abc", "", 0, true, "digits are not cased"},
+        {u"", u"", "", 0, false, "empty"},
+    };
+    for (const Case &c : cases) {
+        UErrorCode ec = U_ZERO_ERROR;
+        UBreakIterator *bi = c.wholeText ? wholeTextIterator() : nullptr;
+        EXPECT_EQ(title16(c.in, c.locale, bi, c.options, &ec), c.out) << c.why;
+        ubrk_close(bi);
+    }
+}
+
+TEST(StringCase, TitlePreflightsAndChecksArguments) {
+    const UChar src[] = u"hello wORLD";
+    UErrorCode ec = U_ZERO_ERROR;
+    EXPECT_EQ(11, u_strToTitle(nullptr, 0, src, -1, nullptr, "", &ec));
+    EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, ec);
+    UChar dest[20] = {0};
     ec = U_ZERO_ERROR;
-    EXPECT_EQ(0, u_strToTitle(nullptr, 0, src, -1, nullptr, "nl", &ec));
-    EXPECT_EQ(U_UNSUPPORTED_ERROR, ec);
+    EXPECT_EQ(11, u_strToTitle(dest, 5, src, -1, nullptr, "", &ec));
+    EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, ec);
+    EXPECT_EQ(std::u16string(u"Hello"), std::u16string(dest, 5)) << "what fits is written";
+    ec = U_ZERO_ERROR;
+    EXPECT_EQ(11, u_strToTitle(dest, 11, src, -1, nullptr, "", &ec));
+    EXPECT_EQ(U_STRING_NOT_TERMINATED_WARNING, ec);
+    // Source and destination overlap: the mapping goes through a temporary.
+    UChar inPlace[20] = u"hello wORLD";
+    ec = U_ZERO_ERROR;
+    EXPECT_EQ(11, u_strToTitle(inPlace, 20, inPlace, -1, nullptr, "", &ec));
+    EXPECT_EQ(std::u16string(u"Hello World"), std::u16string(inPlace));
     ec = U_ZERO_ERROR;
     u_strToTitle(dest, -1, src, -1, nullptr, "", &ec);
-    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec) << "bad arguments are still bad arguments";
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
+    ec = U_ZERO_ERROR;
+    u_strToTitle(dest, 20, nullptr, 3, nullptr, "", &ec);
+    EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
+}
 
+TEST(StringCase, UnicodeStringToTitle) {
     UnicodeString s(u"hello wORLD");
-    s.toTitle(nullptr);
-    s.toTitle(nullptr, "nl", U_TITLE_NO_LOWERCASE);
-    EXPECT_EQ(UnicodeString(u"hello wORLD"), s) << "the text is not lost";
+    EXPECT_EQ(UnicodeString(u"Hello World"), s.toTitle(nullptr, ""));
+    EXPECT_EQ(UnicodeString(u"IJssel"), UnicodeString(u"ijssel").toTitle(nullptr, "nl"));
+    // A character iterator given: every character is a word of its own.
+    UErrorCode ec = U_ZERO_ERROR;
+    UBreakIterator *chars = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &ec);
+    ASSERT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
+    EXPECT_EQ(UnicodeString(u"ABC"),
+              UnicodeString(u"abc").toTitle(reinterpret_cast<zyl::BreakIterator *>(chars), ""));
+    ubrk_close(chars);
+    // A string longer than the stack buffer grows as the mapping needs.
+    UnicodeString longer(u"\u00dfa \u00dfa \u00dfa \u00dfa \u00dfa \u00dfa");
+    EXPECT_EQ(UnicodeString(u"Ssa Ssa Ssa Ssa Ssa Ssa"), longer.toTitle(nullptr, ""));
 }
 
 // ---- UnicodeString ---------------------------------------------------------------------------------

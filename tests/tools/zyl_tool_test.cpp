@@ -114,7 +114,10 @@ const Case kCases[] = {
     {"case upper --substitute \"$(printf 'a\\377b')\"", 0,
      "A\xEF\xBF\xBD"
      "B\n"},
-    {"case title abc", 2, "usage: zyl case"},
+    {"case title 'hello wORLD'", 0, "Hello World\n"},
+    {"case title --locale nl ijssel", 0, "IJssel\n"},
+    {"case title --utf16 --locale nl 'ijssel en'", 0, "IJssel En\n"},
+    {"case capital abc", 2, "usage: zyl case"},
     {"case upper --locale", 2, "usage: zyl case"},
     {"case upper a b", 2, "usage: zyl case"},
     {"set '[a-c{ch}\\u00E9]'", 0, "[a-c\\u00E9{ch}]\n"},

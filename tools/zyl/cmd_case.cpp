@@ -1,8 +1,10 @@
-// zyl case upper|lower|fold [--locale ID] [--utf16] [--substitute] [TEXT|-]:
-// full case mapping of UTF-8 text.
+// zyl case upper|lower|title|fold [--locale ID] [--utf16] [--substitute] [TEXT|-]:
+// full case mapping of UTF-8 text; title titlecases each word (found by the
+// word break iterator of the locale).
 //
 //   zyl case upper 'straße'            -> STRASSE
 //   zyl case lower --locale tr 'KIZ'   -> kız
+//   zyl case title --locale nl 'ijssel' -> IJssel
 //   echo 'ΟΔΟΣ' | zyl case lower -     -> οδος
 //
 // TEXT comes from the argument, or from stdin when it is "-" or missing. The
@@ -21,7 +23,7 @@
 
 namespace {
 
-enum Mapping { kUpper, kLower, kFold };
+enum Mapping { kUpper, kLower, kTitle, kFold };
 
 bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::string *out,
              UErrorCode *status) {
@@ -35,6 +37,8 @@ bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::st
             return ucasemap_utf8ToUpper(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
         case kLower:
             return ucasemap_utf8ToLower(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
+        case kTitle:
+            return ucasemap_utf8ToTitle(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
         default:
             return ucasemap_utf8FoldCase(csm, dest, capacity, in.data(), (int32_t)in.size(), ec);
         }
@@ -64,6 +68,7 @@ bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::s
         switch (mapping) {
         case kUpper: return u_strToUpper(dest, capacity, src.data(), length16, locale, e);
         case kLower: return u_strToLower(dest, capacity, src.data(), length16, locale, e);
+        case kTitle: return u_strToTitle(dest, capacity, src.data(), length16, nullptr, locale, e);
         default: return u_strFoldCase(dest, capacity, src.data(), length16, U_FOLD_CASE_DEFAULT, e);
         }
     };
@@ -87,6 +92,8 @@ int run(const zyltool::Args &args) {
         mapping = kUpper;
     } else if (args[0] == "lower") {
         mapping = kLower;
+    } else if (args[0] == "title") {
+        mapping = kTitle;
     } else if (args[0] == "fold") {
         mapping = kFold;
     } else {
@@ -140,7 +147,7 @@ int run(const zyltool::Args &args) {
 }
 
 const zyltool::Registration reg({"case",
-                                 "upper|lower|fold [--locale ID] [--utf16] "
+                                 "upper|lower|title|fold [--locale ID] [--utf16] "
                                  "[--substitute] [TEXT|-]",
                                  "full case mapping of UTF-8 text", run});
 
