@@ -600,6 +600,12 @@ UBool RuleBasedBreakIterator::isBoundary(int32_t offset) {
 // categories of the code points until the stop state; the boundary is the
 // position after the last accepting state (or a completed lookahead rule's
 // "/" position). A run always advances by at least one code point.
+//
+// The text's current chunk is read through local copies of its array,
+// offset and length, and positions inside it are kept as chunk offsets,
+// turned into native indexes only when the run is about to leave the chunk
+// or ends: with UTF-8 text that saves a native-index search for every
+// accepting state and for the final repositioning.
 int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     const RBBIStateTable *table = static_cast<const RBBIStateTable *>(tableData);
     fLastStatusIndexValid = true;
@@ -607,7 +613,6 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
 
     UText *text = fText;
     int32_t initialPosition = (int32_t)UTEXT_GETNATIVEINDEX(text);
-    int32_t result = initialPosition;
     UChar32 c = UTEXT_NEXT32(text);
     if (fData == nullptr || c == U_SENTINEL) {
         return DONE;
@@ -616,6 +621,43 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
         // No forward rules: every code point is a piece of its own.
         return (int32_t)UTEXT_GETNATIVEINDEX(text);
     }
+
+    // A position of the run: an offset in the current chunk, or (offset -1)
+    // a native index.
+    struct Mark {
+        int32_t native;
+        int32_t offset;
+    };
+    const UChar *chunk = text->chunkContents;
+    int32_t offset = text->chunkOffset;
+    int32_t length = text->chunkLength;
+    auto nativeOf = [text](int32_t chunkOffset) {
+        text->chunkOffset = chunkOffset;
+        return (int32_t)UTEXT_GETNATIVEINDEX(text);
+    };
+    Mark result = {initialPosition, -1};
+    Mark lookaheadResult = {0, -1};
+    bool moved = false;  // result was set
+    auto resolve = [&](Mark &m) {
+        if (m.offset >= 0) {
+            m.native = nativeOf(m.offset);
+            m.offset = -1;
+        }
+    };
+    auto nextChar = [&]() -> UChar32 {
+        if (offset < length && chunk[offset] < 0xd800) {
+            return chunk[offset++];
+        }
+        // Another chunk may come: the marks become native indexes first.
+        resolve(result);
+        resolve(lookaheadResult);
+        text->chunkOffset = offset;
+        UChar32 next = utext_next32(text);
+        chunk = text->chunkContents;
+        offset = text->chunkOffset;
+        length = text->chunkLength;
+        return next;
+    };
 
     const UTrie *trie = &fData->fTrie;
     const char *rows = table->fTableData;
@@ -629,17 +671,23 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
         mode = kRunStart;
     }
     int32_t lookaheadStatus = 0;
-    int32_t lookaheadResult = 0;
     int32_t lookaheadTagIdx = 0;
+    int32_t tagIdx = 0;
+    int32_t dictionaryChars = 0;
 
     for (;;) {
         if (c == U_SENTINEL) {
             if (mode == kRunEnd) {
                 // The end was reached while a lookahead rule was pending past
                 // the last boundary: the rule's "/" position counts.
-                if (lookaheadStatus != 0 && lookaheadResult > result) {
-                    result = lookaheadResult;
-                    fLastRuleStatusIndex = lookaheadTagIdx;
+                if (lookaheadStatus != 0) {
+                    resolve(result);
+                    resolve(lookaheadResult);
+                    if (lookaheadResult.native > result.native) {
+                        result = lookaheadResult;
+                        tagIdx = lookaheadTagIdx;
+                        moved = true;
+                    }
                 }
                 break;
             }
@@ -648,7 +696,7 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
         } else if (mode == kRunText) {
             category = utrie_lookup16(trie, c);
             if ((category & RBBI_DICTIONARY_FLAG) != 0) {
-                ++fDictionaryCharCount;
+                ++dictionaryChars;
                 category &= ~RBBI_DICTIONARY_FLAG;
             }
         }
@@ -656,21 +704,22 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
         row = reinterpret_cast<const RBBIStateTableRow *>(rows + (size_t)rowLen * state);
 
         if (row->fAccepting == -1 && mode != kRunStart) {
-            result = (int32_t)UTEXT_GETNATIVEINDEX(text);
-            fLastRuleStatusIndex = row->fTagIdx;
+            result = {0, offset};
+            moved = true;
+            tagIdx = row->fTagIdx;
         }
         if (row->fLookAhead != 0) {
             if (lookaheadStatus != 0 && row->fAccepting == lookaheadStatus) {
                 // The lookahead rule is complete: the boundary is at its "/".
                 result = lookaheadResult;
-                fLastRuleStatusIndex = lookaheadTagIdx;
+                moved = true;
+                tagIdx = lookaheadTagIdx;
                 lookaheadStatus = 0;
                 if (hardBreak) {
-                    utext_setNativeIndex(text, result);
-                    return result;
+                    break;
                 }
             } else {
-                lookaheadResult = (int32_t)UTEXT_GETNATIVEINDEX(text);
+                lookaheadResult = {0, offset};
                 lookaheadStatus = row->fLookAhead;
                 lookaheadTagIdx = row->fTagIdx;
             }
@@ -682,20 +731,27 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
             break;
         }
         if (mode == kRunText) {
-            c = UTEXT_NEXT32(text);
+            c = nextChar();
         } else if (mode == kRunStart) {
             mode = kRunText;
         }
     }
 
-    if (result == initialPosition) {
+    fDictionaryCharCount += dictionaryChars;
+    fLastRuleStatusIndex = tagIdx;
+    text->chunkOffset = offset;
+    if (!moved) {
         // Nothing matched: the piece is one code point.
         utext_setNativeIndex(text, initialPosition);
         utext_next32(text);
-        result = (int32_t)UTEXT_GETNATIVEINDEX(text);
+        return (int32_t)UTEXT_GETNATIVEINDEX(text);
     }
-    UTEXT_SETNATIVEINDEX(text, result);
-    return result;
+    if (result.offset >= 0) {
+        // In the current chunk: repositioned without a search.
+        return nativeOf(result.offset);
+    }
+    UTEXT_SETNATIVEINDEX(text, result.native);
+    return result.native;
 }
 
 // The backward run: as the forward run, reading backward from the current
