@@ -90,7 +90,8 @@ UBool U_CALLCONV checkCategoryRange(const void *context, UChar32, UChar32, uint3
 RBBIDataWrapper::RBBIDataWrapper(UDataMemory *item, UErrorCode &status)
     : fHeader(nullptr), fForwardTable(nullptr), fReverseTable(nullptr), fSafeFwdTable(nullptr),
       fSafeRevTable(nullptr), fRuleSource(nullptr), fRuleStatusTable(nullptr), fStatusMaxIdx(0),
-      fOlderFormat(false), fUDataMem(item), fOwnedBlock(nullptr), fRefCount(1) {
+      fOlderFormat(false), fUDataMem(item), fOwnedBlock(nullptr), fRefCount(1), fRunRows(nullptr),
+      fForwardRun(nullptr), fSafeFwdRun(nullptr) {
     memset(&fTrie, 0, sizeof(fTrie));
     if (U_FAILURE(status)) {
         return;
@@ -115,7 +116,8 @@ RBBIDataWrapper::RBBIDataWrapper(const RBBIDataHeader *data, int32_t length, UBo
                                  UErrorCode &status)
     : fHeader(nullptr), fForwardTable(nullptr), fReverseTable(nullptr), fSafeFwdTable(nullptr),
       fSafeRevTable(nullptr), fRuleSource(nullptr), fRuleStatusTable(nullptr), fStatusMaxIdx(0),
-      fOlderFormat(false), fUDataMem(nullptr), fOwnedBlock(adopt ? data : nullptr), fRefCount(1) {
+      fOlderFormat(false), fUDataMem(nullptr), fOwnedBlock(adopt ? data : nullptr), fRefCount(1),
+      fRunRows(nullptr), fForwardRun(nullptr), fSafeFwdRun(nullptr) {
     memset(&fTrie, 0, sizeof(fTrie));
     if (U_FAILURE(status)) {
         return;
@@ -196,9 +198,47 @@ void RBBIDataWrapper::init(const RBBIDataHeader *data, int32_t length, UErrorCod
     fRuleStatusTable = statusTable;
     fStatusMaxIdx = statusWords;
     fTrie = trie;
+    buildRunRows();
+}
+
+void RBBIDataWrapper::buildRunRows() {
+    const RBBIStateTable *tables[2] = {fForwardTable, fSafeFwdTable};
+    size_t sizes[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const RBBIStateTable *t = tables[i];
+        if (t != nullptr && (size_t)t->fNumStates * t->fRowLen / 2 <= 0xffff) {
+            sizes[i] = (size_t)t->fNumStates * t->fRowLen;
+        }
+    }
+    if (sizes[0] + sizes[1] == 0) {
+        return;
+    }
+    fRunRows = static_cast<char *>(uprv_malloc(sizes[0] + sizes[1]));
+    if (fRunRows == nullptr) {
+        return;  // the runs multiply instead
+    }
+    char *out = fRunRows;
+    for (int i = 0; i < 2; ++i) {
+        const RBBIStateTable *t = tables[i];
+        if (sizes[i] == 0) {
+            continue;
+        }
+        memcpy(out, t->fTableData, sizes[i]);
+        uint32_t categories = fHeader->fCatCount;
+        for (uint32_t state = 0; state < t->fNumStates; ++state) {
+            RBBIStateTableRow *row =
+                reinterpret_cast<RBBIStateTableRow *>(out + (size_t)t->fRowLen * state);
+            for (uint32_t k = 0; k < categories; ++k) {
+                row->fNextState[k] = (uint16_t)(row->fNextState[k] * (t->fRowLen / 2));
+            }
+        }
+        (i == 0 ? fForwardRun : fSafeFwdRun) = out;
+        out += sizes[i];
+    }
 }
 
 RBBIDataWrapper::~RBBIDataWrapper() {
+    uprv_free(fRunRows);
     if (fUDataMem != nullptr) {
         udata_close(fUDataMem);
     } else if (fOwnedBlock != nullptr) {

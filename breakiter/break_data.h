@@ -106,6 +106,15 @@ public:
     UBool operator==(const RBBIDataWrapper &other) const;
     int32_t hashCode() const { return fHeader != nullptr ? (int32_t)fHeader->fFTableLen : 0; }
     const UnicodeString &getRuleSourceString() const { return fRuleString; }
+    // The rows of the forward or safe forward table as the forward run reads
+    // them: a copy whose next states are the byte offsets of their rows over
+    // 2, so that a step needs no multiplication; null for other tables (and
+    // when memory ran out or the table is too large for 16-bit offsets).
+    const char *runRows(const void *table) const {
+        return table == fForwardTable   ? fForwardRun
+               : table == fSafeFwdTable ? fSafeFwdRun
+                                        : nullptr;
+    }
 
     const RBBIDataHeader *fHeader;
     const RBBIStateTable *fForwardTable;
@@ -120,11 +129,15 @@ public:
 
 private:
     void init(const RBBIDataHeader *data, int32_t length, UErrorCode &status);
+    void buildRunRows();
 
     UDataMemory *fUDataMem;
     const RBBIDataHeader *fOwnedBlock;
     int32_t fRefCount;
     UnicodeString fRuleString;
+    char *fRunRows;  // one block for both copies
+    const char *fForwardRun;
+    const char *fSafeFwdRun;
 
     RBBIDataWrapper(const RBBIDataWrapper &) = delete;
     RBBIDataWrapper &operator=(const RBBIDataWrapper &) = delete;

@@ -660,10 +660,17 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     };
 
     const UTrie *trie = &fData->fTrie;
-    const char *rows = table->fTableData;
+    // Rows whose next states are offsets (see RBBIDataWrapper::runRows), or
+    // the table's own rows, whose next states are state numbers.
+    const char *rows = fData->runRows(table);
+    const bool offsets = rows != nullptr;
+    if (!offsets) {
+        rows = table->fTableData;
+    }
     const uint32_t rowLen = table->fRowLen;
     const bool hardBreak = (table->fFlags & RBBI_LOOKAHEAD_HARD_BREAK) != 0;
-    const RBBIStateTableRow *row = rbbiRow(table, RBBI_START_STATE);
+    const RBBIStateTableRow *row =
+        reinterpret_cast<const RBBIStateTableRow *>(rows + (size_t)rowLen * RBBI_START_STATE);
     uint16_t category = 3;
     RunMode mode = kRunText;
     if ((table->fFlags & RBBI_BOF_REQUIRED) != 0) {
@@ -700,8 +707,9 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
                 category &= ~RBBI_DICTIONARY_FLAG;
             }
         }
-        uint16_t state = row->fNextState[category];
-        row = reinterpret_cast<const RBBIStateTableRow *>(rows + (size_t)rowLen * state);
+        uint16_t state = row->fNextState[category];  // the stop state is 0 in both forms
+        row = reinterpret_cast<const RBBIStateTableRow *>(
+            rows + (offsets ? 2 * (size_t)state : (size_t)rowLen * state));
 
         if (row->fAccepting == -1 && mode != kRunStart) {
             result = {0, offset};

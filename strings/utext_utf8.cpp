@@ -93,6 +93,24 @@ UChar32 readForward(UText *ut, int32_t &i) {
     int32_t bound;
     if (ut->b >= 0) {
         bound = ut->b;
+        // Well-formed two- and three-byte sequences (most non-ASCII text)
+        // decoded here; everything else by the strict reader below.
+        if (c >= 0xc2 && c < 0xe0 && i + 1 < bound) {
+            uint8_t t1 = (uint8_t)(s[i + 1] ^ 0x80);
+            if (t1 < 0x40) {
+                i += 2;
+                return ((c & 0x1f) << 6) | t1;
+            }
+        } else if (c >= 0xe0 && c < 0xf0 && i + 2 < bound) {
+            uint8_t t1 = (uint8_t)(s[i + 1] ^ 0x80), t2 = (uint8_t)(s[i + 2] ^ 0x80);
+            // Not overlong (E0 needs A0..BF) and no surrogate (ED needs 80..9F).
+            bool ok =
+                t1 < 0x40 && t2 < 0x40 && (c != 0xe0 || t1 >= 0x20) && (c != 0xed || t1 < 0x20);
+            if (ok) {
+                i += 3;
+                return ((c & 0x0f) << 12) | (t1 << 6) | t2;
+            }
+        }
     } else {
         // Never read past the NUL of a text not yet measured.
         bound = i + 1;
