@@ -24,6 +24,8 @@
 
 #include "zyl/data.h"
 #include "zyl/parse_error.h"
+#include "zyl/resource_bundle.h"
+#include "zyl/service.h"
 #include "zyl/utext.h"
 
 /* The kinds of iterators (break types). */
@@ -76,6 +78,9 @@ typedef enum USentenceBreakTag {
 typedef struct UBreakIterator UBreakIterator;
 
 #define ubrk_open ubrk_open_4_1
+#define ubrk_countAvailable ubrk_countAvailable_4_1
+#define ubrk_getAvailable ubrk_getAvailable_4_1
+#define ubrk_getLocaleByType ubrk_getLocaleByType_4_1
 #define ubrk_openRules ubrk_openRules_4_1
 #define ubrk_safeClone ubrk_safeClone_4_1
 #define ubrk_close ubrk_close_4_1
@@ -97,7 +102,10 @@ typedef struct UBreakIterator UBreakIterator;
 /*
  * A new iterator of the kind (UBRK_CHARACTER..UBRK_TITLE) for the locale (null:
  * the default locale), over text (null: none; length -1: NUL-terminated),
- * as by ubrk_setText. A kind outside 0..4: U_ILLEGAL_ARGUMENT_ERROR. Null on
+ * as by ubrk_setText. The rules are those of the locale's bundle in the
+ * break-iterator tree, or of its parents, the default locale's, or root's;
+ * an iterator registered for the locale (BreakIterator::registerInstance)
+ * comes first. A kind outside 0..4: U_ILLEGAL_ARGUMENT_ERROR. Null on
  * failure.
  */
 U_CAPI UBreakIterator *U_EXPORT2 ubrk_open(UBreakIteratorType type, const char *locale,
@@ -140,6 +148,18 @@ U_CAPI int32_t U_EXPORT2 ubrk_getBinaryRules(UBreakIterator *bi, uint8_t *binary
 U_CAPI UBreakIterator *U_EXPORT2 ubrk_safeClone(const UBreakIterator *bi, void *stackBuffer,
                                                 int32_t *pBufferSize, UErrorCode *status);
 
+/* The installed locales (uloc_countAvailable, uloc_getAvailable). */
+U_CAPI int32_t U_EXPORT2 ubrk_countAvailable(void);
+U_CAPI const char *U_EXPORT2 ubrk_getAvailable(int32_t index);
+
+/*
+ * The locale of bi's rules: ULOC_ACTUAL_LOCALE the bundle they were found in,
+ * ULOC_VALID_LOCALE the bundle that was opened for the requested locale.
+ * Other types, or a null bi: U_ILLEGAL_ARGUMENT_ERROR and null.
+ */
+U_CAPI const char *U_EXPORT2 ubrk_getLocaleByType(const UBreakIterator *bi, ULocDataLocaleType type,
+                                                  UErrorCode *status);
+
 /* Closes bi (null does nothing); a clone in a caller's buffer leaves the buffer. */
 U_CAPI void U_EXPORT2 ubrk_close(UBreakIterator *bi);
 
@@ -172,7 +192,9 @@ U_CAPI int32_t U_EXPORT2 ubrk_getRuleStatusVec(UBreakIterator *bi, int32_t *fill
 #ifdef __cplusplus
 
 #include "zyl/character_iterator.h"
+#include "zyl/locale.h"
 #include "zyl/object.h"
+#include "zyl/string_enumeration.h"
 #include "zyl/unicode_string.h"
 
 U_NAMESPACE_BEGIN
@@ -221,6 +243,38 @@ public:
 
     /* Whether this object lives in a caller's buffer (made by createBufferClone). */
     inline UBool isBufferClone() const { return fBufferClone; }
+
+    /* New iterators of each kind for a locale (see ubrk_open); null on failure. */
+    static BreakIterator *U_EXPORT2 createCharacterInstance(const Locale &where,
+                                                            UErrorCode &status);
+    static BreakIterator *U_EXPORT2 createWordInstance(const Locale &where, UErrorCode &status);
+    static BreakIterator *U_EXPORT2 createLineInstance(const Locale &where, UErrorCode &status);
+    static BreakIterator *U_EXPORT2 createSentenceInstance(const Locale &where, UErrorCode &status);
+    static BreakIterator *U_EXPORT2 createTitleInstance(const Locale &where, UErrorCode &status);
+
+    /* Adopts toAdopt as the iterator of the kind for locale (and the locales
+     * that fall back to it): creating one then gives a clone of it. Returns
+     * the key to unregister it with; null (toAdopt deleted) on failure. */
+    static URegistryKey U_EXPORT2 registerInstance(BreakIterator *toAdopt, const Locale &locale,
+                                                   UBreakIteratorType kind, UErrorCode &status);
+    /* Removes (and deletes) a registration; false for a key not registered. */
+    static UBool U_EXPORT2 unregister(URegistryKey key, UErrorCode &status);
+
+    /* The locales iterators are made for (the caller deletes the enumeration);
+     * the installed locales (Locale::getAvailableLocales). */
+    static StringEnumeration *U_EXPORT2 getAvailableLocales();
+    static const Locale *U_EXPORT2 getAvailableLocales(int32_t &count);
+    /* The display name of a locale (in displayLocale, or the default locale). */
+    static UnicodeString &U_EXPORT2 getDisplayName(const Locale &objectLocale,
+                                                   const Locale &displayLocale,
+                                                   UnicodeString &name);
+    static UnicodeString &U_EXPORT2 getDisplayName(const Locale &objectLocale, UnicodeString &name);
+
+    /* The actual (ULOC_ACTUAL_LOCALE) or valid (ULOC_VALID_LOCALE) locale of
+     * the rules; other types give U_ILLEGAL_ARGUMENT_ERROR (an empty locale,
+     * a null ID). */
+    Locale getLocale(ULocDataLocaleType type, UErrorCode &status) const;
+    const char *getLocaleID(ULocDataLocaleType type, UErrorCode &status) const;
 
     /* The locale IDs of the bundle that supplied the rules and of the one opened. */
     const char *getActualLocaleID() const { return actualLocale; }

@@ -1,9 +1,10 @@
-// zyl break char|word|line|sentence|title [--rules FILE] [--status] [TEXT|-]:
+// zyl break char|word|line|sentence|title [--locale ID] [--rules FILE] [--status] [TEXT|-]:
 // text boundaries, shown as a mark (÷) at each boundary.
 //
 //   zyl break word 'Hello, world.'            -> Hello÷,÷ ÷world÷.÷
 //   zyl break word --status 'Hi 42'           -> Hi÷{200} ÷{0}42÷{100}
 //   zyl break line --rules my.txt -           (rules compiled from my.txt)
+//   zyl break line --locale ja 'ジャズ'        -> ジ÷ャ÷ズ÷ (Japanese: breaks before small kana)
 //
 // TEXT comes from the argument, or from stdin when it is "-" or missing; it
 // is read and broken a line at a time, so a boundary is always found at the
@@ -11,7 +12,9 @@
 // which are kept exactly; the mark at the end of a line that ends in a line
 // feed stands before the line feed (and is left out when the line feed is a
 // piece of its own, which the mark before it then ends). With --status each mark carries the rule
-// status of the piece that ends there. With --rules the iterator is compiled
+// status of the piece that ends there. The rules are those of the locale
+// given with --locale (an unknown one falls back to root), of root without
+// it, so that the output does not depend on the environment. With --rules the iterator is compiled
 // from a rule source file (UTF-8) instead of our built-in rules of the kind;
 // a rule file that does not compile is reported with its line and column.
 // Bytes that are not UTF-8 are an error naming their offset.
@@ -33,30 +36,23 @@ namespace {
 const char kName[] = "break";
 const char kMark[] = "\xC3\xB7";  // ÷
 
-struct KindName {
-    const char *name;
-    const char *item;  // brkitr/<item>.brk
-} const kKinds[] = {
-    {"char", "char"}, {"word", "word"}, {"line", "line"}, {"sentence", "sent"}, {"title", "title"}};
+const char *const kKinds[] = {"char", "word", "line", "sentence", "title"};
 
+using zyl::BreakIterator;
 using zyl::RuleBasedBreakIterator;
 
-std::unique_ptr<RuleBasedBreakIterator> builtIn(const char *item, std::string *error) {
+std::unique_ptr<BreakIterator> builtIn(int kind, const std::string &locale, std::string *error) {
     UErrorCode status = U_ZERO_ERROR;
-    UDataMemory *data = udata_open("zyldt41l-brkitr", "brk", item, &status);
-    std::unique_ptr<RuleBasedBreakIterator> bi;
-    if (U_SUCCESS(status)) {
-        bi.reset(new RuleBasedBreakIterator(data, status));
-    }
+    UBreakIterator *bi = ubrk_open((UBreakIteratorType)kind, locale.c_str(), nullptr, 0, &status);
     if (U_FAILURE(status)) {
-        *error = std::string("cannot load the break rules brkitr/") + item +
-                 ".brk: " + u_errorName(status);
-        bi.reset();
+        *error = std::string("cannot open the ") + kKinds[kind] + " break iterator for \"" +
+                 locale + "\": " + u_errorName(status);
+        return nullptr;
     }
-    return bi;
+    return std::unique_ptr<BreakIterator>(reinterpret_cast<BreakIterator *>(bi));
 }
 
-std::unique_ptr<RuleBasedBreakIterator> fromFile(const std::string &path, std::string *error) {
+std::unique_ptr<BreakIterator> fromFile(const std::string &path, std::string *error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot read " + path;
@@ -84,8 +80,7 @@ std::unique_ptr<RuleBasedBreakIterator> fromFile(const std::string &path, std::s
 }
 
 // The line with a mark at each boundary after its start.
-bool markLine(RuleBasedBreakIterator &bi, const std::string &line, bool withStatus,
-              std::string *out) {
+bool markLine(BreakIterator &bi, const std::string &line, bool withStatus, std::string *out) {
     UErrorCode status = U_ZERO_ERROR;
     UText ut = UTEXT_INITIALIZER;
     utext_openUTF8(&ut, line.data(), (int64_t)line.size(), &status);
@@ -100,7 +95,8 @@ bool markLine(RuleBasedBreakIterator &bi, const std::string &line, bool withStat
     for (int32_t end = bi.next(); end != UBRK_DONE; end = bi.next()) {
         std::string mark = kMark;
         if (withStatus) {
-            mark += "{" + std::to_string(bi.getRuleStatus()) + "}";
+            mark += "{" +
+                    std::to_string(static_cast<RuleBasedBreakIterator &>(bi).getRuleStatus()) + "}";
         }
         bool beforeLineFeed = (size_t)end == length && line[length - 1] == '\n';
         if (beforeLineFeed && start == length - 1) {
@@ -119,17 +115,17 @@ int run(const zyltool::Args &args) {
     if (args.empty()) {
         return zyltool::usage(kName);
     }
-    const KindName *kind = nullptr;
-    for (const KindName &k : kKinds) {
-        if (args[0] == k.name) {
-            kind = &k;
+    int kind = -1;
+    for (int k = 0; k < (int)(sizeof(kKinds) / sizeof(kKinds[0])); ++k) {
+        if (args[0] == kKinds[k]) {
+            kind = k;
         }
     }
-    if (kind == nullptr) {
+    if (kind < 0) {
         return zyltool::usage(kName);
     }
-    bool withStatus = false, haveText = false, haveRules = false;
-    std::string text, rulesPath;
+    bool withStatus = false, haveText = false, haveRules = false, haveLocale = false;
+    std::string text, rulesPath, locale;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--status") {
@@ -137,6 +133,9 @@ int run(const zyltool::Args &args) {
         } else if (a == "--rules" && i + 1 < args.size() && !haveRules) {
             haveRules = true;
             rulesPath = args[++i];
+        } else if (a == "--locale" && i + 1 < args.size() && !haveLocale) {
+            haveLocale = true;
+            locale = args[++i];
         } else if (!haveText && (a == "-" || a.compare(0, 2, "--") != 0)) {
             haveText = true;
             text = a;
@@ -145,8 +144,11 @@ int run(const zyltool::Args &args) {
         }
     }
     std::string error;
-    std::unique_ptr<RuleBasedBreakIterator> bi =
-        haveRules ? fromFile(rulesPath, &error) : builtIn(kind->item, &error);
+    if (haveRules && haveLocale) {
+        return zyltool::usage(kName);  // rules of a file have no locale
+    }
+    std::unique_ptr<BreakIterator> bi =
+        haveRules ? fromFile(rulesPath, &error) : builtIn(kind, locale, &error);
     if (bi == nullptr) {
         zyltool::error(kName, error);
         return zyltool::kFailed;
@@ -180,7 +182,8 @@ int run(const zyltool::Args &args) {
 }
 
 const zyltool::Registration reg({kName,
-                                 "char|word|line|sentence|title [--rules FILE] [--status] [TEXT|-]",
+                                 "char|word|line|sentence|title [--locale ID] [--rules FILE] "
+                                 "[--status] [TEXT|-]",
                                  "text boundaries, marked with ÷", run});
 
 }  // namespace
