@@ -35,6 +35,15 @@ const Case kCases[] = {
     // Thai words come from the dictionary, in words and in lines.
     {"break word 'แมวกินปลา'", 0, "แมว\xC3\xB7กิน\xC3\xB7ปลา\xC3\xB7\n"},
     {"break line 'ภาษาไทย ภาษา'", 0, "ภาษา\xC3\xB7ไทย \xC3\xB7ภาษา\xC3\xB7\n"},
+    // Rules by locale: Japanese lines break before small kana; unknown locales are root's.
+    {"break line --locale ja '\xE3\x82\xB8\xE3\x83\xA3\xE3\x82\xBA'", 0,
+     "\xE3\x82\xB8\xC3\xB7\xE3\x83\xA3\xC3\xB7\xE3\x82\xBA\xC3\xB7\n"},
+    {"break line '\xE3\x82\xB8\xE3\x83\xA3\xE3\x82\xBA'", 0,
+     "\xE3\x82\xB8\xE3\x83\xA3\xC3\xB7\xE3\x82\xBA\xC3\xB7\n"},
+    {"break word --locale xx_YY 'a b'", 0,
+     "a\xC3\xB7 \xC3\xB7"
+     "b\xC3\xB7\n"},
+    {"break word --locale ja --rules x.txt a", 2, "usage: zyl break"},
     // Every line of the input is broken on its own; the bytes are kept.
     {"break char - < " ZYL_TEST_SOURCE_DIR "/tests/breakiter/data/two_lines.txt", 0,
      "a\xC3\xB7"
