@@ -6,7 +6,7 @@
 // TIS-620: its input is converted before timing). libunibreak fills one
 // break code per code unit in a single pass; ours walks next() to the end,
 // which is what a caller who wants every boundary does. Also measured:
-// creating an iterator over the built-in rules, and (printed before the
+// creating an iterator by locale, and (printed before the
 // table) the heap an iterator takes beyond the shared break data.
 // Prints, per kind, sample and form, the median time of each and the ratio
 // peer / zyl (> 1: we are faster; targets: >= 2x libunibreak everywhere,
@@ -199,13 +199,38 @@ void BM_libthai(benchmark::State &state) {
 }
 #endif
 
-// Creating a word iterator over the built-in rules and deleting it.
+// Creating a word iterator for a locale (ja: its bundle, root's rules) and
+// deleting it; the break data is loaded before timing, as it is after the
+// first creation.
 void BM_zylCreate(benchmark::State &state) {
-    delete openBuiltIn(kWord);  // the data is loaded before timing
+    UErrorCode status = U_ZERO_ERROR;
+    delete zyl::BreakIterator::createWordInstance(zyl::Locale("ja_JP"), status);
     for (auto _ : state) {
-        zyl::RuleBasedBreakIterator *bi = openBuiltIn(kWord);
+        zyl::BreakIterator *bi =
+            zyl::BreakIterator::createWordInstance(zyl::Locale("ja_JP"), status);
         benchmark::DoNotOptimize(bi);
         delete bi;
+    }
+    if (U_FAILURE(status)) {
+        state.SkipWithError(u_errorName(status));
+    }
+}
+
+// The same through a registered iterator: the service's cached lookup and a clone.
+void BM_zylCreateRegistered(benchmark::State &state) {
+    UErrorCode status = U_ZERO_ERROR;
+    URegistryKey key = zyl::BreakIterator::registerInstance(
+        zyl::BreakIterator::createWordInstance(zyl::Locale(""), status), zyl::Locale("de"),
+        UBRK_WORD, status);
+    for (auto _ : state) {
+        zyl::BreakIterator *bi =
+            zyl::BreakIterator::createWordInstance(zyl::Locale("de_CH"), status);
+        benchmark::DoNotOptimize(bi);
+        delete bi;
+    }
+    zyl::BreakIterator::unregister(key, status);
+    if (U_FAILURE(status)) {
+        state.SkipWithError(u_errorName(status));
     }
 }
 
@@ -246,27 +271,47 @@ void *countingRealloc(const void *context, void *mem, size_t size) {
     return reinterpret_cast<char *>(q) + 16;
 }
 
-// The heap one iterator of each kind holds after it has walked every sample
-// (its dictionary cache included), beyond the break data shared by all.
+// Walks every sample with bi; returns the most heap live (from before) on the way.
+long long walkAll(zyl::BreakIterator *bi, long long before) {
+    long long most = 0;
+    for (int s = 0; s < kSampleCount; ++s) {
+        // Over a UText, as ubrk_setText gives it (setText of a UnicodeString
+        // also copies the text for getText's character iterator).
+        UErrorCode status = U_ZERO_ERROR;
+        UText ut = UTEXT_INITIALIZER;
+        utext_openUChars(&ut, reinterpret_cast<const UChar *>(text(s).utf16.data()),
+                         (int64_t)text(s).utf16.size(), &status);
+        bi->setText(&ut, status);
+        utext_close(&ut);
+        while (bi->next() != UBRK_DONE) {
+            long long now = gLiveBytes - before;
+            most = now > most ? now : most;
+        }
+    }
+    return most;
+}
+
+// The heap one iterator of each kind, made by locale, takes when it is
+// created and at most while it walks every sample (its dictionary cache
+// included), beyond what is shared by all: the break data, the dictionary
+// engines and the other process-wide caches, which a first iterator loads.
 void printIteratorMemory() {
     std::printf("heap per iterator (bytes, the object included; shared data excluded):\n");
+    typedef zyl::BreakIterator *(*Create)(const zyl::Locale &, UErrorCode &);
+    const Create creators[kKindCount] = {
+        zyl::BreakIterator::createCharacterInstance, zyl::BreakIterator::createWordInstance,
+        zyl::BreakIterator::createLineInstance, zyl::BreakIterator::createSentenceInstance};
     for (int kind = 0; kind < kKindCount; ++kind) {
-        delete openBuiltIn(kind);  // loads the shared data
+        UErrorCode status = U_ZERO_ERROR;
+        zyl::BreakIterator *first = creators[kind](zyl::Locale(""), status);
+        walkAll(first, gLiveBytes);
+        delete first;
         long long before = gLiveBytes;
-        zyl::RuleBasedBreakIterator *bi = openBuiltIn(kind);
+        zyl::BreakIterator *bi = creators[kind](zyl::Locale(""), status);
         long long created = gLiveBytes - before;
-        long long most = created;
-        for (int s = 0; s < kSampleCount; ++s) {
-            bi->setText(zyl::UnicodeString(FALSE,
-                                           reinterpret_cast<const UChar *>(text(s).utf16.data()),
-                                           (int32_t)text(s).utf16.size()));
-            while (bi->next() != UBRK_DONE) {
-                long long now = gLiveBytes - before;
-                most = now > most ? now : most;
-            }
-        }
+        long long most = walkAll(bi, before);
         std::printf("  %-9s created %6lld, at most %6lld while walking\n", kKindNames[kind],
-                    created, most);
+                    created, most > created ? most : created);
         delete bi;
     }
     std::printf("\n");
@@ -298,7 +343,10 @@ void registerAll() {
             }
         }
     }
-    benchmark::RegisterBenchmark("zyl/create/word", BM_zylCreate)
+    benchmark::RegisterBenchmark("zyl/create/word/ja_JP", BM_zylCreate)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("zyl/create/word/registered", BM_zylCreateRegistered)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 }
