@@ -58,26 +58,11 @@ struct CompactTrie {
 
 // Every word of a block in UTF-16 order: a walk with an explicit stack of
 // (node, next entry, depth).
-class CompactTrieEnumeration : public StringEnumeration {
+class CompactTrieEnumeration : public TrieWords<CompactTrieEnumeration, const uint8_t *> {
 public:
-    CompactTrieEnumeration(const uint8_t *block, UErrorCode &status) : fTrie{block} {
+    CompactTrieEnumeration(const uint8_t *block, UErrorCode &status)
+        : TrieWords(block), fTrie{block} {
         reset(status);
-    }
-    static UClassID getStaticClassID() {
-        static char id;
-        return &id;
-    }
-    virtual UClassID getDynamicClassID() const override { return getStaticClassID(); }
-    virtual int32_t count(UErrorCode &status) const override {
-        if (U_FAILURE(status)) {
-            return 0;
-        }
-        CompactTrieEnumeration copy(fTrie.block, status);
-        int32_t n = 0;
-        while (copy.snext(status) != nullptr) {
-            ++n;
-        }
-        return n;
     }
     virtual const UnicodeString *snext(UErrorCode &status) override {
         if (U_FAILURE(status)) {
@@ -362,21 +347,10 @@ int32_t CompactTrieDictionary::matches(UText *text, int32_t maxLength, int32_t *
 }
 
 StringEnumeration *CompactTrieDictionary::openWords(UErrorCode &status) const {
-    if (U_FAILURE(status)) {
-        return nullptr;
-    }
-    if (fData == nullptr) {
+    if (U_SUCCESS(status) && fData == nullptr) {
         status = U_INVALID_STATE_ERROR;
-        return nullptr;
     }
-    StringEnumeration *words = new CompactTrieEnumeration(fData, status);
-    if (words == nullptr) {
-        status = U_MEMORY_ALLOCATION_ERROR;
-    } else if (U_FAILURE(status)) {
-        delete words;
-        words = nullptr;
-    }
-    return words;
+    return CompactTrieEnumeration::open(fData, status);
 }
 
 MutableTrieDictionary *CompactTrieDictionary::cloneMutable(UErrorCode &status) const {

@@ -57,27 +57,10 @@ void deleteTree(TernaryNode *root) {
 
 // Every word of the tree in UTF-16 order: an in-order walk with an explicit
 // stack of (node, depth, state).
-class MutableTrieEnumeration : public StringEnumeration {
+class MutableTrieEnumeration : public TrieWords<MutableTrieEnumeration, const TernaryNode *> {
 public:
-    MutableTrieEnumeration(const TernaryNode *root, UErrorCode &status) : fRoot(root) {
+    MutableTrieEnumeration(const TernaryNode *root, UErrorCode &status) : TrieWords(root) {
         reset(status);
-    }
-    static UClassID getStaticClassID() {
-        static char id;
-        return &id;
-    }
-    virtual UClassID getDynamicClassID() const override { return getStaticClassID(); }
-    virtual int32_t count(UErrorCode &status) const override {
-        if (U_FAILURE(status)) {
-            return 0;
-        }
-        // Counted by walking a copy; the tree does not change under us.
-        MutableTrieEnumeration copy(fRoot, status);
-        int32_t n = 0;
-        while (copy.snext(status) != nullptr) {
-            ++n;
-        }
-        return n;
     }
     virtual const UnicodeString *snext(UErrorCode &status) override {
         if (U_FAILURE(status)) {
@@ -120,8 +103,8 @@ public:
     virtual void reset(UErrorCode &status) override {
         fStack.clear();
         fWord.remove();
-        if (fRoot != nullptr) {
-            push(fRoot, 0, status);
+        if (fSource != nullptr) {
+            push(fSource, 0, status);
         }
     }
 
@@ -135,7 +118,6 @@ private:
         fStack.push({node, depth, 0}, status);
     }
 
-    const TernaryNode *fRoot;
     FrameStack<Frame> fStack;
     UnicodeString fWord;
 };
@@ -177,6 +159,7 @@ int32_t MutableTrieDictionary::search(UText *text, int32_t maxLength, int32_t *l
     count = 0;
     UnitReader in(text, maxLength);
     int32_t matchedLength = 0;
+    int32_t units = 0;
     while (node != nullptr && !in.atEnd()) {
         UChar unit = in.unit();
         parent = node;
@@ -188,6 +171,7 @@ int32_t MutableTrieDictionary::search(UText *text, int32_t maxLength, int32_t *l
             node = node->high;
         } else {
             matched = true;
+            ++units;
             in.step();
             if (in.atCodePointBoundary()) {
                 matchedLength = in.length();
@@ -199,14 +183,16 @@ int32_t MutableTrieDictionary::search(UText *text, int32_t maxLength, int32_t *l
         }
     }
     in.moveTo(matchedLength);
-    return matchedLength;
+    return units;
 }
 
 int32_t MutableTrieDictionary::matches(UText *text, int32_t maxLength, int32_t *lengths, int &count,
                                        int limit) const {
     TernaryNode *parent;
     UBool matched;
-    return search(text, maxLength, lengths, count, limit, parent, matched);
+    int64_t start = utext_getNativeIndex(text);
+    search(text, maxLength, lengths, count, limit, parent, matched);
+    return (int32_t)(utext_getNativeIndex(text) - start);  // on a code point boundary
 }
 
 void MutableTrieDictionary::addWord(const UChar *word, int32_t length, UErrorCode &status) {
@@ -230,28 +216,17 @@ void MutableTrieDictionary::addWord(const UChar *word, int32_t length, UErrorCod
             return;
         }
     }
-    // The walk itself tells where the new nodes go: the units it matched
-    // along the equal path are already there.
+    // The search tells where the new nodes go: after the units it matched
+    // along the equal path, below the last node it visited.
+    utext_openUChars(fIter, word, length, &status);
+    if (U_FAILURE(status)) {
+        return;
+    }
     TernaryNode *parent = nullptr;
     UBool matched = false;
-    int32_t index = 0;
-    TernaryNode *node = fTrie;
-    while (node != nullptr && index < length) {
-        UChar unit = word[index];
-        parent = node;
-        if (unit < node->ch) {
-            matched = false;
-            node = node->low;
-        } else if (unit > node->ch) {
-            matched = false;
-            node = node->high;
-        } else {
-            matched = true;
-            ++index;
-            node = node->equal;
-        }
-    }
-    if (index == length) {
+    int count = 0;
+    int32_t index = search(fIter, length, nullptr, count, 0, parent, matched);
+    if (index == length && matched) {
         parent->flags |= kEndsWord;  // the whole word was there already
         return;
     }
@@ -282,17 +257,7 @@ void MutableTrieDictionary::addWord(const UChar *word, int32_t length, UErrorCod
 }
 
 StringEnumeration *MutableTrieDictionary::openWords(UErrorCode &status) const {
-    if (U_FAILURE(status)) {
-        return nullptr;
-    }
-    StringEnumeration *words = new MutableTrieEnumeration(fTrie, status);
-    if (words == nullptr) {
-        status = U_MEMORY_ALLOCATION_ERROR;
-    } else if (U_FAILURE(status)) {
-        delete words;
-        words = nullptr;
-    }
-    return words;
+    return MutableTrieEnumeration::open(fTrie, status);
 }
 
 U_NAMESPACE_END

@@ -83,8 +83,10 @@ public:
     const TernaryNode *getRoot() const { return fTrie; }
 
 protected:
-    // The walk behind matches and addWord: parent is the last node visited,
-    // matched whether the walk ended on the equal path of the text.
+    // The walk behind matches and addWord: returns the UTF-16 units matched
+    // along the equal path and leaves the text after the last whole code
+    // point of them; parent is the last node visited, matched whether the
+    // walk ended on the equal path.
     virtual int32_t search(UText *text, int32_t maxLength, int32_t *lengths, int &count, int limit,
                            TernaryNode *&parent, UBool &matched) const;
 

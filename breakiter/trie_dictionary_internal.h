@@ -5,6 +5,7 @@
 #define ZYL_BREAKITER_TRIE_DICTIONARY_INTERNAL_H
 
 #include "foundation/memory.h"
+#include "zyl/string_enumeration.h"
 #include "zyl/utext.h"
 #include "zyl/utf16.h"
 
@@ -110,6 +111,47 @@ private:
     T *fItems;
     int32_t fSize;
     int32_t fCapacity;
+};
+
+// The base of the word enumerations of both forms: Derived walks its
+// Source (a tree root, a block) lazily; count() walks a fresh copy.
+template <typename Derived, typename Source>
+class TrieWords : public StringEnumeration {
+public:
+    static UClassID getStaticClassID() {
+        static char classID = 0;
+        return &classID;
+    }
+    virtual UClassID getDynamicClassID() const override { return getStaticClassID(); }
+    virtual int32_t count(UErrorCode &status) const override {
+        if (U_FAILURE(status)) {
+            return 0;
+        }
+        Derived copy(fSource, status);
+        int32_t n = 0;
+        while (copy.snext(status) != nullptr) {
+            ++n;
+        }
+        return n;
+    }
+    // A new enumeration over source (null, with the status set, on failure).
+    static StringEnumeration *open(Source source, UErrorCode &status) {
+        if (U_FAILURE(status)) {
+            return nullptr;
+        }
+        StringEnumeration *words = new Derived(source, status);
+        if (words == nullptr) {
+            status = U_MEMORY_ALLOCATION_ERROR;
+        } else if (U_FAILURE(status)) {
+            delete words;
+            words = nullptr;
+        }
+        return words;
+    }
+
+protected:
+    explicit TrieWords(Source source) : fSource(source) {}
+    Source fSource;
 };
 
 U_NAMESPACE_END

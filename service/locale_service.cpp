@@ -4,6 +4,7 @@
 #include "foundation/hash.h"
 #include "foundation/mutex.h"
 #include "foundation/vector.h"
+#include "service/string_vector.h"
 #include "zyl/locale_utility.h"
 #include "zyl/resource_bundle_class.h"
 #include "zyl/service.h"
@@ -13,10 +14,6 @@ U_NAMESPACE_BEGIN
 namespace {
 
 const UChar kUnderscore = 0x5f;
-
-void deleteString(void *obj) {
-    delete static_cast<UnicodeString *>(obj);
-}
 
 // The visible IDs of a service as they were when it was made (or reset);
 // stale once the service's registrations change.
@@ -75,17 +72,10 @@ private:
     ServiceEnumeration(const ServiceEnumeration &other, UErrorCode &status)
         : StringEnumeration(), _service(other._service), _timestamp(other._timestamp),
           _ids(deleteString, nullptr, status), _pos(0) {
-        for (int32_t i = 0; U_SUCCESS(status) && i < other._ids.size(); ++i) {
-            UnicodeString *copy =
-                new UnicodeString(*static_cast<const UnicodeString *>(other._ids.elementAt(i)));
-            if (copy == nullptr || copy->isBogus()) {
-                delete copy;
-                status = U_MEMORY_ALLOCATION_ERROR;
+        for (int32_t i = 0; i < other._ids.size(); ++i) {
+            if (!addStringCopy(_ids, *static_cast<const UnicodeString *>(other._ids.elementAt(i)),
+                               status)) {
                 break;
-            }
-            _ids.addElement(copy, status);
-            if (U_FAILURE(status)) {
-                delete copy;
             }
         }
         _pos = other._pos;
@@ -228,14 +218,7 @@ UBool LocaleKey::isFallbackOf(const UnicodeString &id) const {
     return LocaleUtility::isFallbackOf(_primaryID, temp);
 }
 
-UClassID LocaleKey::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID LocaleKey::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(LocaleKey)
 
 // ---- factories for locale IDs ----
 
@@ -305,14 +288,7 @@ const Hashtable *LocaleKeyFactory::getSupportedIDs(UErrorCode &) const {
     return nullptr;
 }
 
-UClassID LocaleKeyFactory::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID LocaleKeyFactory::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(LocaleKeyFactory)
 
 SimpleLocaleKeyFactory::SimpleLocaleKeyFactory(UObject *objToAdopt, const UnicodeString &locale,
                                                int32_t kind, int32_t coverage)
@@ -350,14 +326,7 @@ void SimpleLocaleKeyFactory::updateVisibleIDs(Hashtable &result, UErrorCode &sta
     }
 }
 
-UClassID SimpleLocaleKeyFactory::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID SimpleLocaleKeyFactory::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(SimpleLocaleKeyFactory)
 
 ZYLResourceBundleFactory::ZYLResourceBundleFactory() : LocaleKeyFactory(VISIBLE), _bundleName() {}
 
@@ -395,14 +364,7 @@ UObject *ZYLResourceBundleFactory::handleCreate(const Locale &loc, int32_t, cons
     return bundle;
 }
 
-UClassID ZYLResourceBundleFactory::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID ZYLResourceBundleFactory::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(ZYLResourceBundleFactory)
 
 // ---- ZYLLocaleService ----
 

@@ -6,6 +6,7 @@
 #include "foundation/hash.h"
 #include "foundation/mutex.h"
 #include "foundation/vector.h"
+#include "service/string_vector.h"
 
 U_NAMESPACE_BEGIN
 
@@ -15,10 +16,6 @@ const UChar kSlash = 0x2f;
 
 void deleteObject(void *obj) {
     delete static_cast<UObject *>(obj);
-}
-
-void deleteString(void *obj) {
-    delete static_cast<UnicodeString *>(obj);
 }
 
 void deleteStringPair(void *obj) {
@@ -57,14 +54,7 @@ void unrefEntry(void *obj) {
 
 EventListener::~EventListener() {}
 
-UClassID EventListener::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID EventListener::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(EventListener)
 
 ServiceListener::~ServiceListener() {}
 
@@ -191,14 +181,7 @@ UnicodeString &ZYLServiceKey::parseSuffix(UnicodeString &result) {
     return result;
 }
 
-UClassID ZYLServiceKey::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID ZYLServiceKey::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(ZYLServiceKey)
 
 // ---- factories of one object ----
 
@@ -240,14 +223,7 @@ UnicodeString &SimpleFactory::getDisplayName(const UnicodeString &id, const Loca
     return result;
 }
 
-UClassID SimpleFactory::getStaticClassID() {
-    static char classID = 0;
-    return &classID;
-}
-
-UClassID SimpleFactory::getDynamicClassID() const {
-    return getStaticClassID();
-}
+ZYL_DEFINE_CLASS_ID(SimpleFactory)
 
 StringPair::StringPair(const UnicodeString &d, const UnicodeString &i) : displayName(d), id(i) {}
 
@@ -407,15 +383,7 @@ UObject *ZYLService::getKey(ZYLServiceKey &key, UnicodeString *actualReturn,
             if (result != nullptr || U_FAILURE(status)) {
                 break;
             }
-            UnicodeString *miss = new UnicodeString(currentDescriptor);
-            if (miss == nullptr || miss->isBogus()) {
-                delete miss;
-                status = U_MEMORY_ALLOCATION_ERROR;
-                break;
-            }
-            misses.addElement(miss, status);
-            if (U_FAILURE(status)) {
-                delete miss;
+            if (!addStringCopy(misses, currentDescriptor, status)) {
                 break;
             }
             if (!key.fallback()) {
@@ -505,16 +473,7 @@ UVector &ZYLService::getVisibleIDs(UVector &result, const UnicodeString *matchID
                 if (fallbackKey != nullptr && !fallbackKey->isFallbackOf(*id)) {
                     continue;
                 }
-                UnicodeString *copy = new UnicodeString(*id);
-                if (copy == nullptr || copy->isBogus()) {
-                    delete copy;
-                    status = U_MEMORY_ALLOCATION_ERROR;
-                    break;
-                }
-                result.addElement(copy, status);
-                if (U_FAILURE(status)) {
-                    delete copy;
-                }
+                addStringCopy(result, *id, status);
             }
             delete fallbackKey;
         }

@@ -158,13 +158,9 @@ int64_t titleUTF8(const UCaseMap *csm, int32_t *locCache, UBreakIterator *bi, ui
     UTF8CaseContext csc = {src, 0, 0, srcLength, 0, 0, 0};
     int64_t destIndex = 0;
     int32_t prev = 0;
-    bool firstIndex = true;
+    bool started = false;
     while (prev < srcLength) {
-        int32_t index = firstIndex ? titlebreaks::first(bi) : titlebreaks::next(bi);
-        firstIndex = false;
-        if (index == -1 || index > srcLength) {
-            index = srcLength;
-        }
+        int32_t index = titlebreaks::nextSegmentEnd(bi, started, srcLength);
         if (index <= prev) {
             continue;
         }

@@ -145,7 +145,7 @@ int32_t titleUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, cons
     UTF16CaseContext csc = {src, 0, 0, srcLength, 0, 0, 0};
     int32_t destIndex = 0;
     int32_t prev = 0;
-    bool firstIndex = true;
+    bool started = false;
     auto copy = [&](int32_t start, int32_t limit) {
         int32_t length = limit - start;
         if (length > 0 && length <= destCapacity - destIndex) {
@@ -154,11 +154,7 @@ int32_t titleUTF16(const UCaseData *csp, UChar *dest, int32_t destCapacity, cons
         destIndex += length;
     };
     while (prev < srcLength) {
-        int32_t index = firstIndex ? titlebreaks::first(bi) : titlebreaks::next(bi);
-        firstIndex = false;
-        if (index == -1 || index > srcLength) {
-            index = srcLength;
-        }
+        int32_t index = titlebreaks::nextSegmentEnd(bi, started, srcLength);
         if (index <= prev) {
             continue;  // the first boundary, 0
         }

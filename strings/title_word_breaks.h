@@ -25,6 +25,16 @@ U_HIDDEN int32_t first(UBreakIterator *bi);
 U_HIDDEN int32_t next(UBreakIterator *bi);
 U_HIDDEN void close(UBreakIterator *bi);
 
+// The end of the next title segment of a text of length units: the first
+// call (started false) takes the iterator's first boundary (0, which ends no
+// segment: the caller skips it), later calls the next ones; the end of the
+// iterator, or a boundary beyond length, counts as length.
+inline int32_t nextSegmentEnd(UBreakIterator *bi, bool &started, int32_t length) {
+    int32_t index = started ? next(bi) : first(bi);
+    started = true;
+    return index == -1 || index > length ? length : index;
+}
+
 }  // namespace titlebreaks
 U_NAMESPACE_END
 

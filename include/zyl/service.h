@@ -47,8 +47,7 @@ class ZYLService;
 class U_COMMON_API EventListener : public UObject {
 public:
     virtual ~EventListener();
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 };
 
 /* What a service notifies of its changes (a class derived from this one). */
@@ -103,8 +102,7 @@ public:
     static UnicodeString &parsePrefix(UnicodeString &result);
     static UnicodeString &parseSuffix(UnicodeString &result);
 
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 
 private:
     const UnicodeString _id;
@@ -140,8 +138,7 @@ public:
     /* Whether id (its prefix removed) is the primary ID or one of its children. */
     virtual UBool isFallbackOf(const UnicodeString &id) const override;
 
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 
 private:
     UnicodeString _primaryID;
@@ -178,8 +175,7 @@ public:
     virtual UnicodeString &getDisplayName(const UnicodeString &id, const Locale &locale,
                                           UnicodeString &result) const override;
 
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 
 protected:
     UObject *_instance;
@@ -200,8 +196,7 @@ public:
     virtual UnicodeString &getDisplayName(const UnicodeString &id, const Locale &locale,
                                           UnicodeString &result) const override;
 
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 
 protected:
     explicit LocaleKeyFactory(int32_t coverage);
@@ -230,8 +225,7 @@ public:
                             UErrorCode &status) const override;
     virtual void updateVisibleIDs(Hashtable &result, UErrorCode &status) const override;
 
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 
 private:
     UObject *_obj;
@@ -247,8 +241,7 @@ public:
     explicit ZYLResourceBundleFactory(const UnicodeString &bundleName);
     virtual ~ZYLResourceBundleFactory();
 
-    static UClassID U_EXPORT2 getStaticClassID();
-    virtual UClassID getDynamicClassID() const override;
+    ZYL_DECLARE_CLASS_ID;
 
 protected:
     /* The installed locales of the package (LocaleUtility). */

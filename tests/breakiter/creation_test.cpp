@@ -14,6 +14,7 @@
 
 #include "break_test_support.h"
 #include "support/counting_heap.h"
+#include "support/default_locale.h"
 #include "zyl/lifecycle.h"
 #include "zyl/locale_id.h"
 
@@ -23,17 +24,7 @@ using zyl::BreakIterator;
 using zyl::Locale;
 using zyl::UnicodeString;
 
-// Sets the default locale for one test and restores it.
-struct DefaultLocale {
-    explicit DefaultLocale(const char *id) : saved(uloc_getDefault()) { set(id); }
-    ~DefaultLocale() { set(saved.c_str()); }
-    void set(const char *id) {
-        UErrorCode status = U_ZERO_ERROR;
-        uloc_setDefault(id, &status);
-        EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-    }
-    std::string saved;
-};
+using zyltest::DefaultLocale;
 
 std::vector<int32_t> boundaries(BreakIterator &bi, const UnicodeString &text) {
     bi.setText(text);

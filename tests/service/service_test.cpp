@@ -10,6 +10,7 @@
 
 #include "foundation/hash.h"
 #include "foundation/vector.h"
+#include "support/default_locale.h"
 #include "zyl/locale_id.h"
 #include "zyl/service.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 using zyl::Locale;
 using zyl::LocaleKey;
-using zyl::UnicodeString;
 using zyl::UClassID;
+using zyl::UnicodeString;
 using zyl::UObject;
 using zyl::UVector;
 using zyl::ZYLLocaleService;
@@ -97,17 +98,7 @@ private:
     int *asked_;
 };
 
-// Sets the default locale for one test and restores it.
-struct DefaultLocale {
-    explicit DefaultLocale(const char *id) : saved(uloc_getDefault()) { set(id); }
-    ~DefaultLocale() { set(saved.c_str()); }
-    void set(const char *id) {
-        UErrorCode status = U_ZERO_ERROR;
-        uloc_setDefault(id, &status);
-        EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-    }
-    std::string saved;
-};
+using zyltest::DefaultLocale;
 
 std::set<std::string> visibleIDs(const ZYLService &service) {
     UErrorCode status = U_ZERO_ERROR;
