@@ -50,6 +50,7 @@ void RuleBasedBreakIterator::init() {
     // Iterators made from rules or data directly hand their dictionary runs
     // to the engines as words are; creation by kind sets the kind.
     fBreakType = UBRK_WORD;
+    fRunStart = 0;
     // Until a text is set the iterator walks an empty one.
     UErrorCode status = U_ZERO_ERROR;
     fText = utext_openUChars(nullptr, kEmptyText, 0, &status);
@@ -354,11 +355,10 @@ int32_t RuleBasedBreakIterator::next() {
     if (fData == nullptr) {
         return DONE;
     }
-    int32_t startPos = current();
     fDictionaryCharCount = 0;
     int32_t result = handleNext(fData->fForwardTable);
     if (fDictionaryCharCount > 0) {
-        result = checkDictionary(startPos, result, FALSE);
+        result = checkDictionary(fRunStart, result, FALSE);
     }
     return result;
 }
@@ -612,9 +612,30 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     fLastRuleStatusIndex = 0;
 
     UText *text = fText;
-    int32_t initialPosition = (int32_t)UTEXT_GETNATIVEINDEX(text);
-    UChar32 c = UTEXT_NEXT32(text);
-    if (fData == nullptr || c == U_SENTINEL) {
+    if (fData == nullptr) {
+        return DONE;
+    }
+    // A position of the run: an offset in the current chunk, or (offset -1)
+    // a native index.
+    struct Mark {
+        int32_t native;
+        int32_t offset;
+    };
+    auto nativeOf = [text](int32_t chunkOffset) {
+        text->chunkOffset = chunkOffset;
+        return (int32_t)UTEXT_GETNATIVEINDEX(text);
+    };
+    // The start, and the first code point (in the chunk when it can be).
+    Mark start;
+    UChar32 c;
+    if (text->chunkOffset < text->chunkLength && text->chunkContents[text->chunkOffset] < 0xd800) {
+        start = {0, text->chunkOffset};
+        c = text->chunkContents[text->chunkOffset++];
+    } else {
+        start = {(int32_t)UTEXT_GETNATIVEINDEX(text), -1};
+        c = utext_next32(text);
+    }
+    if (c == U_SENTINEL) {
         return DONE;
     }
     if (table == nullptr) {
@@ -622,20 +643,11 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
         return (int32_t)UTEXT_GETNATIVEINDEX(text);
     }
 
-    // A position of the run: an offset in the current chunk, or (offset -1)
-    // a native index.
-    struct Mark {
-        int32_t native;
-        int32_t offset;
-    };
     const UChar *chunk = text->chunkContents;
     int32_t offset = text->chunkOffset;
     int32_t length = text->chunkLength;
-    auto nativeOf = [text](int32_t chunkOffset) {
-        text->chunkOffset = chunkOffset;
-        return (int32_t)UTEXT_GETNATIVEINDEX(text);
-    };
-    Mark result = {initialPosition, -1};
+    Mark afterFirst = {0, offset};  // the piece when nothing matches: one code point
+    Mark result = afterFirst;
     Mark lookaheadResult = {0, -1};
     bool moved = false;  // result was set
     auto resolve = [&](Mark &m) {
@@ -649,6 +661,8 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
             return chunk[offset++];
         }
         // Another chunk may come: the marks become native indexes first.
+        resolve(start);
+        resolve(afterFirst);
         resolve(result);
         resolve(lookaheadResult);
         text->chunkOffset = offset;
@@ -747,12 +761,13 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
 
     fDictionaryCharCount += dictionaryChars;
     fLastRuleStatusIndex = tagIdx;
+    if (dictionaryChars > 0) {
+        resolve(start);
+        fRunStart = start.native;
+    }
     text->chunkOffset = offset;
     if (!moved) {
-        // Nothing matched: the piece is one code point.
-        utext_setNativeIndex(text, initialPosition);
-        utext_next32(text);
-        return (int32_t)UTEXT_GETNATIVEINDEX(text);
+        result = afterFirst;  // nothing matched: the piece is one code point
     }
     if (result.offset >= 0) {
         // In the current chunk: repositioned without a search.

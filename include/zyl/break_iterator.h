@@ -392,6 +392,8 @@ private:
     UStack *fLanguageBreakEngines;
     UnhandledEngine *fUnhandledBreakEngine;
     int32_t fBreakType;
+    int32_t
+        fRunStart; /* where the last forward run started (set when it met dictionary characters) */
 };
 
 U_NAMESPACE_END
