@@ -57,7 +57,21 @@ bool dictionaryItemFor(const char *scriptName, char name[256], char type[5], UEr
 
 }  // namespace
 
-ZYLLanguageBreakFactory::ZYLLanguageBreakFactory(UErrorCode &) : fEngines(nullptr) {}
+// The engine stack is made with the factory (itself made on first use), not
+// on the first request: a stack created lazily would be read unlocked by
+// one thread while another installs it.
+ZYLLanguageBreakFactory::ZYLLanguageBreakFactory(UErrorCode &status) : fEngines(nullptr) {
+    if (U_FAILURE(status)) {
+        return;
+    }
+    fEngines = new UStack(deleteEngine, nullptr, status);
+    if (fEngines == nullptr) {
+        status = U_MEMORY_ALLOCATION_ERROR;
+    } else if (U_FAILURE(status)) {
+        delete fEngines;
+        fEngines = nullptr;
+    }
+}
 
 ZYLLanguageBreakFactory::~ZYLLanguageBreakFactory() {
     delete fEngines;
@@ -72,18 +86,7 @@ const LanguageBreakEngine *ZYLLanguageBreakFactory::engineFor(UChar32 c, int32_t
         }
     }
     if (fEngines == nullptr) {
-        UErrorCode status = U_ZERO_ERROR;
-        UStack *engines = new UStack(deleteEngine, nullptr, status);
-        if (engines == nullptr || U_FAILURE(status)) {
-            delete engines;
-            return nullptr;
-        }
-        Mutex lock;
-        if (fEngines == nullptr) {
-            fEngines = engines;
-            engines = nullptr;
-        }
-        delete engines;  // another thread installed one first
+        return nullptr;  // the factory could not be made whole
     }
     // Made outside the mutex: opening a dictionary takes locks of its own.
     const LanguageBreakEngine *made = createEngineFor(c, breakType);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "break_test_support.h"
@@ -131,6 +132,46 @@ TEST(BreakIteratorCreation, AvailableLocalesAndDisplayNames) {
     UnicodeString name;
     EXPECT_EQ(UnicodeString(u"German"),
               BreakIterator::getDisplayName(Locale("de"), Locale("en"), name));
+}
+
+// From a clean start, threads create iterators by locale and break Thai text
+// (the service, the break data cache and the dictionary engine made on first
+// use by whichever thread comes first) while another registers and
+// unregisters; every thread sees the same boundaries.
+TEST(BreakIteratorCreation, ManyThreadsCreateAndRegisterAtOnce) {
+    u_cleanup();
+    UnicodeString thai = breaktest::fromUTF8("แมวกินปลา abc ภาษาไทย");
+    const std::vector<int32_t> expected = {0, 3, 6, 9, 10, 13, 14, 18, 21};
+    std::vector<std::thread> threads;
+    std::vector<int> failures(5, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                UErrorCode status = U_ZERO_ERROR;
+                const char *locales[] = {"th", "ja_JP", "", "de"};
+                std::unique_ptr<BreakIterator> bi(
+                    BreakIterator::createWordInstance(Locale(locales[(t + i) % 4]), status));
+                if (U_FAILURE(status) || bi == nullptr || boundaries(*bi, thai) != expected) {
+                    ++failures[t];
+                }
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        for (int i = 0; i < 30; ++i) {
+            UErrorCode status = U_ZERO_ERROR;
+            URegistryKey key = BreakIterator::registerInstance(
+                BreakIterator::createCharacterInstance(Locale(""), status), Locale("fr"), UBRK_WORD,
+                status);
+            if (!BreakIterator::unregister(key, status) || U_FAILURE(status)) {
+                ++failures[4];
+            }
+        }
+    });
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0}), failures);
 }
 
 TEST(BreakIteratorCreation, CleanupReturnsEveryBlock) {
