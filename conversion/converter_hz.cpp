@@ -14,7 +14,7 @@ namespace {
 // truncated instead of vanishing.
 struct HZRecord {
     UConverter *gbk;
-    const uint16_t *gbView;  // GB 2312 in the GBK table as a direct view (converter_dbcs94.h)
+    const UConverterDBCS94View *gbView;  // GB 2312 in the GBK table (converter_dbcs94.h)
     UBool inputDoubleByte;
     UBool inputEmptySegment;  // a shift sequence was just read
     UBool outputDoubleByte;
@@ -33,8 +33,11 @@ bool isPlain(Unit u) {
     return u < 0x80 && u != kTilde;
 }
 
+// The first bytes of HZ's pairs: the GB 2312 area A1A1..FDFE of GBK.
+const uint8_t kMaxLead = 0x7d;
+
 inline bool isLead(uint8_t b) {
-    return 0x21 <= b && b <= 0x7d;
+    return 0x21 <= b && b <= kMaxLead;
 }
 
 inline bool isTrail(uint8_t b) {
@@ -55,7 +58,7 @@ void hzOpen(UConverter *cnv, const char *, const char *, uint32_t, UErrorCode *e
     cnv->extraInfo = r;
     r->gbk = ucnv_open("GBK", err);
     if (U_SUCCESS(*err)) {
-        r->gbView = ucnv_getDBCS94ToUnicode(r->gbk->sharedData, UCNV_DBCS94_RIGHT_HALF);
+        r->gbView = ucnv_getDBCS94View(r->gbk->sharedData, UCNV_DBCS94_RIGHT_HALF);
     }
 }
 
@@ -100,6 +103,69 @@ void report(UConverter *cnv, UErrorCode code, uint8_t b1, int32_t length, uint8_
     *err = code;
 }
 
+// The text in one loop: runs of pairs through the view in GB 2312 mode and
+// of ASCII other than the tilde in ASCII mode, and the "~{" and "~}" between
+// them. Stops before anything else (another tilde sequence, two shift
+// sequences in a row, a byte or pair that is no such text, a pair cut by the
+// end of the input), and where the target could fill up, which the general
+// loop reads.
+template <bool kOffsets>
+void plainTextToUnicode(HZRecord *r, const uint8_t **source, const uint8_t *sourceLimit,
+                        const uint8_t *sourceStart, UChar **target, const UChar *targetLimit,
+                        int32_t **offsets) {
+    const uint16_t *view = r->gbView->toUnicode;
+    const uint8_t *s = *source;
+    UChar *t = *target;
+    int32_t *o = *offsets;
+    // No byte gives more than one unit: up to end the target has room.
+    const uint8_t *end = targetLimit - t < sourceLimit - s ? s + (targetLimit - t) : sourceLimit;
+    bool doubleByte = r->inputDoubleByte;
+    bool empty = r->inputEmptySegment;
+    for (;;) {
+        const uint8_t *runStart = s;
+        if (doubleByte) {
+            while (end - s >= 2) {
+                // Leads end at 7D: 7E is the "~" of "~}".
+                uint32_t row = static_cast<uint32_t>(s[0] - 0x21);
+                uint32_t column = static_cast<uint32_t>(s[1] - 0x21);
+                if (row > kMaxLead - 0x21 || column > 93) {
+                    break;
+                }
+                UChar u = view[row * 94 + column];
+                if (u >= 0xfffe) {
+                    break;
+                }
+                if (kOffsets) {
+                    *o++ = static_cast<int32_t>(s - sourceStart);
+                }
+                *t++ = u;
+                s += 2;
+            }
+        } else {
+            while (s < end && isPlain(*s)) {
+                if (kOffsets) {
+                    *o++ = static_cast<int32_t>(s - sourceStart);
+                }
+                *t++ = *s++;
+            }
+        }
+        if (s > runStart) {
+            empty = false;
+        }
+        if (end - s < 2 || s[0] != kTilde || (s[1] != '{' && s[1] != '}') || empty) {
+            break;
+        }
+        doubleByte = s[1] == '{';
+        empty = true;
+        s += 2;
+    }
+    r->inputDoubleByte = doubleByte;
+    r->inputEmptySegment = empty;
+    *source = s;
+    *target = t;
+    *offsets = o;
+}
+
 void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
     HZRecord *r = hzRecord(cnv);
@@ -117,20 +183,29 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     };
     while (s < sl) {
         if (cnv->toULength == 0) {
-            // Runs of pairs or of ASCII, up to the next "~".
-            const uint8_t *runStart = s;
-            if (r->inputDoubleByte && r->gbView != nullptr) {
-                // Leads end at 7D: 7E is the "~" of "~}".
-                ucnv_dbcs94ToUnicode(r->gbView, 0x7d, &s, sl, s0, &t, tl, &o);
-            } else if (r->inputDoubleByte) {
-                ucnv_toUnicodePairs(r->gbk->sharedData, gbPair, &s, sl, s0, &t, tl, &o);
-            } else {
-                ucnv_copyRun(isPlain<uint8_t>, &s, sl, s0, &t, tl, &o);
-            }
-            if (s > runStart) {
-                r->inputEmptySegment = false;
+            if (r->gbView != nullptr) {
+                // The text up to what needs the general way.
+                if (o != nullptr) {
+                    plainTextToUnicode<true>(r, &s, sl, s0, &t, tl, &o);
+                } else {
+                    plainTextToUnicode<false>(r, &s, sl, s0, &t, tl, &o);
+                }
                 if (s >= sl) {
                     break;
+                }
+            } else {
+                // Runs of pairs or of ASCII, up to the next "~".
+                const uint8_t *runStart = s;
+                if (r->inputDoubleByte) {
+                    ucnv_toUnicodePairs(r->gbk->sharedData, gbPair, &s, sl, s0, &t, tl, &o);
+                } else {
+                    ucnv_copyRun(isPlain<uint8_t>, &s, sl, s0, &t, tl, &o);
+                }
+                if (s > runStart) {
+                    r->inputEmptySegment = false;
+                    if (s >= sl) {
+                        break;
+                    }
                 }
             }
         }
@@ -228,6 +303,71 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     ucnv_finishToUnicode(args, s, t, o);
 }
 
+// The text in one loop, once the first shift sequence of the stream is
+// written: runs of GB 2312 characters (through the view's from-Unicode
+// side) and of ASCII other than the tilde, and the "~{" and "~}" between
+// them written with the character that needs them. Stops before anything
+// else (a tilde, a character without a GB 2312 pair, output that would not
+// fit), which the general loop writes.
+template <bool kOffsets>
+void plainTextFromUnicode(HZRecord *r, const UChar **source, const UChar *sourceLimit,
+                          const UChar *sourceStart, uint8_t **target, const uint8_t *targetLimit,
+                          int32_t **offsets) {
+    const UConverterDBCS94View *view = r->gbView;
+    const UChar *s = *source;
+    uint8_t *t = *target;
+    int32_t *o = *offsets;
+    bool doubleByte = r->outputDoubleByte;
+    for (;;) {
+        if (doubleByte) {
+            ucnv_dbcs94RunFromUnicode<kOffsets>(view, kMaxLead, &s, sourceLimit, sourceStart, &t,
+                                                targetLimit, &o);
+            if (s >= sourceLimit || !isPlain(*s) || targetLimit - t < 3) {
+                break;
+            }
+            t[0] = kTilde;
+            t[1] = '}';
+            t[2] = static_cast<uint8_t>(*s);
+            t += 3;
+            doubleByte = false;
+        } else {
+            const UChar *end =
+                s + (targetLimit - t < sourceLimit - s ? targetLimit - t : sourceLimit - s);
+            while (s < end && isPlain(*s)) {
+                if (kOffsets) {
+                    *o++ = static_cast<int32_t>(s - sourceStart);
+                }
+                *t++ = static_cast<uint8_t>(*s++);
+            }
+            if (s >= sourceLimit || targetLimit - t < 4) {
+                break;
+            }
+            uint32_t pair = view->fromUnicode(*s);
+            if (pair == 0 || pair > (kMaxLead << 8 | 0xff)) {
+                break;
+            }
+            t[0] = kTilde;
+            t[1] = '{';
+            t[2] = static_cast<uint8_t>(pair >> 8);
+            t[3] = static_cast<uint8_t>(pair);
+            t += 4;
+            doubleByte = true;
+        }
+        // The shift and the character: every byte has the character's index.
+        if (kOffsets) {
+            int32_t index = static_cast<int32_t>(s - sourceStart);
+            for (int32_t i = doubleByte ? 4 : 3; i > 0; --i) {
+                *o++ = index;
+            }
+        }
+        ++s;
+    }
+    r->outputDoubleByte = doubleByte;
+    *source = s;
+    *target = t;
+    *offsets = o;
+}
+
 void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
     HZRecord *r = hzRecord(cnv);
@@ -244,8 +384,14 @@ void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     };
     while (s < sl) {
         if (cnv->fromUChar32 == 0 && r->outputShiftWritten) {
-            // Runs in the current mode.
-            if (!r->outputDoubleByte) {
+            // The text up to what needs the general way.
+            if (r->gbView != nullptr) {
+                if (o != nullptr) {
+                    plainTextFromUnicode<true>(r, &s, sl, s0, &t, tl, &o);
+                } else {
+                    plainTextFromUnicode<false>(r, &s, sl, s0, &t, tl, &o);
+                }
+            } else if (!r->outputDoubleByte) {
                 ucnv_copyRun(isPlain<UChar>, &s, sl, s0, &t, tl, &o);
             } else if (gbk->mbcs.outputType == MBCS_OUTPUT_2) {
                 ucnv_fromUnicodePairs(gbk, gbArea, &s, sl, s0, &t, tl, &o);

@@ -292,8 +292,7 @@ void iso2022Open(UConverter *cnv, const char *, const char *locale, uint32_t opt
                 UCNV_DBCS94_RIGHT_HALF};
             for (int8_t cs = JP_JISX208; cs <= JP_KSC5601; ++cs) {
                 if (r->tables[cs] != nullptr) {
-                    r->views[cs] =
-                        ucnv_getDBCS94ToUnicode(r->tables[cs], kMappings[cs - JP_JISX208]);
+                    r->views[cs] = ucnv_getDBCS94View(r->tables[cs], kMappings[cs - JP_JISX208]);
                 }
             }
         }
@@ -315,8 +314,7 @@ void iso2022Open(UConverter *cnv, const char *, const char *locale, uint32_t opt
             if (U_FAILURE(*err)) {
                 return;
             }
-            r->views[1] =
-                ucnv_getDBCS94ToUnicode(r->subConverter->sharedData, UCNV_DBCS94_RIGHT_HALF);
+            r->views[1] = ucnv_getDBCS94View(r->subConverter->sharedData, UCNV_DBCS94_RIGHT_HALF);
         }
         setName(r, "ISO_2022,locale=ko,version=");
         cnv->sharedData = &gKRSharedData;
@@ -333,7 +331,7 @@ void iso2022Open(UConverter *cnv, const char *, const char *locale, uint32_t opt
         loadTable(r, CN_CNS_TABLE, "cns-11643-1992", err);
         for (int8_t cs = CN_GB2312; cs <= CN_ISO_IR_165 && U_SUCCESS(*err); ++cs) {
             if (r->tables[cs] != nullptr) {
-                r->views[cs] = ucnv_getDBCS94ToUnicode(r->tables[cs], UCNV_DBCS94_SEVEN_BIT);
+                r->views[cs] = ucnv_getDBCS94View(r->tables[cs], UCNV_DBCS94_SEVEN_BIT);
             }
         }
         cnv->sharedData = &gCNSharedData;

@@ -5,6 +5,7 @@
 #ifndef ZYL_CONVERSION_CONVERTER_ISO2022_H
 #define ZYL_CONVERSION_CONVERTER_ISO2022_H
 
+#include "conversion/converter_dbcs94.h"
 #include "conversion/converter_stateful.h"
 
 /* Control bytes of ISO 2022. */
@@ -56,8 +57,9 @@ struct ISO2022Registers {
 /* The instance record (extraInfo). */
 struct ISO2022Record {
     UConverterSharedData *tables[ISO2022_TABLE_COUNT];  // by set number; null: not loaded
-    const uint16_t *views[ISO2022_TABLE_COUNT];  // their direct 94x94 views (converter_dbcs94.h)
-    UConverter *subConverter;                    // ISO-2022-KR: the table converter doing the work
+    // Their direct 94x94 views (converter_dbcs94.h); null: none.
+    const UConverterDBCS94View *views[ISO2022_TABLE_COUNT];
+    UConverter *subConverter;  // ISO-2022-KR: the table converter doing the work
     ISO2022Registers input;
     ISO2022Registers output;
     uint32_t escapeState;  // non-zero while an escape sequence is read (its bytes: toUBytes)

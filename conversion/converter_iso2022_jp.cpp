@@ -185,6 +185,72 @@ inline UChar32 singleToUnicode(const ISO2022Record *r, int8_t cs, uint8_t b) {
     }
 }
 
+// The text of the most common stream in one loop: with G0 invoked, runs of
+// JIS X 0208 pairs through the set's view and of ASCII (but SO, SI and ESC),
+// and the designations ESC $ B and ESC ( B between them. Stops before
+// anything else (another escape sequence, a designation that version 0
+// reports as an empty segment, a byte or pair that is no such text, a pair
+// cut by the end of the input), and where the target could fill up, which
+// the general loop reads.
+template <bool kOffsets>
+void plainTextToUnicode(ISO2022Record *r, const uint8_t **source, const uint8_t *sourceLimit,
+                        const uint8_t *sourceStart, UChar **target, const UChar *targetLimit,
+                        int32_t **offsets) {
+    ISO2022Registers *in = &r->input;
+    const UConverterDBCS94View *jis = r->views[JP_JISX208];
+    const uint8_t *s = *source;
+    UChar *t = *target;
+    int32_t *o = *offsets;
+    // No byte gives more than one unit: up to end the target has room.
+    const uint8_t *end = targetLimit - t < sourceLimit - s ? s + (targetLimit - t) : sourceLimit;
+    const bool emptyIsIrregular = r->version == 0;
+    int8_t g0 = in->designated[0];
+    bool empty = r->emptySegment;
+    bool lineEnd = false;
+    for (;;) {
+        const uint8_t *runStart = s;
+        if (g0 == JP_JISX208) {
+            ucnv_dbcs94RunToUnicode<kOffsets>(jis, 0x7e, &s, end, sourceStart, &t, targetLimit, &o);
+        } else {
+            for (; s < end; ++s) {
+                uint8_t b = *s;
+                if (b >= 0x80 || b == ISO2022_SO || b == ISO2022_SI || b == ISO2022_ESC) {
+                    break;
+                }
+                // A line end leaves ASCII in G0 and drops G2.
+                lineEnd |= b == ISO2022_CR || b == ISO2022_LF;
+                if (kOffsets) {
+                    *o++ = static_cast<int32_t>(s - sourceStart);
+                }
+                *t++ = b;
+            }
+        }
+        if (s > runStart) {
+            empty = false;
+        }
+        if (end - s < 3 || s[0] != ISO2022_ESC || s[2] != 'B' || (emptyIsIrregular && empty)) {
+            break;
+        }
+        if (s[1] == '$') {
+            g0 = JP_JISX208;
+        } else if (s[1] == '(') {
+            g0 = JP_ASCII;
+        } else {
+            break;
+        }
+        empty = true;
+        s += 3;
+    }
+    in->designated[0] = g0;
+    if (lineEnd) {
+        in->designated[2] = 0;
+    }
+    r->emptySegment = empty;
+    *source = s;
+    *target = t;
+    *offsets = o;
+}
+
 }  // namespace
 
 void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
@@ -216,9 +282,16 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cs = in->designated[in->invoked];
         } else {
             int8_t current = in->designated[in->invoked];
-            if (isDoubleByteSet(current)) {
-                // A run of pairs, the bulk of the text; what ends it goes
-                // the general way.
+            if (in->invoked == 0 && (current == JP_ASCII || current == JP_JISX208) &&
+                r->views[JP_JISX208] != nullptr) {
+                // The bulk of the text; what ends it goes the general way.
+                if (o != nullptr) {
+                    plainTextToUnicode<true>(r, &s, sl, s0, &t, tl, &o);
+                } else {
+                    plainTextToUnicode<false>(r, &s, sl, s0, &t, tl, &o);
+                }
+            } else if (isDoubleByteSet(current)) {
+                // A run of pairs; what ends it goes the general way.
                 const uint8_t *runStart = s;
                 pairRun(r, current, &s, sl, s0, &t, tl, &o);
                 if (s > runStart) {

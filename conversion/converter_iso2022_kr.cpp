@@ -27,6 +27,78 @@ bool readEscape(UConverter *cnv, ISO2022Record *r, const uint8_t **s, const uint
 
 // ---- Version 0 ----
 
+// The text between the controls and the shifts that separate it, in one
+// loop: runs of KS C 5601 pairs through the table's direct view after SO,
+// runs of bytes whose state-0 entries give their characters directly after
+// SI, and the SO and SI between them (Korean text shifts around every space
+// and punctuation mark, so the shifts are as frequent as the runs). Stops
+// before anything else (ESC, SI after an empty segment, a byte or pair the
+// view or the entries do not give, a pair cut by the end of the input), and
+// where the target could fill up, which the general loop reads as it reads
+// every byte.
+template <bool kOffsets>
+void plainTextToUnicodeV0(ISO2022Record *r, const uint8_t **source, const uint8_t *sourceLimit,
+                          const uint8_t *sourceStart, UChar **target, const UChar *targetLimit,
+                          int32_t **offsets) {
+    const uint16_t *view = r->views[1]->toUnicode;
+    const UChar *singles = r->views[1]->singles;
+    const uint8_t *s = *source;
+    UChar *t = *target;
+    int32_t *o = *offsets;
+    // No byte gives more than one unit: up to end the target has room.
+    const uint8_t *end = targetLimit - t < sourceLimit - s ? s + (targetLimit - t) : sourceLimit;
+    int8_t invoked = r->input.invoked;
+    bool empty = r->emptySegment;
+    for (;;) {
+        const uint8_t *runStart = s;
+        if (invoked == 1) {
+            while (end - s >= 2) {
+                uint32_t row = static_cast<uint32_t>(s[0] - 0x21);
+                uint32_t column = static_cast<uint32_t>(s[1] - 0x21);
+                if (row > 93 || column > 93) {
+                    break;
+                }
+                UChar u = view[row * 94 + column];
+                if (u >= 0xfffe) {
+                    break;
+                }
+                if (kOffsets) {
+                    *o++ = static_cast<int32_t>(s - sourceStart);
+                }
+                *t++ = u;
+                s += 2;
+            }
+        } else {
+            while (s < end && *s < 0x80 && singles[*s] != 0xffff) {
+                if (kOffsets) {
+                    *o++ = static_cast<int32_t>(s - sourceStart);
+                }
+                *t++ = singles[*s++];
+            }
+        }
+        if (s > runStart) {
+            empty = false;
+        }
+        if (s >= end) {
+            break;
+        }
+        if (*s == ISO2022_SO) {
+            invoked = 1;
+            empty = true;
+        } else if (*s == ISO2022_SI && !empty) {
+            invoked = 0;
+        } else {
+            break;
+        }
+        ++s;
+    }
+    r->input.invoked = invoked;
+    r->emptySegment = empty;
+    *source = s;
+    *target = t;
+    *offsets = o;
+}
+
 void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
     ISO2022Record *r = ucnv_ISO2022Record(cnv);
@@ -58,14 +130,17 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cnv->toULength = 0;
             index = -1;
         } else {
-            if (r->input.invoked == 1) {
-                // A run of pairs; what ends it goes the general way.
-                const uint8_t *runStart = s;
-                if (r->views[1] != nullptr) {
-                    ucnv_dbcs94ToUnicode(r->views[1], 0x7e, &s, sl, s0, &t, tl, &o);
+            if (r->views[1] != nullptr) {
+                // The bulk of the text; what ends it goes the general way.
+                if (o != nullptr) {
+                    plainTextToUnicodeV0<true>(r, &s, sl, s0, &t, tl, &o);
                 } else {
-                    ucnv_toUnicodePairs(table, rightHalf, &s, sl, s0, &t, tl, &o);
+                    plainTextToUnicodeV0<false>(r, &s, sl, s0, &t, tl, &o);
                 }
+            } else if (r->input.invoked == 1) {
+                // A run of pairs through the table's state machine.
+                const uint8_t *runStart = s;
+                ucnv_toUnicodePairs(table, rightHalf, &s, sl, s0, &t, tl, &o);
                 if (s > runStart) {
                     r->emptySegment = false;
                 }
@@ -207,7 +282,13 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         // The rest of a run in the same width.
         const UChar *runStart = s;
         if (length == 2) {
-            if (table->mbcs.outputType == MBCS_OUTPUT_2) {
+            if (r->views[1] != nullptr) {
+                if (o != nullptr) {
+                    ucnv_dbcs94RunFromUnicode<true>(r->views[1], 0x7e, &s, sl, s0, &t, tl, &o);
+                } else {
+                    ucnv_dbcs94RunFromUnicode<false>(r->views[1], 0x7e, &s, sl, s0, &t, tl, &o);
+                }
+            } else if (table->mbcs.outputType == MBCS_OUTPUT_2) {
                 auto sevenBit = [](uint32_t v, uint32_t *bytes) {
                     *bytes = v - 0x8080;
                     return (v & 0x8080) == 0x8080;

@@ -121,45 +121,64 @@ inline void ucnv_toUnicodePairRun(const UConverterSharedData *shared, Map map,
     *offsets = o;
 }
 
+/* The round trips of a table with 16-bit results (outputType MBCS_OUTPUT_2)
+ * for BMP characters, read straight from its arrays: below its limit the
+ * fast index of a UTF-8-friendly table, which holds round trips only (zero:
+ * none), one load fewer than the trie; above it the trie. */
+struct UConverterRoundTrips16 {
+    const uint16_t *stage1;
+    const uint32_t *stage2;
+    const uint16_t *results;
+    const uint16_t *fastIndex;
+    int32_t fastSpan;  // the fast index covers U+0080..U+0080 + fastSpan (-1: none)
+
+    explicit UConverterRoundTrips16(const UConverterSharedData *shared) {
+        const UConverterMBCSTable *m = &shared->mbcs;
+        stage1 = m->fromUnicodeTable;
+        stage2 = reinterpret_cast<const uint32_t *>(stage1);
+        results = reinterpret_cast<const uint16_t *>(m->fromUnicodeBytes);
+        fastIndex = m->mbcsIndex;
+        fastSpan = fastIndex != nullptr ? static_cast<int32_t>(m->maxFastUChar) - 0x80 : -1;
+    }
+
+    /* The bytes of character c (U+0080 and above, no surrogate), 0 when it
+     * has no round trip. */
+    uint32_t lookup(UChar c) const {
+        if (static_cast<int32_t>(static_cast<UChar>(c - 0x80)) <= fastSpan) {
+            return results[fastIndex[c >> 6] + (c & 0x3f)];
+        }
+        uint32_t entry = stage2[stage1[c >> 10] + ((c >> 4) & 0x3f)];
+        if ((entry & (1u << (16 + (c & 0xf)))) == 0) {
+            return 0;
+        }
+        return results[(entry & 0xffff) * 16 + (c & 0xf)];
+    }
+};
+
 /* Writes the BMP characters at *source (none below U+0080, no surrogates)
  * whose round trip in a table with 16-bit results (outputType
- * MBCS_OUTPUT_2) accept(value, &bytes) turns into the two output bytes. */
+ * MBCS_OUTPUT_2) accept(value, &bytes) turns into the two output bytes. The
+ * characters that fit both buffers are counted first. */
 template <bool kOffsets, typename Accept>
-inline void ucnv_fromUnicodePairRun(const UConverterSharedData *shared, Accept accept,
+inline void ucnv_fromUnicodePairRun(const UConverterRoundTrips16 &roundTrips, Accept accept,
                                     const UChar **source, const UChar *sourceLimit,
                                     const UChar *sourceStart, uint8_t **target,
                                     const uint8_t *targetLimit, int32_t **offsets) {
-    const UConverterMBCSTable *m = &shared->mbcs;
-    const uint16_t *table = m->fromUnicodeTable;
-    const uint32_t *stage2 = reinterpret_cast<const uint32_t *>(table);
-    const uint16_t *results = reinterpret_cast<const uint16_t *>(m->fromUnicodeBytes);
-    // Below its limit the fast index of a UTF-8-friendly table holds round
-    // trips only (zero: none), one load fewer than the trie.
-    const uint16_t *fastIndex = m->mbcsIndex;
-    const UChar fastLimit = fastIndex != nullptr ? m->maxFastUChar : 0;
     const UChar *s = *source;
     uint8_t *t = *target;
     int32_t *o = *offsets;
-    while (s < sourceLimit && targetLimit - t >= 2) {
+    const UChar *end = sourceLimit;
+    if ((targetLimit - t) / 2 < end - s) {
+        end = s + (targetLimit - t) / 2;
+    }
+    while (s < end) {
         UChar c = *s;
-        if (c < 0x80 || U16_IS_SURROGATE(c)) {
-            break;
+        if (static_cast<UChar>(c - 0x80) >= 0xd800 - 0x80 && c < 0xe000) {
+            break;  // below U+0080, or a surrogate
         }
-        uint32_t value;
-        if (c <= fastLimit) {
-            value = results[fastIndex[c >> 6] + (c & 0x3f)];
-            if (value == 0) {
-                break;
-            }
-        } else {
-            uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
-            if ((entry & (1u << (16 + (c & 0xf)))) == 0) {
-                break;
-            }
-            value = results[(entry & 0xffff) * 16 + (c & 0xf)];
-        }
+        uint32_t value = roundTrips.lookup(c);
         uint32_t bytes;
-        if (!accept(value, &bytes)) {
+        if (value == 0 || !accept(value, &bytes)) {
             break;
         }
         t[0] = static_cast<uint8_t>(bytes >> 8);
@@ -195,11 +214,12 @@ inline void ucnv_fromUnicodePairs(const UConverterSharedData *shared, Accept acc
                                   const UChar **source, const UChar *sourceLimit,
                                   const UChar *sourceStart, uint8_t **target,
                                   const uint8_t *targetLimit, int32_t **offsets) {
+    UConverterRoundTrips16 roundTrips(shared);
     if (*offsets != nullptr) {
-        ucnv_fromUnicodePairRun<true>(shared, accept, source, sourceLimit, sourceStart, target,
+        ucnv_fromUnicodePairRun<true>(roundTrips, accept, source, sourceLimit, sourceStart, target,
                                       targetLimit, offsets);
     } else {
-        ucnv_fromUnicodePairRun<false>(shared, accept, source, sourceLimit, sourceStart, target,
+        ucnv_fromUnicodePairRun<false>(roundTrips, accept, source, sourceLimit, sourceStart, target,
                                        targetLimit, offsets);
     }
 }
