@@ -37,6 +37,7 @@
 #include <stddef.h>
 
 #include "conversion/converter_impl.h"
+#include "conversion/converter_stateful.h"
 
 /* How a pair of 21..7E bytes becomes the table's two bytes. */
 enum UConverterDBCS94Mapping : uint8_t {
@@ -128,31 +129,13 @@ inline void ucnv_dbcs94RunFromUnicode(const UConverterDBCS94View *view, uint8_t 
                                       const UChar **source, const UChar *sourceLimit,
                                       const UChar *sourceStart, uint8_t **target,
                                       const uint8_t *targetLimit, int32_t **offsets) {
-    const UChar *s = *source;
-    uint8_t *t = *target;
-    int32_t *o = *offsets;
-    const UChar *end = sourceLimit;
-    if ((targetLimit - t) / 2 < end - s) {
-        end = s + (targetLimit - t) / 2;
-    }
     const uint32_t pastLast = static_cast<uint32_t>(maxLead + 1) << 8;
-    while (s < end) {
-        uint32_t pair = view->fromUnicode(*s);
-        if (pair - 1 >= pastLast - 1) {
-            break;  // none (0), or a first byte past maxLead
-        }
-        t[0] = static_cast<uint8_t>(pair >> 8);
-        t[1] = static_cast<uint8_t>(pair);
-        t += 2;
-        if (kOffsets) {
-            o[0] = o[1] = static_cast<int32_t>(s - sourceStart);
-            o += 2;
-        }
-        ++s;
-    }
-    *source = s;
-    *target = t;
-    *offsets = o;
+    auto pair = [view, pastLast](UChar c, uint32_t *bytes) {
+        *bytes = view->fromUnicode(c);
+        return *bytes - 1 < pastLast - 1;  // not none (0), no first byte past maxLead
+    };
+    ucnv_fromUnicodePairLoop<kOffsets>(pair, source, sourceLimit, sourceStart, target, targetLimit,
+                                       offsets);
 }
 
 /* The same for a call with or without offsets. */

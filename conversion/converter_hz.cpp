@@ -113,7 +113,6 @@ template <bool kOffsets>
 void plainTextToUnicode(HZRecord *r, const uint8_t **source, const uint8_t *sourceLimit,
                         const uint8_t *sourceStart, UChar **target, const UChar *targetLimit,
                         int32_t **offsets) {
-    const uint16_t *view = r->gbView->toUnicode;
     const uint8_t *s = *source;
     UChar *t = *target;
     int32_t *o = *offsets;
@@ -124,23 +123,9 @@ void plainTextToUnicode(HZRecord *r, const uint8_t **source, const uint8_t *sour
     for (;;) {
         const uint8_t *runStart = s;
         if (doubleByte) {
-            while (end - s >= 2) {
-                // Leads end at 7D: 7E is the "~" of "~}".
-                uint32_t row = static_cast<uint32_t>(s[0] - 0x21);
-                uint32_t column = static_cast<uint32_t>(s[1] - 0x21);
-                if (row > kMaxLead - 0x21 || column > 93) {
-                    break;
-                }
-                UChar u = view[row * 94 + column];
-                if (u >= 0xfffe) {
-                    break;
-                }
-                if (kOffsets) {
-                    *o++ = static_cast<int32_t>(s - sourceStart);
-                }
-                *t++ = u;
-                s += 2;
-            }
+            // Leads end at 7D: 7E is the "~" of "~}".
+            ucnv_dbcs94RunToUnicode<kOffsets>(r->gbView, kMaxLead, &s, end, sourceStart, &t,
+                                              targetLimit, &o);
         } else {
             while (s < end && isPlain(*s)) {
                 if (kOffsets) {

@@ -40,7 +40,7 @@ template <bool kOffsets>
 void plainTextToUnicodeV0(ISO2022Record *r, const uint8_t **source, const uint8_t *sourceLimit,
                           const uint8_t *sourceStart, UChar **target, const UChar *targetLimit,
                           int32_t **offsets) {
-    const uint16_t *view = r->views[1]->toUnicode;
+    const UConverterDBCS94View *view = r->views[1];
     const UChar *singles = r->views[1]->singles;
     const uint8_t *s = *source;
     UChar *t = *target;
@@ -52,22 +52,8 @@ void plainTextToUnicodeV0(ISO2022Record *r, const uint8_t **source, const uint8_
     for (;;) {
         const uint8_t *runStart = s;
         if (invoked == 1) {
-            while (end - s >= 2) {
-                uint32_t row = static_cast<uint32_t>(s[0] - 0x21);
-                uint32_t column = static_cast<uint32_t>(s[1] - 0x21);
-                if (row > 93 || column > 93) {
-                    break;
-                }
-                UChar u = view[row * 94 + column];
-                if (u >= 0xfffe) {
-                    break;
-                }
-                if (kOffsets) {
-                    *o++ = static_cast<int32_t>(s - sourceStart);
-                }
-                *t++ = u;
-                s += 2;
-            }
+            ucnv_dbcs94RunToUnicode<kOffsets>(view, 0x7e, &s, end, sourceStart, &t, targetLimit,
+                                              &o);
         } else {
             while (s < end && *s < 0x80 && singles[*s] != 0xffff) {
                 if (kOffsets) {

@@ -155,15 +155,14 @@ struct UConverterRoundTrips16 {
     }
 };
 
-/* Writes the BMP characters at *source (none below U+0080, no surrogates)
- * whose round trip in a table with 16-bit results (outputType
- * MBCS_OUTPUT_2) accept(value, &bytes) turns into the two output bytes. The
- * characters that fit both buffers are counted first. */
-template <bool kOffsets, typename Accept>
-inline void ucnv_fromUnicodePairRun(const UConverterRoundTrips16 &roundTrips, Accept accept,
-                                    const UChar **source, const UChar *sourceLimit,
-                                    const UChar *sourceStart, uint8_t **target,
-                                    const uint8_t *targetLimit, int32_t **offsets) {
+/* Writes the characters at *source for which pair(c, &bytes) gives two
+ * output bytes (first byte high) as those bytes; stops before the first for
+ * which it gives none. The characters that fit both buffers are counted
+ * first. */
+template <bool kOffsets, typename Pair>
+inline void ucnv_fromUnicodePairLoop(Pair pair, const UChar **source, const UChar *sourceLimit,
+                                     const UChar *sourceStart, uint8_t **target,
+                                     const uint8_t *targetLimit, int32_t **offsets) {
     const UChar *s = *source;
     uint8_t *t = *target;
     int32_t *o = *offsets;
@@ -172,13 +171,8 @@ inline void ucnv_fromUnicodePairRun(const UConverterRoundTrips16 &roundTrips, Ac
         end = s + (targetLimit - t) / 2;
     }
     while (s < end) {
-        UChar c = *s;
-        if (static_cast<UChar>(c - 0x80) >= 0xd800 - 0x80 && c < 0xe000) {
-            break;  // below U+0080, or a surrogate
-        }
-        uint32_t value = roundTrips.lookup(c);
         uint32_t bytes;
-        if (value == 0 || !accept(value, &bytes)) {
+        if (!pair(*s, &bytes)) {
             break;
         }
         t[0] = static_cast<uint8_t>(bytes >> 8);
@@ -193,6 +187,25 @@ inline void ucnv_fromUnicodePairRun(const UConverterRoundTrips16 &roundTrips, Ac
     *source = s;
     *target = t;
     *offsets = o;
+}
+
+/* Writes the BMP characters at *source (none below U+0080, no surrogates)
+ * whose round trip in a table with 16-bit results (outputType
+ * MBCS_OUTPUT_2) accept(value, &bytes) turns into the two output bytes. */
+template <bool kOffsets, typename Accept>
+inline void ucnv_fromUnicodePairRun(const UConverterRoundTrips16 &roundTrips, Accept accept,
+                                    const UChar **source, const UChar *sourceLimit,
+                                    const UChar *sourceStart, uint8_t **target,
+                                    const uint8_t *targetLimit, int32_t **offsets) {
+    auto pair = [&roundTrips, accept](UChar c, uint32_t *bytes) {
+        if (static_cast<UChar>(c - 0x80) >= 0xd800 - 0x80 && c < 0xe000) {
+            return false;  // below U+0080, or a surrogate
+        }
+        uint32_t value = roundTrips.lookup(c);
+        return value != 0 && accept(value, bytes);
+    };
+    ucnv_fromUnicodePairLoop<kOffsets>(pair, source, sourceLimit, sourceStart, target, targetLimit,
+                                       offsets);
 }
 
 /* The runs for a call with or without offsets. */

@@ -62,7 +62,8 @@ Outcome<Out> run(UConverter *cnv, const In &in, std::mt19937 *rng, bool withOffs
     std::vector<OutUnit> target(in.size() * 4 + 16);
     std::vector<int32_t> offsets(target.size());
     for (bool flushed = false; !flushed;) {
-        const InUnit *limit = rng != nullptr ? s + std::min<size_t>(1 + (*rng)() % 61, end - s) : end;
+        const InUnit *limit =
+            rng != nullptr ? s + std::min<size_t>(1 + (*rng)() % 61, end - s) : end;
         flushed = limit == end;
         for (;;) {
             size_t capacity = rng != nullptr ? 1 + (*rng)() % 47 : target.size();
@@ -112,14 +113,13 @@ void expectAsModel(const char *name, const In &in, const Outcome<Out> &model, ui
     for (int round = 0; round < 4; ++round) {
         bool withOffsets = round % 2 == 0;
         Outcome<Out> r = run<Out>(cnv, in, round < 2 ? nullptr : &rng, withOffsets, convert);
-        std::string what = std::string(name) + " seed " + std::to_string(seed) + " round " +
-                           std::to_string(round);
+        std::string what =
+            std::string(name) + " seed " + std::to_string(seed) + " round " + std::to_string(round);
         ASSERT_EQ(u_errorName(model.status), std::string(u_errorName(r.status))) << what;
-        ASSERT_TRUE(model.out == r.out) << what << ": outputs differ at unit "
-                                        << std::mismatch(model.out.begin(), model.out.end(),
-                                                         r.out.begin(), r.out.end())
-                                                   .first -
-                                               model.out.begin();
+        ASSERT_TRUE(model.out == r.out)
+            << what << ": outputs differ at unit "
+            << std::mismatch(model.out.begin(), model.out.end(), r.out.begin(), r.out.end()).first -
+                   model.out.begin();
         EXPECT_EQ(model.invalid, r.invalid) << what;
         if (!withOffsets) continue;
         ASSERT_EQ(model.offsets.size(), r.offsets.size()) << what;
@@ -193,6 +193,33 @@ bool fail(Outcome<UString> *r, UErrorCode code, const Bytes &invalid) {
     return false;
 }
 
+// Reads the pair at in[*i] of a 94x94 set whose first bytes end at
+// maxLead: a first byte out of range, or a second one (which is then read
+// again), leaves the first illegal alone; one at the end is truncated; else
+// the table's character of tableBytes(first, second). False at an error.
+template <typename TableBytes>
+bool readPair(Outcome<UString> *r, const Bytes &in, size_t *i, uint8_t maxLead, const char *table,
+              TableBytes tableBytes) {
+    uint8_t b = uint8_t(in[*i]);
+    size_t n = in.size();
+    if (b < 0x21 || b > maxLead || (*i + 1 < n && !is94(uint8_t(in[*i + 1])))) {
+        return fail(r, U_ILLEGAL_CHAR_FOUND, Bytes(1, char(b)));
+    }
+    if (*i + 1 == n) {
+        return fail(r, U_TRUNCATED_CHAR_FOUND, Bytes(1, char(b)));
+    }
+    uint8_t t = uint8_t(in[*i + 1]);
+    if (!emitPair(r, tableToUnicode(table, tableBytes(b, t)), b, t, int32_t(*i))) {
+        return false;
+    }
+    *i += 2;
+    return true;
+}
+
+Bytes rightHalf(uint8_t b1, uint8_t b2) {
+    return Bytes{char(b1 | 0x80), char(b2 | 0x80)};
+}
+
 // ---- The models ----
 
 // ISO-2022-KR version 0 (RFC 1557): ESC $ ) C anywhere, SO and SI, ASCII
@@ -244,20 +271,7 @@ Outcome<UString> decodeKoreanModel(const Bytes &in) {
             ++i;
         } else {
             empty = false;
-            if (!is94(b) || (i + 1 < n && !is94(uint8_t(in[i + 1])))) {
-                fail(&r, U_ILLEGAL_CHAR_FOUND, Bytes(1, char(b)));
-                return r;
-            }
-            if (i + 1 == n) {
-                fail(&r, U_TRUNCATED_CHAR_FOUND, Bytes(1, char(b)));
-                return r;
-            }
-            uint8_t t = uint8_t(in[i + 1]);
-            if (!emitPair(&r, tableToUnicode("orv-949", Bytes{char(b | 0x80), char(t | 0x80)}), b, t,
-                          at)) {
-                return r;
-            }
-            i += 2;
+            if (!readPair(&r, in, &i, 0x7e, "orv-949", rightHalf)) return r;
         }
     }
     return r;
@@ -311,19 +325,7 @@ Outcome<UString> decodeHZModel(const Bytes &in) {
             ++i;
             continue;
         }
-        if (b < 0x21 || b > 0x7d || (i + 1 < n && !is94(uint8_t(in[i + 1])))) {
-            fail(&r, U_ILLEGAL_CHAR_FOUND, Bytes(1, char(b)));
-            return r;
-        }
-        if (i + 1 == n) {
-            fail(&r, U_TRUNCATED_CHAR_FOUND, Bytes(1, char(b)));
-            return r;
-        }
-        uint8_t t = uint8_t(in[i + 1]);
-        if (!emitPair(&r, tableToUnicode("GBK", Bytes{char(b | 0x80), char(t | 0x80)}), b, t, at)) {
-            return r;
-        }
-        i += 2;
+        if (!readPair(&r, in, &i, 0x7d, "GBK", rightHalf)) return r;
     }
     return r;
 }
@@ -373,22 +375,13 @@ Outcome<UString> decodeJapaneseModel(const Bytes &in, int version) {
             ++i;
             continue;
         }
-        if (!is94(b) || (i + 1 < n && !is94(uint8_t(in[i + 1])))) {
-            fail(&r, U_ILLEGAL_CHAR_FOUND, Bytes(1, char(b)));
-            return r;
-        }
-        if (i + 1 == n) {
-            fail(&r, U_TRUNCATED_CHAR_FOUND, Bytes(1, char(b)));
-            return r;
-        }
         // JIS X 0208 rows as Shift-JIS (JIS X 0208 annex 1).
-        uint8_t j1 = b, j2 = uint8_t(in[i + 1]);
-        uint8_t s1 = uint8_t((j1 + 1) / 2 + (j1 <= 0x5e ? 0x70 : 0xb0));
-        uint8_t s2 = uint8_t(j1 & 1 ? j2 + (j2 <= 0x5f ? 0x1f : 0x20) : j2 + 0x7e);
-        if (!emitPair(&r, tableToUnicode("Shift-JIS", Bytes{char(s1), char(s2)}), j1, j2, at)) {
-            return r;
-        }
-        i += 2;
+        auto shiftJis = [](uint8_t j1, uint8_t j2) {
+            uint8_t s1 = uint8_t((j1 + 1) / 2 + (j1 <= 0x5e ? 0x70 : 0xb0));
+            uint8_t s2 = uint8_t(j1 & 1 ? j2 + (j2 <= 0x5f ? 0x1f : 0x20) : j2 + 0x7e);
+            return Bytes{char(s1), char(s2)};
+        };
+        if (!readPair(&r, in, &i, 0x7e, "Shift-JIS", shiftJis)) return r;
     }
     return r;
 }
@@ -420,7 +413,8 @@ Outcome<Bytes> encodeHZModel(const UString &in) {
                 bytes = Bytes(1, char(c));
             } else {
                 Bytes gbk = tableFromUnicode("GBK", c);
-                uint8_t b1 = gbk.size() == 2 ? uint8_t(gbk[0]) : 0, b2 = gbk.size() == 2 ? uint8_t(gbk[1]) : 0;
+                uint8_t b1 = gbk.size() == 2 ? uint8_t(gbk[0]) : 0,
+                        b2 = gbk.size() == 2 ? uint8_t(gbk[1]) : 0;
                 if (b1 < 0xa1 || b1 > 0xfd || b2 < 0xa1 || b2 > 0xfe) {
                     r.status = U_INVALID_CHAR_FOUND;
                     r.invalid = hexU(in.substr(i, units));
@@ -449,7 +443,8 @@ struct Random {
     char between(int lo, int hi) { return char(lo + int(below(uint32_t(hi - lo + 1)))); }
     // ASCII text: letters, digits, space, punctuation, line ends, tab.
     char ascii() {
-        static const char kChars[] = "abcdefghijklmnopqrstuvwxyz ABCXYZ 0123456789 .,;:!?()-\n\n\t\\";
+        static const char kChars[] =
+            "abcdefghijklmnopqrstuvwxyz ABCXYZ 0123456789 .,;:!?()-\n\n\t\\";
         return kChars[below(sizeof(kChars) - 1)];
     }
 };
@@ -468,14 +463,20 @@ Bytes randomKorean(Random &r, size_t length, uint32_t errorsPerMille) {
         }
         if (r.chance(errorsPerMille)) {
             switch (r.below(8)) {
-            case 0: b += "\x0e\x0f"; break;              // an empty segment
-            case 1: b += r.between(0x22, 0x2f); b += r.between(0x21, 0x7e); break;  // maybe unassigned
-            case 2: b += "\x30\x7f"; break;              // a trail out of range
-            case 3: b += "\x1b$)C"; break;               // the header again: fine
-            case 4: b += "\x1b(B"; break;                // unsupported
-            case 5: b += "\x0f\xb0\xa1"; break;          // 8-bit bytes after SI
-            case 6: b += "\x0e\x0e"; break;              // SO twice: fine
-            default: b += '\x0f'; b += '\x0f'; break;    // SI twice: fine
+            case 0: b += "\x0e\x0f"; break;  // an empty segment
+            case 1:
+                b += r.between(0x22, 0x2f);
+                b += r.between(0x21, 0x7e);
+                break;                           // maybe unassigned
+            case 2: b += "\x30\x7f"; break;      // a trail out of range
+            case 3: b += "\x1b$)C"; break;       // the header again: fine
+            case 4: b += "\x1b(B"; break;        // unsupported
+            case 5: b += "\x0f\xb0\xa1"; break;  // 8-bit bytes after SI
+            case 6: b += "\x0e\x0e"; break;      // SO twice: fine
+            default:
+                b += '\x0f';
+                b += '\x0f';
+                break;  // SI twice: fine
             }
         }
         b += '\x0f';
@@ -497,13 +498,13 @@ Bytes randomHZ(Random &r, size_t length, uint32_t errorsPerMille) {
         }
         if (r.chance(errorsPerMille)) {
             switch (r.below(7)) {
-            case 0: b += "~}~{"; break;         // two shifts in a row
-            case 1: b += "~x"; break;           // an unknown tilde sequence
-            case 2: b += "\x7e\x7e\x21"; break; // a tilde, then a lead
-            case 3: b += "\x7e\x7d\x81"; break; // ~} and an 8-bit byte
-            case 4: b += "\x2a\x7f"; break;     // a trail out of range
-            case 5: b += "~\n"; break;          // a line continuation: fine
-            default: b += "~{"; break;          // ~{ again
+            case 0: b += "~}~{"; break;          // two shifts in a row
+            case 1: b += "~x"; break;            // an unknown tilde sequence
+            case 2: b += "\x7e\x7e\x21"; break;  // a tilde, then a lead
+            case 3: b += "\x7e\x7d\x81"; break;  // ~} and an 8-bit byte
+            case 4: b += "\x2a\x7f"; break;      // a trail out of range
+            case 5: b += "~\n"; break;           // a line continuation: fine
+            default: b += "~{"; break;           // ~{ again
             }
         }
         b += "~}";
@@ -566,13 +567,15 @@ UString randomChinese(Random &r, size_t length, uint32_t errorsPerMille) {
     }();
     UString s;
     while (s.size() < length) {
-        for (uint32_t k = 1 + r.below(15); k > 0; --k) s += gb2312[r.below(uint32_t(gb2312.size()))];
-        for (uint32_t k = r.below(5); k > 0; --k) s += r.below(15) == 0 ? u'~' : char16_t(r.ascii());
+        for (uint32_t k = 1 + r.below(15); k > 0; --k)
+            s += gb2312[r.below(uint32_t(gb2312.size()))];
+        for (uint32_t k = r.below(5); k > 0; --k)
+            s += r.below(15) == 0 ? u'~' : char16_t(r.ascii());
         if (r.chance(errorsPerMille)) {
             // A GBK character outside GB 2312, Hangul, a supplementary
             // character, a lone trail surrogate; and some that HZ writes.
-            static const char16_t *const kBad[] = {u"\u4E02", u"\uAC00", u"\U00020000", u"\xDC00",
-                                                   u"\u00E9", u"\uFF01\u3002"};
+            static const char16_t *const kBad[] = {u"\u4E02", u"\uAC00", u"\U00020000",
+                                                   u"\xDC00", u"\u00E9", u"\uFF01\u3002"};
             s += kBad[r.below(6)];
         }
     }
@@ -603,8 +606,8 @@ TEST(StatefulFastPaths, JapaneseDecodesAsTheModel) {
         Random r(seed);
         Bytes in = randomJapanese(r, 600 + r.below(3000), seed % 4 == 0 ? 0 : 8);
         for (int version : {0, 2}) {
-            const char *name = version == 0 ? "ISO_2022,locale=ja,version=0"
-                                            : "ISO_2022,locale=ja,version=2";
+            const char *name =
+                version == 0 ? "ISO_2022,locale=ja,version=0" : "ISO_2022,locale=ja,version=2";
             expectAsModel<UString, UChar, char>(name, in, decodeJapaneseModel(in, version), seed,
                                                 ucnv_toUnicode);
         }
