@@ -16,6 +16,7 @@ zyl_need_packages() {
 }
 
 # What building the library, the tool and the data package needs.
-ZYL_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config locales gzip)
-# What the test suites add.
-ZYL_TEST_PACKAGES=(googletest libgtest-dev)
+ZYL_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config)
+# What the test suites add: glibc's charmaps (locales, read through gzip) let
+# the charsets test compare the committed charset sources with their origin.
+ZYL_TEST_PACKAGES=(googletest libgtest-dev locales gzip)

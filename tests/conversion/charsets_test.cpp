@@ -27,7 +27,7 @@ using Bytes = std::string;
 using UString = std::u16string;
 
 const char *kListFile = ZYL_TEST_SOURCE_DIR "/datapkg/charsets/charsets.txt";
-const std::string kMapDir = ZYL_TEST_BINARY_DIR "/datapkg/charsets/maps/";
+const std::string kMapDir = ZYL_TEST_SOURCE_DIR "/datapkg/charsets/generated/";
 
 struct Entry {
     std::vector<uint32_t> cps;
@@ -71,8 +71,8 @@ std::vector<std::string> tableNames() {
     return names;
 }
 
-bool readMap(const std::string &name, MapFile &map) {
-    std::ifstream in(kMapDir + name + ".map");
+bool readMapFile(const std::string &path, MapFile &map) {
+    std::ifstream in(path);
     if (!in) return false;
     map = MapFile();
     std::string line;
@@ -103,6 +103,23 @@ bool readMap(const std::string &name, MapFile &map) {
             continue;
         }
         if (w[0] == "end") break;
+        if (w[0][0] == '@') {  // a row of roundtrips: "@BYTES CP CP*N - ..."
+            Bytes bytes = unhex(w[0].substr(1));
+            for (size_t i = 1; i < w.size(); ++i) {
+                size_t star = w[i].find('*');
+                int count = star == std::string::npos ? 1 : std::stoi(w[i].substr(star + 1));
+                for (int k = 0; k < count; ++k, ++bytes.back()) {
+                    if (w[i] == "-") continue;
+                    Entry e;
+                    e.cps.push_back(uint32_t(std::stoul(w[i], nullptr, 16)) + k);
+                    appendUtf16(e.text, e.cps.back());
+                    e.bytes = bytes;
+                    e.mark = '=';
+                    map.entries.push_back(e);
+                }
+            }
+            continue;
+        }
         Entry e;
         std::string cps = w[0];
         for (size_t pos = 0; (pos = cps.find("U+", pos)) != std::string::npos; pos += 2) {
@@ -114,6 +131,10 @@ bool readMap(const std::string &name, MapFile &map) {
         map.entries.push_back(e);
     }
     return inMappings;
+}
+
+bool readMap(const std::string &name, MapFile &map) {
+    return readMapFile(kMapDir + name + ".map", map);
 }
 
 // A converter that stops at the first unmapped or illegal input.
@@ -545,7 +566,7 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
          "dups",
          false,
          0,
-         {"U+0041 41", "U+00C5 41 >", "U+0042 42", "U+0042 43 <", "bytes 1 1"}},
+         {"@41 0041 0042", "U+00C5 41 >", "U+0042 43 <", "bytes 1 1"}},
         {"missing charmap:NO-SUCH-CHARMAP 0 1a\n",
          "missing",
          false,
@@ -564,13 +585,15 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
          "won",
          true,
          0,
-         {"U+20A9 5c", "U+005C 5c >", "U+AC00 b0a1", "state 00..7f a1..fe->1"}},
+         {"@50 0050*12 20A9 005D*3", "U+005C 5c >", "@b0a1 AC00 AC01 AC04 AC07*4 AC10*8",
+          "state 00..7f a1..fe->1"}},
         // glibc's "%IRREVERSIBLE%" lines only decode; rows derived from the bytes.
         {"sjis charmap:WINDOWS-31J 943 3f\n",
          "sjis",
          true,
          0,
-         {"U+2252 81e0", "U+2252 8790 <", "state 40..7e 80..fc"}},
+         {"@81e0 2252 226A 226B 221A 223D 221D 2235 222B 222C", "U+2252 8790 <",
+          "state 40..7e 80..fc"}},
     };
     for (const Case &c : cases) {
         if (c.needsCharmaps && !haveCharmaps) continue;
@@ -602,39 +625,57 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
     rmdir(dir);
 }
 
-// The committed maps from Apple's tables are what the generator writes from them.
-TEST(CharsetGenerator, CommittedMapsAreRegenerated) {
+// The committed maps are what the generator writes from this machine's glibc
+// and Apple's tables, for every table whose source is here; the mappings that
+// differ are listed.
+TEST(CharsetGenerator, CommittedMapsMatchTheirSources) {
     const std::string tool = ZYL_TEST_BINARY_DIR "/tools/gen_charsets/zylgencharsets";
-    const std::string unicode = ZYL_UNICODE_DIR;
     if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << tool;
-    if (access((unicode + "/MAPPINGS").c_str(), R_OK) != 0) GTEST_SKIP() << "no " << unicode;
-    const std::string dir = ZYL_TEST_SOURCE_DIR "/datapkg/charsets/";
-    std::ifstream list(kListFile);
-    int checked = 0;
-    for (std::string line; std::getline(list, line);) {
-        std::istringstream ss(line);
-        std::string name, source, ccsid, subchar;
-        if (line.empty() || line[0] == '#' || !(ss >> name >> source >> ccsid >> subchar) ||
-            source.compare(0, 4, "map:") != 0)
-            continue;
-        std::ifstream in(dir + source.substr(4));
-        std::string committed((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-        size_t from = committed.find("MAPPINGS/"), end = committed.find(';', from);
-        ASSERT_NE(from, std::string::npos) << source << " names no source";
-        std::string out = std::string(ZYL_TEST_BINARY_DIR) + "/charsets-regenerated.map";
-        std::string cmd = tool + " --apple " + unicode + "/" + committed.substr(from, end - from) +
-                          " " + name + " " + ccsid + " " + subchar + " " + out;
-        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
-        std::ifstream again(out);
-        std::string regenerated((std::istreambuf_iterator<char>(again)),
-                                std::istreambuf_iterator<char>());
-        EXPECT_TRUE(regenerated == committed) << source << " is out of date: run "
-                                              << "tools/gen_charsets/regenerate.sh";
+    const std::string out = std::string(ZYL_TEST_BINARY_DIR) + "/charsets-regenerated.map";
+    auto key = [](const Entry &e) { return hexU(e.text) + " " + hex(e.bytes) + " " + e.mark; };
+    int compared = 0;
+    std::vector<std::string> missing;
+    for (const std::string &name : tableNames()) {
         remove(out.c_str());
-        ++checked;
+        std::string cmd = tool + " --mappings " ZYL_UNICODE_DIR "/MAPPINGS " + kListFile + " " +
+                          name + " " + out + " 2>&1";
+        FILE *pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string message;
+        char buf[512];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) message.append(buf, n);
+        int status = pclose(pipe);
+        if (message.find("missing source") != std::string::npos) {
+            missing.push_back(name);
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << ": " << message;
+        MapFile committed, regenerated;
+        ASSERT_TRUE(readMap(name, committed)) << name;
+        ASSERT_TRUE(readMapFile(out, regenerated)) << name;
+        std::set<std::string> a, b;
+        for (const Entry &e : committed.entries) a.insert(key(e));
+        for (const Entry &e : regenerated.entries) b.insert(key(e));
+        std::string differences;
+        int shown = 0;
+        for (const std::string &k : a)
+            if (!b.count(k) && ++shown <= 8) differences += "\n  committed only:   " + k;
+        for (const std::string &k : b)
+            if (!a.count(k) && ++shown <= 16) differences += "\n  regenerated only: " + k;
+        std::ifstream c(kMapDir + name + ".map"), r(out);
+        std::string ct((std::istreambuf_iterator<char>(c)), std::istreambuf_iterator<char>());
+        std::string rt((std::istreambuf_iterator<char>(r)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(shown == 0 && ct == rt)
+            << name << ": the committed map differs from its source on this machine (" << shown
+            << " mapping(s)); run tools/gen_charsets/regenerate.sh if the change is meant"
+            << differences;
+        ++compared;
     }
-    EXPECT_GT(checked, 0);
+    remove(out.c_str());
+    if (compared == 0) GTEST_SKIP() << "no table source on this machine";
+    if (!missing.empty())
+        std::printf("[ info ] %zu table(s) not compared, their source is missing here: %s ...\n",
+                    missing.size(), missing[0].c_str());
 }
 
 }  // namespace

@@ -446,6 +446,12 @@ TEST(MakeCnvTest, MalformedSourcesReportTheLineAndWriteNothing) {
         {"name t\nbytes 1 2\nsubchar fe fe\nmappings\nend\n",
          ":2: a multi-byte table needs state lines", "no states"},
         {sbcs + "mappings\nend\nU+0041 41\n", ":6: text after 'end'", "trailing"},
+        {sbcs + "mappings\n@fe 0041 0042 0043\nend\n", ":5: row runs past byte ff", "row past ff"},
+        {sbcs + "mappings\n@41 0041*0\nend\n", ":5: malformed count", "row count"},
+        {sbcs + "mappings\n@4 0041\nend\n", ":5: malformed hex bytes", "row bytes"},
+        {sbcs + "mappings\n@41 D7FF*2\nend\n", ":5: surrogate code point", "row into surrogates"},
+        {sbcs + "mappings\n@41 0041\nU+0041 42\nend\n",
+         ":6: two roundtrips for the same code point (first on line 5)", "row and line"},
     };
     const std::string source = tempPath("bad.map"), out = tempPath("bad.cnv");
     for (const Case &c : cases) {
@@ -701,6 +707,28 @@ TEST(MakeCnvTest, EveryTestTableHoldsItsMappings) {
             }
         }
     }
+}
+
+// A row of roundtrips ("@BYTES CP CP*N -") is the same table as its mappings
+// written one a line.
+TEST(MakeCnvTest, RowsAreTheirMappings) {
+    const std::string head = "name t\nbytes 1 2\nsubchar fe fe\nstate 00..7f 81->1\n"
+                             "state 40..fe\nmappings\n";
+    std::string lines;
+    char buf[32];
+    for (int b = 0; b < 128; ++b) {
+        snprintf(buf, sizeof buf, "U+%04X %02x\n", b, b);
+        lines += buf;
+    }
+    lines += "U+4E00 8140\nU+4E02 8142\nU+4E03 8143\nU+4E04 8144\nU+FFFF 81fe\n";
+    const std::string rows = tempPath("rows.map"), single = tempPath("lines.map");
+    writeText(rows, head + "@00 0000*128\n@8140 4E00 - 4E02*3\n@81fe FFFF\nend\n");
+    writeText(single, head + lines + "end\n");
+    ASSERT_EQ(runBuilder("-o " + rows + ".cnv " + rows).exitCode, 0);
+    ASSERT_EQ(runBuilder("-o " + single + ".cnv " + single).exitCode, 0);
+    Bytes fromRows = readFile(rows + ".cnv");
+    EXPECT_FALSE(fromRows.empty());
+    EXPECT_EQ(fromRows, readFile(single + ".cnv"));
 }
 
 TEST(MakeCnvTest, OutputIsDeterministicAndNamedAfterTheTable) {

@@ -1,18 +1,18 @@
 // zylgencharsets: writes the mapping-table source (.map) of one charset of the
 // list file datapkg/charsets/charsets.txt, from a glibc charmap
-// (/usr/share/i18n/charmaps/NAME.gz) or, for charsets that exist only as
-// converters, by driving the C library's iconv(3) over every byte sequence.
+// (/usr/share/i18n/charmaps/NAME.gz), from one of Apple's public mapping tables
+// or, for charsets that exist only as converters, by driving the C library's
+// iconv(3) over every byte sequence.
 //
-//   zylgencharsets LIST.txt TABLE OUT.map     write one table
-//   zylgencharsets --names LIST.txt           print the table names
-//   zylgencharsets --check LIST.txt           verify that every source exists
-//   zylgencharsets --apple FILE.TXT TABLE CCSID SUBCHAR OUT.map
-//                                             a map from one of Apple's mapping tables
-//                                             (regenerate.sh; the result is committed)
+//   zylgencharsets [--mappings DIR] LIST.txt TABLE OUT.map   write one table
+//   zylgencharsets --names LIST.txt                          print the table names
+//   zylgencharsets [--mappings DIR] --check LIST.txt         tell which sources are missing
 //
-// At build time it reads only the list file, the committed maps and the C
-// library's data.
+// DIR is the root of the Unicode mapping tables (MAPPINGS), where the sources
+// "apple:FILE" are found. The maps it writes are committed under
+// datapkg/charsets/generated/ (regenerate.sh); the build reads only those.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -94,8 +94,8 @@ std::vector<std::string> splitWords(const std::string &line) {
 // ---- the list file ----------------------------------------------------------
 // One table per line:  NAME SOURCE CCSID SUBCHAR [OPTION...]
 // SOURCE is charmap:NAME, iconv-sbcs:NAME, iconv-dbcs:NAME, iconv-siso:NAME,
-// iconv-2022:NAME/DESIGNATION, map:FILE (a committed map, relative to the list
-// file) or inline. Indented lines after a table line give
+// iconv-2022:NAME/DESIGNATION, apple:FILE (relative to the mapping tables'
+// root) or inline. Indented lines after a table line give
 // explicit state rows ("state ...") or, for inline tables, mappings
 // ("U+XXXX HHHH [mark]").
 std::vector<Table> readList(const std::string &path) {
@@ -136,7 +136,7 @@ std::vector<Table> readList(const std::string &path) {
         t.sourceKind = w[1].substr(0, colon);
         if (colon != std::string::npos) t.source = w[1].substr(colon + 1);
         static const char *kinds[] = {"charmap",    "iconv-sbcs", "iconv-dbcs", "iconv-siso",
-                                      "iconv-2022", "map",        "inline"};
+                                      "iconv-2022", "apple",      "inline"};
         if (std::find_if(std::begin(kinds), std::end(kinds),
                          [&](const char *k) { return t.sourceKind == k; }) == std::end(kinds))
             fail(where + "unknown source kind '" + t.sourceKind + "'");
@@ -252,11 +252,6 @@ std::string charmapPath(const std::string &name) {
     return std::string(kCharmapDir) + "/" + name + ".gz";
 }
 
-std::string dirOf(const std::string &path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // A gzip-compressed text file read line by line through "gzip -dc", started
 // directly (no shell), with the path as an argument of its own.
 class GzipLines {
@@ -312,8 +307,16 @@ private:
     pid_t pid_ = -1;
 };
 
+std::string gMappingsDir;  // --mappings
+
+std::string applePath(const Table &t) {
+    return gMappingsDir + "/" + t.source;
+}
+
 bool sourceExists(const Table &t) {
-    if (t.sourceKind == "inline" || t.sourceKind == "map") return true;
+    if (t.sourceKind == "inline") return true;
+    if (t.sourceKind == "apple")
+        return !gMappingsDir.empty() && access(applePath(t).c_str(), R_OK) == 0;
     if (t.sourceKind == "charmap") {
         return access(charmapPath(t.source).c_str(), R_OK) == 0;
     }
@@ -874,8 +877,53 @@ void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &m
     if (hasOption(t, "layout", &layout)) std::fprintf(f, "layout %s\n", layout.c_str());
     for (const std::string &s : states) std::fprintf(f, "state %s\n", s.c_str() + (s[0] == ' '));
     std::fprintf(f, "mappings\n");
+    // Roundtrips of one code point go into rows of up to 16 byte sequences
+    // that differ only in the last byte, in byte order, as in a code chart:
+    // "@8140 3000 3001 3002 - FF0C", with "CP*N" for N consecutive code points.
+    // Everything else follows, one mapping a line, in code point order.
+    std::map<std::string, std::array<int64_t, 16>> rows;
     std::vector<const Mapping *> sorted;
-    for (const Mapping &m : maps) sorted.push_back(&m);
+    for (const Mapping &m : maps) {
+        if (m.mark == '=' && m.cps.size() == 1) {
+            std::string key = m.bytes;
+            key.back() = static_cast<char>(static_cast<uint8_t>(key.back()) & 0xF0);
+            auto it = rows.find(key);
+            if (it == rows.end()) {
+                it = rows.emplace(key, std::array<int64_t, 16>()).first;
+                it->second.fill(-1);
+            }
+            it->second[static_cast<uint8_t>(m.bytes.back()) & 0xF] = m.cps[0];
+        } else {
+            sorted.push_back(&m);
+        }
+    }
+    for (const auto &row : rows) {
+        const std::array<int64_t, 16> &cp = row.second;
+        int first = 0, last = 15;
+        while (cp[first] < 0) ++first;
+        while (cp[last] < 0) --last;
+        std::string start = row.first;
+        start.back() = static_cast<char>(static_cast<uint8_t>(start.back()) | first);
+        std::string line = "@" + hexBytes(start, "");
+        char buf[32];
+        for (int k = first; k <= last;) {
+            int n = 1;
+            while (cp[k] >= 0 && k + n <= last && cp[k + n] == cp[k] + n) ++n;
+            if (cp[k] < 0) {
+                line += " -";
+                n = 1;
+            } else if (n > 2) {
+                std::snprintf(buf, sizeof buf, " %04llX*%d", static_cast<long long>(cp[k]), n);
+                line += buf;
+            } else {
+                std::snprintf(buf, sizeof buf, " %04llX", static_cast<long long>(cp[k]));
+                line += buf;
+                n = 1;
+            }
+            k += n;
+        }
+        std::fprintf(f, "%s\n", line.c_str());
+    }
     std::stable_sort(sorted.begin(), sorted.end(), [](const Mapping *a, const Mapping *b) {
         return a->cps != b->cps ? a->cps < b->cps : a->bytes < b->bytes;
     });
@@ -895,22 +943,25 @@ void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &m
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: zylgencharsets LIST.txt TABLE OUT.map\n"
+    std::fprintf(stderr, "usage: zylgencharsets [--mappings DIR] LIST.txt TABLE OUT.map\n"
                          "       zylgencharsets --names LIST.txt\n"
-                         "       zylgencharsets --check LIST.txt\n"
-                         "       zylgencharsets --apple FILE.TXT TABLE CCSID SUBCHAR OUT.map\n");
+                         "       zylgencharsets [--mappings DIR] --check LIST.txt\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 &&
-        (std::strcmp(argv[1], "--names") == 0 || std::strcmp(argv[1], "--check") == 0)) {
-        std::vector<Table> tables = readList(argv[2]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--mappings") {
+        gMappingsDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() == 2 && (args[0] == "--names" || args[0] == "--check")) {
+        std::vector<Table> tables = readList(args[1]);
         int missing = 0;
         for (const Table &t : tables) {
-            if (argv[1][2] == 'n') {
+            if (args[0] == "--names") {
                 std::printf("%s\n", t.name.c_str());
             } else if (!sourceExists(t)) {
                 std::fprintf(stderr, "zylgencharsets: missing source for %s: %s:%s\n",
@@ -921,66 +972,42 @@ int main(int argc, char **argv) {
         if (missing) {
             std::fprintf(stderr,
                          "zylgencharsets: %d table source(s) missing on this machine "
-                         "(install the Debian package 'locales')\n",
+                         "(glibc's charmaps are in the Debian package 'locales'; Apple's "
+                         "tables need --mappings)\n",
                          missing);
             return 1;
         }
         return 0;
     }
-    if (argc == 7 && std::strcmp(argv[1], "--apple") == 0) {
-        Table t;
-        t.sourceKind = "apple";
-        t.source = argv[2];
-        t.name = argv[3];
-        t.ccsid = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
-        if (!parseHexBytes(argv[5], t.subchar)) return usage();
-        std::vector<Mapping> maps = readApple(t.source);
-        resolveDuplicates(t, maps, false);
-        std::string file = t.source;
-        size_t cut = file.find("MAPPINGS/");
-        if (cut != std::string::npos) file.erase(0, cut);
-        writeMap(t, "Apple's mapping table " + file, maps, argv[6]);
-        return 0;
-    }
-    if (argc != 4) return usage();
-    std::string listPath = argv[1];
+    if (args.size() != 3) return usage();
+    const std::string &listPath = args[0];
     std::vector<Table> tables = readList(listPath);
     auto it = std::find_if(tables.begin(), tables.end(),
-                           [&](const Table &t) { return t.name == argv[2]; });
-    if (it == tables.end()) fail(std::string("no table ") + argv[2] + " in " + listPath);
+                           [&](const Table &t) { return t.name == args[1]; });
+    if (it == tables.end()) fail("no table " + args[1] + " in " + listPath);
     const Table &t = *it;
     std::vector<Mapping> maps;
-    if (t.sourceKind == "map") {  // a committed map, used as it is
-        std::string from = dirOf(listPath) + "/" + t.source;
-        std::ifstream in(from, std::ios::binary);
-        if (!in) fail("missing source for " + t.name + ": " + from);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (text.str().find("\nname " + t.name + "\n") == std::string::npos)
-            fail(from + ": not the map of " + t.name);
-        std::string tmp = std::string(argv[3]) + ".tmp";
-        std::ofstream out(tmp, std::ios::binary);
-        out << text.str();
-        out.close();
-        if (!out || std::rename(tmp.c_str(), argv[3]) != 0)
-            fail(std::string("cannot write ") + argv[3]);
-        return 0;
-    }
-    if (t.sourceKind == "charmap")
+    std::string origin;
+    if (t.sourceKind == "apple") {
+        if (!sourceExists(t)) fail("missing source for " + t.name + ": " + applePath(t));
+        maps = readApple(applePath(t));
+        origin = "Apple's mapping table MAPPINGS/" + t.source;
+    } else if (t.sourceKind == "charmap") {
         maps = readCharmap(t);
-    else if (t.sourceKind == "inline")
+        origin = "glibc charmap " + t.source;
+    } else if (t.sourceKind == "inline") {
         maps = t.inlineMaps;
-    else
+        origin = "the list file's own mappings";
+    } else {
         maps = readIconv(t);
+        origin = "glibc iconv " + t.source;
+    }
     bool siso = t.sourceKind == "iconv-siso" || hasOption(t, "siso");
     transform(t, maps, siso);
-    resolveDuplicates(t, maps, t.sourceKind != "inline");
+    resolveDuplicates(t, maps, t.sourceKind != "inline" && t.sourceKind != "apple");
     if (maps.empty()) fail("table " + t.name + " has no mappings left");
-    std::string origin = t.sourceKind == "charmap"  ? "glibc charmap " + t.source
-                         : t.sourceKind == "inline" ? "the list file's own mappings"
-                                                    : "glibc iconv " + t.source;
     writeMap(t,
              origin + " (" + listPath.substr(listPath.rfind('/') + 1) + ", table " + t.name + ")",
-             maps, argv[3]);
+             maps, args[2]);
     return 0;
 }

@@ -174,6 +174,63 @@ void parseMapping(const std::vector<std::string> &tok, int line, Mapping *m) {
     m->line = line;
 }
 
+// A row of roundtrips: "@BYTES CP..." maps the first code point to BYTES and
+// each following one to the sequence whose last byte is one higher; "-" skips
+// a sequence and "CP*N" stands for the N consecutive code points CP, CP+1, ...
+void parseRow(const std::vector<std::string> &tok, int line, std::vector<Mapping> *out) {
+    const std::string &start = tok[0];
+    std::vector<uint8_t> bytes;
+    if (start.size() < 3 || start.size() % 2 != 1) {
+        throw BuildError(line, "malformed hex bytes '" + start + "'");
+    }
+    for (size_t k = 1; k < start.size(); k += 2) {
+        int hi = hexDigit(start[k]), lo = hexDigit(start[k + 1]);
+        if (hi < 0 || lo < 0) throw BuildError(line, "malformed hex bytes '" + start + "'");
+        bytes.push_back((uint8_t)(hi * 16 + lo));
+    }
+    if (bytes.size() > 31) throw BuildError(line, "byte sequence longer than 31 bytes");
+    if (tok.size() < 2) throw BuildError(line, "a row is @BYTES CODEPOINT...");
+    int last = bytes.back();
+    for (size_t k = 1; k < tok.size(); ++k) {
+        const std::string &t = tok[k];
+        long long count = 1;
+        uint32_t cp = 0;
+        bool skip = t == "-";
+        if (!skip) {
+            size_t star = t.find('*');
+            std::string digits = t.substr(0, star);
+            if (digits.size() < 4 || digits.size() > 6) {
+                throw BuildError(line, "malformed code point '" + t + "'");
+            }
+            for (char c : digits) {
+                if (hexDigit(c) < 0) throw BuildError(line, "malformed code point '" + t + "'");
+                cp = cp * 16 + hexDigit(c);
+            }
+            if (star != std::string::npos &&
+                (!parseDecimal(t.substr(star + 1), 256, &count) || count < 1)) {
+                throw BuildError(line, "malformed count in '" + t + "'");
+            }
+            if (cp + count - 1 > 0x10FFFF) {
+                throw BuildError(line, "code point out of range '" + t + "'");
+            }
+        }
+        for (long long i = 0; i < count; ++i, ++last) {
+            if (last > 0xFF) throw BuildError(line, "row runs past byte ff");
+            if (skip) continue;
+            uint32_t c = cp + (uint32_t)i;
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                throw BuildError(line, "surrogate code point '" + t + "'");
+            }
+            Mapping m;
+            m.cps.push_back(c);
+            m.bytes = bytes;
+            m.bytes.back() = (uint8_t)last;
+            m.line = line;
+            out->push_back(m);
+        }
+    }
+}
+
 }  // namespace
 
 void parseSource(const std::string &path, Table *t) {
@@ -192,6 +249,10 @@ void parseSource(const std::string &path, Table *t) {
         if (inMappings) {
             if (tok.size() == 1 && tok[0] == "end") {
                 ended = true;
+                continue;
+            }
+            if (tok[0][0] == '@') {
+                parseRow(tok, lineNo, &t->mappings);
                 continue;
             }
             Mapping m;
