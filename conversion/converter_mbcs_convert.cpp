@@ -180,6 +180,27 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
 
 namespace {
 
+inline UBool isIllegalFinal(int32_t e) {
+    return !MBCS_ENTRY_IS_TRANSITION(e) && MBCS_ENTRY_FINAL_ACTION(e) == MBCS_STATE_ILLEGAL;
+}
+
+// True for an entry that begins a character: a final entry other than
+// "illegal", or a transition into a state where some byte goes on (the state
+// that a DBCS-only table adds for the single bytes of its base leads nowhere:
+// such a byte and the next one are one illegal pair). Called on errors only.
+UBool startsCharacter(const int32_t (*st)[256], int32_t e) {
+    if (!MBCS_ENTRY_IS_TRANSITION(e)) {
+        return !isIllegalFinal(e);
+    }
+    const int32_t *row = st[MBCS_ENTRY_STATE(e)];
+    for (int32_t b = 0; b < 256; ++b) {
+        if (!isIllegalFinal(row[b])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // True for a final entry "valid direct 16, next state 0".
 inline UBool isDirectToInitial(int32_t e) {
     return (static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u;
@@ -544,6 +565,17 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             }
             *err = U_INVALID_CHAR_FOUND;
         } else {
+            // A byte that the state table rejects inside a character, but that
+            // starts one where conversion resumes (an ASCII byte, a lead byte,
+            // SI or SO), is not part of the error: the callback gets the bytes
+            // before it and the byte is read again in the state after them, so
+            // an illegal sequence never takes the valid text behind it along.
+            // (A trail byte the table accepts stays in the error, as in an
+            // unassigned pair.)
+            if (byteIndex > 1 && isIllegalFinal(e) && startsCharacter(st, st[state][b])) {
+                --s;
+                --byteIndex;
+            }
             *err = U_ILLEGAL_CHAR_FOUND;
         }
         break;

@@ -416,8 +416,6 @@ const KnownDifference kKnownDifferences[] = {
     {"orv-1026", "BC", "00AF", "2014", "glibc IBM1026 has EM DASH where CP1026.TXT has MACRON"},
     {"mac-roman", "C6", "2206", "0394", "glibc MACINTOSH: GREEK CAPITAL DELTA, not INCREMENT"},
     {"mac-roman", "F0", "F8FF", "E01E", "glibc puts the Apple logo at another private-use point"},
-    {"mac-cyrillic", "A2", "0490", "00A2", "glibc MAC-CYRILLIC is the table before Mac OS 9"},
-    {"mac-cyrillic", "FF", "20AC", "00A4", "glibc MAC-CYRILLIC predates the euro sign"},
     {"mac-icelandic", "A0", "00DD", "2020", "glibc MAC-IS is the older Icelandic table"},
     {"mac-icelandic", "C6", "2206", "0394", "glibc MAC-IS: GREEK CAPITAL DELTA, not INCREMENT"},
     {"mac-icelandic", "D0", "2013", "2014", "glibc MAC-IS swaps the dashes"},

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/lifecycle.h"
+#include "zyl/converter.h"
 #include "zyl/converter_names.h"
 #include "zyl/data.h"
 #include "zyl/enumeration.h"
@@ -777,6 +778,24 @@ TEST(ConvertCommandTest, ResolveAndList) {
         }
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+}
+
+// --list offers only converters that open: a name of the alias table whose
+// table or converter type is missing is left out.
+TEST(ConvertCommandTest, ListedConvertersOpen) {
+    ToolResult r = runTool("--list");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == ' ') continue;
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_open(line.c_str(), &status);
+        EXPECT_TRUE(U_SUCCESS(status)) << line << ": " << u_errorName(status);
+        ucnv_close(cnv);
+        ++listed;
+    }
+    EXPECT_EQ(listed, ucnv_countAvailable());
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,7 +271,8 @@ TEST(MBCSConversion, ErrorsReportTheSequence) {
     } kErrors[] = {
         {"zyltest-sbcs", "41ff", U_ILLEGAL_CHAR_FOUND, "ff", "illegal byte"},
         {"zyltest-sbcs", "4182", U_INVALID_CHAR_FOUND, "82", "unassigned byte"},
-        {"orv-943_P130-1999", "8120", U_ILLEGAL_CHAR_FOUND, "8120", "illegal trail byte"},
+        {"orv-943_P130-1999", "8120", U_ILLEGAL_CHAR_FOUND, "81", "a space after a lead byte"},
+        {"zyltest-mbcs-sub1", "81ff", U_ILLEGAL_CHAR_FOUND, "81ff", "a byte that starts nothing"},
         {"zyltest-siso", "0e4c", U_TRUNCATED_CHAR_FOUND, "4c", "truncated at the end"},
         {"zyltest-siso", "0e4c41ff", U_ILLEGAL_CHAR_FOUND, "ff", "only the bad sequence"},
         {"zyltest-siso-dbcs", "0e", U_ILLEGAL_CHAR_FOUND, "0e", "shift in a DBCS-only table"},
@@ -290,6 +293,489 @@ TEST(MBCSConversion, ErrorsReportTheSequence) {
         ucnv_getInvalidChars(cnv.get(), invalid, &length, &s2);
         if (e.expected != U_ZERO_ERROR) {
             EXPECT_EQ(hex(Bytes(invalid, length)), e.invalid);
+        }
+    }
+}
+
+// ---- An illegal sequence never takes the valid text after it ----
+
+// A table of the test package (zyltest-*) or of the library's own.
+Cnv openAny(const char *name) {
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv cnv =
+        strncmp(name, "zyltest-", 8) == 0 ? openTest(name, &status) : Cnv(ucnv_open(name, &status));
+    EXPECT_TRUE(U_SUCCESS(status)) << name << ": " << u_errorName(status);
+    return cnv;
+}
+
+void setToUCallback(UConverter *cnv, UConverterToUCallback callback) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(cnv, callback, nullptr, nullptr, nullptr, &status);
+    ucnv_resetToUnicode(cnv);
+}
+
+// The bytes that end an illegal or truncated sequence are left for the next
+// character when they start one where conversion resumes: an ASCII byte, a
+// lead byte, SI in double-byte mode. Outputs with the default substitution
+// (offsets of each unit) and with skipping, and what the stop callback
+// reports: the error, the bytes it names and how far the source got.
+struct IllFormedCase {
+    const char *table, *bytes;
+    U16 substituted;
+    std::vector<int32_t> offsets;
+    U16 skipped;
+    UErrorCode error;
+    const char *invalid;
+    int consumed;
+    const char *why;
+};
+
+const IllFormedCase kIllFormed[] = {
+    {"EUC-JP",
+     "41a4414243",
+     u"A\ufffdABC",
+     {0, 1, 2, 3, 4},
+     u"AABC",
+     U_ILLEGAL_CHAR_FOUND,
+     "a4",
+     2,
+     "lead byte then ASCII"},
+    {"EUC-KR",
+     "41b0414243",
+     u"A\ufffdABC",
+     {0, 1, 2, 3, 4},
+     u"AABC",
+     U_ILLEGAL_CHAR_FOUND,
+     "b0",
+     2,
+     "lead byte then ASCII"},
+    {"EUC-TW",
+     "c441",
+     u"\ufffdA",
+     {0, 1},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "c4",
+     1,
+     "two-byte lead then ASCII"},
+    {"EUC-TW",
+     "8ea241",
+     u"\ufffdA",
+     {0, 2},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8ea2",
+     2,
+     "four-byte form cut after two bytes"},
+    {"EUC-TW",
+     "8ea2a141",
+     u"\ufffdA",
+     {0, 3},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8ea2a1",
+     3,
+     "four-byte form cut after three bytes"},
+    {"EUC-JP",
+     "8fa241",
+     u"\ufffdA",
+     {0, 2},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8fa2",
+     2,
+     "three-byte form cut after two bytes"},
+    {"EUC-JP",
+     "8e41",
+     u"\ufffdA",
+     {0, 1},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8e",
+     1,
+     "single shift 2 then ASCII"},
+    {"gb18030",
+     "813041",
+     u"\ufffdA",
+     {0, 2},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8130",
+     2,
+     "four-byte form cut after two bytes"},
+    {"gb18030",
+     "81308141",
+     u"\ufffdA",
+     {0, 3},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "813081",
+     3,
+     "four-byte form cut after three bytes"},
+    {"Shift_JIS",
+     "41812042",
+     u"A\ufffd B",
+     {0, 1, 2, 3},
+     u"A B",
+     U_ILLEGAL_CHAR_FOUND,
+     "81",
+     2,
+     "lead byte then a space"},
+    {"Shift_JIS",
+     "8540",
+     u"\ufffd",
+     {0},
+     u"",
+     U_INVALID_CHAR_FOUND,
+     "8540",
+     2,
+     "a well-formed unassigned pair stays one error"},
+    {"orv-930",
+     "c10e440fc2c3",
+     u"A\x1a"
+     u"BC",
+     {0, 2, 4, 5},
+     u"ABC",
+     U_ILLEGAL_CHAR_FOUND,
+     "44",
+     3,
+     "lead byte then SI: back to single bytes"},
+    {"zyltest-siso",
+     "0ec10fc1",
+     u"\x1a"
+     u"A",
+     {1, 3},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "c1",
+     2,
+     "SI/SO table: lead byte then SI"},
+    {"EUC-JP",
+     "418f",
+     u"A\ufffd",
+     {0, 1},
+     u"A",
+     U_TRUNCATED_CHAR_FOUND,
+     "8f",
+     2,
+     "a lead byte at the end of the input"},
+    {"EUC-TW",
+     "418ea2a1",
+     u"A\ufffd",
+     {0, 1},
+     u"A",
+     U_TRUNCATED_CHAR_FOUND,
+     "8ea2a1",
+     4,
+     "a four-byte form cut at the end of the input"},
+    {"gb18030",
+     "41813081",
+     u"A\ufffd",
+     {0, 1},
+     u"A",
+     U_TRUNCATED_CHAR_FOUND,
+     "813081",
+     4,
+     "a four-byte form cut at the end of the input"},
+    {"zyltest-3byte",
+     "813041",
+     u"\ufffdA",
+     {0, 2},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8130",
+     2,
+     "three-byte table"},
+    {"zyltest-4byte",
+     "90308141",
+     u"\ufffdA",
+     {0, 3},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "903081",
+     3,
+     "four-byte table"},
+    {"zyltest-euc3",
+     "8ea141",
+     u"\ufffdA",
+     {0, 2},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8ea1",
+     2,
+     "EUC stored in two bytes"},
+    {"zyltest-euc4",
+     "8ea1a141",
+     u"\ufffdA",
+     {0, 3},
+     u"A",
+     U_ILLEGAL_CHAR_FOUND,
+     "8ea1a1",
+     3,
+     "EUC stored in three bytes"},
+    {"zyltest-siso-dbcs",
+     "4f0e4040",
+     u"\ufffd\ufffd\u3000",
+     {0, 1, 2},
+     u"\u3000",
+     U_ILLEGAL_CHAR_FOUND,
+     "4f",
+     1,
+     "DBCS-only over SI/SO: a shift byte ends the lead byte"},
+    {"zyltest-sjis-dbcs",
+     "4142889f",
+     u"\ufffd\u4e00",
+     {0, 2},
+     u"\u4e00",
+     U_ILLEGAL_CHAR_FOUND,
+     "4142",
+     2,
+     "DBCS-only: two single bytes are one illegal pair"},
+    {"zyltest-sjis-dbcs",
+     "41889f",
+     u"\ufffd\u4e00",
+     {0, 1},
+     u"\u4e00",
+     U_ILLEGAL_CHAR_FOUND,
+     "41",
+     1,
+     "DBCS-only: a single byte then a lead byte"},
+};
+
+U16 nextUChars(UConverter *cnv, const Bytes &bytes) {
+    U16 out;
+    const char *s = bytes.data(), *limit = s + bytes.size();
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        UChar32 c = ucnv_getNextUChar(cnv, &s, limit, &status);
+        if (status == U_INDEX_OUTOFBOUNDS_ERROR || U_FAILURE(status)) {
+            EXPECT_EQ(status, U_INDEX_OUTOFBOUNDS_ERROR) << u_errorName(status);
+            return out;
+        }
+        if (c <= 0xffff) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += static_cast<char16_t>(0xd7c0 + (c >> 10));
+            out += static_cast<char16_t>(0xdc00 | (c & 0x3ff));
+        }
+    }
+}
+
+Bytes utf8Of(const U16 &text) {
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv utf8(ucnv_open("UTF-8", &status));
+    return fromU(utf8.get(), text, &status);
+}
+
+// Through ucnv_convertEx into UTF-8, in chunks of the given source size.
+Bytes convertToUTF8(UConverter *cnv, const Bytes &bytes, size_t chunk) {
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv utf8(ucnv_open("UTF-8", &status));
+    UChar pivot[64];
+    UChar *ps = pivot, *pt = pivot;
+    Bytes out;
+    const char *s = bytes.data(), *end = s + bytes.size();
+    ucnv_resetToUnicode(cnv);
+    do {
+        const char *limit = std::min(end, s + chunk);
+        char buffer[64];
+        for (;;) {
+            char *t = buffer;
+            status = U_ZERO_ERROR;
+            ucnv_convertEx(utf8.get(), cnv, &t, buffer + sizeof buffer, &s, limit, pivot, &ps, &pt,
+                           pivot + 64, false, limit == end, &status);
+            out.append(buffer, t);
+            if (status != U_BUFFER_OVERFLOW_ERROR) break;
+        }
+        EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    } while (s < end);
+    return out;
+}
+
+TEST(MBCSIllegalInput, TheByteAfterAnIllegalSequenceStartsTheNextCharacter) {
+    for (const IllFormedCase &c : kIllFormed) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.bytes + ": " + c.why);
+        Cnv cnv = openAny(c.table);
+        ASSERT_NE(cnv, nullptr);
+        const Bytes bytes = unhex(c.bytes);
+
+        // Substitution with offsets, in one call.
+        UChar out[32];
+        int32_t offsets[32];
+        UChar *t = out;
+        const char *s = bytes.data();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(cnv.get(), &t, out + 32, &s, s + bytes.size(), offsets, true, &status);
+        EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+        EXPECT_EQ(U16(reinterpret_cast<char16_t *>(out), t - out), c.substituted);
+        EXPECT_EQ(std::vector<int32_t>(offsets, offsets + (t - out)), c.offsets);
+
+        // The same split across buffers, one byte or a few at a time, and
+        // one character at a time.
+        for (const std::vector<size_t> &chunks : {std::vector<size_t>{1}, {2, 1, 3}}) {
+            status = U_ZERO_ERROR;
+            ucnv_resetToUnicode(cnv.get());
+            EXPECT_EQ(toU(cnv.get(), bytes, &status, chunks), c.substituted);
+            EXPECT_EQ(status, U_ZERO_ERROR);
+        }
+        ucnv_resetToUnicode(cnv.get());
+        EXPECT_EQ(nextUChars(cnv.get(), bytes), c.substituted);
+        for (size_t chunk : {size_t(1), bytes.size()}) {
+            EXPECT_EQ(convertToUTF8(cnv.get(), bytes, chunk), utf8Of(c.substituted))
+                << "to UTF-8 in chunks of " << chunk;
+        }
+
+        // Skipping drops only the illegal bytes.
+        setToUCallback(cnv.get(), UCNV_TO_U_CALLBACK_SKIP);
+        for (const std::vector<size_t> &chunks : {std::vector<size_t>{}, {1}}) {
+            status = U_ZERO_ERROR;
+            ucnv_resetToUnicode(cnv.get());
+            EXPECT_EQ(toU(cnv.get(), bytes, &status, chunks), c.skipped);
+        }
+
+        // Stopping names exactly the illegal bytes and leaves the source after them.
+        setToUCallback(cnv.get(), UCNV_TO_U_CALLBACK_STOP);
+        t = out;
+        s = bytes.data();
+        status = U_ZERO_ERROR;
+        ucnv_toUnicode(cnv.get(), &t, out + 32, &s, s + bytes.size(), nullptr, true, &status);
+        EXPECT_EQ(status, c.error) << u_errorName(status);
+        char invalid[8];
+        int8_t length = sizeof invalid;
+        UErrorCode invalidStatus = U_ZERO_ERROR;
+        ucnv_getInvalidChars(cnv.get(), invalid, &length, &invalidStatus);
+        EXPECT_EQ(hex(Bytes(invalid, length)), c.invalid);
+        EXPECT_EQ(s - bytes.data(), c.consumed);
+    }
+}
+
+// A state-table model read from the "state" lines of a table's source: for
+// each state and byte, a transition (next >= 0), a final entry or illegal.
+struct StateModel {
+    struct Entry {
+        int next = -1;  // transition target, or -1
+        bool illegal = true;
+    };
+    std::vector<std::array<Entry, 256>> rows;
+    std::vector<Bytes> multiByte;  // mapped sequences of two or more bytes
+
+    explicit StateModel(const std::string &path) {
+        std::ifstream in(path);
+        bool mappings = false;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line.substr(0, line.find('#')));
+            std::vector<std::string> w;
+            for (std::string t; words >> t;) w.push_back(t);
+            if (w.empty()) continue;
+            if (w[0] == "mappings") mappings = true;
+            if (mappings) {
+                if (w.size() >= 2 && w[0].compare(0, 2, "U+") == 0 && w[1].size() >= 4)
+                    multiByte.push_back(unhex(w[1].c_str()));
+                if (w[0][0] == '@' && w[0].size() >= 5)
+                    multiByte.push_back(unhex(w[0].c_str() + 1));
+                continue;
+            }
+            if (w[0] != "state") continue;
+            std::array<Entry, 256> row;
+            for (size_t i = 1; i < w.size(); ++i) {
+                std::string e = w[i], action;
+                size_t slash = e.find('/');
+                if (slash != std::string::npos) {
+                    action = e.substr(slash + 1);
+                    e = e.substr(0, slash);
+                }
+                int next = -1;
+                size_t arrow = e.find("->");
+                if (arrow != std::string::npos) {
+                    next = std::stoi(e.substr(arrow + 2));
+                    e = e.substr(0, arrow);
+                }
+                int lo = std::stoi(e.substr(0, 2), nullptr, 16);
+                int hi = e.size() > 2 ? std::stoi(e.substr(4, 2), nullptr, 16) : lo;
+                for (int b = lo; b <= hi; ++b) {
+                    row[b].next = action.empty() ? next : -1;  // "->N/action" is final
+                    row[b].illegal = action == "illegal";
+                }
+            }
+            rows.push_back(row);
+        }
+    }
+    // The state after the bytes from state 0, or -1 when they are not a prefix.
+    int walk(const Bytes &prefix) const {
+        int state = 0;
+        for (unsigned char b : prefix) {
+            if (state < 0 || rows[state][b].next < 0) return -1;
+            state = rows[state][b].next;
+        }
+        return state;
+    }
+};
+
+// Random text of valid characters, ASCII bytes and cut-off multi-byte
+// sequences, each cut followed by an ASCII byte that cannot continue it:
+// every such ASCII byte comes out at its own offset, as it does alone.
+TEST(MBCSIllegalInput, AsciiAfterAnIllegalSequenceIsKept) {
+    struct Table {
+        const char *name, *source;
+    };
+    const std::string data = ZYL_TEST_SOURCE_DIR "/tests/conversion/data/";
+    const std::string charsets = ZYL_TEST_SOURCE_DIR "/datapkg/charsets/generated/";
+    const Table tables[] = {
+        {"zyltest-3byte", "data"}, {"zyltest-4byte", "data"},     {"zyltest-euc3", "data"},
+        {"zyltest-euc4", "data"},  {"zyltest-mbcs-sub1", "data"}, {"zyltest-gb18030", "data"},
+        {"Shift_JIS", "charsets"}, {"EUC-JP", "charsets"},        {"EUC-KR", "charsets"},
+        {"EUC-TW", "charsets"},    {"GBK", "charsets"},           {"gb18030", "charsets"},
+        {"Big5", "charsets"},      {"windows-949", "charsets"},
+    };
+    std::mt19937 rng(515);
+    for (const Table &table : tables) {
+        SCOPED_TRACE(table.name);
+        StateModel model((std::string(table.source) == "data" ? data : charsets) + table.name +
+                         ".map");
+        ASSERT_FALSE(model.rows.empty());
+        ASSERT_FALSE(model.multiByte.empty());
+        Cnv cnv = openAny(table.name);
+        ASSERT_NE(cnv, nullptr);
+        for (int round = 0; round < 200; ++round) {
+            Bytes input;
+            std::vector<size_t> kept;  // positions of the ASCII bytes after a cut
+            for (int piece = 0; piece < 12; ++piece) {
+                const Bytes &seq = model.multiByte[rng() % model.multiByte.size()];
+                switch (rng() % 3) {
+                case 0: input += seq; break;
+                case 1: input += static_cast<char>(0x20 + rng() % 0x5f); break;
+                default: {
+                    Bytes cut = seq.substr(0, 1 + rng() % (seq.size() - 1));
+                    int state = model.walk(cut);
+                    for (int tries = 0; state >= 0 && tries < 32; ++tries) {
+                        char x = static_cast<char>(0x20 + rng() % 0x5f);
+                        if (model.rows[state][static_cast<uint8_t>(x)].illegal) {
+                            kept.push_back(input.size() + cut.size());
+                            input += cut;
+                            input += x;
+                            break;
+                        }
+                    }
+                }
+                }
+            }
+            UChar out[512];
+            int32_t offsets[512];
+            UChar *t = out;
+            const char *s = input.data();
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_resetToUnicode(cnv.get());
+            ucnv_toUnicode(cnv.get(), &t, out + 512, &s, s + input.size(), offsets, true, &status);
+            ASSERT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
+            for (size_t at : kept) {
+                const int32_t *o = std::find(offsets, offsets + (t - out), int32_t(at));
+                ASSERT_NE(o, offsets + (t - out))
+                    << "the byte at " << at << " of " << hex(input) << " is gone";
+                UErrorCode alone = U_ZERO_ERROR;
+                ucnv_resetToUnicode(cnv.get());
+                EXPECT_EQ(U16(1, out[o - offsets]), toU(cnv.get(), input.substr(at, 1), &alone))
+                    << hex(input);
+            }
         }
     }
 }
@@ -414,9 +900,10 @@ TEST(MBCSSubstitution, SubChar1AndIllegalInput) {
     Cnv cnv = mustOpen("zyltest-mbcs-sub1");
     ASSERT_NE(cnv, nullptr);
     UErrorCode status = U_ZERO_ERROR;
-    // one illegal byte -> U+001A, an illegal two-byte sequence -> U+FFFD
-    EXPECT_EQ(toU(cnv.get(), unhex("41ff428120"), &status), u"A\x1a"
-                                                            u"B\xfffd");
+    // one illegal byte -> U+001A, an illegal two-byte sequence -> U+FFFD; a
+    // lead byte before a space is one illegal byte
+    EXPECT_EQ(toU(cnv.get(), unhex("41ff4281ff8120"), &status), u"A\x1a"
+                                                                u"B\xfffd\x1a ");
     EXPECT_EQ(status, U_ZERO_ERROR);
 }
 

@@ -148,9 +148,9 @@ std::vector<Table> readList(const std::string &path) {
                 if (!parseHexBytes(w[i].substr(9), t.subchar1) || t.subchar1.size() != 1)
                     fail(where + "malformed subchar1");
             } else {
-                static const char *known[] = {"prefix", "len",       "singles", "gb18030",
-                                              "cns",    "minus8080", "siso",    "ascii-5c7e",
-                                              "won-5c", "lfnl",      "layout",  "sequences"};
+                static const char *known[] = {
+                    "prefix",     "len",    "singles", "gb18030", "cns",       "minus8080", "siso",
+                    "ascii-5c7e", "won-5c", "lfnl",    "layout",  "sequences", "fallbacks"};
                 std::string key = w[i].substr(0, w[i].find('='));
                 if (std::find_if(std::begin(known), std::end(known),
                                  [&](const char *k) { return key == k; }) == std::end(known))
@@ -313,7 +313,30 @@ std::string applePath(const Table &t) {
     return gMappingsDir + "/" + t.source;
 }
 
+// The vendor file of the option "fallbacks=FILE:CP,CP...", relative to the
+// mapping tables' root, and its code points.
+bool fallbackOption(const Table &t, std::string *file, std::vector<uint32_t> *cps) {
+    std::string v;
+    if (!hasOption(t, "fallbacks", &v)) return false;
+    size_t colon = v.find(':');
+    if (colon == std::string::npos) fail(t.name + ": fallbacks=FILE:CP,CP...");
+    *file = v.substr(0, colon);
+    std::stringstream ss(v.substr(colon + 1));
+    for (std::string cp; std::getline(ss, cp, ',');) {
+        char *end = nullptr;
+        unsigned long c = std::strtoul(cp.c_str(), &end, 16);
+        if (cp.empty() || *end != 0 || c > 0x10FFFF) fail(t.name + ": bad code point " + cp);
+        cps->push_back(static_cast<uint32_t>(c));
+    }
+    return true;
+}
+
 bool sourceExists(const Table &t) {
+    std::string file;
+    std::vector<uint32_t> cps;
+    if (fallbackOption(t, &file, &cps) &&
+        (gMappingsDir.empty() || access((gMappingsDir + "/" + file).c_str(), R_OK) != 0))
+        return false;
     if (t.sourceKind == "inline") return true;
     if (t.sourceKind == "apple")
         return !gMappingsDir.empty() && access(applePath(t).c_str(), R_OK) == 0;
@@ -855,8 +878,56 @@ std::string hexBytes(const std::string &b, const char *sep) {
     return s;
 }
 
-void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &maps,
-              const std::string &path) {
+// The option "fallbacks=FILE:CP,CP...": from-Unicode fallbacks that a vendor
+// file lists and our source lacks (best fit, or an older form of the charset
+// that other converters still write). FILE is a two-column table "0xBYTES
+// 0xCP" or, with a WCTABLE section (Windows best fit), "0xCP 0xBYTES" there.
+// Returns the comment line that names them in the map.
+std::string addVendorFallbacks(const Table &t, std::vector<Mapping> &maps) {
+    std::string file;
+    std::vector<uint32_t> cps;
+    if (!fallbackOption(t, &file, &cps)) return "";
+    std::string path = gMappingsDir + "/" + file;
+    std::ifstream in(path);
+    if (gMappingsDir.empty() || !in) fail("missing source for " + t.name + ": " + path);
+    std::map<uint32_t, uint32_t> vendor;  // code point -> bytes
+    bool bestFit = false, wcTable = false;
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find_first_of("#;"));
+        std::vector<std::string> w = splitWords(line);
+        if (w.empty()) continue;
+        if (w[0] == "WCTABLE") bestFit = wcTable = true;
+        if (w[0] == "ENDCODEPAGE" || w[0] == "MBTABLE" || w[0] == "DBCSTABLE") wcTable = false;
+        if (w.size() < 2 || w[0].compare(0, 2, "0x") != 0 || w[1].compare(0, 2, "0x") != 0)
+            continue;
+        uint32_t a = static_cast<uint32_t>(std::strtoul(w[0].c_str() + 2, nullptr, 16));
+        uint32_t b = static_cast<uint32_t>(std::strtoul(w[1].c_str() + 2, nullptr, 16));
+        if (wcTable)
+            vendor.emplace(a, b);
+        else if (!bestFit && w.size() == 2)
+            vendor.emplace(b, a);
+    }
+    std::set<std::vector<uint32_t>> fromU;
+    for (const Mapping &m : maps)
+        if (m.mark != '<') fromU.insert(m.cps);
+    std::string note = "# From-Unicode fallbacks from MAPPINGS/" + file + ":";
+    for (uint32_t c : cps) {
+        auto it = vendor.find(c);
+        if (it == vendor.end()) fail(path + " has no mapping for a code point of " + t.name);
+        if (fromU.count({c})) fail(t.name + " already maps a code point of its fallbacks option");
+        std::string bytes;
+        for (uint32_t v = it->second; v != 0 || bytes.empty(); v >>= 8)
+            bytes.insert(bytes.begin(), static_cast<char>(v & 0xFF));
+        maps.push_back(Mapping{{c}, bytes, '>'});
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " U+%04X %s", c, hexBytes(bytes, "").c_str());
+        note += buf;
+    }
+    return note;
+}
+
+void writeMap(const Table &t, const std::string &origin, const std::string &note,
+              std::vector<Mapping> &maps, const std::string &path) {
     std::vector<std::string> states = t.states;
     bool multi =
         std::any_of(maps.begin(), maps.end(), [](const Mapping &m) { return m.bytes.size() > 1; });
@@ -870,6 +941,7 @@ void writeMap(const Table &t, const std::string &origin, std::vector<Mapping> &m
     FILE *f = std::fopen(tmp.c_str(), "w");
     if (!f) fail("cannot write " + tmp);
     std::fprintf(f, "# Generated by zylgencharsets from %s; do not edit.\n", origin.c_str());
+    if (!note.empty()) std::fprintf(f, "%s\n", note.c_str());
     std::fprintf(f, "name %s\nccsid %u\nplatform ibm\nbytes %zu %zu\nsubchar %s\n", t.name.c_str(),
                  t.ccsid, minLen, maxLen, hexBytes(t.subchar, " ").c_str());
     if (!t.subchar1.empty()) std::fprintf(f, "subchar1 %s\n", hexBytes(t.subchar1, "").c_str());
@@ -1006,8 +1078,9 @@ int main(int argc, char **argv) {
     transform(t, maps, siso);
     resolveDuplicates(t, maps, t.sourceKind != "inline" && t.sourceKind != "apple");
     if (maps.empty()) fail("table " + t.name + " has no mappings left");
+    std::string note = addVendorFallbacks(t, maps);
     writeMap(t,
              origin + " (" + listPath.substr(listPath.rfind('/') + 1) + ", table " + t.name + ")",
-             maps, args[2]);
+             note, maps, args[2]);
     return 0;
 }

@@ -7,7 +7,7 @@
 //       ends the run: what was converted before it is written, then a message
 //       with the byte offset of the input and the error name, exit 1.
 //   zyl convert --resolve latin1    -> ISO-8859-1
-//   zyl convert --list              -> every converter with its names by standard:
+//   zyl convert --list              -> every converter that opens, with its names by standard:
 //       ISO-8859-1
 //           ORV: orv-819* 819
 //           IANA: ISO-8859-1* ISO_8859-1:1987 iso-ir-100 ...
@@ -65,12 +65,15 @@ int list() {
             standards.push_back(s);
         }
     }
-    UEnumeration *all = ucnv_openAllNames(&status);
+    // The available list holds the converters of the alias table that open,
+    // so a name without its table or its converter type is not offered.
+    uenum_close(ucnv_openAllNames(&status));
     if (U_FAILURE(status)) {
         return failWith("cannot read the converter alias table", status);
     }
-    const char *converter;
-    while ((converter = uenum_next(all, nullptr, &status)) != nullptr && U_SUCCESS(status)) {
+    int32_t count = ucnv_countAvailable();
+    for (int32_t n = 0; n < count; ++n) {
+        const char *converter = ucnv_getAvailableName(n);
         printf("%s\n", converter);
         for (const std::string &standard : standards) {
             UErrorCode nameStatus = U_ZERO_ERROR;
@@ -104,10 +107,6 @@ int list() {
             }
         }
         printf("%s\n", line.c_str());
-    }
-    uenum_close(all);
-    if (U_FAILURE(status)) {
-        return failWith("cannot list the converters", status);
     }
     return zyltool::kOk;
 }
