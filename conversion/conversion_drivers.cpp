@@ -150,45 +150,152 @@ struct ParkedSource {
     }
 };
 
-UBool isFromUCallbackError(UErrorCode e) {
-    return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND || e == U_TRUNCATED_CHAR_FOUND;
+// The argument checks of the streaming calls: the UChar-side limit, moved
+// back by one byte if it is the all-ones address that limit pinning
+// produces, and the byte-side limit must not lie before their pointers; the
+// byte side spans at most 0x7FFFFFFF bytes, the UChar side at most
+// 0x3FFFFFFF UChars and an even number of bytes.
+UBool ucharAndByteSpansOK(const UChar *u, const UChar **uLimit, const char *b, const char *bLimit) {
+    if (reinterpret_cast<uintptr_t>(*uLimit) == ~static_cast<uintptr_t>(0)) {
+        *uLimit = reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(*uLimit) - 1);
+    }
+    ptrdiff_t uBytes = reinterpret_cast<const char *>(*uLimit) - reinterpret_cast<const char *>(u);
+    return *uLimit >= u && bLimit >= b && static_cast<size_t>(bLimit - b) <= 0x7fffffff &&
+           uBytes <= 0x7fffffff && (uBytes & 1) == 0;
 }
 
-UBool isToUCallbackError(UErrorCode e) {
-    return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND || e == U_TRUNCATED_CHAR_FOUND ||
-           e == U_ILLEGAL_ESCAPE_SEQUENCE || e == U_UNSUPPORTED_ESCAPE_SEQUENCE;
-}
+// The two directions of the streaming driver. A direction names its argument
+// record and source unit, the type's operations, the converter fields that
+// hold units to replay and a partial character, the errors that go to its
+// callback and how the callback is called.
+struct FromUnicodeDirection {
+    using Args = UConverterFromUnicodeArgs;
+    using Unit = UChar;  // of the source
+    using Target = char;
+    using Operation = UConverterFromUnicodeFn;
+    static constexpr int32_t kReplayCapacity = UCNV_EXT_MAX_UCHARS;
+    static constexpr UConverterResetChoice kReset = UCNV_RESET_FROM_UNICODE;
 
-}  // namespace
+    static Operation *operation(const UConverterImpl *impl) { return impl->fromUnicode; }
+    static Operation *operationWithOffsets(const UConverterImpl *impl) {
+        return impl->fromUnicodeWithOffsets;
+    }
+    static Unit *pre(UConverter *cnv) { return cnv->preFromU; }
+    static int8_t *preLength(UConverter *cnv) { return &cnv->preFromULength; }
+    static UBool flushOverflow(UConverter *cnv, Target **target, const Target *targetLimit,
+                               int32_t **offsets, UErrorCode *err) {
+        return cnv->charOverflowLength > 0 &&
+               outputOverflowFromUnicode(cnv, target, targetLimit, offsets, err);
+    }
+    static UBool spansOK(const Unit *s, const Unit **sl, const Target *t, const Target **tl) {
+        return ucharAndByteSpansOK(s, sl, t, *tl);
+    }
+    static int32_t stringLength(const Unit *s) { return u_strlen(s); }
+    static int32_t terminate(Target *dest, int32_t capacity, int32_t length, UErrorCode *err) {
+        return u_terminateChars(dest, capacity, length, err);
+    }
+    // A lead surrogate waiting for its trail.
+    static UBool holdsPartial(const UConverter *cnv) { return cnv->fromUChar32 != 0; }
+    static UBool goesToCallback(UErrorCode e) {
+        return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND ||
+               e == U_TRUNCATED_CHAR_FOUND;
+    }
+    // Hands the code point of the error to the callback; returns the length
+    // of the error input in units.
+    static int32_t callCallback(UConverter *cnv, Args *args, UErrorCode *err) {
+        UChar32 codePoint = cnv->fromUChar32;
+        int32_t length = 0;
+        U16_APPEND_UNSAFE(cnv->invalidUChars, length, codePoint);
+        cnv->invalidUCharLength = static_cast<int8_t>(length);
+        cnv->fromUChar32 = 0;
+        cnv->fromUCallback(cnv->fromUContext, args, cnv->invalidUChars, length, codePoint,
+                           *err == U_INVALID_CHAR_FOUND ? UCNV_UNASSIGNED : UCNV_ILLEGAL, err);
+        return length;
+    }
+};
 
-// ---- The from-Unicode driver ----
+struct ToUnicodeDirection {
+    using Args = UConverterToUnicodeArgs;
+    using Unit = char;
+    using Target = UChar;
+    using Operation = UConverterToUnicodeFn;
+    static constexpr int32_t kReplayCapacity = UCNV_EXT_MAX_BYTES;
+    static constexpr UConverterResetChoice kReset = UCNV_RESET_TO_UNICODE;
 
-void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *err) {
+    static Operation *operation(const UConverterImpl *impl) { return impl->toUnicode; }
+    static Operation *operationWithOffsets(const UConverterImpl *impl) {
+        return impl->toUnicodeWithOffsets;
+    }
+    static Unit *pre(UConverter *cnv) { return cnv->preToU; }
+    static int8_t *preLength(UConverter *cnv) { return &cnv->preToULength; }
+    static UBool flushOverflow(UConverter *cnv, Target **target, const Target *targetLimit,
+                               int32_t **offsets, UErrorCode *err) {
+        return cnv->ucharOverflowLength > 0 &&
+               outputOverflowToUnicode(cnv, target, targetLimit, offsets, err);
+    }
+    static UBool spansOK(const Unit *s, const Unit **sl, const Target *t, const Target **tl) {
+        return ucharAndByteSpansOK(t, tl, s, *sl);
+    }
+    static int32_t stringLength(const Unit *s) { return static_cast<int32_t>(strlen(s)); }
+    static int32_t terminate(Target *dest, int32_t capacity, int32_t length, UErrorCode *err) {
+        return u_terminateUChars(dest, capacity, length, err);
+    }
+    // The first bytes of a character.
+    static UBool holdsPartial(const UConverter *cnv) { return cnv->toULength > 0; }
+    static UBool goesToCallback(UErrorCode e) {
+        return e == U_INVALID_CHAR_FOUND || e == U_ILLEGAL_CHAR_FOUND ||
+               e == U_TRUNCATED_CHAR_FOUND || e == U_ILLEGAL_ESCAPE_SEQUENCE ||
+               e == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+    }
+    static int32_t callCallback(UConverter *cnv, Args *args, UErrorCode *err) {
+        int32_t length = cnv->toULength;
+        if (length > 0) {
+            memcpy(cnv->invalidChars, cnv->toUBytes, length);
+        }
+        cnv->invalidCharLength = static_cast<int8_t>(length);
+        cnv->toULength = 0;
+        if (cnv->toUCallbackReason == UCNV_ILLEGAL && *err == U_INVALID_CHAR_FOUND) {
+            cnv->toUCallbackReason = UCNV_UNASSIGNED;
+        }
+        cnv->toUCallback(cnv->toUContext, args, cnv->invalidChars, length, cnv->toUCallbackReason,
+                         err);
+        cnv->toUCallbackReason = UCNV_ILLEGAL;
+        return length;
+    }
+};
+
+// Runs the type's operation over the arguments' source, keeps the offsets in
+// step, replays the units the converter hands back and calls the callback of
+// the direction for each conversion error (at most once per error).
+template <typename Direction>
+void convertWithCallback(typename Direction::Args *pArgs, UErrorCode *err) {
+    using Unit = typename Direction::Unit;
     UConverter *cnv = pArgs->converter;
     const UConverterImpl *impl = cnv->sharedData->impl;
     int32_t *offsets = pArgs->offsets;
-    UConverterFromUnicodeFn *fromUnicode = impl->fromUnicode;
+    typename Direction::Operation *convert = Direction::operation(impl);
     int32_t sourceIndex = -1;
-    if (offsets != nullptr && impl->fromUnicodeWithOffsets != nullptr) {
-        fromUnicode = impl->fromUnicodeWithOffsets;
+    if (offsets != nullptr && Direction::operationWithOffsets(impl) != nullptr) {
+        convert = Direction::operationWithOffsets(impl);
         sourceIndex = 0;
     }
 
-    UChar replay[UCNV_EXT_MAX_UCHARS];
-    ParkedSource<UConverterFromUnicodeArgs, UChar> parked;
-    if (cnv->preFromULength < 0) {
-        parked.park(pArgs, replay, cnv->preFromU, &cnv->preFromULength, sourceIndex);
+    Unit replay[Direction::kReplayCapacity];
+    ParkedSource<typename Direction::Args, Unit> parked;
+    if (*Direction::preLength(cnv) < 0) {
+        parked.park(pArgs, replay, Direction::pre(cnv), Direction::preLength(cnv), sourceIndex);
         sourceIndex = -1;
     }
 
-    const UChar *s = pArgs->source;
-    char *t = pArgs->target;
+    const Unit *s = pArgs->source;
+    auto *t = pArgs->target;
     for (;;) {
         UBool converterSawEndOfInput = false;
         if (U_SUCCESS(*err)) {
-            fromUnicode(pArgs, err);
+            convert(pArgs, err);
             converterSawEndOfInput = U_SUCCESS(*err) && pArgs->flush &&
-                                     pArgs->source == pArgs->sourceLimit && cnv->fromUChar32 == 0;
+                                     pArgs->source == pArgs->sourceLimit &&
+                                     !Direction::holdsPartial(cnv);
         }
         UBool calledCallback = false;
         int32_t errorInputLength = 0;
@@ -203,15 +310,15 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
                     sourceIndex += static_cast<int32_t>(pArgs->source - s);
                 }
             }
-            if (cnv->preFromULength < 0) {
+            if (*Direction::preLength(cnv) < 0) {
                 if (!parked.active()) {
-                    int32_t n = parked.park(pArgs, replay, cnv->preFromU, &cnv->preFromULength,
-                                            sourceIndex);
+                    int32_t n = parked.park(pArgs, replay, Direction::pre(cnv),
+                                            Direction::preLength(cnv), sourceIndex);
                     if ((sourceIndex -= n) < 0) {
                         sourceIndex = -1;
                     }
                 } else {
-                    *err = U_INTERNAL_PROGRAM_ERROR;
+                    *err = U_INTERNAL_PROGRAM_ERROR;  // nested replays cannot occur
                 }
             }
             s = pArgs->source;
@@ -223,141 +330,42 @@ void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *pArgs, UErrorCode *
                     sourceIndex = parked.unpark(pArgs);
                     s = pArgs->source;
                     break;
-                } else if (pArgs->flush && cnv->fromUChar32 != 0) {
-                    *err = U_TRUNCATED_CHAR_FOUND;
+                } else if (pArgs->flush && Direction::holdsPartial(cnv)) {
+                    *err = U_TRUNCATED_CHAR_FOUND;  // a partial character at the end
                     calledCallback = false;
                 } else {
                     if (pArgs->flush) {
                         if (!converterSawEndOfInput) {
                             break;  // let the operation see the end with flush
                         }
-                        ucnv_resetChoice(cnv, UCNV_RESET_FROM_UNICODE, false);
+                        ucnv_resetChoice(cnv, Direction::kReset, false);
                     }
                     return;
                 }
             }
-            if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR || !isFromUCallbackError(*err)) {
+            if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR ||
+                !Direction::goesToCallback(*err)) {
                 if (parked.active()) {
-                    parked.unparkKeepingRest(pArgs, cnv->preFromU, &cnv->preFromULength);
+                    parked.unparkKeepingRest(pArgs, Direction::pre(cnv), Direction::preLength(cnv));
                 }
                 return;
             }
-            UChar32 codePoint = cnv->fromUChar32;
-            errorInputLength = 0;
-            if (codePoint > 0xffff) {
-                cnv->invalidUChars[0] = U16_LEAD(codePoint);
-                cnv->invalidUChars[1] = U16_TRAIL(codePoint);
-                errorInputLength = 2;
-            } else {
-                cnv->invalidUChars[0] = static_cast<UChar>(codePoint);
-                errorInputLength = 1;
-            }
-            cnv->invalidUCharLength = static_cast<int8_t>(errorInputLength);
-            cnv->fromUChar32 = 0;
-            cnv->fromUCallback(cnv->fromUContext, pArgs, cnv->invalidUChars, errorInputLength,
-                               codePoint,
-                               *err == U_INVALID_CHAR_FOUND ? UCNV_UNASSIGNED : UCNV_ILLEGAL, err);
+            // The callback's output is attributed to the error input by the
+            // offset step above.
+            errorInputLength = Direction::callCallback(cnv, pArgs, err);
             calledCallback = true;
         }
     }
 }
 
-// ---- The to-Unicode driver ----
+}  // namespace
 
-void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *pArgs, UErrorCode *err) {
-    UConverter *cnv = pArgs->converter;
-    const UConverterImpl *impl = cnv->sharedData->impl;
-    int32_t *offsets = pArgs->offsets;
-    UConverterToUnicodeFn *toUnicode = impl->toUnicode;
-    int32_t sourceIndex = -1;
-    if (offsets != nullptr && impl->toUnicodeWithOffsets != nullptr) {
-        toUnicode = impl->toUnicodeWithOffsets;
-        sourceIndex = 0;
-    }
+void ucnv_fromUnicodeWithCallback(UConverterFromUnicodeArgs *args, UErrorCode *err) {
+    convertWithCallback<FromUnicodeDirection>(args, err);
+}
 
-    char replay[UCNV_EXT_MAX_BYTES];
-    ParkedSource<UConverterToUnicodeArgs, char> parked;
-    if (cnv->preToULength < 0) {
-        parked.park(pArgs, replay, cnv->preToU, &cnv->preToULength, sourceIndex);
-        sourceIndex = -1;
-    }
-
-    const char *s = pArgs->source;
-    UChar *t = pArgs->target;
-    for (;;) {
-        UBool converterSawEndOfInput = false;
-        if (U_SUCCESS(*err)) {
-            toUnicode(pArgs, err);
-            converterSawEndOfInput = U_SUCCESS(*err) && pArgs->flush &&
-                                     pArgs->source == pArgs->sourceLimit && cnv->toULength == 0;
-        }
-        UBool calledCallback = false;
-        int32_t errorInputLength = 0;
-        for (;;) {
-            if (offsets != nullptr) {
-                int32_t length = static_cast<int32_t>(pArgs->target - t);
-                if (length > 0) {
-                    updateOffsets(offsets, length, sourceIndex, errorInputLength);
-                    pArgs->offsets = offsets += length;
-                }
-                if (sourceIndex >= 0) {
-                    sourceIndex += static_cast<int32_t>(pArgs->source - s);
-                }
-            }
-            if (cnv->preToULength < 0) {
-                if (!parked.active()) {
-                    int32_t n =
-                        parked.park(pArgs, replay, cnv->preToU, &cnv->preToULength, sourceIndex);
-                    if ((sourceIndex -= n) < 0) {
-                        sourceIndex = -1;
-                    }
-                } else {
-                    *err = U_INTERNAL_PROGRAM_ERROR;
-                }
-            }
-            s = pArgs->source;
-            t = pArgs->target;
-            if (U_SUCCESS(*err)) {
-                if (s < pArgs->sourceLimit) {
-                    break;
-                } else if (parked.active()) {
-                    sourceIndex = parked.unpark(pArgs);
-                    s = pArgs->source;
-                    break;
-                } else if (pArgs->flush && cnv->toULength > 0) {
-                    *err = U_TRUNCATED_CHAR_FOUND;
-                    calledCallback = false;
-                } else {
-                    if (pArgs->flush) {
-                        if (!converterSawEndOfInput) {
-                            break;
-                        }
-                        ucnv_resetChoice(cnv, UCNV_RESET_TO_UNICODE, false);
-                    }
-                    return;
-                }
-            }
-            if (calledCallback || *err == U_BUFFER_OVERFLOW_ERROR || !isToUCallbackError(*err)) {
-                if (parked.active()) {
-                    parked.unparkKeepingRest(pArgs, cnv->preToU, &cnv->preToULength);
-                }
-                return;
-            }
-            errorInputLength = cnv->toULength;
-            if (errorInputLength > 0) {
-                memcpy(cnv->invalidChars, cnv->toUBytes, errorInputLength);
-            }
-            cnv->invalidCharLength = static_cast<int8_t>(errorInputLength);
-            cnv->toULength = 0;
-            if (cnv->toUCallbackReason == UCNV_ILLEGAL && *err == U_INVALID_CHAR_FOUND) {
-                cnv->toUCallbackReason = UCNV_UNASSIGNED;
-            }
-            cnv->toUCallback(cnv->toUContext, pArgs, cnv->invalidChars, errorInputLength,
-                             cnv->toUCallbackReason, err);
-            cnv->toUCallbackReason = UCNV_ILLEGAL;
-            calledCallback = true;
-        }
-    }
+void ucnv_toUnicodeWithCallback(UConverterToUnicodeArgs *args, UErrorCode *err) {
+    convertWithCallback<ToUnicodeDirection>(args, err);
 }
 
 // ---- Write-or-overflow helpers ----
@@ -396,9 +404,16 @@ void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,
 
 // ---- Streaming entry points ----
 
-U_CAPI void U_EXPORT2 ucnv_fromUnicode(UConverter *cnv, char **target, const char *targetLimit,
-                                       const UChar **source, const UChar *sourceLimit,
-                                       int32_t *offsets, UBool flush, UErrorCode *err) {
+namespace {
+
+// ucnv_fromUnicode and ucnv_toUnicode: the argument checks, the overflow of
+// the last call, the early return when there is nothing to do, the driver.
+template <typename Direction>
+void convertStream(UConverter *cnv, typename Direction::Target **target,
+                   const typename Direction::Target *targetLimit,
+                   const typename Direction::Unit **source,
+                   const typename Direction::Unit *sourceLimit, int32_t *offsets, UBool flush,
+                   UErrorCode *err) {
     if (err == nullptr || U_FAILURE(*err)) {
         return;
     }
@@ -406,74 +421,43 @@ U_CAPI void U_EXPORT2 ucnv_fromUnicode(UConverter *cnv, char **target, const cha
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return;
     }
-    const UChar *s = *source;
-    char *t = *target;
-    if (reinterpret_cast<uintptr_t>(sourceLimit) == ~static_cast<uintptr_t>(0)) {
-        sourceLimit =
-            reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(sourceLimit) - 1);
-    }
-    if (sourceLimit < s || targetLimit < t || static_cast<size_t>(targetLimit - t) > 0x7fffffff ||
-        (reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) >
-            0x7fffffff ||
-        ((reinterpret_cast<const char *>(sourceLimit) - reinterpret_cast<const char *>(s)) & 1) !=
-            0) {
+    if (!Direction::spansOK(*source, &sourceLimit, *target, &targetLimit)) {
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return;
     }
-    if (cnv->charOverflowLength > 0) {
-        if (outputOverflowFromUnicode(cnv, target, targetLimit, &offsets, err)) {
-            return;
-        }
-        t = *target;
-    }
-    if (!flush && s == sourceLimit && cnv->preFromULength >= 0) {
+    if (Direction::flushOverflow(cnv, target, targetLimit, &offsets, err)) {
         return;
     }
-    UConverterFromUnicodeArgs args = {
-        sizeof(UConverterFromUnicodeArgs), flush, cnv, s, sourceLimit, t, targetLimit, offsets};
-    ucnv_fromUnicodeWithCallback(&args, err);
+    if (!flush && *source == sourceLimit && *Direction::preLength(cnv) >= 0) {
+        return;
+    }
+    typename Direction::Args args = {sizeof(typename Direction::Args),
+                                     flush,
+                                     cnv,
+                                     *source,
+                                     sourceLimit,
+                                     *target,
+                                     targetLimit,
+                                     offsets};
+    convertWithCallback<Direction>(&args, err);
     *source = args.source;
     *target = args.target;
+}
+
+}  // namespace
+
+U_CAPI void U_EXPORT2 ucnv_fromUnicode(UConverter *cnv, char **target, const char *targetLimit,
+                                       const UChar **source, const UChar *sourceLimit,
+                                       int32_t *offsets, UBool flush, UErrorCode *err) {
+    convertStream<FromUnicodeDirection>(cnv, target, targetLimit, source, sourceLimit, offsets,
+                                        flush, err);
 }
 
 U_CAPI void U_EXPORT2 ucnv_toUnicode(UConverter *cnv, UChar **target, const UChar *targetLimit,
                                      const char **source, const char *sourceLimit, int32_t *offsets,
                                      UBool flush, UErrorCode *err) {
-    if (err == nullptr || U_FAILURE(*err)) {
-        return;
-    }
-    if (cnv == nullptr || target == nullptr || source == nullptr) {
-        *err = U_ILLEGAL_ARGUMENT_ERROR;
-        return;
-    }
-    const char *s = *source;
-    UChar *t = *target;
-    if (reinterpret_cast<uintptr_t>(targetLimit) == ~static_cast<uintptr_t>(0)) {
-        targetLimit =
-            reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(targetLimit) - 1);
-    }
-    if (sourceLimit < s || targetLimit < t || static_cast<size_t>(sourceLimit - s) > 0x7fffffff ||
-        (reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) >
-            0x7fffffff ||
-        ((reinterpret_cast<const char *>(targetLimit) - reinterpret_cast<const char *>(t)) & 1) !=
-            0) {
-        *err = U_ILLEGAL_ARGUMENT_ERROR;
-        return;
-    }
-    if (cnv->ucharOverflowLength > 0) {
-        if (outputOverflowToUnicode(cnv, target, targetLimit, &offsets, err)) {
-            return;
-        }
-        t = *target;
-    }
-    if (!flush && s == sourceLimit && cnv->preToULength >= 0) {
-        return;
-    }
-    UConverterToUnicodeArgs args = {
-        sizeof(UConverterToUnicodeArgs), flush, cnv, s, sourceLimit, t, targetLimit, offsets};
-    ucnv_toUnicodeWithCallback(&args, err);
-    *source = args.source;
-    *target = args.target;
+    convertStream<ToUnicodeDirection>(cnv, target, targetLimit, source, sourceLimit, offsets, flush,
+                                      err);
 }
 
 U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
@@ -870,8 +854,14 @@ U_CAPI int32_t U_EXPORT2 ucnv_fromAlgorithmic(UConverter *cnv, UConverterType al
                               sourceLength, err);
 }
 
-U_CAPI int32_t U_EXPORT2 ucnv_fromUChars(UConverter *cnv, char *dest, int32_t destCapacity,
-                                         const UChar *src, int32_t srcLength, UErrorCode *err) {
+namespace {
+
+// ucnv_fromUChars and ucnv_toUChars: one flushed conversion into the caller's
+// buffer, the rest (if it overflows) into a scratch buffer to count it.
+template <typename Direction>
+int32_t convertString(UConverter *cnv, typename Direction::Target *dest, int32_t destCapacity,
+                      const typename Direction::Unit *src, int32_t srcLength, UErrorCode *err) {
+    using Target = typename Direction::Target;
     if (err == nullptr || U_FAILURE(*err)) {
         return 0;
     }
@@ -880,69 +870,44 @@ U_CAPI int32_t U_EXPORT2 ucnv_fromUChars(UConverter *cnv, char *dest, int32_t de
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return 0;
     }
-    ucnv_resetFromUnicode(cnv);
-    const char *originalDest = dest;
+    ucnv_resetChoice(cnv, Direction::kReset, true);
+    Target *originalDest = dest;
     if (srcLength == -1) {
-        srcLength = u_strlen(src);
+        srcLength = Direction::stringLength(src);
     }
     int32_t destLength = 0;
     if (srcLength > 0) {
-        const UChar *srcLimit = src + srcLength;
-        char *destLimit = dest + destCapacity;
+        const typename Direction::Unit *srcLimit = src + srcLength;
+        Target *destLimit = dest + destCapacity;
         if (destLimit < dest || (destLimit == nullptr && dest != nullptr)) {
-            destLimit = reinterpret_cast<char *>(U_MAX_PTR(dest));
+            destLimit = reinterpret_cast<Target *>(U_MAX_PTR(dest));
         }
-        ucnv_fromUnicode(cnv, &dest, destLimit, &src, srcLimit, nullptr, true, err);
+        convertStream<Direction>(cnv, &dest, destLimit, &src, srcLimit, nullptr, true, err);
         destLength = static_cast<int32_t>(dest - originalDest);
         if (*err == U_BUFFER_OVERFLOW_ERROR) {
-            char buffer[1024];
+            Target buffer[1024];
             do {
                 dest = buffer;
                 *err = U_ZERO_ERROR;
-                ucnv_fromUnicode(cnv, &dest, buffer + sizeof(buffer), &src, srcLimit, nullptr, true,
-                                 err);
+                convertStream<Direction>(cnv, &dest, buffer + 1024, &src, srcLimit, nullptr, true,
+                                         err);
                 destLength += static_cast<int32_t>(dest - buffer);
             } while (*err == U_BUFFER_OVERFLOW_ERROR);
         }
     }
-    return u_terminateChars(const_cast<char *>(originalDest), destCapacity, destLength, err);
+    return Direction::terminate(originalDest, destCapacity, destLength, err);
+}
+
+}  // namespace
+
+U_CAPI int32_t U_EXPORT2 ucnv_fromUChars(UConverter *cnv, char *dest, int32_t destCapacity,
+                                         const UChar *src, int32_t srcLength, UErrorCode *err) {
+    return convertString<FromUnicodeDirection>(cnv, dest, destCapacity, src, srcLength, err);
 }
 
 U_CAPI int32_t U_EXPORT2 ucnv_toUChars(UConverter *cnv, UChar *dest, int32_t destCapacity,
                                        const char *src, int32_t srcLength, UErrorCode *err) {
-    if (err == nullptr || U_FAILURE(*err)) {
-        return 0;
-    }
-    if (cnv == nullptr || destCapacity < 0 || (destCapacity > 0 && dest == nullptr) ||
-        srcLength < -1 || (srcLength != 0 && src == nullptr)) {
-        *err = U_ILLEGAL_ARGUMENT_ERROR;
-        return 0;
-    }
-    ucnv_resetToUnicode(cnv);
-    UChar *originalDest = dest;
-    if (srcLength == -1) {
-        srcLength = static_cast<int32_t>(strlen(src));
-    }
-    int32_t destLength = 0;
-    if (srcLength > 0) {
-        const char *srcLimit = src + srcLength;
-        UChar *destLimit = dest + destCapacity;
-        if (destLimit < dest || (destLimit == nullptr && dest != nullptr)) {
-            destLimit = reinterpret_cast<UChar *>(U_MAX_PTR(dest));
-        }
-        ucnv_toUnicode(cnv, &dest, destLimit, &src, srcLimit, nullptr, true, err);
-        destLength = static_cast<int32_t>(dest - originalDest);
-        if (*err == U_BUFFER_OVERFLOW_ERROR) {
-            UChar buffer[1024];
-            do {
-                dest = buffer;
-                *err = U_ZERO_ERROR;
-                ucnv_toUnicode(cnv, &dest, buffer + 1024, &src, srcLimit, nullptr, true, err);
-                destLength += static_cast<int32_t>(dest - buffer);
-            } while (*err == U_BUFFER_OVERFLOW_ERROR);
-        }
-    }
-    return u_terminateUChars(originalDest, destCapacity, destLength, err);
+    return convertString<ToUnicodeDirection>(cnv, dest, destCapacity, src, srcLength, err);
 }
 
 U_CAPI int32_t U_EXPORT2 ucnv_fromUCountPending(const UConverter *cnv, UErrorCode *status) {

@@ -328,8 +328,22 @@ const UConverterImpl kBOCU1Impl = {
     nullptr,                     // fromUTF8
 };
 
-const UConverterStaticData kBOCU1StaticData =
-    ZYL_STATIC_DATA("BOCU-1", 1214, UCNV_ORV, UCNV_BOCU1, 1, 4, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kBOCU1StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "BOCU-1",                      // name
+    1214,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_BOCU1,                    // conversionType
+    1,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

@@ -17,9 +17,8 @@ inline const T *extArray(const int32_t *cx, int32_t index) {
 }
 
 // ---- to-Unicode values ----
-inline UBool toUIsRoundtrip(uint32_t v) {
-    return (v & 0x800000) != 0;
-}
+// Bit 23 tells a roundtrip from a fallback, but to Unicode every fallback is
+// taken (as from the main table), so matching only clears it.
 inline uint32_t toUMaskRoundtrip(uint32_t v) {
     return v & ~0x800000u;
 }
@@ -391,60 +390,44 @@ void ucnv_extCheck(const int32_t *cx, int32_t available, UErrorCode *status) {
     }
 }
 
-UBool ucnv_extStartMatchToU(UConverter *cnv, const int32_t *cx, int32_t firstLength,
-                            const char **src, const char *srcLimit, UChar **target,
-                            const UChar *targetLimit, int32_t **offsets, int32_t srcIndex,
-                            UBool flush, UErrorCode *status) {
-    uint32_t value = 0;
-    int32_t match =
-        matchToU(cx, sisoState(cnv), reinterpret_cast<const char *>(cnv->toUBytes), firstLength,
-                 *src, static_cast<int32_t>(srcLimit - *src), &value, flush);
-    if (match > 0) {
-        *src += match - firstLength;
-        writeToU(cnv, cx, value, target, targetLimit, offsets, srcIndex, status);
-        return true;
-    } else if (match < 0) {
-        const char *s = *src;
-        memcpy(cnv->preToU, cnv->toUBytes, firstLength);
-        int32_t j = firstLength;
-        while (j < -match) {
-            cnv->preToU[j++] = *s++;
-        }
-        *src = s;
-        cnv->preToUFirstLength = static_cast<int8_t>(firstLength);
-        cnv->preToULength = static_cast<int8_t>(j);
-        return true;
-    }
-    return false;
-}
+namespace {
 
-void ucnv_extResumeMatchToU(UConverter *cnv, UConverterToUnicodeArgs *args, int32_t srcIndex,
-                            UErrorCode *status) {
-    const int32_t *cx = cnv->sharedData->mbcs.extIndexes;
-    uint32_t value = 0;
-    int32_t match =
-        matchToU(cx, sisoState(cnv), cnv->preToU, cnv->preToULength, args->source,
-                 static_cast<int32_t>(args->sourceLimit - args->source), &value, args->flush);
-    if (match > 0) {
-        if (match >= cnv->preToULength) {
-            args->source += match - cnv->preToULength;
-            cnv->preToULength = 0;
-        } else {
-            int32_t rest = cnv->preToULength - match;
-            memmove(cnv->preToU, cnv->preToU + match, rest);
-            cnv->preToULength = static_cast<int8_t>(-rest);
-        }
+// ---- The partial-match protocol, shared by both directions ----
+// A match either takes units of the input, or needs more than the buffer
+// holds (a partial match: the units are stashed in preToU / preFromU with a
+// positive length and matched again with the next buffer), or fails. Units
+// stashed before that a shorter match or a failure did not use go back to
+// the driver for replay (a negative length).
+
+enum MatchKind { kNoMatch, kMatch, kPartialMatch };
+
+struct Match {
+    MatchKind kind;
+    int32_t units;   // of the stash and the new input together (from Unicode:
+                     // after the first code point), matched or partial
+    uint32_t value;  // the result of a match
+};
+
+// The bytes of a character the main table left unassigned, then more bytes.
+struct ToUnicodeMatching {
+    using Args = UConverterToUnicodeArgs;
+    using Unit = char;
+    static Unit *stash(UConverter *cnv) { return cnv->preToU; }
+    static int8_t *stashLength(UConverter *cnv) { return &cnv->preToULength; }
+    static Match match(UConverter *cnv, const int32_t *cx, const char *pre, int32_t preLength,
+                       const char *src, int32_t srcLength, UBool flush) {
+        uint32_t value = 0;
+        int32_t m = matchToU(cx, sisoState(cnv), pre, preLength, src, srcLength, &value, flush);
+        return {m > 0 ? kMatch : m < 0 ? kPartialMatch : kNoMatch, m < 0 ? -m : m, value};
+    }
+    static void write(UConverter *cnv, const int32_t *cx, uint32_t value, Args *args,
+                      int32_t srcIndex, UErrorCode *status) {
         writeToU(cnv, cx, value, &args->target, args->targetLimit, &args->offsets, srcIndex,
                  status);
-    } else if (match < 0) {
-        const char *s = args->source;
-        int32_t j = cnv->preToULength;
-        while (j < -match) {
-            cnv->preToU[j++] = *s++;
-        }
-        args->source = s;
-        cnv->preToULength = static_cast<int8_t>(j);
-    } else {
+    }
+    // The first character of the stash becomes the error input; the rest is
+    // replayed after the callback.
+    static void fail(UConverter *cnv, UErrorCode *status) {
         int32_t first = cnv->preToUFirstLength;
         memcpy(cnv->toUBytes, cnv->preToU, first);
         cnv->toULength = static_cast<int8_t>(first);
@@ -455,73 +438,140 @@ void ucnv_extResumeMatchToU(UConverter *cnv, UConverterToUnicodeArgs *args, int3
         cnv->preToULength = static_cast<int8_t>(-rest);
         *status = U_INVALID_CHAR_FOUND;
     }
+    static void matched(UConverter *) {}
+};
+
+// An unassigned code point (preFromUFirstCP), then more UChars.
+struct FromUnicodeMatching {
+    using Args = UConverterFromUnicodeArgs;
+    using Unit = UChar;
+    static Unit *stash(UConverter *cnv) { return cnv->preFromU; }
+    static int8_t *stashLength(UConverter *cnv) { return &cnv->preFromULength; }
+    static Match matchCodePoint(UConverter *cnv, const int32_t *cx, UChar32 cp, const UChar *pre,
+                                int32_t preLength, const UChar *src, int32_t srcLength,
+                                UBool flush) {
+        uint32_t value = 0;
+        int32_t m =
+            matchFromU(cx, cp, pre, preLength, src, srcLength, &value, cnv->useFallback, flush);
+        if (m == 1) {
+            cnv->useSubChar1 = true;  // no mapping: substitute with subChar1
+        }
+        return {m >= 2 ? kMatch : m < 0 ? kPartialMatch : kNoMatch, m >= 2 ? m - 2 : -m - 2, value};
+    }
+    static Match match(UConverter *cnv, const int32_t *cx, const UChar *pre, int32_t preLength,
+                       const UChar *src, int32_t srcLength, UBool flush) {
+        return matchCodePoint(cnv, cx, cnv->preFromUFirstCP, pre, preLength, src, srcLength, flush);
+    }
+    static void write(UConverter *cnv, const int32_t *cx, uint32_t value, Args *args,
+                      int32_t srcIndex, UErrorCode *status) {
+        writeFromU(cnv, cx, value, &args->target, args->targetLimit, &args->offsets, srcIndex,
+                   status);
+    }
+    // The first code point becomes the error input; the stash is replayed
+    // after the callback.
+    static void fail(UConverter *cnv, UErrorCode *status) {
+        cnv->fromUChar32 = cnv->preFromUFirstCP;
+        cnv->preFromUFirstCP = U_SENTINEL;
+        cnv->preFromULength = static_cast<int8_t>(-cnv->preFromULength);
+        *status = U_INVALID_CHAR_FOUND;
+    }
+    static void matched(UConverter *cnv) { cnv->preFromUFirstCP = U_SENTINEL; }
+};
+
+// A match of `units` of the stash and the source: takes what it needs of the
+// source, or hands the stashed units it did not use back for replay.
+template <typename Unit>
+void takeMatch(Unit *stash, int8_t *stashLength, int32_t units, const Unit **source) {
+    if (units >= *stashLength) {
+        *source += units - *stashLength;
+        *stashLength = 0;
+    } else {
+        int32_t rest = *stashLength - units;
+        memmove(stash, stash + units, rest * sizeof(Unit));
+        *stashLength = static_cast<int8_t>(-rest);
+    }
+}
+
+// A partial match of `units`: the source joins the stash.
+template <typename Unit>
+void stashPartial(Unit *stash, int8_t *stashLength, int32_t units, const Unit **source) {
+    int32_t j = *stashLength;
+    while (j < units) {
+        stash[j++] = *(*source)++;
+    }
+    *stashLength = static_cast<int8_t>(j);
+}
+
+// Continues a partial match at the start of a call.
+template <typename Direction>
+void resumeMatch(UConverter *cnv, typename Direction::Args *args, int32_t srcIndex,
+                 UErrorCode *status) {
+    const int32_t *cx = cnv->sharedData->mbcs.extIndexes;
+    typename Direction::Unit *stash = Direction::stash(cnv);
+    int8_t *stashLength = Direction::stashLength(cnv);
+    Match m = Direction::match(cnv, cx, stash, *stashLength, args->source,
+                               static_cast<int32_t>(args->sourceLimit - args->source), args->flush);
+    if (m.kind == kMatch) {
+        takeMatch(stash, stashLength, m.units, &args->source);
+        Direction::matched(cnv);
+        Direction::write(cnv, cx, m.value, args, srcIndex, status);
+    } else if (m.kind == kPartialMatch) {
+        stashPartial(stash, stashLength, m.units, &args->source);
+    } else {
+        Direction::fail(cnv, status);
+    }
+}
+
+}  // namespace
+
+UBool ucnv_extStartMatchToU(UConverter *cnv, const int32_t *cx, int32_t firstLength,
+                            const char **src, const char *srcLimit, UChar **target,
+                            const UChar *targetLimit, int32_t **offsets, int32_t srcIndex,
+                            UBool flush, UErrorCode *status) {
+    const char *first = reinterpret_cast<const char *>(cnv->toUBytes);
+    Match m = ToUnicodeMatching::match(cnv, cx, first, firstLength, *src,
+                                       static_cast<int32_t>(srcLimit - *src), flush);
+    if (m.kind == kMatch) {
+        *src += m.units - firstLength;
+        writeToU(cnv, cx, m.value, target, targetLimit, offsets, srcIndex, status);
+    } else if (m.kind == kPartialMatch) {
+        memcpy(cnv->preToU, first, firstLength);
+        cnv->preToULength = static_cast<int8_t>(firstLength);
+        cnv->preToUFirstLength = static_cast<int8_t>(firstLength);
+        stashPartial(cnv->preToU, &cnv->preToULength, m.units, src);
+    }
+    return m.kind != kNoMatch;
+}
+
+void ucnv_extResumeMatchToU(UConverter *cnv, UConverterToUnicodeArgs *args, int32_t srcIndex,
+                            UErrorCode *status) {
+    resumeMatch<ToUnicodeMatching>(cnv, args, srcIndex, status);
 }
 
 UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp, const UChar **src,
                               const UChar *srcLimit, char **target, const char *targetLimit,
                               int32_t **offsets, int32_t srcIndex, UBool flush,
                               UErrorCode *status) {
-    uint32_t value = 0;
-    int32_t match = matchFromU(cx, cp, nullptr, 0, *src, static_cast<int32_t>(srcLimit - *src),
-                               &value, cnv->useFallback, flush);
-    if (match >= 2 &&
-        !(fromULengthOf(value) == 1 && cnv->sharedData->mbcs.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
-        *src += match - 2;
-        writeFromU(cnv, cx, value, target, targetLimit, offsets, srcIndex, status);
+    Match m = FromUnicodeMatching::matchCodePoint(cnv, cx, cp, nullptr, 0, *src,
+                                                  static_cast<int32_t>(srcLimit - *src), flush);
+    // A DBCS-only table starts no match with a single byte of its base.
+    if (m.kind == kMatch && !(fromULengthOf(m.value) == 1 &&
+                              cnv->sharedData->mbcs.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
+        *src += m.units;
+        writeFromU(cnv, cx, m.value, target, targetLimit, offsets, srcIndex, status);
         return true;
-    } else if (match < 0) {
-        const UChar *s = *src;
+    } else if (m.kind == kPartialMatch) {
         cnv->preFromUFirstCP = cp;
-        int32_t j = 0;
-        while (j < -match - 2) {
-            cnv->preFromU[j++] = *s++;
-        }
-        *src = s;
-        cnv->preFromULength = static_cast<int8_t>(j);
+        cnv->preFromULength = 0;
+        stashPartial(cnv->preFromU, &cnv->preFromULength, m.units, src);
         return true;
-    } else if (match == 1) {
-        cnv->useSubChar1 = true;
     }
     return false;
 }
 
 void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args, int32_t srcIndex,
                               UErrorCode *status) {
-    const int32_t *cx = cnv->sharedData->mbcs.extIndexes;
-    uint32_t value = 0;
-    int32_t match = matchFromU(cx, cnv->preFromUFirstCP, cnv->preFromU, cnv->preFromULength,
-                               args->source, static_cast<int32_t>(args->sourceLimit - args->source),
-                               &value, cnv->useFallback, args->flush);
-    if (match >= 2) {
-        match -= 2;
-        if (match >= cnv->preFromULength) {
-            args->source += match - cnv->preFromULength;
-            cnv->preFromULength = 0;
-        } else {
-            int32_t rest = cnv->preFromULength - match;
-            memmove(cnv->preFromU, cnv->preFromU + match, rest * sizeof(UChar));
-            cnv->preFromULength = static_cast<int8_t>(-rest);
-        }
-        cnv->preFromUFirstCP = U_SENTINEL;
-        writeFromU(cnv, cx, value, &args->target, args->targetLimit, &args->offsets, srcIndex,
-                   status);
-    } else if (match < 0) {
-        const UChar *s = args->source;
-        int32_t j = cnv->preFromULength;
-        while (j < -match - 2) {
-            cnv->preFromU[j++] = *s++;
-        }
-        args->source = s;
-        cnv->preFromULength = static_cast<int8_t>(j);
-    } else {
-        if (match == 1) {
-            cnv->useSubChar1 = true;
-        }
-        cnv->fromUChar32 = cnv->preFromUFirstCP;
-        cnv->preFromUFirstCP = U_SENTINEL;
-        cnv->preFromULength = static_cast<int8_t>(-cnv->preFromULength);
-        *status = U_INVALID_CHAR_FOUND;
-    }
+    resumeMatch<FromUnicodeMatching>(cnv, args, srcIndex, status);
 }
 
 // To Unicode, fallbacks are always used: the flag changes nothing.

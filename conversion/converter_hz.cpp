@@ -482,8 +482,22 @@ const UConverterImpl kHZImpl = {
     nullptr,          // fromUTF8
 };
 
-const UConverterStaticData kHZStaticData =
-    ZYL_STATIC_DATA("HZ", 0, UCNV_ORV, UCNV_HZ, 1, 4, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kHZStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "HZ",                          // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_HZ,                       // conversionType
+    1,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

@@ -321,15 +321,6 @@ void ucnv_getCompleteUnicodeSet(const UConverter *cnv, const USetSink *sink,
 void ucnv_getNonSurrogateUnicodeSet(const UConverter *cnv, const USetSink *sink,
                                     UConverterUnicodeSet which, UErrorCode *status);
 
-/* Built-in static data initializer helper. */
-#define ZYL_STATIC_DATA(name, ccsid, platform, type, minB, maxB, s0, s1, s2, s3, subLen) \
-    {                                                                                    \
-        sizeof(UConverterStaticData), name, ccsid, platform, (int8_t)(type), minB, maxB, \
-            {s0, s1, s2, s3}, subLen, 0, 0, 0, 0, {                                      \
-            0                                                                            \
-        }                                                                                \
-    }
-
 #define ZYL_BUILTIN_SHARED(staticData, impl)                                                \
     {                                                                                       \
         sizeof(UConverterSharedData), UCNV_BUILTIN_REFCOUNT, nullptr, &(staticData), false, \

@@ -693,8 +693,22 @@ const UConverterImpl kISCIIImpl = {
     nullptr,             // fromUTF8
 };
 
-const UConverterStaticData kISCIIStaticData =
-    ZYL_STATIC_DATA("ISCII", 0, UCNV_ORV, UCNV_ISCII, 1, 4, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kISCIIStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "ISCII",                       // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_ISCII,                    // conversionType
+    1,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

@@ -205,16 +205,72 @@ const UConverterImpl kISO2022CNImpl = {
     nullptr,                    // fromUTF8
 };
 
-const UConverterStaticData kISO2022StaticData =
-    ZYL_STATIC_DATA("ISO_2022", 2022, UCNV_ORV, UCNV_ISO_2022, 1, 3, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kISO2022StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "ISO_2022",                    // name
+    2022,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_ISO_2022,                 // conversionType
+    1,                             // minBytesPerChar
+    3,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 // The variants an instance switches to; one character with its designation
 // and shifts takes at most 6 (Japanese), 3 (Korean) or 8 (Chinese) bytes.
-const UConverterStaticData kISO2022JPStaticData =
-    ZYL_STATIC_DATA("ISO_2022_JP", 0, UCNV_ORV, UCNV_ISO_2022, 1, 6, 0x1a, 0, 0, 0, 1);
-const UConverterStaticData kISO2022KRStaticData =
-    ZYL_STATIC_DATA("ISO_2022_KR", 0, UCNV_ORV, UCNV_ISO_2022, 1, 3, 0x1a, 0, 0, 0, 1);
-const UConverterStaticData kISO2022CNStaticData =
-    ZYL_STATIC_DATA("ISO_2022_CN", 0, UCNV_ORV, UCNV_ISO_2022, 1, 8, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kISO2022JPStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "ISO_2022_JP",                 // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_ISO_2022,                 // conversionType
+    1,                             // minBytesPerChar
+    6,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kISO2022KRStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "ISO_2022_KR",                 // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_ISO_2022,                 // conversionType
+    1,                             // minBytesPerChar
+    3,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kISO2022CNStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "ISO_2022_CN",                 // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_ISO_2022,                 // conversionType
+    1,                             // minBytesPerChar
+    8,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 UConverterSharedData gJPSharedData = ZYL_BUILTIN_SHARED(kISO2022JPStaticData, kISO2022JPImpl);
 UConverterSharedData gKRSharedData = ZYL_BUILTIN_SHARED(kISO2022KRStaticData, kISO2022KRImpl);

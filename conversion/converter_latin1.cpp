@@ -323,37 +323,81 @@ void asciiGetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnic
     sink->addRange(sink->set, 0, 0x7f);
 }
 
-const UConverterImpl kLatin1Impl = {UCNV_LATIN_1,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    latin1ToUnicode,
-                                    latin1ToUnicode,
-                                    latin1FromUnicode,
-                                    latin1FromUnicode,
-                                    latin1GetNextUChar,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    latin1GetUnicodeSet,
-                                    latin1ToUTF8,
-                                    latin1FromUTF8};
+const UConverterImpl kLatin1Impl = {
+    UCNV_LATIN_1,         // type
+    nullptr,              // load
+    nullptr,              // unload
+    nullptr,              // open
+    nullptr,              // close
+    nullptr,              // reset
+    latin1ToUnicode,      // toUnicode
+    latin1ToUnicode,      // toUnicodeWithOffsets
+    latin1FromUnicode,    // fromUnicode
+    latin1FromUnicode,    // fromUnicodeWithOffsets
+    latin1GetNextUChar,   // getNextUChar
+    nullptr,              // getStarters
+    nullptr,              // getName
+    nullptr,              // writeSub
+    nullptr,              // safeClone
+    latin1GetUnicodeSet,  // getUnicodeSet
+    latin1ToUTF8,         // toUTF8
+    latin1FromUTF8,       // fromUTF8
+};
 
-const UConverterStaticData kLatin1StaticData =
-    ZYL_STATIC_DATA("ISO-8859-1", 819, UCNV_ORV, UCNV_LATIN_1, 1, 1, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kLatin1StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "ISO-8859-1",                  // name
+    819,                           // codepage
+    UCNV_ORV,                      // platform
+    UCNV_LATIN_1,                  // conversionType
+    1,                             // minBytesPerChar
+    1,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 const UConverterImpl kASCIIImpl = {
-    UCNV_US_ASCII,    nullptr,          nullptr,           nullptr,
-    nullptr,          nullptr,          asciiToUnicode,    asciiToUnicode,
-    asciiFromUnicode, asciiFromUnicode, asciiGetNextUChar, nullptr,
-    nullptr,          nullptr,          nullptr,           asciiGetUnicodeSet,
-    nullptr,          asciiFromUTF8};
+    UCNV_US_ASCII,       // type
+    nullptr,             // load
+    nullptr,             // unload
+    nullptr,             // open
+    nullptr,             // close
+    nullptr,             // reset
+    asciiToUnicode,      // toUnicode
+    asciiToUnicode,      // toUnicodeWithOffsets
+    asciiFromUnicode,    // fromUnicode
+    asciiFromUnicode,    // fromUnicodeWithOffsets
+    asciiGetNextUChar,   // getNextUChar
+    nullptr,             // getStarters
+    nullptr,             // getName
+    nullptr,             // writeSub
+    nullptr,             // safeClone
+    asciiGetUnicodeSet,  // getUnicodeSet
+    nullptr,             // toUTF8
+    asciiFromUTF8,       // fromUTF8
+};
 
-const UConverterStaticData kASCIIStaticData =
-    ZYL_STATIC_DATA("US-ASCII", 367, UCNV_ORV, UCNV_US_ASCII, 1, 1, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kASCIIStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "US-ASCII",                    // name
+    367,                           // codepage
+    UCNV_ORV,                      // platform
+    UCNV_US_ASCII,                 // conversionType
+    1,                             // minBytesPerChar
+    1,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

@@ -536,8 +536,24 @@ const UConverterImpl kImpls[12] = {
     lmbcsImpl(UCNV_LMBCS_17), lmbcsImpl(UCNV_LMBCS_18), lmbcsImpl(UCNV_LMBCS_19),
 };
 
-#define ZYL_LMBCS_STATIC_DATA(name, type) \
-    ZYL_STATIC_DATA(name, 0, UCNV_ORV, type, 1, 3, 0x3f, 0, 0, 0, 1)
+// The static data of every variant, one field a line.
+#define ZYL_LMBCS_STATIC_DATA(variantName, type)                   \
+    {                                                              \
+        sizeof(UConverterStaticData), /* structSize */             \
+            variantName,              /* name */                   \
+            0,                        /* codepage */               \
+            UCNV_ORV,                 /* platform */               \
+            type,                     /* conversionType */         \
+            1,                        /* minBytesPerChar */        \
+            3,                        /* maxBytesPerChar */        \
+            {0x3f, 0, 0, 0},          /* subChar */                \
+            1,                        /* subCharLen */             \
+            0,                        /* hasToUnicodeFallback */   \
+            0,                        /* hasFromUnicodeFallback */ \
+            0,                        /* unicodeMask */            \
+            0,                        /* subChar1 */               \
+        {}                            /* reserved */               \
+    }
 
 const UConverterStaticData kStaticData[12] = {
     ZYL_LMBCS_STATIC_DATA("LMBCS-1", UCNV_LMBCS_1),

@@ -424,6 +424,205 @@ void loadExtensionOnly(UConverterSharedData *shared, UConverterLoadArgs *args,
     }
 }
 
+// ---- Loading: the header, the extension data, the tables, the fast index ----
+
+// What the header says about the layout of a table.
+struct TableHeader {
+    uint8_t minor;
+    uint8_t fastByte;     // version byte 2: the high byte of the last fast code point
+    int32_t headerBytes;  // the state table starts here
+    uint32_t options;     // version 5 only
+    uint8_t outputType;
+    uint32_t extOffset;  // 0: no extension data
+    UBool small() const { return (options & kOptionNoFromU) != 0; }
+};
+
+// Checks the static data the instance copies and the header version and
+// options (major 4, or major 5 with minor 3 and known options).
+UBool readHeader(const UConverterStaticData *sd, const uint8_t *header, int32_t available,
+                 TableHeader *h) {
+    if (sd->subCharLen < 0 || sd->subCharLen > UCNV_MAX_SUBCHAR_LEN || sd->minBytesPerChar < 1 ||
+        sd->maxBytesPerChar < sd->minBytesPerChar || sd->maxBytesPerChar > 4) {
+        return false;
+    }
+    if (available < 32 || (reinterpret_cast<uintptr_t>(header) & 3) != 0) {
+        return false;
+    }
+    uint8_t major = header[0];
+    h->minor = header[1];
+    h->fastByte = header[2];
+    h->options = 0;
+    int32_t headerWords;
+    if (major == 4) {
+        headerWords = 8;
+    } else if (major == 5 && h->minor >= 3 && available >= 36) {
+        h->options = readU32(header + HDR_OPTIONS * 4);
+        headerWords = static_cast<int32_t>(h->options & 0x3f);
+        if ((h->options & ~kOptionsKnown & 0xffff) != 0 || headerWords < 9 ||
+            (h->small() && headerWords < 10)) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    h->headerBytes = headerWords * 4;
+    if (h->headerBytes > available) {
+        return false;
+    }
+    uint32_t flags = readU32(header + HDR_FLAGS * 4);
+    h->outputType = static_cast<uint8_t>(flags & 0xff);
+    h->extOffset = flags >> 8;
+    return true;
+}
+
+// The extension data, checked against the bytes behind it; null when the
+// table has none (or on failure).
+const int32_t *setUpExtension(const uint8_t *header, const TableHeader &h, int32_t available,
+                              UErrorCode *status) {
+    if (h.extOffset == 0) {
+        return nullptr;
+    }
+    if (h.extOffset % 4 != 0 || static_cast<uint32_t>(available) < 128 ||
+        h.extOffset > static_cast<uint32_t>(available) - 128) {
+        *status = U_INVALID_TABLE_FORMAT;
+        return nullptr;
+    }
+    const int32_t *cx = reinterpret_cast<const int32_t *>(header + h.extOffset);
+    int32_t extAvailable = available - static_cast<int32_t>(h.extOffset);
+    ucnv_extCheck(cx, extAvailable, status);
+    if (U_SUCCESS(*status) && cx[UCNV_EXT_SIZE] > extAvailable) {
+        *status = U_INVALID_TABLE_FORMAT;
+    }
+    return U_SUCCESS(*status) ? cx : nullptr;
+}
+
+// Points the table record at the arrays the header locates, after checking
+// that they lie in order inside the item, and checks the state table.
+UBool setUpTables(UConverterMBCSTable *m, const uint8_t *header, const TableHeader &h,
+                  int32_t available) {
+    switch (h.outputType) {
+    case MBCS_OUTPUT_1:
+    case MBCS_OUTPUT_2:
+    case MBCS_OUTPUT_3:
+    case MBCS_OUTPUT_4:
+    case MBCS_OUTPUT_3_EUC:
+    case MBCS_OUTPUT_4_EUC:
+    case MBCS_OUTPUT_2_SISO: break;
+    default: return false;
+    }
+    if (h.small() && h.outputType == MBCS_OUTPUT_1) {
+        return false;
+    }
+    uint32_t countStates = readU32(header + HDR_COUNT_STATES * 4);
+    uint32_t countFallbacks = readU32(header + HDR_COUNT_TOU_FALLBACKS * 4);
+    uint32_t offsetCodeUnits = readU32(header + HDR_OFFSET_TOU_CODE_UNITS * 4);
+    uint32_t offsetFromUTable = readU32(header + HDR_OFFSET_FROMU_TABLE * 4);
+    uint32_t offsetFromUBytes = readU32(header + HDR_OFFSET_FROMU_BYTES * 4);
+    uint32_t fromUBytesLength = readU32(header + HDR_FROMU_BYTES_LENGTH * 4);
+    uint64_t fallbacksStart = h.headerBytes + static_cast<uint64_t>(countStates) * 1024;
+    uint64_t fallbacksEnd = fallbacksStart + static_cast<uint64_t>(countFallbacks) * 8;
+    if (countStates == 0 || countStates > 128 || fallbacksEnd > offsetCodeUnits ||
+        offsetCodeUnits > offsetFromUTable || offsetFromUTable > offsetFromUBytes ||
+        offsetCodeUnits % 2 != 0 || offsetFromUTable % 4 != 0 ||
+        offsetFromUBytes > static_cast<uint32_t>(available) ||
+        (!h.small() && fromUBytesLength > static_cast<uint32_t>(available) - offsetFromUBytes) ||
+        (h.outputType != MBCS_OUTPUT_1 && resultUnitSize(h.outputType) == 4 &&
+         offsetFromUBytes % 4 != 0) ||
+        offsetFromUBytes % 2 != 0) {
+        return false;
+    }
+    m->countStates = static_cast<uint8_t>(countStates);
+    m->countToUFallbacks = countFallbacks;
+    m->stateTable = reinterpret_cast<const int32_t(*)[256]>(header + h.headerBytes);
+    m->toUFallbacks = reinterpret_cast<const UConverterMBCSToUFallback *>(header + fallbacksStart);
+    m->unicodeCodeUnits = reinterpret_cast<const uint16_t *>(header + offsetCodeUnits);
+    m->countUnicodeCodeUnits = (offsetFromUTable - offsetCodeUnits) / 2;
+    m->fromUnicodeTable = reinterpret_cast<const uint16_t *>(header + offsetFromUTable);
+    m->fromUTableLength = (offsetFromUBytes - offsetFromUTable) / 2;
+    m->fromUnicodeBytes = header + offsetFromUBytes;
+    m->fromUBytesLength = fromUBytesLength;
+    m->outputType = h.outputType;
+    return checkStateTable(m->stateTable, static_cast<int32_t>(countStates));
+}
+
+// The fast UTF-8 index (header minor 3 and up, tables without surrogate
+// mappings): single-byte tables reach U+0000..U+0FFF through sbcsIndex, built
+// once the trie is checked (checkFastIndex); double-byte tables carry
+// mbcsIndex behind the results (at the results themselves in the small form).
+UBool locateFastIndex(UConverterMBCSTable *m, const uint8_t *header, const TableHeader &h,
+                      int32_t available) {
+    if (h.minor < 3 || (m->unicodeMask & UCNV_HAS_SURROGATES) != 0) {
+        return true;
+    }
+    if (h.outputType == MBCS_OUTPUT_1) {
+        if (h.fastByte >= 0x0f) {
+            m->utf8Friendly = true;
+            m->maxFastUChar = 0x0fff;
+        }
+    } else if (h.fastByte >= 0xd7 &&
+               (h.outputType == MBCS_OUTPUT_2 || h.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
+        // Only double-byte tables carry the fast index; for the other types
+        // (whose small form stores all of stage 2 but the empty block) there
+        // is nothing behind the results to read.
+        uint32_t offsetFromUBytes = static_cast<uint32_t>(m->fromUnicodeBytes - header);
+        uint32_t indexOffset =
+            h.small() ? offsetFromUBytes : offsetFromUBytes + m->fromUBytesLength;
+        uint32_t count = (static_cast<uint32_t>(h.fastByte) * 0x100 + 0x100) >> 6;
+        if (indexOffset + static_cast<uint64_t>(count) * 2 > static_cast<uint32_t>(available)) {
+            return false;
+        }
+        m->utf8Friendly = true;
+        m->maxFastUChar = static_cast<UChar>(h.fastByte * 0x100 + 0xff);
+        m->mbcsIndex = reinterpret_cast<const uint16_t *>(header + indexOffset);
+    }
+    return true;
+}
+
+// Every fast index entry names a result block inside the results; the
+// single-byte index is copied out of stage 2.
+UBool checkFastIndex(UConverterMBCSTable *m) {
+    if (m->mbcsIndex != nullptr) {
+        uint32_t results = m->fromUBytesLength / resultUnitSize(m->outputType);
+        for (uint32_t i = 0; i < (static_cast<uint32_t>(m->maxFastUChar) + 1) >> 6; ++i) {
+            if (static_cast<uint32_t>(m->mbcsIndex[i]) + 64 > results) {
+                return false;
+            }
+        }
+    }
+    if (m->outputType == MBCS_OUTPUT_1 && m->utf8Friendly) {
+        const uint16_t *table = m->fromUnicodeTable;
+        uint32_t results = m->fromUBytesLength / 2;
+        for (int32_t i = 0; i < 64; ++i) {
+            uint16_t entry = table[table[i >> 4] + ((i * 4) & 0x3f)];
+            if (static_cast<uint32_t>(entry) + 64 > results) {
+                return false;
+            }
+            m->sbcsIndex[i] = entry;
+        }
+    }
+    return true;
+}
+
+// An ASCII byte is copied without lookups only when it maps to itself in
+// state 0 and also maps back to itself from Unicode: a code point whose
+// from-Unicode mapping lives in the extension data (say, as the start of a
+// longer sequence) must reach it. Never in SI/SO tables.
+uint32_t asciiRoundtripsOf(const UConverterMBCSTable *m) {
+    if (m->outputType == MBCS_OUTPUT_2_SISO) {
+        return 0;
+    }
+    uint32_t mask = computeAsciiRoundtrips(m->stateTable);
+    for (int32_t k = 0; k < 32; ++k) {
+        for (UChar32 c = 4 * k; c < 4 * k + 4 && (mask & (1u << k)) != 0; ++c) {
+            uint8_t bytes[5];
+            if (ucnv_MBCSLookupFromU(m, c, false, bytes) != 1 || bytes[0] != c) {
+                mask &= ~(1u << k);
+            }
+        }
+    }
+    return mask;
+}
+
 void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint8_t *raw,
               UErrorCode *status) {
     if (U_FAILURE(*status)) {
@@ -436,113 +635,25 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
                             ? 0x7fffffff
                             : itemLength - static_cast<int32_t>(shared->staticData->structSize);
     const uint8_t *header = raw;
-    const UConverterStaticData *sd = shared->staticData;
-    if (sd->subCharLen < 0 || sd->subCharLen > UCNV_MAX_SUBCHAR_LEN || sd->minBytesPerChar < 1 ||
-        sd->maxBytesPerChar < sd->minBytesPerChar || sd->maxBytesPerChar > 4) {
-        *status = U_INVALID_TABLE_FORMAT;  // the instance copies these as they are
-        return;
-    }
-    if (available < 32 || (reinterpret_cast<uintptr_t>(header) & 3) != 0) {
+    TableHeader h;
+    if (!readHeader(shared->staticData, header, available, &h)) {
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
-    uint8_t major = header[0], minor = header[1], fastByte = header[2];
-    int32_t headerWords;
-    uint32_t options = 0;
-    if (major == 4) {
-        headerWords = 8;
-    } else if (major == 5 && minor >= 3 && available >= 36) {
-        options = readU32(header + HDR_OPTIONS * 4);
-        headerWords = static_cast<int32_t>(options & 0x3f);
-        if ((options & ~kOptionsKnown & 0xffff) != 0 || headerWords < 9 ||
-            ((options & kOptionNoFromU) != 0 && headerWords < 10)) {
-            *status = U_INVALID_TABLE_FORMAT;
-            return;
-        }
-    } else {
-        *status = U_INVALID_TABLE_FORMAT;
+    const int32_t *cx = setUpExtension(header, h, available, status);
+    if (U_FAILURE(*status)) {
         return;
     }
-    int32_t headerBytes = headerWords * 4;
-    if (headerBytes > available) {
-        *status = U_INVALID_TABLE_FORMAT;
-        return;
-    }
-    uint32_t flags = readU32(header + HDR_FLAGS * 4);
-    uint8_t outputType = static_cast<uint8_t>(flags & 0xff);
-    const int32_t *cx = nullptr;
-    if (flags >= 0x100) {
-        uint32_t extOffset = flags >> 8;
-        if (extOffset % 4 != 0 || extOffset > static_cast<uint32_t>(available) - 128 ||
-            static_cast<uint32_t>(available) < 128) {
-            *status = U_INVALID_TABLE_FORMAT;
-            return;
-        }
-        cx = reinterpret_cast<const int32_t *>(header + extOffset);
-        int32_t extAvailable = available - static_cast<int32_t>(extOffset);
-        ucnv_extCheck(cx, extAvailable, status);
-        if (U_SUCCESS(*status) && cx[UCNV_EXT_SIZE] > extAvailable) {
-            *status = U_INVALID_TABLE_FORMAT;
-        }
-        if (U_FAILURE(*status)) {
-            return;
-        }
-    }
-    if (outputType == MBCS_OUTPUT_EXT_ONLY) {
+    if (h.outputType == MBCS_OUTPUT_EXT_ONLY) {
         if (cx == nullptr) {
             *status = U_INVALID_TABLE_FORMAT;
             return;
         }
-        loadExtensionOnly(shared, args, header, headerBytes, available, cx, status);
+        loadExtensionOnly(shared, args, header, h.headerBytes, available, cx, status);
         return;
     }
-    switch (outputType) {
-    case MBCS_OUTPUT_1:
-    case MBCS_OUTPUT_2:
-    case MBCS_OUTPUT_3:
-    case MBCS_OUTPUT_4:
-    case MBCS_OUTPUT_3_EUC:
-    case MBCS_OUTPUT_4_EUC:
-    case MBCS_OUTPUT_2_SISO: break;
-    default: *status = U_INVALID_TABLE_FORMAT; return;
-    }
-    UBool small = (options & kOptionNoFromU) != 0;
-    if (small && outputType == MBCS_OUTPUT_1) {
-        *status = U_INVALID_TABLE_FORMAT;
-        return;
-    }
-    uint32_t countStates = readU32(header + HDR_COUNT_STATES * 4);
-    uint32_t countFallbacks = readU32(header + HDR_COUNT_TOU_FALLBACKS * 4);
-    uint32_t offsetCodeUnits = readU32(header + HDR_OFFSET_TOU_CODE_UNITS * 4);
-    uint32_t offsetFromUTable = readU32(header + HDR_OFFSET_FROMU_TABLE * 4);
-    uint32_t offsetFromUBytes = readU32(header + HDR_OFFSET_FROMU_BYTES * 4);
-    uint32_t fromUBytesLength = readU32(header + HDR_FROMU_BYTES_LENGTH * 4);
-    uint64_t fallbacksStart = headerBytes + static_cast<uint64_t>(countStates) * 1024;
-    uint64_t fallbacksEnd = fallbacksStart + static_cast<uint64_t>(countFallbacks) * 8;
-    if (countStates == 0 || countStates > 128 || fallbacksEnd > offsetCodeUnits ||
-        offsetCodeUnits > offsetFromUTable || offsetFromUTable > offsetFromUBytes ||
-        offsetCodeUnits % 2 != 0 || offsetFromUTable % 4 != 0 ||
-        offsetFromUBytes > static_cast<uint32_t>(available) ||
-        (!small && fromUBytesLength > static_cast<uint32_t>(available) - offsetFromUBytes) ||
-        (outputType != MBCS_OUTPUT_1 && resultUnitSize(outputType) == 4 &&
-         offsetFromUBytes % 4 != 0) ||
-        offsetFromUBytes % 2 != 0) {
-        *status = U_INVALID_TABLE_FORMAT;
-        return;
-    }
-    m->countStates = static_cast<uint8_t>(countStates);
-    m->countToUFallbacks = countFallbacks;
-    m->stateTable = reinterpret_cast<const int32_t(*)[256]>(header + headerBytes);
-    m->toUFallbacks = reinterpret_cast<const UConverterMBCSToUFallback *>(header + fallbacksStart);
-    m->unicodeCodeUnits = reinterpret_cast<const uint16_t *>(header + offsetCodeUnits);
-    m->countUnicodeCodeUnits = (offsetFromUTable - offsetCodeUnits) / 2;
-    m->fromUnicodeTable = reinterpret_cast<const uint16_t *>(header + offsetFromUTable);
-    m->fromUTableLength = (offsetFromUBytes - offsetFromUTable) / 2;
-    m->fromUnicodeBytes = header + offsetFromUBytes;
-    m->fromUBytesLength = fromUBytesLength;
-    m->outputType = outputType;
     m->extIndexes = cx;
-    if (!checkStateTable(m->stateTable, static_cast<int32_t>(countStates))) {
+    if (!setUpTables(m, header, h, available)) {
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
@@ -552,81 +663,31 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
     UBool newer =
         info.formatVersion[0] > 6 || (info.formatVersion[0] == 6 && info.formatVersion[1] > 0);
     m->unicodeMask = newer ? (shared->staticData->unicodeMask & 3) : 3;
-    if (minor >= 3 && (m->unicodeMask & UCNV_HAS_SURROGATES) == 0) {
-        if (outputType == MBCS_OUTPUT_1) {
-            if (fastByte >= 0x0f) {
-                m->utf8Friendly = true;
-                m->maxFastUChar = 0x0fff;
-            }
-        } else if (fastByte >= 0xd7 &&
-                   (outputType == MBCS_OUTPUT_2 || outputType == MBCS_OUTPUT_DBCS_ONLY)) {
-            // Only double-byte tables carry the fast index; for the other
-            // types (whose small form stores all of stage 2 but the empty
-            // block) there is nothing behind the results to read.
-            uint32_t indexOffset = small ? offsetFromUBytes : offsetFromUBytes + fromUBytesLength;
-            uint32_t count = (static_cast<uint32_t>(fastByte) * 0x100 + 0x100) >> 6;
-            if (indexOffset + static_cast<uint64_t>(count) * 2 > static_cast<uint32_t>(available)) {
-                *status = U_INVALID_TABLE_FORMAT;
-                return;
-            }
-            m->utf8Friendly = true;
-            m->maxFastUChar = static_cast<UChar>(fastByte * 0x100 + 0xff);
-            m->mbcsIndex = reinterpret_cast<const uint16_t *>(header + indexOffset);
-        }
-    }
-    m->asciiRoundtrips = computeAsciiRoundtrips(m->stateTable);
-    if (small) {
-        rebuildSmallTable(shared, header, offsetFromUTable, offsetFromUBytes, status);
-        if (U_FAILURE(*status)) {
-            uprv_free(m->reconstitutedData);
-            m->reconstitutedData = nullptr;
-            return;
-        }
-    } else if (!checkFromUTrie(m)) {
+    if (!locateFastIndex(m, header, h, available)) {
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
-    if (m->mbcsIndex != nullptr) {
-        uint32_t results = m->fromUBytesLength / resultUnitSize(outputType);
-        for (uint32_t i = 0; i < (static_cast<uint32_t>(m->maxFastUChar) + 1) >> 6; ++i) {
-            if (static_cast<uint32_t>(m->mbcsIndex[i]) + 64 > results) {
-                uprv_free(m->reconstitutedData);
-                m->reconstitutedData = nullptr;
-                *status = U_INVALID_TABLE_FORMAT;
-                return;
-            }
-        }
+    if (h.small()) {
+        uint32_t offsetFromUTable =
+            static_cast<uint32_t>(reinterpret_cast<const uint8_t *>(m->fromUnicodeTable) - header);
+        uint32_t offsetFromUBytes = static_cast<uint32_t>(m->fromUnicodeBytes - header);
+        rebuildSmallTable(shared, header, offsetFromUTable, offsetFromUBytes, status);
+    } else if (!checkFromUTrie(m)) {
+        *status = U_INVALID_TABLE_FORMAT;
     }
-    if (outputType == MBCS_OUTPUT_1 && m->utf8Friendly) {
-        const uint16_t *table = m->fromUnicodeTable;
-        uint32_t results = m->fromUBytesLength / 2;
-        for (int32_t i = 0; i < 64; ++i) {
-            uint16_t entry = table[table[i >> 4] + ((i * 4) & 0x3f)];
-            if (static_cast<uint32_t>(entry) + 64 > results) {
-                *status = U_INVALID_TABLE_FORMAT;
-                return;
-            }
-            m->sbcsIndex[i] = entry;
-        }
+    if (U_SUCCESS(*status) && !checkFastIndex(m)) {
+        *status = U_INVALID_TABLE_FORMAT;
     }
-    // An ASCII byte is copied without lookups only when it also maps back to
-    // itself from Unicode: a code point whose from-Unicode mapping lives in the
-    // extension data (say, as the start of a longer sequence) must reach it.
-    for (int32_t k = 0; k < 32; ++k) {
-        for (UChar32 c = 4 * k; c < 4 * k + 4 && (m->asciiRoundtrips & (1u << k)) != 0; ++c) {
-            uint8_t bytes[5];
-            if (ucnv_MBCSLookupFromU(m, c, false, bytes) != 1 || bytes[0] != c) {
-                m->asciiRoundtrips &= ~(1u << k);
-            }
-        }
+    if (U_FAILURE(*status)) {
+        uprv_free(m->reconstitutedData);
+        m->reconstitutedData = nullptr;
+        return;
     }
-    if (outputType == MBCS_OUTPUT_2_SISO) {
-        m->asciiRoundtrips = 0;
-    }
+    m->asciiRoundtrips = asciiRoundtripsOf(m);
     if (m->utf8Friendly) {
-        if (outputType == MBCS_OUTPUT_1) {
+        if (h.outputType == MBCS_OUTPUT_1) {
             shared->impl = &ucnv_MBCSSingleUTF8Impl;
-        } else if (outputType == MBCS_OUTPUT_2) {
+        } else if (h.outputType == MBCS_OUTPUT_2) {
             shared->impl = &ucnv_MBCSDoubleUTF8Impl;
         }
     }
@@ -828,65 +889,52 @@ void mbcsGetUnicodeSet(const UConverter *cnv, const USetSink *sink, UConverterUn
         status);
 }
 
-const UConverterStaticData kTemplateStaticData =
-    ZYL_STATIC_DATA("", 0, UCNV_ORV, UCNV_MBCS, 1, 1, 0x1a, 0, 0, 0, 1);
+const UConverterStaticData kTemplateStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "",                            // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_MBCS,                     // conversionType
+    1,                             // minBytesPerChar
+    1,                             // maxBytesPerChar
+    {0x1a, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+
+// The three variants differ only in the direct path from UTF-8.
+constexpr UConverterImpl mbcsImpl(UConverterConvert *fromUTF8) {
+    return {
+        UCNV_MBCS,             // type
+        mbcsLoad,              // load
+        mbcsUnload,            // unload
+        mbcsOpen,              // open
+        nullptr,               // close
+        nullptr,               // reset
+        ucnv_MBCSToUnicode,    // toUnicode
+        ucnv_MBCSToUnicode,    // toUnicodeWithOffsets
+        ucnv_MBCSFromUnicode,  // fromUnicode
+        ucnv_MBCSFromUnicode,  // fromUnicodeWithOffsets
+        nullptr,               // getNextUChar
+        mbcsGetStarters,       // getStarters
+        mbcsGetName,           // getName
+        mbcsWriteSub,          // writeSub
+        nullptr,               // safeClone
+        mbcsGetUnicodeSet,     // getUnicodeSet
+        nullptr,               // toUTF8
+        fromUTF8,              // fromUTF8
+    };
+}
 
 }  // namespace
 
-const UConverterImpl ucnv_MBCSImpl = {UCNV_MBCS,
-                                      mbcsLoad,
-                                      mbcsUnload,
-                                      mbcsOpen,
-                                      nullptr,
-                                      nullptr,
-                                      ucnv_MBCSToUnicode,
-                                      ucnv_MBCSToUnicode,
-                                      ucnv_MBCSFromUnicode,
-                                      ucnv_MBCSFromUnicode,
-                                      nullptr,
-                                      mbcsGetStarters,
-                                      mbcsGetName,
-                                      mbcsWriteSub,
-                                      nullptr,
-                                      mbcsGetUnicodeSet,
-                                      nullptr,
-                                      nullptr};
-const UConverterImpl ucnv_MBCSSingleUTF8Impl = {UCNV_MBCS,
-                                                mbcsLoad,
-                                                mbcsUnload,
-                                                mbcsOpen,
-                                                nullptr,
-                                                nullptr,
-                                                ucnv_MBCSToUnicode,
-                                                ucnv_MBCSToUnicode,
-                                                ucnv_MBCSFromUnicode,
-                                                ucnv_MBCSFromUnicode,
-                                                nullptr,
-                                                mbcsGetStarters,
-                                                mbcsGetName,
-                                                mbcsWriteSub,
-                                                nullptr,
-                                                mbcsGetUnicodeSet,
-                                                nullptr,
-                                                ucnv_MBCSSingleFromUTF8};
-const UConverterImpl ucnv_MBCSDoubleUTF8Impl = {UCNV_MBCS,
-                                                mbcsLoad,
-                                                mbcsUnload,
-                                                mbcsOpen,
-                                                nullptr,
-                                                nullptr,
-                                                ucnv_MBCSToUnicode,
-                                                ucnv_MBCSToUnicode,
-                                                ucnv_MBCSFromUnicode,
-                                                ucnv_MBCSFromUnicode,
-                                                nullptr,
-                                                mbcsGetStarters,
-                                                mbcsGetName,
-                                                mbcsWriteSub,
-                                                nullptr,
-                                                mbcsGetUnicodeSet,
-                                                nullptr,
-                                                ucnv_MBCSDoubleFromUTF8};
+const UConverterImpl ucnv_MBCSImpl = mbcsImpl(nullptr);
+const UConverterImpl ucnv_MBCSSingleUTF8Impl = mbcsImpl(ucnv_MBCSSingleFromUTF8);
+const UConverterImpl ucnv_MBCSDoubleUTF8Impl = mbcsImpl(ucnv_MBCSDoubleFromUTF8);
 
 UConverterSharedData ucnv_MBCSSharedData = {
     sizeof(UConverterSharedData), 1, nullptr, &kTemplateStaticData, false, &ucnv_MBCSImpl, 0, {}};

@@ -702,8 +702,22 @@ const UConverterImpl kSCSUImpl = {
     nullptr,                         // fromUTF8
 };
 
-const UConverterStaticData kSCSUStaticData =
-    ZYL_STATIC_DATA("SCSU", 1212, UCNV_ORV, UCNV_SCSU, 1, 3, 0x0e, 0xff, 0xfd, 0, 3);
+const UConverterStaticData kSCSUStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "SCSU",                        // name
+    1212,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_SCSU,                     // conversionType
+    1,                             // minBytesPerChar
+    3,                             // maxBytesPerChar
+    {0x0e, 0xff, 0xfd, 0},         // subChar
+    3,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

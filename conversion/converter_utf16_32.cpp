@@ -571,38 +571,223 @@ UChar32 utf32BOMGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
     }
 }
 
-#define ZYL_UTF_IMPL(name, type, open, reset, toU, fromU, next)                             \
-    const UConverterImpl name = {type,    nullptr, nullptr, open,                           \
-                                 nullptr, reset,   toU,     toU,                            \
-                                 fromU,   fromU,   next,    nullptr,                        \
-                                 nullptr, nullptr, nullptr, ucnv_getNonSurrogateUnicodeSet, \
-                                 nullptr, nullptr}
+const UConverterImpl kUTF16BEImpl = {
+    UCNV_UTF16_BigEndian,            // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    nullptr,                         // open
+    nullptr,                         // close
+    nullptr,                         // reset
+    utf16BEToUnicode,                // toUnicode
+    utf16BEToUnicode,                // toUnicodeWithOffsets
+    utf16BEFromUnicode,              // fromUnicode
+    utf16BEFromUnicode,              // fromUnicodeWithOffsets
+    utf16BEGetNextUChar,             // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    nullptr,                         // toUTF8
+    nullptr,                         // fromUTF8
+};
+const UConverterImpl kUTF16LEImpl = {
+    UCNV_UTF16_LittleEndian,         // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    nullptr,                         // open
+    nullptr,                         // close
+    nullptr,                         // reset
+    utf16LEToUnicode,                // toUnicode
+    utf16LEToUnicode,                // toUnicodeWithOffsets
+    utf16LEFromUnicode,              // fromUnicode
+    utf16LEFromUnicode,              // fromUnicodeWithOffsets
+    utf16LEGetNextUChar,             // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    nullptr,                         // toUTF8
+    nullptr,                         // fromUTF8
+};
+const UConverterImpl kUTF16Impl = {
+    UCNV_UTF16,                      // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    bomOpen,                         // open
+    nullptr,                         // close
+    bomReset,                        // reset
+    utf16BOMToUnicode,               // toUnicode
+    utf16BOMToUnicode,               // toUnicodeWithOffsets
+    utf16LEFromUnicode,              // fromUnicode
+    utf16LEFromUnicode,              // fromUnicodeWithOffsets
+    utf16BOMGetNextUChar,            // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    nullptr,                         // toUTF8
+    nullptr,                         // fromUTF8
+};
+const UConverterImpl kUTF32BEImpl = {
+    UCNV_UTF32_BigEndian,            // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    nullptr,                         // open
+    nullptr,                         // close
+    nullptr,                         // reset
+    utf32BEToUnicode,                // toUnicode
+    utf32BEToUnicode,                // toUnicodeWithOffsets
+    utf32BEFromUnicode,              // fromUnicode
+    utf32BEFromUnicode,              // fromUnicodeWithOffsets
+    utf32BEGetNextUChar,             // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    nullptr,                         // toUTF8
+    nullptr,                         // fromUTF8
+};
+const UConverterImpl kUTF32LEImpl = {
+    UCNV_UTF32_LittleEndian,         // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    nullptr,                         // open
+    nullptr,                         // close
+    nullptr,                         // reset
+    utf32LEToUnicode,                // toUnicode
+    utf32LEToUnicode,                // toUnicodeWithOffsets
+    utf32LEFromUnicode,              // fromUnicode
+    utf32LEFromUnicode,              // fromUnicodeWithOffsets
+    utf32LEGetNextUChar,             // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    nullptr,                         // toUTF8
+    nullptr,                         // fromUTF8
+};
+const UConverterImpl kUTF32Impl = {
+    UCNV_UTF32,                      // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    bomOpen,                         // open
+    nullptr,                         // close
+    bomReset,                        // reset
+    utf32BOMToUnicode,               // toUnicode
+    utf32BOMToUnicode,               // toUnicodeWithOffsets
+    utf32LEFromUnicode,              // fromUnicode
+    utf32LEFromUnicode,              // fromUnicodeWithOffsets
+    utf32BOMGetNextUChar,            // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    nullptr,                         // toUTF8
+    nullptr,                         // fromUTF8
+};
 
-ZYL_UTF_IMPL(kUTF16BEImpl, UCNV_UTF16_BigEndian, nullptr, nullptr, utf16BEToUnicode,
-             utf16BEFromUnicode, utf16BEGetNextUChar);
-ZYL_UTF_IMPL(kUTF16LEImpl, UCNV_UTF16_LittleEndian, nullptr, nullptr, utf16LEToUnicode,
-             utf16LEFromUnicode, utf16LEGetNextUChar);
-ZYL_UTF_IMPL(kUTF16Impl, UCNV_UTF16, bomOpen, bomReset, utf16BOMToUnicode, utf16LEFromUnicode,
-             utf16BOMGetNextUChar);
-ZYL_UTF_IMPL(kUTF32BEImpl, UCNV_UTF32_BigEndian, nullptr, nullptr, utf32BEToUnicode,
-             utf32BEFromUnicode, utf32BEGetNextUChar);
-ZYL_UTF_IMPL(kUTF32LEImpl, UCNV_UTF32_LittleEndian, nullptr, nullptr, utf32LEToUnicode,
-             utf32LEFromUnicode, utf32LEGetNextUChar);
-ZYL_UTF_IMPL(kUTF32Impl, UCNV_UTF32, bomOpen, bomReset, utf32BOMToUnicode, utf32LEFromUnicode,
-             utf32BOMGetNextUChar);
-
-const UConverterStaticData kUTF16BEStaticData =
-    ZYL_STATIC_DATA("UTF-16BE", 1200, UCNV_ORV, UCNV_UTF16_BigEndian, 2, 4, 0xff, 0xfd, 0, 0, 2);
-const UConverterStaticData kUTF16LEStaticData =
-    ZYL_STATIC_DATA("UTF-16LE", 1202, UCNV_ORV, UCNV_UTF16_LittleEndian, 2, 4, 0xfd, 0xff, 0, 0, 2);
-const UConverterStaticData kUTF16StaticData =
-    ZYL_STATIC_DATA("UTF-16", 1204, UCNV_ORV, UCNV_UTF16, 2, 4, 0xfd, 0xff, 0, 0, 2);
-const UConverterStaticData kUTF32BEStaticData =
-    ZYL_STATIC_DATA("UTF-32BE", 1232, UCNV_ORV, UCNV_UTF32_BigEndian, 4, 4, 0, 0, 0xff, 0xfd, 4);
-const UConverterStaticData kUTF32LEStaticData =
-    ZYL_STATIC_DATA("UTF-32LE", 1234, UCNV_ORV, UCNV_UTF32_LittleEndian, 4, 4, 0xfd, 0xff, 0, 0, 4);
-const UConverterStaticData kUTF32StaticData =
-    ZYL_STATIC_DATA("UTF-32", 1236, UCNV_ORV, UCNV_UTF32, 4, 4, 0xfd, 0xff, 0, 0, 4);
+const UConverterStaticData kUTF16BEStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-16BE",                    // name
+    1200,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF16_BigEndian,          // conversionType
+    2,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0xff, 0xfd, 0, 0},            // subChar
+    2,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kUTF16LEStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-16LE",                    // name
+    1202,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF16_LittleEndian,       // conversionType
+    2,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0xfd, 0xff, 0, 0},            // subChar
+    2,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kUTF16StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-16",                      // name
+    1204,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF16,                    // conversionType
+    2,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0xfd, 0xff, 0, 0},            // subChar
+    2,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kUTF32BEStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-32BE",                    // name
+    1232,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF32_BigEndian,          // conversionType
+    4,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0, 0, 0xff, 0xfd},            // subChar
+    4,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kUTF32LEStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-32LE",                    // name
+    1234,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF32_LittleEndian,       // conversionType
+    4,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0xfd, 0xff, 0, 0},            // subChar
+    4,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
+const UConverterStaticData kUTF32StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-32",                      // name
+    1236,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF32,                    // conversionType
+    4,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0xfd, 0xff, 0, 0},            // subChar
+    4,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

@@ -689,8 +689,22 @@ const UConverterImpl kUTF7Impl = {
     nullptr,                     // fromUTF8
 };
 
-const UConverterStaticData kUTF7StaticData =
-    ZYL_STATIC_DATA("UTF-7", 0, UCNV_ORV, UCNV_UTF7, 1, 4, 0x3f, 0, 0, 0, 1);
+const UConverterStaticData kUTF7StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-7",                       // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF7,                     // conversionType
+    1,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0x3f, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 const UConverterImpl kIMAPImpl = {
     UCNV_IMAP_MAILBOX,           // type
@@ -713,8 +727,22 @@ const UConverterImpl kIMAPImpl = {
     nullptr,                     // fromUTF8
 };
 
-const UConverterStaticData kIMAPStaticData =
-    ZYL_STATIC_DATA("IMAP-mailbox-name", 0, UCNV_ORV, UCNV_IMAP_MAILBOX, 1, 4, 0x3f, 0, 0, 0, 1);
+const UConverterStaticData kIMAPStaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "IMAP-mailbox-name",           // name
+    0,                             // codepage
+    UCNV_ORV,                      // platform
+    UCNV_IMAP_MAILBOX,             // conversionType
+    1,                             // minBytesPerChar
+    4,                             // maxBytesPerChar
+    {0x3f, 0, 0, 0},               // subChar
+    1,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

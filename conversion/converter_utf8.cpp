@@ -433,24 +433,80 @@ void utf8ToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *t
 }
 
 const UConverterImpl kUTF8Impl = {
-    UCNV_UTF8,       nullptr,         nullptr,          nullptr,
-    nullptr,         nullptr,         utf8ToUnicode,    utf8ToUnicode,
-    utf8FromUnicode, utf8FromUnicode, utf8GetNextUChar, nullptr,
-    nullptr,         nullptr,         nullptr,          ucnv_getNonSurrogateUnicodeSet,
-    utf8ToUTF8,      utf8ToUTF8};
+    UCNV_UTF8,                       // type
+    nullptr,                         // load
+    nullptr,                         // unload
+    nullptr,                         // open
+    nullptr,                         // close
+    nullptr,                         // reset
+    utf8ToUnicode,                   // toUnicode
+    utf8ToUnicode,                   // toUnicodeWithOffsets
+    utf8FromUnicode,                 // fromUnicode
+    utf8FromUnicode,                 // fromUnicodeWithOffsets
+    utf8GetNextUChar,                // getNextUChar
+    nullptr,                         // getStarters
+    nullptr,                         // getName
+    nullptr,                         // writeSub
+    nullptr,                         // safeClone
+    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+    utf8ToUTF8,                      // toUTF8
+    utf8ToUTF8,                      // fromUTF8
+};
 
-const UConverterStaticData kUTF8StaticData =
-    ZYL_STATIC_DATA("UTF-8", 1208, UCNV_ORV, UCNV_UTF8, 1, 3, 0xef, 0xbf, 0xbd, 0, 3);
+const UConverterStaticData kUTF8StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "UTF-8",                       // name
+    1208,                          // codepage
+    UCNV_ORV,                      // platform
+    UCNV_UTF8,                     // conversionType
+    1,                             // minBytesPerChar
+    3,                             // maxBytesPerChar
+    {0xef, 0xbf, 0xbd, 0},         // subChar
+    3,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 const UConverterImpl kCESU8Impl = {
-    UCNV_CESU8,      nullptr,         nullptr,       nullptr,
-    nullptr,         nullptr,         utf8ToUnicode, utf8ToUnicode,
-    utf8FromUnicode, utf8FromUnicode, nullptr,       nullptr,
-    nullptr,         nullptr,         nullptr,       ucnv_getCompleteUnicodeSet,
-    nullptr,         nullptr};
+    UCNV_CESU8,                  // type
+    nullptr,                     // load
+    nullptr,                     // unload
+    nullptr,                     // open
+    nullptr,                     // close
+    nullptr,                     // reset
+    utf8ToUnicode,               // toUnicode
+    utf8ToUnicode,               // toUnicodeWithOffsets
+    utf8FromUnicode,             // fromUnicode
+    utf8FromUnicode,             // fromUnicodeWithOffsets
+    nullptr,                     // getNextUChar
+    nullptr,                     // getStarters
+    nullptr,                     // getName
+    nullptr,                     // writeSub
+    nullptr,                     // safeClone
+    ucnv_getCompleteUnicodeSet,  // getUnicodeSet
+    nullptr,                     // toUTF8
+    nullptr,                     // fromUTF8
+};
 
-const UConverterStaticData kCESU8StaticData =
-    ZYL_STATIC_DATA("CESU-8", 9400, UCNV_UNKNOWN, UCNV_CESU8, 1, 3, 0xef, 0xbf, 0xbd, 0, 3);
+const UConverterStaticData kCESU8StaticData = {
+    sizeof(UConverterStaticData),  // structSize
+    "CESU-8",                      // name
+    9400,                          // codepage
+    UCNV_UNKNOWN,                  // platform
+    UCNV_CESU8,                    // conversionType
+    1,                             // minBytesPerChar
+    3,                             // maxBytesPerChar
+    {0xef, 0xbf, 0xbd, 0},         // subChar
+    3,                             // subCharLen
+    0,                             // hasToUnicodeFallback
+    0,                             // hasFromUnicodeFallback
+    0,                             // unicodeMask
+    0,                             // subChar1
+    {},                            // reserved
+};
 
 }  // namespace
 

@@ -35,10 +35,10 @@ struct Charset {
 };
 
 const Charset kCharsets[] = {
-    {"Shift_JIS", false}, {"windows-932", false}, {"EUC-JP", false}, {"EUC-KR", false},
-    {"windows-949", false}, {"EUC-TW", false}, {"GBK", false}, {"gb18030", false},
-    {"Big5", false}, {"Big5-HKSCS", false}, {"JOHAB", false}, {"windows-1252", false},
-    {"orv-37", false}, {"orv-930", true}, {"orv-1390", true},
+    {"Shift_JIS", false},   {"windows-932", false}, {"EUC-JP", false},  {"EUC-KR", false},
+    {"windows-949", false}, {"EUC-TW", false},      {"GBK", false},     {"gb18030", false},
+    {"Big5", false},        {"Big5-HKSCS", false},  {"JOHAB", false},   {"windows-1252", false},
+    {"orv-37", false},      {"orv-930", true},      {"orv-1390", true},
 };
 const size_t kCharsetCount = sizeof(kCharsets) / sizeof(kCharsets[0]);
 
@@ -89,7 +89,8 @@ std::u16string toUnicode(UConverter *cnv, const std::string &in, Random *random,
     ucnv_resetToUnicode(cnv);
     size_t pos = 0;
     do {
-        size_t end = maxChunk == 0 ? in.size() : std::min(in.size(), pos + 1 + random->next(maxChunk));
+        size_t end =
+            maxChunk == 0 ? in.size() : std::min(in.size(), pos + 1 + random->next(maxChunk));
         const char *s = in.data() + pos;
         const char *limit = in.data() + end;
         for (;;) {

@@ -167,6 +167,7 @@ const ConversionCase kConversions[] = {
     {"zyltest-ext", u"\u4e22\u4e23", "81548155", BOTH, false, "two to two"},
     {"zyltest-ext", u"\U0001f600", "8156", BOTH, false, "supplementary"},
     {"zyltest-ext", u"\u2026", "2e2e2e", FROM_U, true, "three single bytes, a fallback"},
+    {"zyltest-ext", u"\u2025.", "2e2e2e", TO_U, false, "to-Unicode fallbacks need no setFallback"},
     // GB 18030 mode and the same table under a neutral name
     {"zyltest-gb18030", u"\u0452\U00010000\U0010ffff",
      "8130d330"

@@ -11,7 +11,6 @@
 // the subtrees of its transitions, so that the array is dense; unused
 // transitions of states entered with a known offset share one unassigned run.
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -152,31 +151,37 @@ std::string walkBytes(const Table &t, int start, const std::vector<uint8_t> &byt
     return "";
 }
 
-void checkStates(Table *t) {
-    if (t->layout == kLayoutExt) {
-        t->outputType = kOutExtOnly;
-        return;
-    }
-    size_t n = t->states.size();
+namespace {
+
+// ---- Checking the rows: one phase each ----
+
+// Every entry leads to a state that exists; true when some entry shifts.
+bool checkNextStates(const Table &t) {
+    size_t n = t.states.size();
     bool hasShift = false;
     for (size_t s = 0; s < n; ++s) {
-        for (const auto &e : t->states[s]) {
+        for (const auto &e : t.states[s]) {
             if (e.next < 0 || (size_t)e.next >= n) {
-                throw BuildError(t->stateLines[s], "state entry points at state " +
-                                                       std::to_string(e.next) +
-                                                       ", which does not exist");
+                throw BuildError(t.stateLines[s], "state entry points at state " +
+                                                      std::to_string(e.next) +
+                                                      ", which does not exist");
             }
             if (e.final && e.action == kShift) hasShift = true;
         }
     }
-    // Reachability from state 0 over every entry.
+    return hasShift;
+}
+
+// Every state is reachable from state 0 over some entry.
+void checkReachable(const Table &t) {
+    size_t n = t.states.size();
     std::vector<bool> reached(n, false);
     std::vector<size_t> todo{0};
     reached[0] = true;
     while (!todo.empty()) {
         size_t s = todo.back();
         todo.pop_back();
-        for (const auto &e : t->states[s]) {
+        for (const auto &e : t.states[s]) {
             if (!reached[e.next]) {
                 reached[e.next] = true;
                 todo.push_back(e.next);
@@ -185,13 +190,17 @@ void checkStates(Table *t) {
     }
     for (size_t s = 0; s < n; ++s) {
         if (!reached[s]) {
-            throw BuildError(t->stateLines[s],
+            throw BuildError(t.stateLines[s],
                              "state " + std::to_string(s) + " is reachable from nowhere");
         }
     }
-    // Transitions must not loop, and a start state must not continue characters.
-    std::vector<bool> roots = startStates(*t);
-    std::vector<int> color(n, 0);
+}
+
+// Transitions do not loop, and none leads into a state that starts characters.
+void checkTransitions(const Table &t) {
+    size_t n = t.states.size();
+    std::vector<bool> roots = startStates(t);
+    std::vector<int> color(n, 0);  // 0 unseen, 1 on the path, 2 done
     std::vector<std::pair<size_t, int>> stack;
     for (size_t s0 = 0; s0 < n; ++s0) {
         if (color[s0] != 0) continue;
@@ -204,15 +213,15 @@ void checkStates(Table *t) {
                 stack.pop_back();
                 continue;
             }
-            const SourceEntry &e = t->states[top.first][top.second++];
+            const SourceEntry &e = t.states[top.first][top.second++];
             if (e.final) continue;
             if (roots[e.next]) {
-                throw BuildError(t->stateLines[top.first], "transition into state " +
-                                                               std::to_string(e.next) +
-                                                               ", which also starts characters");
+                throw BuildError(t.stateLines[top.first], "transition into state " +
+                                                              std::to_string(e.next) +
+                                                              ", which also starts characters");
             }
             if (color[e.next] == 1) {
-                throw BuildError(t->stateLines[top.first],
+                throw BuildError(t.stateLines[top.first],
                                  "transitions loop through state " + std::to_string(e.next));
             }
             if (color[e.next] == 0) {
@@ -221,38 +230,54 @@ void checkStates(Table *t) {
             }
         }
     }
-    // The output type.
-    int layoutLine = t->stateLines.empty() ? 0 : t->stateLines[0];
-    switch (t->layout) {
-    case kLayoutSbcs: t->outputType = kOutSbcs; break;
-    case kLayoutEuc: t->outputType = t->maxBytes == 3 ? kOutEuc3 : kOutEuc4; break;
-    case kLayoutSiso: t->outputType = kOutSiso; break;
-    case kLayoutMbcs:
-    case kLayoutDefault:
-        if (t->layout == kLayoutDefault && t->maxBytes == 1) {
-            t->outputType = kOutSbcs;
-        } else if (t->layout == kLayoutDefault && hasShift) {
-            if (t->maxBytes != 2) throw BuildError(layoutLine, "an SI/SO table needs bytes MAX 2");
-            t->outputType = kOutSiso;
-        } else {
-            t->outputType = (OutputType)(t->maxBytes - 1);
-            if (t->maxBytes == 1) t->outputType = kOut2;
+}
+
+// The stored output type from the layout line, the byte counts and the shifts.
+OutputType chooseOutputType(const Table &t, bool hasShift) {
+    int layoutLine = t.stateLines.empty() ? 0 : t.stateLines[0];
+    switch (t.layout) {
+    case kLayoutSbcs: return kOutSbcs;
+    case kLayoutEuc: return t.maxBytes == 3 ? kOutEuc3 : kOutEuc4;
+    case kLayoutSiso: return kOutSiso;
+    default:
+        if (t.layout == kLayoutDefault && t.maxBytes == 1) {
+            return kOutSbcs;
+        } else if (t.layout == kLayoutDefault && hasShift) {
+            if (t.maxBytes != 2) throw BuildError(layoutLine, "an SI/SO table needs bytes MAX 2");
+            return kOutSiso;
         }
-        break;
-    default: break;
+        return t.maxBytes == 1 ? kOut2 : (OutputType)(t.maxBytes - 1);
     }
-    if (t->outputType == kOutSbcs && n != 1) {
-        throw BuildError(t->stateLines[1], "a single-byte table has one state");
+}
+
+// A single-byte table has one state; an SI/SO table shifts with 0e and 0f.
+void checkOutputType(const Table &t) {
+    if (t.outputType == kOutSbcs && t.states.size() != 1) {
+        throw BuildError(t.stateLines[1], "a single-byte table has one state");
     }
-    if (t->outputType == kOutSiso) {
-        const SourceEntry &so = t->states[0][0x0E];
-        const SourceEntry &si = t->states[0][0x0F];
+    if (t.outputType == kOutSiso) {
+        const SourceEntry &so = t.states[0][0x0E];
+        const SourceEntry &si = t.states[0][0x0F];
         if (!(so.final && so.action == kShift && so.next != 0) ||
             !(si.final && si.action == kShift && si.next == 0)) {
-            throw BuildError(t->stateLines[0],
+            throw BuildError(t.stateLines[0],
                              "an SI/SO table needs 0e->N/shift and 0f/shift in state 0");
         }
     }
+}
+
+}  // namespace
+
+void checkStates(Table *t) {
+    if (t->layout == kLayoutExt) {
+        t->outputType = kOutExtOnly;
+        return;
+    }
+    bool hasShift = checkNextStates(*t);
+    checkReachable(*t);
+    checkTransitions(*t);
+    t->outputType = chooseOutputType(*t, hasShift);
+    checkOutputType(*t);
     t->fastIndex = t->outputType == kOutSbcs || t->outputType == kOut2;
 }
 
@@ -315,71 +340,59 @@ bool storedFromUValue(const Table &t, const Mapping &m, uint32_t *value) {
     return true;
 }
 
-void assignPlacement(Table *t, const Table *base) {
-    const Table &st = base != nullptr ? *base : *t;  // the state table to check against
-    bool haveStates = t->layout != kLayoutExt || base != nullptr;
-    std::set<std::tuple<std::vector<uint32_t>, std::vector<uint8_t>, int>> baseMappings;
-    if (base != nullptr) {
-        // Only what the base tables hold: an extension-only table replaces the
-        // base's extension data with its own.
-        for (const Mapping &m : base->mappings) {
-            if (!m.dropped && !m.extToU && !m.extFromU) {
-                baseMappings.insert({m.cps, m.bytes, m.mark});
-            }
+namespace {
+
+// U+0000..U+0003 are roundtrips to the bytes 00..03 in state 0, so that the
+// converter copies U+0000 as ASCII and never asks the fast index for it.
+bool zeroByAscii(const Table &t) {
+    if (t.layout == kLayoutExt || t.outputType == kOutSiso) return false;
+    int identity = 0;
+    for (const Mapping &m : t.mappings) {
+        if (m.mark == kRoundtrip && m.cps.size() == 1 && m.cps[0] < 4 && m.bytes.size() == 1 &&
+            m.bytes[0] == m.cps[0]) {
+            const SourceEntry &e = t.states[0][m.bytes[0]];
+            if (e.final && e.next == 0 && e.action == kValid) identity |= 1 << m.cps[0];
         }
     }
-    if (t->layout != kLayoutExt && t->outputType != kOutSiso) {
-        int identity = 0;
-        for (const Mapping &m : t->mappings) {
-            if (m.mark == kRoundtrip && m.cps.size() == 1 && m.cps[0] < 4 && m.bytes.size() == 1 &&
-                m.bytes[0] == m.cps[0]) {
-                const SourceEntry &e = t->states[0][m.bytes[0]];
-                if (e.final && e.next == 0 && e.action == kValid) identity |= 1 << m.cps[0];
-            }
-        }
-        t->zeroByAscii = identity == 0xF;
+    return identity == 0xF;
+}
+
+// Whether one mapping goes to the extension data: extension-only tables,
+// multi-character mappings, '~' marks, bytes that the state table reads as
+// several characters or as an unassigned one, and results the output type
+// cannot store. `st` is the table whose rows read the bytes.
+bool needsExtension(const Table &t, const Table &st, bool haveStates, bool overBase,
+                    const Mapping &m) {
+    bool ext = t.layout == kLayoutExt || m.cps.size() > 1 || m.mark == kSubChar1;
+    if (haveStates && m.mark != kSubChar1) {
+        int chars = 0;
+        Action last = kValid;
+        // A double-byte-only table over an SI/SO base reads everything in the
+        // base's double-byte state.
+        size_t length = overBase && t.minBytes >= 2 ? 2 : m.bytes.size();
+        std::string why = walkBytes(st, startStateFor(st, length), m.bytes, &chars, &last);
+        if (!why.empty()) throw BuildError(m.line, why);
+        if (chars > 1 || last == kUnassigned) ext = true;
     }
-    checkDuplicates(*t);
-    for (Mapping &m : t->mappings) {
-        if (m.mark == kSubChar1) {
-            if (t->subChar1 < 0) throw BuildError(m.line, "'~' mapping without subchar1");
-            if (m.bytes.size() != 1 || m.bytes[0] != t->subChar1) {
-                throw BuildError(m.line, "'~' mapping bytes are not the subchar1 byte");
-            }
+    if (!ext) {
+        if ((int)m.bytes.size() > t.maxBytes) {
+            throw BuildError(m.line,
+                             "byte sequence longer than " + std::to_string(t.maxBytes) + " bytes");
         }
-        if (base != nullptr && baseMappings.count({m.cps, m.bytes, m.mark})) {
-            m.dropped = true;
-            continue;
+        if ((int)m.bytes.size() < t.minBytes) {
+            throw BuildError(m.line,
+                             "byte sequence shorter than " + std::to_string(t.minBytes) + " bytes");
         }
-        bool ext = t->layout == kLayoutExt || m.cps.size() > 1 || m.mark == kSubChar1;
-        if (haveStates && m.mark != kSubChar1) {
-            int chars = 0;
-            Action last = kValid;
-            // A double-byte-only table over an SI/SO base reads everything in the
-            // base's double-byte state.
-            size_t length = base != nullptr && t->minBytes >= 2 ? 2 : m.bytes.size();
-            std::string why = walkBytes(st, startStateFor(st, length), m.bytes, &chars, &last);
-            if (!why.empty()) throw BuildError(m.line, why);
-            if (chars > 1 || last == kUnassigned) ext = true;
-        }
-        if (!ext) {
-            if ((int)m.bytes.size() > t->maxBytes) {
-                throw BuildError(m.line, "byte sequence longer than " +
-                                             std::to_string(t->maxBytes) + " bytes");
-            }
-            if ((int)m.bytes.size() < t->minBytes) {
-                throw BuildError(m.line, "byte sequence shorter than " +
-                                             std::to_string(t->minBytes) + " bytes");
-            }
-            uint32_t v;
-            if (fromUnicodeSide(m) && !storedFromUValue(*t, m, &v)) ext = true;
-        }
-        m.extToU = m.extFromU = ext;
+        uint32_t v;
+        if (fromUnicodeSide(m) && !storedFromUValue(t, m, &v)) ext = true;
     }
-    if (t->layout == kLayoutExt) return;
-    // The extension data is only asked for what the base tables leave
-    // unassigned: the base mapping of the first character of a longer
-    // extension match moves to the extension data with it.
+    return ext;
+}
+
+// The extension data is only asked for what the base tables leave
+// unassigned: the base mapping of the first character of a longer extension
+// match moves to the extension data with it.
+void moveFirstCharactersToExtension(Table *t) {
     std::set<std::vector<uint8_t>> firstBytes;
     std::set<uint32_t> firstCps;
     for (const Mapping &m : t->mappings) {
@@ -410,181 +423,268 @@ void assignPlacement(Table *t, const Table *base) {
     }
 }
 
-void compileToUnicode(const Table &t, ToUnicode *out) {
-    size_t n = t.states.size();
-    std::vector<bool> roots = startStates(t);
-    // Which shared final entries are hit, and which need two units.
-    std::vector<std::vector<uint8_t>> hit(n, std::vector<uint8_t>(256, 0));  // 1 hit, 2 pair
+}  // namespace
+
+void assignPlacement(Table *t, const Table *base) {
+    const Table &st = base != nullptr ? *base : *t;  // the state table to check against
+    bool haveStates = t->layout != kLayoutExt || base != nullptr;
+    std::set<std::tuple<std::vector<uint32_t>, std::vector<uint8_t>, int>> baseMappings;
+    if (base != nullptr) {
+        // Only what the base tables hold: an extension-only table replaces the
+        // base's extension data with its own.
+        for (const Mapping &m : base->mappings) {
+            if (!m.dropped && !m.extToU && !m.extFromU) {
+                baseMappings.insert({m.cps, m.bytes, m.mark});
+            }
+        }
+    }
+    t->zeroByAscii = zeroByAscii(*t);
+    checkDuplicates(*t);
+    for (Mapping &m : t->mappings) {
+        if (m.mark == kSubChar1) {
+            if (t->subChar1 < 0) throw BuildError(m.line, "'~' mapping without subchar1");
+            if (m.bytes.size() != 1 || m.bytes[0] != t->subChar1) {
+                throw BuildError(m.line, "'~' mapping bytes are not the subchar1 byte");
+            }
+        }
+        if (base != nullptr && baseMappings.count({m.cps, m.bytes, m.mark})) {
+            m.dropped = true;
+            continue;
+        }
+        m.extToU = m.extFromU = needsExtension(*t, st, haveStates, base != nullptr, m);
+    }
+    if (t->layout != kLayoutExt) moveFirstCharactersToExtension(t);
+}
+
+namespace {
+
+// Compiles the rows and the mappings the base tables hold into the state
+// table, unicodeCodeUnits and the fallbacks, one phase a function: which
+// final entries the mappings reach, which states are entered with one known
+// running offset, the layout of unicodeCodeUnits, the entries, the mappings.
+class ToUnicodeCompiler {
+public:
+    ToUnicodeCompiler(const Table &t, ToUnicode *out)
+        : t_(t), out_(out), n_(t.states.size()), roots_(startStates(t)) {}
+
+    void run() {
+        markMappings();
+        findFixedStates();
+        layOut();
+        writeEntries();
+        writeMappings();
+    }
+
+private:
     struct Placed {
         const Mapping *m;
         int start;
     };
-    std::vector<Placed> placed;
-    // Transition entries that some mapping passes through.
-    std::vector<std::vector<uint8_t>> used(n, std::vector<uint8_t>(256, 0));
-    for (const Mapping &m : t.mappings) {
-        if (m.extToU || !toUnicodeSide(m)) continue;
-        int start = startStateFor(t, m.bytes.size());
-        placed.push_back({&m, start});
-        int state = start;
-        for (uint8_t b : m.bytes) {
-            const SourceEntry &e = t.states[state][b];
-            if (!e.final) used[state][b] = 1;
-            if (e.final) {
-                if (!roots[state]) {
-                    uint32_t c = m.cps[0];
-                    bool pair = m.mark == kRoundtrip && c >= 0xFFFE;
-                    hit[state][b] = std::max<uint8_t>(hit[state][b], pair ? 2 : 1);
+
+    // Which final entries of states inside a character the mappings reach
+    // (1: one unit, 2: a pair), and which transitions they pass through.
+    void markMappings() {
+        hit_.assign(n_, std::vector<uint8_t>(256, 0));
+        used_.assign(n_, std::vector<uint8_t>(256, 0));
+        for (const Mapping &m : t_.mappings) {
+            if (m.extToU || !toUnicodeSide(m)) continue;
+            int start = startStateFor(t_, m.bytes.size());
+            placed_.push_back({&m, start});
+            int state = start;
+            for (uint8_t b : m.bytes) {
+                const SourceEntry &e = t_.states[state][b];
+                if (!e.final) used_[state][b] = 1;
+                if (e.final) {
+                    if (!roots_[state]) {
+                        uint32_t c = m.cps[0];
+                        bool pair = m.mark == kRoundtrip && c >= 0xFFFE;
+                        hit_[state][b] = std::max<uint8_t>(hit_[state][b], pair ? 2 : 1);
+                    }
+                    break;
                 }
-                break;
+                state = e.next;
             }
-            state = e.next;
         }
     }
+
     // States entered with one known running offset: start states, and states
     // that a single transition entry of such a state leads to. Their unused
     // transitions all lead into one shared run of unassigned units (the zone)
     // instead of subtrees of their own.
-    std::vector<int> incoming(n, 0);
-    std::vector<std::pair<int, int>> source(n, {-1, -1});
-    for (size_t s = 0; s < n; ++s) {
-        for (int b = 0; b < 256; ++b) {
-            const SourceEntry &e = t.states[s][b];
-            if (!e.final) {
-                ++incoming[e.next];
-                source[e.next] = {(int)s, b};
+    void findFixedStates() {
+        incoming_.assign(n_, 0);
+        source_.assign(n_, {-1, -1});
+        for (size_t s = 0; s < n_; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                const SourceEntry &e = t_.states[s][b];
+                if (!e.final) {
+                    ++incoming_[e.next];
+                    source_[e.next] = {(int)s, b};
+                }
             }
         }
+        fixedMemo_.assign(n_, -1);
     }
-    std::vector<int8_t> fixedMemo(n, -1);
-    std::function<bool(int)> isFixed = [&](int s) -> bool {
-        if (fixedMemo[s] < 0) {
-            fixedMemo[s] = roots[s] || (incoming[s] == 1 && isFixed(source[s].first));
+    bool isFixed(int s) {
+        if (fixedMemo_[s] < 0) {
+            fixedMemo_[s] = roots_[s] || (incoming_[s] == 1 && isFixed(source_[s].first));
         }
-        return fixedMemo[s] != 0;
-    };
-    std::vector<std::vector<uint8_t>> zone(n, std::vector<uint8_t>(256, 0));
-    int64_t zoneSize = 0;
-    // Local layouts, bottom-up (transitions are acyclic).
-    std::vector<int64_t> units(n, -1);
-    std::vector<std::vector<uint32_t>> local(n, std::vector<uint32_t>(256, 0));
-    std::vector<int64_t> finalsOf(n, 0);
-    std::function<int64_t(int)> layout = [&](int s) -> int64_t {
-        if (units[s] >= 0) return units[s];
+        return fixedMemo_[s] != 0;
+    }
+
+    // The units of each state's subtree: its reached final entries first,
+    // then the subtrees of its transitions (bottom-up; transitions are
+    // acyclic); start states one after another, then the zone.
+    void layOut() {
+        zone_.assign(n_, std::vector<uint8_t>(256, 0));
+        units_.assign(n_, -1);
+        local_.assign(n_, std::vector<uint32_t>(256, 0));
+        rootBase_.assign(n_, 0);
+        int64_t total = 0;
+        for (size_t s = 0; s < n_; ++s) {
+            if (!roots_[s]) continue;
+            rootBase_[s] = total;
+            total += subtree((int)s);
+        }
+        for (size_t s = 0; s < n_; ++s)
+            subtree((int)s);  // states only reached from unreached paths
+        zoneStart_ = total;
+        total += zoneSize_;
+        if (total > 0xFFFFFF) throw BuildError(t_.stateLines[0], "state table too large");
+        total_ = total;
+        enter_.assign(n_, 0);
+        for (size_t s = 0; s < n_; ++s) {
+            if (isFixed((int)s)) enter_[s] = enterOf((int)s);
+        }
+    }
+    int64_t subtree(int s) {
+        if (units_[s] >= 0) return units_[s];
         int64_t pos = 0;
         for (int b = 0; b < 256; ++b) {
-            const SourceEntry &e = t.states[s][b];
-            if (e.final && e.action == kValid && !roots[s] && hit[s][b] != 0) {
-                local[s][b] = (uint32_t)pos;
-                pos += hit[s][b];
+            const SourceEntry &e = t_.states[s][b];
+            if (e.final && e.action == kValid && !roots_[s] && hit_[s][b] != 0) {
+                local_[s][b] = (uint32_t)pos;
+                pos += hit_[s][b];
             }
         }
-        if (pos > 0xFFFFF) throw BuildError(t.stateLines[s], "too many characters in a state");
-        finalsOf[s] = pos;
+        if (pos > 0xFFFFF) throw BuildError(t_.stateLines[s], "too many characters in a state");
         for (int b = 0; b < 256; ++b) {
-            const SourceEntry &e = t.states[s][b];
+            const SourceEntry &e = t_.states[s][b];
             if (e.final) continue;
-            if (isFixed(s) && !used[s][b]) {
-                zone[s][b] = 1;
-                zoneSize = std::max(zoneSize, layout(e.next));
+            if (isFixed(s) && !used_[s][b]) {
+                zone_[s][b] = 1;
+                zoneSize_ = std::max(zoneSize_, subtree(e.next));
             } else {
-                local[s][b] = (uint32_t)pos;
-                pos += layout(e.next);
+                local_[s][b] = (uint32_t)pos;
+                pos += subtree(e.next);
             }
         }
-        if (pos > 0xFFFFFF) throw BuildError(t.stateLines[s], "state table too large");
-        units[s] = pos;
+        if (pos > 0xFFFFFF) throw BuildError(t_.stateLines[s], "state table too large");
+        units_[s] = pos;
         return pos;
-    };
-    std::vector<int64_t> rootBase(n, 0);
-    int64_t total = 0;
-    for (size_t s = 0; s < n; ++s) {
-        if (!roots[s]) continue;
-        rootBase[s] = total;
-        total += layout((int)s);
     }
-    for (size_t s = 0; s < n; ++s) layout((int)s);  // states only reached from unreached paths
-    int64_t zoneStart = total;
-    total += zoneSize;
-    if (total > 0xFFFFFF) throw BuildError(t.stateLines[0], "state table too large");
-    // The running offset on entering each fixed state.
-    std::vector<int64_t> enter(n, 0);
-    std::function<int64_t(int)> enterOf = [&](int s) -> int64_t {
-        if (roots[s]) return 0;
-        auto [from, b] = source[s];
-        if (zone[from][b]) return zoneStart;
-        return enterOf(from) + (roots[from] ? rootBase[from] : 0) + local[from][b];
-    };
-    for (size_t s = 0; s < n; ++s) {
-        if (isFixed((int)s)) enter[s] = enterOf((int)s);
+    // The running offset on entering a fixed state.
+    int64_t enterOf(int s) {
+        if (roots_[s]) return 0;
+        auto [from, b] = source_[s];
+        if (zone_[from][b]) return zoneStart_;
+        return enterOf(from) + (roots_[from] ? rootBase_[from] : 0) + local_[from][b];
     }
-    out->codeUnits.assign((size_t)total, 0xFFFE);
-    out->countStates = (int)n;
-    out->stateTable.assign(n * 256, 0);
+
     // The entries, without mappings yet.
-    for (size_t s = 0; s < n; ++s) {
-        for (int b = 0; b < 256; ++b) {
-            const SourceEntry &e = t.states[s][b];
-            uint32_t &entry = out->stateTable[s * 256 + b];
-            uint32_t base = roots[s] ? (uint32_t)rootBase[s] : 0;
-            if (!e.final && zone[s][b]) {
-                entry = ((uint32_t)e.next << 24) | (uint32_t)(zoneStart - enter[s]);
-            } else if (!e.final) {
-                entry = ((uint32_t)e.next << 24) | (base + local[s][b]);
-            } else if (e.action == kIllegal) {
-                entry = finalEntry(e.next, kActIllegal, 0xFFFF);
-            } else if (e.action == kShift) {
-                entry = finalEntry(e.next, kActShift, 0);
-            } else if (e.action == kUnassigned || roots[s] || hit[s][b] == 0) {
-                entry = finalEntry(e.next, kActUnassigned, 0xFFFE);
-            } else {
-                entry = finalEntry(e.next, hit[s][b] == 2 ? kActPair : kActValid16, local[s][b]);
+    void writeEntries() {
+        out_->codeUnits.assign((size_t)total_, 0xFFFE);
+        out_->countStates = (int)n_;
+        out_->stateTable.assign(n_ * 256, 0);
+        for (size_t s = 0; s < n_; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                const SourceEntry &e = t_.states[s][b];
+                uint32_t &entry = out_->stateTable[s * 256 + b];
+                uint32_t base = roots_[s] ? (uint32_t)rootBase_[s] : 0;
+                if (!e.final && zone_[s][b]) {
+                    entry = ((uint32_t)e.next << 24) | (uint32_t)(zoneStart_ - enter_[s]);
+                } else if (!e.final) {
+                    entry = ((uint32_t)e.next << 24) | (base + local_[s][b]);
+                } else if (e.action == kIllegal) {
+                    entry = finalEntry(e.next, kActIllegal, 0xFFFF);
+                } else if (e.action == kShift) {
+                    entry = finalEntry(e.next, kActShift, 0);
+                } else if (e.action == kUnassigned || roots_[s] || hit_[s][b] == 0) {
+                    entry = finalEntry(e.next, kActUnassigned, 0xFFFE);
+                } else {
+                    entry =
+                        finalEntry(e.next, hit_[s][b] == 2 ? kActPair : kActValid16, local_[s][b]);
+                }
             }
         }
     }
-    // The mappings.
-    for (const Placed &p : placed) {
-        const Mapping &m = *p.m;
-        uint32_t c = m.cps[0];
-        bool rt = m.mark == kRoundtrip;
-        int state = p.start;
-        uint32_t offset = 0;
-        for (uint8_t b : m.bytes) {
-            const SourceEntry &e = t.states[state][b];
-            uint32_t &entry = out->stateTable[state * 256 + b];
-            if (!e.final) {
-                offset += entry & 0xFFFFFF;
-                state = e.next;
-                continue;
-            }
-            if (roots[state]) {
-                int action = c <= 0xFFFF ? (rt ? kActDirect16 : kActFallback16)
-                                         : (rt ? kActDirect20 : kActFallback20);
-                entry = finalEntry(e.next, action, c <= 0xFFFF ? c : c - 0x10000);
+
+    // Each mapping: directly in the entry of a start state, else in its unit(s).
+    void writeMappings() {
+        for (const Placed &p : placed_) {
+            const Mapping &m = *p.m;
+            uint32_t c = m.cps[0];
+            bool rt = m.mark == kRoundtrip;
+            int state = p.start;
+            uint32_t offset = 0;
+            for (uint8_t b : m.bytes) {
+                const SourceEntry &e = t_.states[state][b];
+                uint32_t &entry = out_->stateTable[state * 256 + b];
+                if (!e.final) {
+                    offset += entry & 0xFFFFFF;
+                    state = e.next;
+                    continue;
+                }
+                if (roots_[state]) {
+                    int action = c <= 0xFFFF ? (rt ? kActDirect16 : kActFallback16)
+                                             : (rt ? kActDirect20 : kActFallback20);
+                    entry = finalEntry(e.next, action, c <= 0xFFFF ? c : c - 0x10000);
+                    break;
+                }
+                writeUnits(offset + (entry & 0xFFFFF), (entry >> 20) & 0xF, c, rt);
                 break;
             }
-            uint32_t i = offset + (entry & 0xFFFFF);
-            int action = (entry >> 20) & 0xF;
-            if (action == kActValid16) {
-                if (rt) {
-                    out->codeUnits[i] = (uint16_t)c;
-                } else {
-                    out->fallbacks.push_back({i, c});
-                }
-            } else if (c < 0xD800 && rt) {
-                out->codeUnits[i] = (uint16_t)c;
-            } else if (c <= 0xFFFF) {
-                out->codeUnits[i] = rt ? 0xE000 : 0xE001;
-                out->codeUnits[i + 1] = (uint16_t)c;
+        }
+        std::sort(out_->fallbacks.begin(), out_->fallbacks.end());
+    }
+    void writeUnits(uint32_t i, int action, uint32_t c, bool rt) {
+        std::vector<uint16_t> &units = out_->codeUnits;
+        if (action == kActValid16) {
+            if (rt) {
+                units[i] = (uint16_t)c;
             } else {
-                uint16_t lead = (uint16_t)(0xD7C0 + (c >> 10));
-                out->codeUnits[i] = rt ? lead : (uint16_t)(lead | 0x400);
-                out->codeUnits[i + 1] = (uint16_t)(0xDC00 | (c & 0x3FF));
+                out_->fallbacks.push_back({i, c});
             }
-            break;
+        } else if (c < 0xD800 && rt) {
+            units[i] = (uint16_t)c;
+        } else if (c <= 0xFFFF) {
+            units[i] = rt ? 0xE000 : 0xE001;
+            units[i + 1] = (uint16_t)c;
+        } else {
+            uint16_t lead = (uint16_t)(0xD7C0 + (c >> 10));
+            units[i] = rt ? lead : (uint16_t)(lead | 0x400);
+            units[i + 1] = (uint16_t)(0xDC00 | (c & 0x3FF));
         }
     }
-    std::sort(out->fallbacks.begin(), out->fallbacks.end());
+
+    const Table &t_;
+    ToUnicode *out_;
+    size_t n_;
+    std::vector<bool> roots_;
+    std::vector<Placed> placed_;
+    std::vector<std::vector<uint8_t>> hit_, used_, zone_;
+    std::vector<int> incoming_;
+    std::vector<std::pair<int, int>> source_;
+    std::vector<int8_t> fixedMemo_;
+    std::vector<int64_t> units_, rootBase_, enter_;
+    std::vector<std::vector<uint32_t>> local_;
+    int64_t zoneSize_ = 0, zoneStart_ = 0, total_ = 0;
+};
+
+}  // namespace
+
+void compileToUnicode(const Table &t, ToUnicode *out) {
+    ToUnicodeCompiler(t, out).run();
 }
 
 }  // namespace makecnv
