@@ -17,8 +17,9 @@ inline const T *extArray(const int32_t *cx, int32_t index) {
 }
 
 // ---- to-Unicode values ----
-// Bit 23 tells a roundtrip from a fallback, but to Unicode every fallback is
-// taken (as from the main table), so matching only clears it.
+inline UBool toUIsRoundtrip(uint32_t v) {
+    return (v & 0x800000) != 0;
+}
 inline uint32_t toUMaskRoundtrip(uint32_t v) {
     return v & ~0x800000u;
 }
@@ -103,7 +104,8 @@ uint32_t findToU(const uint32_t *entries, int32_t count, uint8_t b) {
 }
 
 // Longest match of pre[0..preLength) + src[0..srcLength): the length with the
-// value in *matchValue, a negative length for a partial match, or 0.
+// value in *matchValue (with its roundtrip bit), a negative length for a
+// partial match, or 0.
 int32_t matchToU(const int32_t *cx, int32_t siso, const char *pre, int32_t preLength,
                  const char *src, int32_t srcLength, uint32_t *matchValue, UBool flush) {
     if (cx == nullptr || cx[UCNV_EXT_TO_U_LENGTH] <= 0) {
@@ -166,7 +168,7 @@ int32_t matchToU(const int32_t *cx, int32_t siso, const char *pre, int32_t preLe
     if (bestLength == 0) {
         return 0;
     }
-    *matchValue = toUMaskRoundtrip(bestValue);
+    *matchValue = bestValue;
     return bestLength;
 }
 
@@ -418,7 +420,11 @@ struct ToUnicodeMatching {
                        const char *src, int32_t srcLength, UBool flush) {
         uint32_t value = 0;
         int32_t m = matchToU(cx, sisoState(cnv), pre, preLength, src, srcLength, &value, flush);
-        return {m > 0 ? kMatch : m < 0 ? kPartialMatch : kNoMatch, m < 0 ? -m : m, value};
+        // Conversion to Unicode takes fallbacks as well as roundtrips.
+        return {m > 0   ? kMatch
+                : m < 0 ? kPartialMatch
+                        : kNoMatch,
+                m < 0 ? -m : m, toUMaskRoundtrip(value)};
     }
     static void write(UConverter *cnv, const int32_t *cx, uint32_t value, Args *args,
                       int32_t srcIndex, UErrorCode *status) {
@@ -574,16 +580,19 @@ void ucnv_extResumeMatchFromU(UConverter *cnv, UConverterFromUnicodeArgs *args, 
     resumeMatch<FromUnicodeMatching>(cnv, args, srcIndex, status);
 }
 
-// To Unicode, fallbacks are always used: the flag changes nothing.
+// The converters that look single characters up ask for fallbacks or not
+// (ISO-2022-JP reads its sets without them), unlike the table's own
+// conversion to Unicode, which always takes them.
 UChar32 ucnv_extLookupToU(const int32_t *cx, const char *source, int32_t length,
-                          [[maybe_unused]] UBool useFallback) {
+                          UBool useFallback) {
     if (length <= 0) {
         return 0xffff;
     }
     uint32_t value = 0;
     int32_t match = matchToU(cx, -1, source, length, nullptr, 0, &value, true);
-    if (match == length && toUIsCodePoint(value)) {
-        return toUCodePoint(value);
+    if (match == length && (useFallback || toUIsRoundtrip(value)) &&
+        toUIsCodePoint(toUMaskRoundtrip(value))) {
+        return toUCodePoint(toUMaskRoundtrip(value));
     }
     return 0xfffe;
 }

@@ -1030,6 +1030,32 @@ void ucnv_MBCSGetFilteredUnicodeSetForUnicode(const UConverterSharedData *shared
     ucnv_extAddUnicodeSet(shared, sink, which, filter, status);
 }
 
+namespace {
+
+// True for a final entry whose character is a to-Unicode fallback: a
+// fallback action, a unicodeCodeUnits entry that sends to the fallback table,
+// or a pair marked as a fallback.
+UBool isFallbackEntry(const UConverterMBCSTable *m, int32_t e, uint32_t offset) {
+    uint32_t i = offset + MBCS_ENTRY_FINAL_VALUE(e);
+    switch (MBCS_ENTRY_FINAL_ACTION(e)) {
+    case MBCS_STATE_FALLBACK_DIRECT_16:
+    case MBCS_STATE_FALLBACK_DIRECT_20: return true;
+    case MBCS_STATE_VALID_16:
+        return i < m->countUnicodeCodeUnits && m->unicodeCodeUnits[i] == 0xfffe;
+    case MBCS_STATE_VALID_16_PAIR:  // E001, or a lead surrogate with bit 10 set
+        return i < m->countUnicodeCodeUnits &&
+               (m->unicodeCodeUnits[i] == 0xe001 ||
+                (m->unicodeCodeUnits[i] >= 0xdc00 && m->unicodeCodeUnits[i] <= 0xdfff));
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// The single-character lookup of the converters that embed tables: with
+// useFallback false only roundtrips count (ISO-2022-JP reads its sets
+// without fallbacks), while the table's own conversion to Unicode always
+// takes its fallbacks.
 UChar32 ucnv_MBCSSimpleGetNextUChar(UConverterSharedData *shared, const char *source,
                                     int32_t length, UBool useFallback) {
     if (length <= 0) {
@@ -1053,6 +1079,9 @@ UChar32 ucnv_MBCSSimpleGetNextUChar(UConverterSharedData *shared, const char *so
         c = ucnv_MBCSFinalToUnicode(m, e, offset);
         if (c == MBCS_RESULT_CHANGE_STATE) {
             return 0xffff;
+        }
+        if (c >= 0 && !useFallback && isFallbackEntry(m, e, offset)) {
+            c = MBCS_RESULT_UNASSIGNED;  // a fallback, and the caller wants none
         }
         break;
     }

@@ -35,7 +35,7 @@ typedef enum UConverterSetFilter {
 
 /* Converts one complete byte sequence to a code point: the code point, 0xfffe
  * for unassigned (also after the extension lookup), 0xffff for illegal or
- * incomplete input. */
+ * incomplete input. Fallback mappings count only with useFallback. */
 UChar32 ucnv_MBCSSimpleGetNextUChar(UConverterSharedData *sharedData, const char *source,
                                     int32_t length, UBool useFallback);
 
