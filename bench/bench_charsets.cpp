@@ -1,8 +1,10 @@
 // Table-driven charsets of the data package (windows-1252, ISO-8859-5,
-// Shift_JIS, EUC-JP, GBK, EUC-KR, Big5) in both directions through the
-// streaming calls, against glibc iconv on the same text. Throughput counts
-// input bytes (UTF-16 input counts 2 bytes per unit). After the benchmark
-// table a summary prints the median MB/s of both and our ratio (> 1: faster).
+// Shift_JIS, EUC-JP, GBK, EUC-KR, Big5, the Windows forms windows-932,
+// windows-949, windows-950, and GB 18030) to and from UTF-16 through the streaming calls,
+// and to and from UTF-8 through ucnv_convertEx, against glibc iconv on the
+// same text. Throughput counts input bytes (UTF-16 input counts 2 bytes per
+// unit). After the benchmark table a summary prints the median MB/s of both
+// and our ratio (> 1: faster).
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <stdio.h>
@@ -51,7 +53,7 @@ const char kChineseTraditional[] =
     "氣氛十分溫馨。市場裡的攤販重新擺出新鮮的蔬菜和水果，價格比平常稍微貴一些。學校宣布今天停課，"
     "孩子們高興地在公園裡玩耍。到了晚上，電力終於恢復，家家戶戶的燈光又亮了起來，大家都鬆了一口氣。";
 
-enum Direction { kToUnicode, kFromUnicode };
+enum Direction { kToUnicode, kFromUnicode, kToUTF8, kFromUTF8 };
 
 struct Case {
     const char *name;
@@ -64,18 +66,48 @@ struct Case {
 const Case kCases[] = {
     {"windows-1252 to UTF-16", kToUnicode, "windows-1252", "CP1252", kWestern},
     {"UTF-16 to windows-1252", kFromUnicode, "windows-1252", "CP1252", kWestern},
+    {"windows-1252 to UTF-8", kToUTF8, "windows-1252", "CP1252", kWestern},
+    {"UTF-8 to windows-1252", kFromUTF8, "windows-1252", "CP1252", kWestern},
     {"ISO-8859-5 to UTF-16", kToUnicode, "ISO-8859-5", "ISO-8859-5", kRussian},
     {"UTF-16 to ISO-8859-5", kFromUnicode, "ISO-8859-5", "ISO-8859-5", kRussian},
+    {"ISO-8859-5 to UTF-8", kToUTF8, "ISO-8859-5", "ISO-8859-5", kRussian},
+    {"UTF-8 to ISO-8859-5", kFromUTF8, "ISO-8859-5", "ISO-8859-5", kRussian},
     {"Shift_JIS to UTF-16", kToUnicode, "Shift_JIS", "SHIFT_JIS", kJapanese},
     {"UTF-16 to Shift_JIS", kFromUnicode, "Shift_JIS", "SHIFT_JIS", kJapanese},
+    {"Shift_JIS to UTF-8", kToUTF8, "Shift_JIS", "SHIFT_JIS", kJapanese},
+    {"UTF-8 to Shift_JIS", kFromUTF8, "Shift_JIS", "SHIFT_JIS", kJapanese},
     {"EUC-JP to UTF-16", kToUnicode, "EUC-JP", "EUC-JP", kJapanese},
     {"UTF-16 to EUC-JP", kFromUnicode, "EUC-JP", "EUC-JP", kJapanese},
+    {"EUC-JP to UTF-8", kToUTF8, "EUC-JP", "EUC-JP", kJapanese},
+    {"UTF-8 to EUC-JP", kFromUTF8, "EUC-JP", "EUC-JP", kJapanese},
     {"GBK to UTF-16", kToUnicode, "GBK", "GBK", kChineseSimplified},
     {"UTF-16 to GBK", kFromUnicode, "GBK", "GBK", kChineseSimplified},
+    {"GBK to UTF-8", kToUTF8, "GBK", "GBK", kChineseSimplified},
+    {"UTF-8 to GBK", kFromUTF8, "GBK", "GBK", kChineseSimplified},
     {"EUC-KR to UTF-16", kToUnicode, "EUC-KR", "EUC-KR", kKorean},
     {"UTF-16 to EUC-KR", kFromUnicode, "EUC-KR", "EUC-KR", kKorean},
+    {"EUC-KR to UTF-8", kToUTF8, "EUC-KR", "EUC-KR", kKorean},
+    {"UTF-8 to EUC-KR", kFromUTF8, "EUC-KR", "EUC-KR", kKorean},
     {"Big5 to UTF-16", kToUnicode, "Big5", "BIG5", kChineseTraditional},
     {"UTF-16 to Big5", kFromUnicode, "Big5", "BIG5", kChineseTraditional},
+    {"Big5 to UTF-8", kToUTF8, "Big5", "BIG5", kChineseTraditional},
+    {"UTF-8 to Big5", kFromUTF8, "Big5", "BIG5", kChineseTraditional},
+    {"windows-932 to UTF-16", kToUnicode, "windows-932", "CP932", kJapanese},
+    {"UTF-16 to windows-932", kFromUnicode, "windows-932", "CP932", kJapanese},
+    {"windows-932 to UTF-8", kToUTF8, "windows-932", "CP932", kJapanese},
+    {"UTF-8 to windows-932", kFromUTF8, "windows-932", "CP932", kJapanese},
+    {"windows-949 to UTF-16", kToUnicode, "windows-949", "CP949", kKorean},
+    {"UTF-16 to windows-949", kFromUnicode, "windows-949", "CP949", kKorean},
+    {"windows-949 to UTF-8", kToUTF8, "windows-949", "CP949", kKorean},
+    {"UTF-8 to windows-949", kFromUTF8, "windows-949", "CP949", kKorean},
+    {"windows-950 to UTF-16", kToUnicode, "windows-950", "CP950", kChineseTraditional},
+    {"UTF-16 to windows-950", kFromUnicode, "windows-950", "CP950", kChineseTraditional},
+    {"windows-950 to UTF-8", kToUTF8, "windows-950", "CP950", kChineseTraditional},
+    {"UTF-8 to windows-950", kFromUTF8, "windows-950", "CP950", kChineseTraditional},
+    {"gb18030 to UTF-16", kToUnicode, "gb18030", "GB18030", kChineseSimplified},
+    {"UTF-16 to gb18030", kFromUnicode, "gb18030", "GB18030", kChineseSimplified},
+    {"gb18030 to UTF-8", kToUTF8, "gb18030", "GB18030", kChineseSimplified},
+    {"UTF-8 to gb18030", kFromUTF8, "gb18030", "GB18030", kChineseSimplified},
 };
 const int kCaseCount = (int)(sizeof(kCases) / sizeof(kCases[0]));
 
@@ -86,12 +118,48 @@ PreparedConversion &prepared(int i) {
     PreparedConversion &p = all[i];
     if (p.cnv != nullptr) return p;
     const Case &c = kCases[i];
-    zylbench::prepareCharsetCase(p, c.charset, c.iconvName, c.text, c.direction == kFromUnicode);
+    switch (c.direction) {
+    case kToUnicode:
+    case kFromUnicode:
+        zylbench::prepareCharsetCase(p, c.charset, c.iconvName, c.text,
+                                     c.direction == kFromUnicode);
+        break;
+    case kToUTF8:
+    case kFromUTF8: {
+        // Through ucnv_convertEx: p.cnv reads the input, p.target writes.
+        zylbench::prepareCharsetCase(p, c.charset, c.iconvName, c.text, false);
+        iconv_close(p.cd);
+        std::string utf8 = zylbench::repeatText(c.text, 16 * 1024);
+        std::u16string u = zylbench::utf8ToUtf16(utf8);
+        UErrorCode status = U_ZERO_ERROR;
+        if (c.direction == kToUTF8) {
+            std::string bytes = p.bytes;
+            zylbench::setInput(p, u, bytes, false, "UTF-8", c.iconvName, c.name);
+            p.target = ucnv_open("UTF-8", &status);
+        } else {
+            zylbench::setInput(p, u, utf8, false, c.iconvName, "UTF-8", c.name);
+            p.target = p.cnv;
+            p.cnv = ucnv_open("UTF-8", &status);
+        }
+        break;
+    }
+    }
     return p;
 }
 
 size_t runZyl(int i) {
-    return zylbench::convertOnce(prepared(i), kCases[i].direction == kToUnicode);
+    PreparedConversion &p = prepared(i);
+    if (kCases[i].direction == kToUTF8 || kCases[i].direction == kFromUTF8) {
+        // p.cnv reads the input, p.target writes the output.
+        UErrorCode status = U_ZERO_ERROR;
+        char *target = p.out.data();
+        const char *source = p.bytes.data();
+        ucnv_convertEx(p.target, p.cnv, &target, target + p.out.size(), &source,
+                       source + p.bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
+                       &status);
+        return (size_t)(target - p.out.data());
+    }
+    return zylbench::convertOnce(p, kCases[i].direction == kToUnicode);
 }
 
 const zylbench::IconvComparison kComparison = {kCaseCount, [](int i) { return kCases[i].name; },

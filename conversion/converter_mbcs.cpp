@@ -560,10 +560,12 @@ UBool locateFastIndex(UConverterMBCSTable *m, const uint8_t *header, const Table
             m->maxFastUChar = 0x0fff;
         }
     } else if (h.fastByte >= 0xd7 &&
-               (h.outputType == MBCS_OUTPUT_2 || h.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
-        // Only double-byte tables carry the fast index; for the other types
-        // (whose small form stores all of stage 2 but the empty block) there
-        // is nothing behind the results to read.
+               (h.outputType == MBCS_OUTPUT_2 || h.outputType == MBCS_OUTPUT_DBCS_ONLY ||
+                (h.outputType == MBCS_OUTPUT_4 && !h.small()))) {
+        // Double-byte tables and the full form of four-byte tables (GB 18030)
+        // carry the fast index; for the other types (whose small form stores
+        // all of stage 2 but the empty block) there is nothing behind the
+        // results to read.
         uint32_t offsetFromUBytes = static_cast<uint32_t>(m->fromUnicodeBytes - header);
         uint32_t indexOffset =
             h.small() ? offsetFromUBytes : offsetFromUBytes + m->fromUBytesLength;
@@ -621,6 +623,21 @@ uint32_t asciiRoundtripsOf(const UConverterMBCSTable *m) {
         }
     }
     return mask;
+}
+
+// The operations for a loaded table: with direct paths to and from UTF-8
+// where the table's form allows them.
+const UConverterImpl *implFor(const UConverterMBCSTable *m) {
+    switch (m->outputType) {
+    case MBCS_OUTPUT_1: return m->utf8Friendly ? &ucnv_MBCSSingleUTF8Impl : &ucnv_MBCSSingleImpl;
+    case MBCS_OUTPUT_2:
+        return m->mbcsIndex != nullptr ? &ucnv_MBCSDoubleUTF8Impl : &ucnv_MBCSMultiImpl;
+    case MBCS_OUTPUT_3:
+    case MBCS_OUTPUT_4:
+    case MBCS_OUTPUT_3_EUC:
+    case MBCS_OUTPUT_4_EUC: return &ucnv_MBCSMultiImpl;
+    default: return &ucnv_MBCSImpl;
+    }
 }
 
 void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint8_t *raw,
@@ -684,13 +701,7 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
         return;
     }
     m->asciiRoundtrips = asciiRoundtripsOf(m);
-    if (m->utf8Friendly) {
-        if (h.outputType == MBCS_OUTPUT_1) {
-            shared->impl = &ucnv_MBCSSingleUTF8Impl;
-        } else if (h.outputType == MBCS_OUTPUT_2) {
-            shared->impl = &ucnv_MBCSDoubleUTF8Impl;
-        }
-    }
+    shared->impl = implFor(m);
 }
 
 void mbcsUnload(UConverterSharedData *shared) {
@@ -906,8 +917,8 @@ const UConverterStaticData kTemplateStaticData = {
     {},                            // reserved
 };
 
-// The three variants differ only in the direct path from UTF-8.
-constexpr UConverterImpl mbcsImpl(UConverterConvert *fromUTF8) {
+// The variants differ only in the direct paths to and from UTF-8.
+constexpr UConverterImpl mbcsImpl(UConverterConvert *toUTF8, UConverterConvert *fromUTF8) {
     return {
         UCNV_MBCS,             // type
         mbcsLoad,              // load
@@ -925,16 +936,18 @@ constexpr UConverterImpl mbcsImpl(UConverterConvert *fromUTF8) {
         mbcsWriteSub,          // writeSub
         nullptr,               // safeClone
         mbcsGetUnicodeSet,     // getUnicodeSet
-        nullptr,               // toUTF8
+        toUTF8,                // toUTF8
         fromUTF8,              // fromUTF8
     };
 }
 
 }  // namespace
 
-const UConverterImpl ucnv_MBCSImpl = mbcsImpl(nullptr);
-const UConverterImpl ucnv_MBCSSingleUTF8Impl = mbcsImpl(ucnv_MBCSSingleFromUTF8);
-const UConverterImpl ucnv_MBCSDoubleUTF8Impl = mbcsImpl(ucnv_MBCSDoubleFromUTF8);
+const UConverterImpl ucnv_MBCSImpl = mbcsImpl(nullptr, nullptr);
+const UConverterImpl ucnv_MBCSSingleImpl = mbcsImpl(ucnv_MBCSToUTF8, nullptr);
+const UConverterImpl ucnv_MBCSSingleUTF8Impl = mbcsImpl(ucnv_MBCSToUTF8, ucnv_MBCSSingleFromUTF8);
+const UConverterImpl ucnv_MBCSDoubleUTF8Impl = mbcsImpl(ucnv_MBCSToUTF8, ucnv_MBCSDoubleFromUTF8);
+const UConverterImpl ucnv_MBCSMultiImpl = mbcsImpl(ucnv_MBCSToUTF8, ucnv_MBCSMultiFromUTF8);
 
 UConverterSharedData ucnv_MBCSSharedData = {
     sizeof(UConverterSharedData), 1, nullptr, &kTemplateStaticData, false, &ucnv_MBCSImpl, 0, {}};

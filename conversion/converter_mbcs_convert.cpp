@@ -6,6 +6,8 @@
 // to the four-byte ranges.
 #include <string.h>
 
+#include <algorithm>
+
 #include "conversion/converter_ext.h"
 #include "conversion/converter_mbcs_internal.h"
 #include "zyl/utf16.h"
@@ -692,6 +694,54 @@ done:
     *tp = t;
 }
 
+// The same for a four-byte table (GB 18030) with the fast index: one to
+// four bytes per unit.
+inline void quadFromUnicodeRun(const uint32_t *results32, const uint16_t *mbcsIndex,
+                               uint32_t asciiRoundtrips, const UChar **sp, const UChar *sl,
+                               uint8_t **tp, const uint8_t *tl) {
+    const UChar *s = *sp;
+    uint8_t *t = *tp;
+    for (;;) {
+        // At most four bytes per unit: while s < limit the target has room.
+        ptrdiff_t n = std::min(sl - s, (tl - t) / 4);
+        if (n <= 0) {
+            break;
+        }
+        const UChar *limit = s + n;
+        while (s < limit) {
+            UChar u = *s;
+            if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
+                *t++ = static_cast<uint8_t>(u);
+                ++s;
+                continue;
+            }
+            if (u > 0xd7ff) {
+                goto done;
+            }
+            uint32_t v = results32[mbcsIndex[u >> 6] + (u & 0x3f)];
+            if (v == 0) {
+                goto done;
+            } else if (v <= 0xff) {
+                *t++ = static_cast<uint8_t>(v);
+            } else if (v <= 0xffff) {
+                t[0] = static_cast<uint8_t>(v >> 8);
+                t[1] = static_cast<uint8_t>(v);
+                t += 2;
+            } else {
+                int32_t length = v <= 0xffffff ? 3 : 4;
+                for (int32_t k = length - 1; k >= 0; --k, v >>= 8) {
+                    t[k] = static_cast<uint8_t>(v);
+                }
+                t += length;
+            }
+            ++s;
+        }
+    }
+done:
+    *sp = s;
+    *tp = t;
+}
+
 // Single-byte tables (with surrogate mappings, surrogates are code points of their own).
 void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     UConverter *cnv = args->converter;
@@ -858,11 +908,15 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     int32_t charStart = c != 0 ? -1 : 0;
     uint8_t out[8];
     const UBool fastDouble = outputType == MBCS_OUTPUT_2 && mbcsIndex != nullptr && o == nullptr;
+    const UBool fastQuad = outputType == MBCS_OUTPUT_4 && mbcsIndex != nullptr && o == nullptr;
     const uint16_t *results16 = reinterpret_cast<const uint16_t *>(resultBytes);
     for (;;) {
         if (c == 0) {
             if (fastDouble) {
                 doubleFromUnicodeRun(results16, mbcsIndex, asciiRoundtrips, &s, sl, &t, tl);
+            } else if (fastQuad) {
+                quadFromUnicodeRun(reinterpret_cast<const uint32_t *>(resultBytes), mbcsIndex,
+                                   asciiRoundtrips, &s, sl, &t, tl);
             }
             if (s >= sl) {
                 break;
@@ -999,73 +1053,278 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
     ucnv_finishFromUnicode(args, s, reinterpret_cast<char *>(t), o);
 }
 
-// ---- Direct conversion from UTF-8 ----
-// Well-formed characters in the fast range of a UTF-8-friendly table are
-// converted here without the UTF-16 pivot. Anything else (a partial or
-// ill-formed sequence, a code point beyond the fast range or without a
-// mapping in the main table, pending state on either side) stops the loop
-// with U_USING_DEFAULT_WARNING, and the driver converts it through the pivot,
-// where the extension data, the callbacks and the error reporting apply.
+// ---- Direct conversion to and from UTF-8 ----
+// Characters that the main tables map plainly are converted here without the
+// UTF-16 pivot. Anything else (a partial or ill-formed sequence, an
+// unassigned or extension mapping, a fallback, a code point beyond the
+// reach of the loop, an output that does not fit whole, pending state on
+// either side) stops the loop before it with U_USING_DEFAULT_WARNING, and
+// ucnv_convertEx converts that character through the pivot, where the
+// extension data, the GB 18030 ranges, the callbacks and the error
+// reporting apply; then it comes back here.
 
 namespace {
 
-template <typename Emit>
+// Neither converter may hold anything of an earlier call: a partial
+// character, a pending extension match, a lead surrogate.
+inline UBool directPathIsClear(const UConverter *utf8, const UConverter *cnv) {
+    return utf8->toULength == 0 && utf8->fromUChar32 == 0 && cnv->toULength == 0 &&
+           cnv->fromUChar32 == 0 && cnv->preFromUFirstCP < 0 && cnv->preFromULength == 0 &&
+           cnv->preToULength == 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the UTF-8 form of a BMP code unit from a table result; false for
+// what the pivot path handles (0xfffe, 0xffff, a surrogate).
+inline __attribute__((always_inline)) bool putUTF8(uint8_t **tp, uint32_t u) {
+    uint8_t *t = *tp;
+    if (u < 0x80) {
+        *t = static_cast<uint8_t>(u);
+        *tp = t + 1;
+    } else if (u < 0x800) {
+        t[0] = static_cast<uint8_t>(0xc0 | (u >> 6));
+        t[1] = static_cast<uint8_t>(0x80 | (u & 0x3f));
+        *tp = t + 2;
+    } else if (u - 0xd800u >= 0x800u && u < 0xfffe) {
+        t[0] = static_cast<uint8_t>(0xe0 | (u >> 12));
+        t[1] = static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3f));
+        t[2] = static_cast<uint8_t>(0x80 | (u & 0x3f));
+        *tp = t + 3;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Table bytes to UTF-8: single bytes with a direct BMP result and two- or
+// three-byte characters with a valid-16 result, all from the initial state
+// (the cases of initialStateRun).
+void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                     UErrorCode *err) {
+    UConverter *cnv = toUArgs->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    if (!directPathIsClear(fromUArgs->converter, cnv) || cnv->mode != 0) {
+        *err = U_USING_DEFAULT_WARNING;
+        return;
+    }
+    const int32_t(*st)[256] = m->stateTable;
+    if ((cnv->options & UCNV_OPTION_SWAP_LFNL) != 0 && m->swapLFNLStateTable != nullptr) {
+        st = m->swapLFNLStateTable;
+    }
+    const int32_t *st0 = st[0];
+    const uint16_t *cu = m->unicodeCodeUnits;
+    const uint32_t cuCount = m->countUnicodeCodeUnits;
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(toUArgs->source);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(toUArgs->sourceLimit);
+    uint8_t *t = reinterpret_cast<uint8_t *>(fromUArgs->target);
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(fromUArgs->targetLimit);
+    // For long input, the trail-byte row and offset of each lead byte, as in
+    // initialStateRun; rows[b] is null for bytes with a final entry.
+    const int32_t *rows[256];
+    uint32_t bases[256];
+    const bool useRows = sl - s >= kLeadTableMinLength && m->countStates > 1;
+    if (useRows) {
+        for (int32_t b = 0; b < 256; ++b) {
+            uint32_t e = static_cast<uint32_t>(st0[b]);
+            rows[b] = (e & 0x80000000u) == 0 ? st[e >> 24] : nullptr;
+            bases[b] = e & 0xffffff;
+        }
+    }
+    while (s < sl) {
+        // Every input byte writes at most three bytes: up to limit, they fit.
+        // The main loop keeps two bytes after s in the source for trail bytes.
+        ptrdiff_t n = std::min(sl - s, (tl - t) / 3);
+        if (n <= 0) {
+            *err = t >= tl ? U_BUFFER_OVERFLOW_ERROR : U_USING_DEFAULT_WARNING;
+            break;
+        }
+        const uint8_t *limit = s + n;
+        const uint8_t *mainLimit = sl - s > 2 ? std::min(limit, sl - 2) : s;
+        // Entries are tested by their top 12 bits: e - 0x80000000 <= 0xfffff
+        // for a direct result, e2 - 0x80400000 <= 0xfffff for a valid-16 one.
+        while (useRows && s < mainLimit) {
+            uint32_t b0 = *s;
+            const int32_t *row = rows[b0];
+            if (row == nullptr) {
+                uint32_t e = static_cast<uint32_t>(st0[b0]);
+                if (e - 0x80000000u > 0xfffffu || !putUTF8(&t, e & 0xffff)) {
+                    goto pivot;
+                }
+                ++s;
+                continue;
+            }
+            uint32_t value = static_cast<uint32_t>(row[s[1]]) - 0x80400000u;
+            uint32_t i = bases[b0] + value;
+            if (value > 0xfffffu) {
+                break;  // three bytes, or something for the pivot: the general loop
+            }
+            if (i >= cuCount) {
+                goto pivot;
+            }
+            uint32_t u = cu[i];
+            if (u >= 0x800 && u - 0xd800u >= 0x800u && u < 0xfffe) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                // Two input bytes have room for six: one four-byte store.
+                uint32_t w = (0xe0 | (u >> 12)) | ((0x80 | ((u >> 6) & 0x3f)) << 8) |
+                             ((0x80 | (u & 0x3f)) << 16);
+                memcpy(t, &w, 4);
+                t += 3;
+#else
+                putUTF8(&t, u);
+#endif
+            } else if (!putUTF8(&t, u)) {
+                goto pivot;
+            }
+            s += 2;
+        }
+        while (s < limit) {
+            uint32_t e = static_cast<uint32_t>(st0[*s]);
+            if (e - 0x80000000u <= 0xfffffu) {
+                if (!putUTF8(&t, e & 0xffff)) {
+                    goto pivot;
+                }
+                ++s;
+                continue;
+            }
+            if ((e & 0x80000000u) != 0 || sl - s < 2) {
+                goto pivot;
+            }
+            uint32_t i = e & 0xffffff;
+            uint32_t e2 = static_cast<uint32_t>(st[e >> 24][s[1]]);
+            ptrdiff_t length = 2;
+            if ((e2 & 0x80000000u) == 0) {  // a three-byte character (EUC)
+                if (sl - s < 3) {
+                    goto pivot;
+                }
+                i += e2 & 0xffffff;
+                e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
+                length = 3;
+            }
+            uint32_t value = e2 - 0x80400000u;  // valid 16, back to the initial state
+            if (value > 0xfffffu || (i += value) >= cuCount || !putUTF8(&t, cu[i])) {
+                goto pivot;
+            }
+            s += length;
+            if (useRows && s < mainLimit) {
+                break;  // back to the main loop
+            }
+        }
+    }
+    if (false) {
+    pivot:
+        *err = U_USING_DEFAULT_WARNING;
+    }
+    toUArgs->source = reinterpret_cast<const char *>(s);
+    fromUArgs->target = reinterpret_cast<char *>(t);
+}
+
+namespace {
+
+// UTF-8 to table bytes: each well-formed character up to maxFast that
+// lookup(c, t, room) maps is written to t (it returns the number of bytes, 0
+// for none or when they do not fit the room). With outputWithinInput the
+// lookup never writes more bytes than the character has in UTF-8, so the
+// room is checked per run of input.
+// With useMid, midLookup takes the three-byte characters U+1000..U+CFFF
+// (lead bytes E1..EC, which have no overlong or surrogate forms: most of CJK
+// text) without the checks of the other forms.
+template <bool outputWithinInput, bool useMid, typename Lookup, typename MidLookup>
 void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
-                  UErrorCode *err, UChar32 maxFast, Emit emit) {
-    UConverter *utf8 = toUArgs->converter;
+                  UErrorCode *err, UChar32 maxFast, Lookup lookup, MidLookup midLookup) {
     UConverter *cnv = fromUArgs->converter;
-    if (utf8->toULength > 0 || cnv->fromUChar32 != 0 || cnv->preFromUFirstCP >= 0 ||
-        cnv->preFromULength != 0) {
+    if (!directPathIsClear(toUArgs->converter, cnv)) {
         *err = U_USING_DEFAULT_WARNING;
         return;
     }
     const uint8_t *s = reinterpret_cast<const uint8_t *>(toUArgs->source);
     const uint8_t *sl = reinterpret_cast<const uint8_t *>(toUArgs->sourceLimit);
     uint8_t *t = reinterpret_cast<uint8_t *>(fromUArgs->target);
-    uint8_t *tl = reinterpret_cast<uint8_t *>(const_cast<char *>(fromUArgs->targetLimit));
+    const uint8_t *tl = reinterpret_cast<const uint8_t *>(fromUArgs->targetLimit);
     const uint32_t asciiRoundtrips = cnv->sharedData->mbcs.asciiRoundtrips;
     while (s < sl) {
+        ptrdiff_t n = outputWithinInput ? std::min(sl - s, tl - t) : sl - s;
         if (t >= tl) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
         }
-        uint8_t b = *s;
-        UChar32 c;
-        int32_t n;
-        if (b <= 0x7f) {
-            if ((asciiRoundtrips & (1u << (b >> 2))) != 0) {
-                *t++ = b;
+        const uint8_t *limit = s + n;
+        while (s < limit) {
+            uint32_t b = *s;
+            if (useMid && b - 0xe1u < 0xcu && sl - s >= 3) {
+                uint32_t t1 = s[1] ^ 0x80u, t2 = s[2] ^ 0x80u;
+                if ((t1 | t2) > 0x3f) {
+                    goto pivot;
+                }
+                int32_t written =
+                    midLookup(static_cast<UChar32>(((b & 0xf) << 12) | (t1 << 6) | t2), t, tl - t);
+                if (written == 0) {
+                    goto pivot;
+                }
+                t += written;
+                s += 3;
+                continue;
+            }
+            if (b <= 0x7f && (asciiRoundtrips & (1u << (b >> 2))) != 0) {
+                if (!outputWithinInput && t >= tl) {
+                    goto overflow;
+                }
+                *t++ = static_cast<uint8_t>(b);
                 ++s;
                 continue;
             }
-            c = b;
-            n = 1;
-        } else if (b >= 0xc2 && b <= 0xdf && sl - s >= 2 && U8_IS_TRAIL(s[1])) {
-            c = ((b & 0x1f) << 6) | (s[1] & 0x3f);
-            n = 2;
-        } else if (b >= 0xe0 && b <= 0xef && sl - s >= 3 && U8_IS_TRAIL(s[1]) &&
-                   U8_IS_TRAIL(s[2]) && (b != 0xe0 || s[1] >= 0xa0)) {
-            c = ((b & 0x0f) << 12) | ((s[1] & 0x3f) << 6) | (s[2] & 0x3f);
-            n = 3;
-            if (U_IS_SURROGATE(c)) {
-                *err = U_USING_DEFAULT_WARNING;
-                break;
+            UChar32 c;
+            ptrdiff_t length;
+            if (b <= 0x7f) {
+                c = static_cast<UChar32>(b);
+                length = 1;
+            } else if (b >= 0xe0) {
+                uint32_t t1, t2;
+                if (b > 0xef || sl - s < 3 || ((t1 = s[1] ^ 0x80u) | (t2 = s[2] ^ 0x80u)) > 0x3f) {
+                    goto pivot;
+                }
+                c = static_cast<UChar32>(((b & 0xf) << 12) | (t1 << 6) | t2);
+                if (c < 0x800 || U_IS_SURROGATE(c)) {
+                    goto pivot;  // overlong, or a surrogate
+                }
+                length = 3;
+            } else {
+                uint32_t t1;
+                if (b < 0xc2 || sl - s < 2 || (t1 = s[1] ^ 0x80u) > 0x3f) {
+                    goto pivot;
+                }
+                c = static_cast<UChar32>(((b & 0x1f) << 6) | t1);
+                length = 2;
             }
-        } else {
-            *err = U_USING_DEFAULT_WARNING;
-            break;
+            if (c > maxFast) {
+                goto pivot;
+            }
+            // A character that reaches past the run writes no more bytes
+            // than it has, if they fit.
+            if (outputWithinInput && limit - s < length && tl - t < length) {
+                goto pivot;
+            }
+            // Unmapped here, or (without outputWithinInput) no room: the pivot
+            // path puts what does not fit into the overflow buffer.
+            int32_t written = lookup(c, t, tl - t);
+            if (written == 0) {
+                goto pivot;
+            }
+            t += written;
+            s += length;
         }
-        if (c > maxFast) {
-            *err = U_USING_DEFAULT_WARNING;
-            break;
-        }
-        int32_t written = emit(c, t, tl);
-        if (written == 0) {
-            *err = U_USING_DEFAULT_WARNING;  // unmapped here, or no room for two bytes
-            break;
-        }
-        t += written;
-        s += n;
+    }
+    if (false) {
+    overflow:
+        *err = U_BUFFER_OVERFLOW_ERROR;
+    }
+    if (false) {
+    pivot:
+        *err = U_USING_DEFAULT_WARNING;
     }
     toUArgs->source = reinterpret_cast<const char *>(s);
     fromUArgs->target = reinterpret_cast<char *>(t);
@@ -1086,17 +1345,16 @@ void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToU
     const UChar32 maxFast = m->maxFastUChar;
     const uint16_t minValue = cnv->useFallback ? 0x800 : 0xc00;
     // The fast index covers U+0000..maxFast; the rest of the BMP takes the trie.
-    fromUTF8Loop(
-        fromUArgs, toUArgs, status, 0xffff, [=](UChar32 c, uint8_t *t, const uint8_t *) -> int32_t {
-            uint16_t v = c <= maxFast
-                             ? results[index[c >> 6] + (c & 0x3f)]
-                             : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
-            if (v < minValue) {
-                return 0;
-            }
-            *t = static_cast<uint8_t>(v);
-            return 1;
-        });
+    auto lookup = [=](UChar32 c, uint8_t *t, ptrdiff_t) -> int32_t {
+        uint16_t v = c <= maxFast ? results[index[c >> 6] + (c & 0x3f)]
+                                  : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
+        if (v < minValue) {
+            return 0;
+        }
+        *t = static_cast<uint8_t>(v);
+        return 1;
+    };
+    fromUTF8Loop<true, false>(fromUArgs, toUArgs, status, 0xffff, lookup, lookup);
 }
 
 void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
@@ -1105,20 +1363,121 @@ void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToU
     const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
     const uint16_t *results = reinterpret_cast<const uint16_t *>(m->fromUnicodeBytes);
     const uint16_t *index = m->mbcsIndex;
-    UChar32 maxFast = m->maxFastUChar < 0xd7ff ? m->maxFastUChar : 0xd7ff;
-    fromUTF8Loop(fromUArgs, toUArgs, status, maxFast,
-                 [=](UChar32 c, uint8_t *t, const uint8_t *tl) -> int32_t {
-                     uint16_t v = results[index[c >> 6] + (c & 0x3f)];
-                     if (v == 0) {
-                         return 0;
-                     } else if (v <= 0xff) {
-                         *t = static_cast<uint8_t>(v);
-                         return 1;
-                     } else if (tl - t < 2) {
-                         return 0;
-                     }
-                     t[0] = static_cast<uint8_t>(v >> 8);
-                     t[1] = static_cast<uint8_t>(v);
-                     return 2;
-                 });
+    const uint16_t *table = m->fromUnicodeTable;
+    const uint32_t *stage2 = reinterpret_cast<const uint32_t *>(table);
+    const UChar32 maxFast = m->maxFastUChar;
+    const UBool useFallback = cnv->useFallback;
+    // The fast index up to maxFast (at least U+D7FF), the trie for the rest
+    // of the BMP (the full-width forms, say). At most two bytes for two or
+    // three bytes of UTF-8; a single byte for an ASCII one that is no
+    // roundtrip.
+    auto write = [](uint16_t v, uint8_t *t) -> int32_t {
+        if (v <= 0xff) {
+            *t = static_cast<uint8_t>(v);
+            return v != 0;
+        }
+        t[0] = static_cast<uint8_t>(v >> 8);
+        t[1] = static_cast<uint8_t>(v);
+        return 2;
+    };
+    auto mid = [=](UChar32 c, uint8_t *t, ptrdiff_t) -> int32_t {
+        return write(results[index[c >> 6] + (c & 0x3f)], t);
+    };
+    auto lookup = [=](UChar32 c, uint8_t *t, ptrdiff_t) -> int32_t {
+        uint16_t v;
+        if (c <= maxFast) {
+            v = results[index[c >> 6] + (c & 0x3f)];
+        } else {
+            uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
+            v = results[(entry & 0xffff) * 16 + (c & 0xf)];
+            if ((entry & (1u << (16 + (c & 0xf)))) == 0 && !(useFallback || isPrivateUse(c))) {
+                return 0;
+            }
+        }
+        if (v > 0xff && c <= 0x7f) {
+            return 0;  // two bytes for one: through the pivot
+        }
+        return write(v, t);
+    };
+    fromUTF8Loop<true, true>(fromUArgs, toUArgs, status, 0xffff, lookup, mid);
+}
+
+// The other multi-byte tables, through the trie: roundtrips, and fallbacks
+// where they apply (setFallback, or private use).
+void ucnv_MBCSMultiFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                            UErrorCode *status) {
+    UConverter *cnv = fromUArgs->converter;
+    const UConverterMBCSTable *m = &cnv->sharedData->mbcs;
+    const uint16_t *table = m->fromUnicodeTable;
+    const uint32_t *stage2 = reinterpret_cast<const uint32_t *>(table);
+    const uint8_t *resultBytes = m->fromUnicodeBytes;
+    const uint8_t outputType = m->outputType;
+    const UBool useFallback = cnv->useFallback;
+    const uint16_t *index = m->mbcsIndex;  // roundtrips only (four-byte tables)
+    const UChar32 maxFast = index != nullptr ? m->maxFastUChar : -1;
+    // The result index of c, or -1 when c has no usable result.
+    auto find = [=](UChar32 c) -> int32_t {
+        if (c <= maxFast) {
+            int32_t i = index[c >> 6] + (c & 0x3f);
+            return ucnv_MBCSResultAt(resultBytes, outputType, static_cast<uint32_t>(i)) != 0 ? i
+                                                                                             : -1;
+        }
+        uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
+        int32_t i = static_cast<int32_t>((entry & 0xffff) * 16 + (c & 0xf));
+        if ((entry & (1u << (16 + (c & 0xf)))) != 0) {
+            return i;  // a roundtrip
+        }
+        uint32_t v = ucnv_MBCSResultAt(resultBytes, outputType, static_cast<uint32_t>(i));
+        return v != 0 && (useFallback || isPrivateUse(c)) ? i : -1;
+    };
+    if (outputType == MBCS_OUTPUT_4) {
+        // One to four bytes in a uint32 (GB 18030): written directly.
+        const uint32_t *results = reinterpret_cast<const uint32_t *>(resultBytes);
+        auto lookup = [=](UChar32 c, uint8_t *t, ptrdiff_t room) -> int32_t {
+            int32_t i = find(c);
+            if (i < 0) {
+                return 0;
+            }
+            uint32_t v = results[i];
+            if (v > 0xffff) {
+                int32_t length = v <= 0xffffff ? 3 : 4;
+                if (length > room) {
+                    return 0;
+                }
+                for (int32_t k = length - 1; k >= 0; --k, v >>= 8) {
+                    t[k] = static_cast<uint8_t>(v);
+                }
+                return length;
+            } else if (v > 0xff) {
+                if (room < 2) {
+                    return 0;
+                }
+                t[0] = static_cast<uint8_t>(v >> 8);
+                t[1] = static_cast<uint8_t>(v);
+                return 2;
+            }
+            if (room < 1) {
+                return 0;
+            }
+            *t = static_cast<uint8_t>(v);
+            return 1;
+        };
+        fromUTF8Loop<false, true>(fromUArgs, toUArgs, status, 0xffff, lookup, lookup);
+        return;
+    }
+    auto lookup = [=](UChar32 c, uint8_t *t, ptrdiff_t room) -> int32_t {
+        int32_t i = find(c);
+        if (i < 0) {
+            return 0;
+        }
+        uint8_t out[4];
+        int32_t length =
+            expandResult(outputType, ucnv_MBCSResultAt(resultBytes, outputType, i), out);
+        if (length > room) {
+            return 0;
+        }
+        memcpy(t, out, length);
+        return length;
+    };
+    fromUTF8Loop<false, false>(fromUArgs, toUArgs, status, 0xffff, lookup, lookup);
 }

@@ -122,13 +122,23 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
 
 void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *status);
 void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *status);
+void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                     UErrorCode *status);
+void ucnv_MBCSMultiFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
+                            UErrorCode *status);
 void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
                              UErrorCode *status);
 void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *toUArgs,
                              UErrorCode *status);
 
+/* The variants differ in the direct paths to and from UTF-8 (ucnv_convertEx):
+ * none (SI/SO, DBCS-only and extension-only tables), single-byte tables with
+ * and without the fast index, double-byte tables with the fast index, and
+ * the other multi-byte tables (through the trie). */
 extern const UConverterImpl ucnv_MBCSImpl;
+extern const UConverterImpl ucnv_MBCSSingleImpl;
 extern const UConverterImpl ucnv_MBCSSingleUTF8Impl;
 extern const UConverterImpl ucnv_MBCSDoubleUTF8Impl;
+extern const UConverterImpl ucnv_MBCSMultiImpl;
 
 #endif  // ZYL_CONVERSION_CONVERTER_MBCS_INTERNAL_H

@@ -568,29 +568,46 @@ Bytes utf8Of(const U16 &text) {
     return fromU(utf8.get(), text, &status);
 }
 
-// Through ucnv_convertEx into UTF-8, in chunks of the given source size.
-Bytes convertToUTF8(UConverter *cnv, const Bytes &bytes, size_t chunk) {
-    UErrorCode status = U_ZERO_ERROR;
-    Cnv utf8(ucnv_open("UTF-8", &status));
+// Through ucnv_convertEx from one converter to the other, in chunks of the
+// given source size, into targets of the given size.
+Bytes convertExInPieces(UConverter *to, UConverter *from, const Bytes &bytes, size_t chunk,
+                        size_t targetSize = 64) {
     UChar pivot[64];
     UChar *ps = pivot, *pt = pivot;
     Bytes out;
     const char *s = bytes.data(), *end = s + bytes.size();
-    ucnv_resetToUnicode(cnv);
+    ucnv_resetToUnicode(from);
+    ucnv_resetFromUnicode(to);
+    UErrorCode status = U_ZERO_ERROR;
     do {
-        const char *limit = std::min(end, s + chunk);
+        const char *limit = static_cast<size_t>(end - s) > chunk ? s + chunk : end;
         char buffer[64];
         for (;;) {
             char *t = buffer;
             status = U_ZERO_ERROR;
-            ucnv_convertEx(utf8.get(), cnv, &t, buffer + sizeof buffer, &s, limit, pivot, &ps, &pt,
-                           pivot + 64, false, limit == end, &status);
+            ucnv_convertEx(to, from, &t, buffer + std::min(targetSize, sizeof buffer), &s, limit,
+                           pivot, &ps, &pt, pivot + 64, false, limit == end, &status);
             out.append(buffer, t);
             if (status != U_BUFFER_OVERFLOW_ERROR) break;
         }
         EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-    } while (s < end);
+    } while (s < end && U_SUCCESS(status));
     return out;
+}
+
+// "" for equal bytes, else where they differ first and the bytes from there.
+std::string firstDifference(const Bytes &got, const Bytes &expected) {
+    if (got == expected) return "";
+    size_t i = 0;
+    while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
+    return "at " + std::to_string(i) + ": " + hex(got.substr(i, 12)) + " instead of " +
+           hex(expected.substr(i, 12));
+}
+
+Bytes convertToUTF8(UConverter *cnv, const Bytes &bytes, size_t chunk) {
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv utf8(ucnv_open("UTF-8", &status));
+    return convertExInPieces(utf8.get(), cnv, bytes, chunk);
 }
 
 TEST(MBCSIllegalInput, TheByteAfterAnIllegalSequenceStartsTheNextCharacter) {
@@ -823,7 +840,13 @@ TEST(MBCSConversion, GetNextUChar) {
     EXPECT_EQ(status, U_INDEX_OUTOFBOUNDS_ERROR);
 }
 
-TEST(MBCSConversion, DirectFromUTF8EqualsThePivotPath) {
+// The direct paths of ucnv_convertEx between a table and UTF-8, both ways,
+// equal the conversion through UTF-16: text long enough for their runs, with
+// what they hand to the pivot (unassigned and extension mappings,
+// fallbacks, supplementary code points, characters that straddle the end of
+// the source or of the target) in between; source chunks and target sizes
+// from one unit up.
+TEST(MBCSConversion, DirectUTF8PathsEqualThePivotPath) {
     const struct {
         const char *table;
         U16 text;
@@ -833,32 +856,46 @@ TEST(MBCSConversion, DirectFromUTF8EqualsThePivotPath) {
         {"orv-943_P130-1999", u"a\u00a5\u4e00\uff61\ue000~\u0800\U0001f600z"},
         {"zyltest-ext", u"c\u030c\u4e20\u4e21\u00e9\u304b\u309a!\U0001f600"},
         {"zyltest-mbcs-sub1", u"\u4e01\u00e9\ue000\u00fc\u4e00"},
+        {"zyltest-3byte", u"A\u4e01\u3401\U00020000B\u4e00"},
+        {"zyltest-4byte", u"\u4e04\u0081\U00010001\u00a5\ue5e5"},
+        {"zyltest-euc3", u"\u3000\uff62\u02d8a"},
+        {"zyltest-euc4", u"\u3000\u4e43\u02d8a"},
+        {"zyltest-gb18030", u"\u0452\U00010000\u0080\u00a5\u4e05"},
+        {"EUC-JP", u"\u65e5\u672c\u8a9e\uff61 text \u00a5\u203e\u4e28"},
+        {"EUC-TW", u"\u4e00\u4e59 CNS \u4e28\u4e36"},
+        {"Shift_JIS", u"\u65e5\u672c\u8a9e\uff61 text \u00a5\u203e"},
+        {"gb18030", u"\u4e2d\u6587 \u0452\U00010000\u00e9"},
+        {"Big5-HKSCS", u"\u4e2d\u6587 \u00ca\u0304\U00020000"},
+        {"windows-1252", u"caf\u00e9 \u20ac 5"},
     };
+    std::mt19937 rng(1208);
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv utf8(ucnv_open("UTF-8", &status));
     for (const auto &k : kTexts) {
         SCOPED_TRACE(k.table);
+        Cnv cnv = openAny(k.table);
+        ASSERT_NE(cnv, nullptr);
+        U16 text;
+        while (text.size() < 3000) text += k.text;
         for (UBool fallback : {false, true}) {
-            Cnv cnv = mustOpen(k.table);
-            ASSERT_NE(cnv, nullptr);
             ucnv_setFallback(cnv.get(), fallback);
-            UErrorCode status = U_ZERO_ERROR;
-            Bytes expected = fromU(cnv.get(), k.text, &status);
-            ASSERT_EQ(status, U_ZERO_ERROR);
-            UConverter *utf8 = ucnv_open("UTF-8", &status);
-            Bytes utf8Text(256, '\0');
-            int32_t n = ucnv_fromUChars(utf8, &utf8Text[0], 256, k.text.data(),
-                                        static_cast<int32_t>(k.text.size()), &status);
-            utf8Text.resize(n);
+            status = U_ZERO_ERROR;
             ucnv_resetFromUnicode(cnv.get());
-            char out[256];
-            char *t = out;
-            const char *src = utf8Text.data();
-            UChar pivot[64];
-            UChar *ps = pivot, *pt = pivot;
-            ucnv_convertEx(cnv.get(), utf8, &t, out + 256, &src, src + utf8Text.size(), pivot, &ps,
-                           &pt, pivot + 64, true, true, &status);
-            EXPECT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
-            EXPECT_EQ(hex(Bytes(out, t)), hex(expected));
-            ucnv_close(utf8);
+            const Bytes bytes = fromU(cnv.get(), text, &status);
+            ASSERT_EQ(status, U_ZERO_ERROR);
+            ucnv_resetToUnicode(cnv.get());
+            const Bytes utf8OfBytes = utf8Of(toU(cnv.get(), bytes, &status));
+            const Bytes utf8Text = utf8Of(text);
+            for (int round = 0; round < 4; ++round) {
+                size_t chunk = round == 0 ? SIZE_MAX : 1 + rng() % 40;
+                size_t targetSize = round == 0 ? 64 : 1 + rng() % 9;
+                Bytes from = convertExInPieces(cnv.get(), utf8.get(), utf8Text, chunk, targetSize);
+                Bytes to = convertExInPieces(utf8.get(), cnv.get(), bytes, chunk, targetSize);
+                EXPECT_EQ(firstDifference(from, bytes), "")
+                    << "from UTF-8, chunk " << chunk << ", target " << targetSize;
+                EXPECT_EQ(firstDifference(to, utf8OfBytes), "")
+                    << "to UTF-8, chunk " << chunk << ", target " << targetSize;
+            }
         }
     }
 }

@@ -278,7 +278,10 @@ void checkStates(Table *t) {
     checkTransitions(*t);
     t->outputType = chooseOutputType(*t, hasShift);
     checkOutputType(*t);
-    t->fastIndex = t->outputType == kOutSbcs || t->outputType == kOut2;
+    // The fast UTF-8 index: single-byte, double-byte and (in full form)
+    // four-byte tables, whose text is mostly in the BMP.
+    t->fastIndex = t->outputType == kOutSbcs || t->outputType == kOut2 ||
+                   (t->outputType == kOut4 && !t->small);
 }
 
 bool storedFromUValue(const Table &t, const Mapping &m, uint32_t *value) {
