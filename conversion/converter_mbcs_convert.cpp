@@ -1279,12 +1279,19 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
             }
             UChar32 c;
             ptrdiff_t length;
-            if (b <= 0x7f) {
+            if (b - 0xc2u <= 0xdfu - 0xc2u) {
+                uint32_t t1;
+                if (sl - s < 2 || (t1 = s[1] ^ 0x80u) > 0x3f) {
+                    goto pivot;
+                }
+                c = static_cast<UChar32>(((b & 0x1f) << 6) | t1);
+                length = 2;
+            } else if (b <= 0x7f) {
                 c = static_cast<UChar32>(b);
                 length = 1;
-            } else if (b >= 0xe0) {
+            } else if (b - 0xe0u <= 0xfu) {
                 uint32_t t1, t2;
-                if (b > 0xef || sl - s < 3 || ((t1 = s[1] ^ 0x80u) | (t2 = s[2] ^ 0x80u)) > 0x3f) {
+                if (sl - s < 3 || ((t1 = s[1] ^ 0x80u) | (t2 = s[2] ^ 0x80u)) > 0x3f) {
                     goto pivot;
                 }
                 c = static_cast<UChar32>(((b & 0xf) << 12) | (t1 << 6) | t2);
@@ -1293,12 +1300,7 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
                 }
                 length = 3;
             } else {
-                uint32_t t1;
-                if (b < 0xc2 || sl - s < 2 || (t1 = s[1] ^ 0x80u) > 0x3f) {
-                    goto pivot;
-                }
-                c = static_cast<UChar32>(((b & 0x1f) << 6) | t1);
-                length = 2;
+                goto pivot;  // a trail byte, C0 or C1, or a four-byte form
             }
             if (c > maxFast) {
                 goto pivot;
