@@ -3,6 +3,10 @@
 // one) and write the platform (little-endian) order with a mark.
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "conversion/converter_impl.h"
 #include "zyl/utf16.h"
 
@@ -206,6 +210,22 @@ template <bool kBigEndian>
 void utf16FromUnicodeFastOrder(const UChar *&s, const UChar *sl, uint8_t *&t, const uint8_t *tl) {
     // Each step reads at most 8 units and writes at most 16 bytes.
     while (sl - s >= 8 && tl - t >= 16) {
+#if defined(__SSE2__)
+        // Eight units without a surrogate (x & F800 == D800) in one compare,
+        // their bytes swapped for big-endian output (little-endian platform).
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        __m128i isSurrogate = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x800)),
+                                              _mm_set1_epi16(static_cast<short>(0xd800)));
+        if (_mm_movemask_epi8(isSurrogate) == 0) {
+            if (kBigEndian) {
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(t), v);
+            s += 8;
+            t += 16;
+            continue;
+        }
+#endif
         UChar surrogates = 0;
         for (int i = 0; i < 8; ++i) {
             surrogates |= static_cast<UChar>((s[i] & 0xf800) == 0xd800);

@@ -2,7 +2,10 @@
 // UTF-8-to-UTF-8 copier used by ucnv_convertEx.
 #include <string.h>
 
+#include <algorithm>
+
 #include "conversion/converter_impl.h"
+#include "strings/utf_simd.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
 
@@ -50,9 +53,26 @@ UBool isCESU8(const UConverter *cnv) {
 // pair. Stops before anything else (errors, a sequence cut by the source end,
 // a nearly full target), which the general loop then handles.
 void utf8ToUnicodeFast(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *tl) {
-    // Every step reads at most 8 bytes and writes at most 8 units, so inside
-    // these bounds no step needs a length check of its own.
-    while (sl - s >= 8 && tl - t >= 8) {
+    // The vector kernel of the string functions first: it validates and
+    // widens whole sequences and stops before anything else (each of its
+    // steps writes one unit and reads at most three bytes). Where it stops,
+    // 16 scalar steps take over, then the kernel again.
+    const U_NAMESPACE_QUALIFIER utfsimd::ValidateAndWidenUtf8Fn widen =
+        U_NAMESPACE_QUALIFIER utfsimd::validateAndWidenUtf8Kernel();
+    // Every scalar step reads at most 8 bytes and writes at most 8 units, so
+    // inside these bounds no step needs a length check of its own.
+    for (int32_t step = 0; sl - s >= 8 && tl - t >= 8; ++step) {
+        if (widen != nullptr && (step & 15) == 0) {
+            int32_t steps = static_cast<int32_t>(std::min<ptrdiff_t>(tl - t, (sl - s) / 3));
+            if (steps >= U_NAMESPACE_QUALIFIER utfsimd::kMinSteps) {
+                int32_t units = 0;
+                s += widen(s, t, steps, &units);
+                t += units;
+                if (!(sl - s >= 8 && tl - t >= 8)) {
+                    return;
+                }
+            }
+        }
         uint8_t lead = *s;
         if (lead < 0x80) {
             uint64_t w;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/conversion/conversion_test_support.h"
+#include "tests/support/counting_heap.h"
 #include "zyl/converter.h"
+#include "zyl/lifecycle.h"
 #include "zyl/string_functions.h"
 
 namespace {
@@ -905,6 +908,72 @@ TEST(ConverterDrivers, ConvertExAcrossChunksAndThroughTheDirectPath) {
     ucnv_convertEx(a, b, &t, out + 4, &s, s + 1, nullptr, nullptr, nullptr, nullptr, false, false,
                    &status);
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);  // an internal pivot needs flush
+}
+
+// A long text streamed in blocks of random sizes through ucnv_convertEx (the
+// way zyl convert streams files), table to UTF-8 and back: the output equals
+// the text, and the conversion allocates nothing once the converters are
+// open, whatever the input size.
+TEST(ConverterDrivers, LongInputStreamsInBlocksWithoutAllocating) {
+    const char *passage =
+        "\xE4\xBB\x8A\xE6\x97\xA5\xE3\x81\xAF\xE9\x9B\xA8\xE3\x80\x82 Tokyo "
+        "\xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A\xEF\xBC\x9A\xEF\xBD\xB1 \xC2\xA7";
+    Bytes utf8;
+    while (utf8.size() < 3 * 1024 * 1024) utf8 += passage;
+    Bytes sjis;
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        Bytes buffer(utf8.size(), '\0');
+        int32_t n = ucnv_convert("Shift_JIS", "UTF-8", &buffer[0], (int32_t)buffer.size(),
+                                 utf8.data(), (int32_t)utf8.size(), &status);
+        ASSERT_EQ(U_ZERO_ERROR, status);
+        sjis.assign(buffer, 0, n);
+    }
+    u_cleanup();
+    zyltest::CountingHeap heap;
+    UErrorCode status = U_ZERO_ERROR;
+    heap.install(&status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    {
+        UConverter *table = ucnv_open("Shift_JIS", &status);
+        UConverter *utf8Cnv = ucnv_open("UTF-8", &status);
+        ASSERT_EQ(U_ZERO_ERROR, status);
+        int allocationsWhenOpen = heap.allocations;
+        uint32_t seed = 2024;
+        auto stream = [&](UConverter *to, UConverter *from, const Bytes &in) {
+            Bytes out;
+            UChar pivot[1024];
+            UChar *ps = pivot, *pt = pivot;
+            static char block[65536];
+            size_t pos = 0;
+            bool first = true;
+            for (;;) {
+                seed = seed * 1103515245u + 12345u;
+                size_t end = std::min(in.size(), pos + 1 + (seed >> 8) % 100000);
+                const char *s = in.data() + pos;
+                UErrorCode st;
+                do {
+                    char *t = block;
+                    st = U_ZERO_ERROR;
+                    ucnv_convertEx(to, from, &t, block + sizeof block, &s, in.data() + end, pivot,
+                                   &ps, &pt, pivot + 1024, first, end == in.size(), &st);
+                    first = false;
+                    out.append(block, t);
+                } while (st == U_BUFFER_OVERFLOW_ERROR);
+                EXPECT_TRUE(U_SUCCESS(st)) << u_errorName(st);
+                if (end == in.size() || U_FAILURE(st)) return out;
+                pos = end;
+            }
+        };
+        EXPECT_TRUE(stream(utf8Cnv, table, sjis) == utf8) << "Shift_JIS to UTF-8";
+        EXPECT_TRUE(stream(table, utf8Cnv, utf8) == sjis) << "UTF-8 to Shift_JIS";
+        EXPECT_EQ(heap.allocations, allocationsWhenOpen) << "the conversion allocated";
+        ucnv_close(table);
+        ucnv_close(utf8Cnv);
+    }
+    u_cleanup();
+    EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks leaked";
+    EXPECT_EQ(0, heap.strangers);
 }
 
 TEST(ConverterDrivers, ByteOrderMarkPerStreamAndTermination) {

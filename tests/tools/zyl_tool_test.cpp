@@ -1,9 +1,13 @@
 // The zyl command line as a user meets it: output, messages and exit codes.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/tool_runner.h"
+#include "zyl/converter.h"
 
 namespace {
 
@@ -150,6 +154,123 @@ TEST(ZylTool, CommandsTheirOutputAndExitCodes) {
         EXPECT_NE(std::string::npos, run.out.find(c.expectedText)) << "zyl " << c.arguments << "\n"
                                                                    << run.out;
     }
+}
+
+// The passage in another charset, converted by the library in one call.
+std::string convertedPassage(const char *to, const char *from, const std::string &text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::string out(text.size() * 4 + 8, '\0');
+    int32_t n = ucnv_convert(to, from, &out[0], static_cast<int32_t>(out.size()), text.data(),
+                             static_cast<int32_t>(text.size()), &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << to << ": " << u_errorName(status);
+    out.resize(n);
+    return out;
+}
+
+// Whether the file holds `repeats` copies of `unit` followed by `tail`,
+// read in blocks (the test process itself stays small).
+bool fileRepeats(const std::string &path, const std::string &unit, size_t repeats,
+                 const std::string &tail) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    const size_t total = unit.size() * repeats + tail.size();
+    size_t position = 0;
+    bool same = true;
+    char buffer[65536];
+    for (size_t n; same && (n = fread(buffer, 1, sizeof(buffer), f)) > 0; position += n) {
+        for (size_t i = 0; i < n && same; ++i) {
+            size_t at = position + i, inUnits = unit.size() * repeats;
+            same = at < inUnits ? buffer[i] == unit[at % unit.size()]
+                                : at < total && buffer[i] == tail[at - inUnits];
+        }
+    }
+    fclose(f);
+    return same && position == total;
+}
+
+void writeRepeated(const std::string &path, const std::string &unit, size_t repeats,
+                   const std::string &tail) {
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (size_t i = 0; i < repeats; ++i) fwrite(unit.data(), 1, unit.size(), f);
+    fputs(tail.c_str(), f);
+    ASSERT_EQ(fclose(f), 0);
+}
+
+// zyl convert on inputs far larger than its blocks: the output is the text
+// in the target charset, an error far into the input names its offset, and
+// the process stays small (it streams: it never holds the input, the output
+// or an offset per unit). Its peak RSS is compared with that of the same
+// command on one passage, which holds the library, its data and the
+// blocks; a build with sanitizers adds its own memory to both.
+TEST(ZylTool, ConvertStreamsLongInputInBoundedMemory) {
+    const std::string passage =
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3\x80\x82"
+        " Text, done. \xEF\xBD\xB1\xEF\xBD\xB2\n";
+    const std::string sjisPassage = convertedPassage("Shift_JIS", "UTF-8", passage);
+    const std::string dir = ZYL_TEST_BINARY_DIR "/tests/tools/";
+    const std::string output = dir + "long-output";
+    const size_t repeats = (32u << 20) / passage.size();  // 32 MB of UTF-8
+    const std::string eAcute = "\xC3\xA9";                // é: not in Shift_JIS
+    struct Input {
+        std::string longFile, shortFile;
+    };
+    const Input utf8{dir + "long-input.utf8", dir + "short-input.utf8"};
+    const Input sjis{dir + "long-input.sjis", dir + "short-input.sjis"};
+    writeRepeated(utf8.longFile, passage, repeats, eAcute);
+    writeRepeated(utf8.shortFile, passage, 1, eAcute);
+    writeRepeated(sjis.longFile, sjisPassage, repeats, "");
+    writeRepeated(sjis.shortFile, sjisPassage, 1, "");
+    struct Case {
+        std::vector<std::string> arguments;  // the input file follows them
+        const Input *input;
+        bool fromStdin;
+        std::string expected;  // the output of one passage
+        std::string tail;      // what follows the passages
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"convert", "-f", "UTF-8", "-t", "UTF-16LE"},
+         &utf8,
+         true,
+         convertedPassage("UTF-16LE", "UTF-8", passage),
+         std::string("\xE9\x00", 2),
+         0,
+         ""},
+        {{"convert", "-f", "Shift_JIS", "-t", "UTF-8"}, &sjis, false, passage, "", 0, ""},
+        {{"convert", "-f", "UTF-8", "-t", "Shift_JIS", "--callback", "stop"},
+         &utf8,
+         false,
+         sjisPassage,
+         "",
+         1,
+         "zyl convert: cannot convert U+00E9 at byte offset " +
+             std::to_string(repeats * passage.size()) + " to Shift_JIS: U_INVALID_CHAR_FOUND\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments[2] + " to " + c.arguments[4]);
+        long peakKiB[2] = {0, 0};
+        for (int isLong = 0; isLong < 2; ++isLong) {
+            const std::string &file = isLong ? c.input->longFile : c.input->shortFile;
+            std::vector<std::string> arguments = c.arguments;
+            arguments.push_back(c.fromStdin ? "-" : file);
+            std::string err;
+            int exitCode = zyltest::runZylMeasured(arguments, c.fromStdin ? file : "/dev/null",
+                                                   output, &err, &peakKiB[isLong]);
+            if (!isLong) continue;
+            EXPECT_EQ(exitCode, c.exitCode) << err;
+            EXPECT_EQ(err, c.message);
+            EXPECT_TRUE(fileRepeats(output, c.expected, repeats, c.tail));
+        }
+        EXPECT_LT(peakKiB[1] - peakKiB[0], 4 * 1024)
+            << "peak RSS in KiB: " << peakKiB[1] << " on 32 MB, " << peakKiB[0] << " on "
+            << passage.size() << " bytes";
+    }
+    for (const Input *input : {&utf8, &sjis}) {
+        remove(input->longFile.c_str());
+        remove(input->shortFile.c_str());
+    }
+    remove(output.c_str());
 }
 
 }  // namespace

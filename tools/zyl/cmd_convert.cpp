@@ -6,6 +6,7 @@
 //       (the default is substitute) the first illegal or unconvertible input
 //       ends the run: what was converted before it is written, then a message
 //       with the byte offset of the input and the error name, exit 1.
+//       The input streams through in blocks of 256 KB, whatever its size.
 //   zyl convert --resolve latin1    -> ISO-8859-1
 //   zyl convert --list              -> every converter that opens, with its names by standard:
 //       ISO-8859-1
@@ -27,6 +28,7 @@
 #include "zyl/converter_names.h"
 #include "zyl/enumeration.h"
 #include "zyl/status.h"
+#include "zyl/utf16.h"
 
 namespace {
 
@@ -131,15 +133,6 @@ const Callback kCallbacks[] = {
     {"escape-css2", UCNV_TO_U_CALLBACK_ESCAPE, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_CSS2},
 };
 
-bool readAll(FILE *f, std::string *data) {
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) {
-        data->append(buffer, n);
-    }
-    return !ferror(f);
-}
-
 UConverter *openOrComplain(const std::string &name) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter *cnv = ucnv_open(name.c_str(), &status);
@@ -150,22 +143,218 @@ UConverter *openOrComplain(const std::string &name) {
     return cnv;
 }
 
-int convert(const std::string &from, const std::string &to, const Callback &callback,
-            const std::vector<std::string> &files) {
-    std::string input;
-    if (files.empty()) {
-        readAll(stdin, &input);
-    }
-    for (const std::string &file : files) {
-        FILE *f = fopen(file.c_str(), "rb");
-        if (f == nullptr || !readAll(f, &input)) {
-            zyltool::error(kName, "cannot read '" + file + "'");
-            if (f != nullptr) {
+// The input, the files one after another (stdin when there are none), read
+// a block at a time. Every file is opened before the first is read, so that
+// a missing one stops the command before it writes anything.
+class BlockInput {
+public:
+    static constexpr size_t kBlockSize = 256 * 1024;
+
+    BlockInput() = default;
+    BlockInput(const BlockInput &) = delete;
+    BlockInput &operator=(const BlockInput &) = delete;
+    ~BlockInput() {
+        for (FILE *f : files_) {
+            if (f != stdin) {
                 fclose(f);
             }
+        }
+    }
+
+    bool open(const std::vector<std::string> &files) {
+        if (files.empty()) {
+            files_.push_back(stdin);
+            names_.push_back("-");
+            return true;
+        }
+        for (const std::string &file : files) {
+            FILE *f = fopen(file.c_str(), "rb");
+            if (f == nullptr) {
+                zyltool::error(kName, "cannot read '" + file + "'");
+                return false;
+            }
+            files_.push_back(f);
+            names_.push_back(file);
+        }
+        return true;
+    }
+
+    // The next block into buffer (kBlockSize bytes): its length, 0 at the end
+    // of all input or on a read error (then failed() is true).
+    size_t next(char *buffer) {
+        while (current_ < files_.size()) {
+            size_t n = fread(buffer, 1, kBlockSize, files_[current_]);
+            if (n > 0) {
+                return n;
+            }
+            if (ferror(files_[current_])) {
+                zyltool::error(kName, "cannot read '" + names_[current_] + "'");
+                failed_ = true;
+                return 0;
+            }
+            ++current_;
+        }
+        return 0;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::vector<FILE *> files_;
+    std::vector<std::string> names_;
+    size_t current_ = 0;
+    bool failed_ = false;
+};
+
+const size_t kOutputBlockSize = 256 * 1024;
+
+std::string codePointName(const UChar *units, int8_t length) {
+    UChar32 c = length == 2 ? U16_GET_SUPPLEMENTARY(units[0], units[1]) : units[0];
+    char text[16];
+    snprintf(text, sizeof(text), "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// With a callback that resolves every error (skip, substitute, escape): the
+// blocks go through ucnv_convertEx, which converts between a table and UTF-8
+// directly. Output that does not fit a block stays in the converters.
+int convertStreaming(UConverter *source, UConverter *target, BlockInput &input) {
+    std::vector<char> in(BlockInput::kBlockSize), out(kOutputBlockSize);
+    // (A direct path between a table and UTF-8 uses 32 UChars of it.)
+    std::vector<UChar> pivotBuffer(16 * 1024);
+    UChar *pivot = pivotBuffer.data();
+    UChar *pivotSource = pivot, *pivotTarget = pivot;
+    bool first = true;
+    for (;;) {
+        size_t n = input.next(in.data());
+        if (input.failed()) {
             return zyltool::kFailed;
         }
-        fclose(f);
+        bool last = n == 0;  // the end of all input: flush
+        const char *s = in.data();
+        UErrorCode status = U_ZERO_ERROR;
+        do {
+            char *t = out.data();
+            status = U_ZERO_ERROR;
+            ucnv_convertEx(target, source, &t, out.data() + out.size(), &s, in.data() + n, pivot,
+                           &pivotSource, &pivotTarget, pivot + pivotBuffer.size(), first, last,
+                           &status);
+            first = false;
+            if (!zyltool::writeOut(kName, out.data(), t - out.data())) {
+                return zyltool::kFailed;
+            }
+        } while (status == U_BUFFER_OVERFLOW_ERROR);
+        if (U_FAILURE(status)) {
+            fflush(stdout);
+            return failWith("conversion failed", status);
+        }
+        if (last) {
+            return zyltool::kOk;
+        }
+    }
+}
+
+// With the stop callback: to UTF-16 and on in pieces, with the offsets of
+// each piece's units, so that an error names the byte offset of the input it
+// stopped at; the offsets are counted on from piece to piece. What was
+// converted before the error is written, with the shifts that end the text.
+int convertStopping(UConverter *source, UConverter *target, const std::string &from,
+                    const std::string &to, BlockInput &input) {
+    // A byte makes at most 19 UChars (the longest mapping) and nothing
+    // waits in the converter between pieces, so the text of a piece fits.
+    const size_t kPiece = 1024;
+    const size_t kTextCapacity = kPiece * 19 + 64;
+    std::vector<char> in(BlockInput::kBlockSize), out(kOutputBlockSize);
+    std::vector<UChar> text(kTextCapacity);
+    std::vector<int32_t> offsets(kTextCapacity);
+    int64_t consumed = 0;     // input bytes before the piece
+    int64_t lastOffset = -1;  // that of the last unit of the pieces before
+    for (;;) {
+        size_t n = input.next(in.data());
+        if (input.failed()) {
+            return zyltool::kFailed;
+        }
+        bool last = n == 0;
+        const char *s = in.data();
+        const char *end = in.data() + n;
+        for (bool more = true; more;) {
+            const char *pieceStart = s;
+            const char *pieceEnd = end - s > static_cast<ptrdiff_t>(kPiece) ? s + kPiece : end;
+            UErrorCode countStatus = U_ZERO_ERROR;
+            int64_t pending = ucnv_toUCountPending(source, &countStatus);
+            UChar *u = text.data();
+            UErrorCode toStatus = U_ZERO_ERROR;
+            ucnv_toUnicode(source, &u, text.data() + kTextCapacity, &s, pieceEnd, offsets.data(),
+                           last, &toStatus);
+            // The input offset of a unit of the piece; a character that began
+            // in an earlier piece began where the bytes held for it did.
+            auto offsetOf = [&](ptrdiff_t index) -> int64_t {
+                if (index < 0) {
+                    return lastOffset;
+                }
+                int32_t o = offsets[index];
+                return o >= 0 ? consumed + o : consumed - pending;
+            };
+            // Cannot happen (see kTextCapacity), but then the rest waits in
+            // the converter for the next round.
+            bool overflowed = toStatus == U_BUFFER_OVERFLOW_ERROR;
+            if (overflowed) {
+                toStatus = U_ZERO_ERROR;
+            }
+            // With flush at the end of all input, and before an error is
+            // reported (as the whole text up to it would be).
+            UBool flush = (last && !overflowed) || U_FAILURE(toStatus);
+            const UChar *up = text.data();
+            UErrorCode fromStatus = U_ZERO_ERROR;
+            do {
+                char *t = out.data();
+                fromStatus = U_ZERO_ERROR;
+                ucnv_fromUnicode(target, &t, out.data() + out.size(), &up, u, nullptr, flush,
+                                 &fromStatus);
+                if (!zyltool::writeOut(kName, out.data(), t - out.data())) {
+                    return zyltool::kFailed;
+                }
+            } while (fromStatus == U_BUFFER_OVERFLOW_ERROR);
+            if (U_FAILURE(fromStatus) || U_FAILURE(toStatus)) {
+                fflush(stdout);  // the output before the message
+            }
+            if (U_FAILURE(fromStatus)) {
+                UChar invalid[2];
+                int8_t length = 2;
+                UErrorCode st = U_ZERO_ERROR;
+                ucnv_getInvalidUChars(target, invalid, &length, &st);
+                zyltool::error(kName, "cannot convert " + codePointName(invalid, length) +
+                                          " at byte offset " +
+                                          std::to_string(offsetOf((up - text.data()) - length)) +
+                                          " to " + to + ": " + u_errorName(fromStatus));
+                return zyltool::kFailed;
+            }
+            if (U_FAILURE(toStatus)) {
+                char invalid[8];
+                int8_t length = 8;
+                UErrorCode st = U_ZERO_ERROR;
+                ucnv_getInvalidChars(source, invalid, &length, &st);
+                zyltool::error(kName, "bad " + from + " input at byte offset " +
+                                          std::to_string(consumed + (s - pieceStart) - length) +
+                                          ": " + u_errorName(toStatus));
+                return zyltool::kFailed;
+            }
+            if (u > text.data()) {
+                lastOffset = offsetOf(u - text.data() - 1);
+            }
+            consumed += s - pieceStart;
+            more = overflowed || s < end;
+        }
+        if (last) {
+            return zyltool::kOk;
+        }
+    }
+}
+
+int convert(const std::string &from, const std::string &to, const Callback &callback,
+            const std::vector<std::string> &files) {
+    BlockInput input;
+    if (!input.open(files)) {
+        return zyltool::kFailed;
     }
     UConverter *source = openOrComplain(from);
     if (source == nullptr) {
@@ -179,76 +368,9 @@ int convert(const std::string &from, const std::string &to, const Callback &call
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(source, callback.toU, callback.context, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(target, callback.fromU, callback.context, nullptr, nullptr, &status);
-
-    // To UTF-16, remembering where each unit came from.
-    std::vector<UChar> text;
-    std::vector<int32_t> textOffsets;
-    const char *s = input.data();
-    const char *sourceLimit = s + input.size();
-    UErrorCode toUStatus = U_ZERO_ERROR;
-    int64_t toUErrorOffset = -1;
-    for (;;) {
-        UChar buffer[4096];
-        int32_t offsets[4096];
-        UChar *t = buffer;
-        const char *callStart = s;
-        toUStatus = U_ZERO_ERROR;
-        ucnv_toUnicode(source, &t, buffer + 4096, &s, sourceLimit, offsets, true, &toUStatus);
-        for (UChar *p = buffer; p < t; ++p) {
-            text.push_back(*p);
-            int32_t o = offsets[p - buffer];
-            textOffsets.push_back(o < 0 ? -1 : o + (int32_t)(callStart - input.data()));
-        }
-        if (toUStatus == U_BUFFER_OVERFLOW_ERROR) {
-            continue;
-        }
-        if (U_FAILURE(toUStatus)) {
-            char invalid[8];
-            int8_t length = 8;
-            UErrorCode st = U_ZERO_ERROR;
-            ucnv_getInvalidChars(source, invalid, &length, &st);
-            toUErrorOffset = (s - input.data()) - length;
-        }
-        break;
-    }
-
-    // From UTF-16 to the target charset, written out as it comes.
-    const UChar *u = text.data();
-    const UChar *uLimit = u + text.size();
-    UErrorCode fromUStatus = U_ZERO_ERROR;
-    for (;;) {
-        char buffer[4096];
-        char *t = buffer;
-        fromUStatus = U_ZERO_ERROR;
-        ucnv_fromUnicode(target, &t, buffer + sizeof(buffer), &u, uLimit, nullptr, true,
-                         &fromUStatus);
-        fwrite(buffer, 1, t - buffer, stdout);
-        if (fromUStatus != U_BUFFER_OVERFLOW_ERROR) {
-            break;
-        }
-    }
-    fflush(stdout);
-    int result = zyltool::kOk;
-    if (U_FAILURE(fromUStatus)) {
-        UChar invalid[2];
-        int8_t length = 2;
-        UErrorCode st = U_ZERO_ERROR;
-        ucnv_getInvalidUChars(target, invalid, &length, &st);
-        size_t index = (u - text.data()) - length;
-        int32_t offset = index < textOffsets.size() ? textOffsets[index] : -1;
-        char cp[16];
-        UChar32 c = length == 2 ? 0x10000 + ((invalid[0] - 0xd800) << 10) + (invalid[1] - 0xdc00)
-                                : invalid[0];
-        snprintf(cp, sizeof(cp), "U+%04X", (unsigned)c);
-        zyltool::error(kName, std::string("cannot convert ") + cp + " at byte offset " +
-                                  std::to_string(offset) + " to " + to + ": " +
-                                  u_errorName(fromUStatus));
-        result = zyltool::kFailed;
-    } else if (U_FAILURE(toUStatus)) {
-        zyltool::error(kName, "bad " + from + " input at byte offset " +
-                                  std::to_string(toUErrorOffset) + ": " + u_errorName(toUStatus));
-        result = zyltool::kFailed;
-    }
+    int result = callback.toU == UCNV_TO_U_CALLBACK_STOP
+                     ? convertStopping(source, target, from, to, input)
+                     : convertStreaming(source, target, input);
     ucnv_close(source);
     ucnv_close(target);
     return result;
