@@ -150,14 +150,7 @@ PreparedConversion &prepared(int i) {
 size_t runZyl(int i) {
     PreparedConversion &p = prepared(i);
     if (kCases[i].direction == kToUTF8 || kCases[i].direction == kFromUTF8) {
-        // p.cnv reads the input, p.target writes the output.
-        UErrorCode status = U_ZERO_ERROR;
-        char *target = p.out.data();
-        const char *source = p.bytes.data();
-        ucnv_convertEx(p.target, p.cnv, &target, target + p.out.size(), &source,
-                       source + p.bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
-                       &status);
-        return (size_t)(target - p.out.data());
+        return zylbench::convertExOnce(p);  // p.cnv reads the input, p.target writes
     }
     return zylbench::convertOnce(p, kCases[i].direction == kToUnicode);
 }

@@ -122,14 +122,7 @@ size_t runZyl(int i) {
                          nullptr, true, &status);
         return (size_t)(target - p.out.data());
     }
-    case kConvertEx: {
-        char *target = p.out.data();
-        const char *source = p.bytes.data();
-        ucnv_convertEx(p.target, p.cnv, &target, target + p.out.size(), &source,
-                       source + p.bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
-                       &status);
-        return (size_t)(target - p.out.data());
-    }
+    case kConvertEx: return zylbench::convertExOnce(p);
     }
     return 0;
 }

@@ -276,6 +276,18 @@ inline size_t convertOnce(PreparedConversion &p, bool toUnicode) {
     return (size_t)(target - p.out.data());
 }
 
+// One ucnv_convertEx of p's bytes from p.cnv through p.target into p's
+// output buffer (reset and flush, the internal pivot); returns the bytes.
+inline size_t convertExOnce(PreparedConversion &p) {
+    UErrorCode status = U_ZERO_ERROR;
+    char *target = p.out.data();
+    const char *source = p.bytes.data();
+    ucnv_convertEx(p.target, p.cnv, &target, target + p.out.size(), &source,
+                   source + p.bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
+                   &status);
+    return (size_t)(target - p.out.data());
+}
+
 // Conversion cases measured against iconv: ours(i) converts case i once into
 // its output buffer and returns the bytes written.
 struct IconvComparison {

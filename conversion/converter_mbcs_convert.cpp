@@ -626,19 +626,19 @@ inline void singleFromUnicodeRun(const uint16_t *results, const uint16_t *sbcsIn
     *tp = t;
 }
 
-// The run of ASCII roundtrips and of units below the surrogates with a one- or
-// two-byte result in the fast index of a double-byte table. Without offsets.
-inline void doubleFromUnicodeRun(const uint16_t *results16, const uint16_t *mbcsIndex,
-                                 uint32_t asciiRoundtrips, const UChar **sp, const UChar *sl,
-                                 uint8_t **tp, const uint8_t *tl) {
+// The run of ASCII roundtrips and of units below the surrogates with a result
+// in the fast index of a multi-byte table (Result: uint16_t for double-byte,
+// uint32_t for four-byte tables), while kMaxBytes per unit fit. Without
+// offsets; stops before anything else.
+template <typename Result, int32_t kMaxBytes>
+inline void fastIndexFromUnicodeRun(const Result *results, const uint16_t *mbcsIndex,
+                                    uint32_t asciiRoundtrips, const UChar **sp, const UChar *sl,
+                                    uint8_t **tp, const uint8_t *tl) {
     const UChar *s = *sp;
     uint8_t *t = *tp;
     for (;;) {
-        // At most two bytes per unit: while s < limit the target has room.
-        ptrdiff_t n = sl - s;
-        if ((tl - t) / 2 < n) {
-            n = (tl - t) / 2;
-        }
+        // While s < limit the target has room.
+        ptrdiff_t n = std::min(sl - s, (tl - t) / kMaxBytes);
         if (n <= 0) {
             break;
         }
@@ -653,72 +653,7 @@ inline void doubleFromUnicodeRun(const uint16_t *results16, const uint16_t *mbcs
             if (u > 0xd7ff) {
                 goto done;
             }
-            uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
-            if (v == 0) {
-                goto done;
-            } else if (v <= 0xff) {
-                *t++ = static_cast<uint8_t>(v);
-            } else {
-                t[0] = static_cast<uint8_t>(v >> 8);
-                t[1] = static_cast<uint8_t>(v);
-                t += 2;
-            }
-            ++s;
-        }
-    }
-    // The last units when fewer than two bytes per unit remain.
-    while (s < sl && t < tl) {
-        UChar u = *s;
-        if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
-            *t++ = static_cast<uint8_t>(u);
-            ++s;
-            continue;
-        }
-        if (u > 0xd7ff) {
-            break;
-        }
-        uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
-        if (v == 0 || (v > 0xff && tl - t < 2)) {
-            break;
-        } else if (v <= 0xff) {
-            *t++ = static_cast<uint8_t>(v);
-        } else {
-            t[0] = static_cast<uint8_t>(v >> 8);
-            t[1] = static_cast<uint8_t>(v);
-            t += 2;
-        }
-        ++s;
-    }
-done:
-    *sp = s;
-    *tp = t;
-}
-
-// The same for a four-byte table (GB 18030) with the fast index: one to
-// four bytes per unit.
-inline void quadFromUnicodeRun(const uint32_t *results32, const uint16_t *mbcsIndex,
-                               uint32_t asciiRoundtrips, const UChar **sp, const UChar *sl,
-                               uint8_t **tp, const uint8_t *tl) {
-    const UChar *s = *sp;
-    uint8_t *t = *tp;
-    for (;;) {
-        // At most four bytes per unit: while s < limit the target has room.
-        ptrdiff_t n = std::min(sl - s, (tl - t) / 4);
-        if (n <= 0) {
-            break;
-        }
-        const UChar *limit = s + n;
-        while (s < limit) {
-            UChar u = *s;
-            if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
-                *t++ = static_cast<uint8_t>(u);
-                ++s;
-                continue;
-            }
-            if (u > 0xd7ff) {
-                goto done;
-            }
-            uint32_t v = results32[mbcsIndex[u >> 6] + (u & 0x3f)];
+            uint32_t v = results[mbcsIndex[u >> 6] + (u & 0x3f)];
             if (v == 0) {
                 goto done;
             } else if (v <= 0xff) {
@@ -738,6 +673,42 @@ inline void quadFromUnicodeRun(const uint32_t *results32, const uint16_t *mbcsIn
         }
     }
 done:
+    *sp = s;
+    *tp = t;
+}
+
+// The same for a double-byte table, then the last units when fewer than two
+// bytes per unit remain.
+inline void doubleFromUnicodeRun(const uint16_t *results16, const uint16_t *mbcsIndex,
+                                 uint32_t asciiRoundtrips, const UChar **sp, const UChar *sl,
+                                 uint8_t **tp, const uint8_t *tl) {
+    fastIndexFromUnicodeRun<uint16_t, 2>(results16, mbcsIndex, asciiRoundtrips, sp, sl, tp, tl);
+    const UChar *s = *sp;
+    uint8_t *t = *tp;
+    if ((tl - t) / 2 < sl - s) {
+        while (s < sl && t < tl) {
+            UChar u = *s;
+            if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
+                *t++ = static_cast<uint8_t>(u);
+                ++s;
+                continue;
+            }
+            if (u > 0xd7ff) {
+                break;
+            }
+            uint16_t v = results16[mbcsIndex[u >> 6] + (u & 0x3f)];
+            if (v == 0 || (v > 0xff && tl - t < 2)) {
+                break;
+            } else if (v <= 0xff) {
+                *t++ = static_cast<uint8_t>(v);
+            } else {
+                t[0] = static_cast<uint8_t>(v >> 8);
+                t[1] = static_cast<uint8_t>(v);
+                t += 2;
+            }
+            ++s;
+        }
+    }
     *sp = s;
     *tp = t;
 }
@@ -915,8 +886,9 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             if (fastDouble) {
                 doubleFromUnicodeRun(results16, mbcsIndex, asciiRoundtrips, &s, sl, &t, tl);
             } else if (fastQuad) {
-                quadFromUnicodeRun(reinterpret_cast<const uint32_t *>(resultBytes), mbcsIndex,
-                                   asciiRoundtrips, &s, sl, &t, tl);
+                fastIndexFromUnicodeRun<uint32_t, 4>(
+                    reinterpret_cast<const uint32_t *>(resultBytes), mbcsIndex, asciiRoundtrips, &s,
+                    sl, &t, tl);
             }
             if (s >= sl) {
                 break;

@@ -591,126 +591,50 @@ UChar32 utf32BOMGetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
     }
 }
 
-const UConverterImpl kUTF16BEImpl = {
-    UCNV_UTF16_BigEndian,            // type
-    nullptr,                         // load
-    nullptr,                         // unload
-    nullptr,                         // open
-    nullptr,                         // close
-    nullptr,                         // reset
-    utf16BEToUnicode,                // toUnicode
-    utf16BEToUnicode,                // toUnicodeWithOffsets
-    utf16BEFromUnicode,              // fromUnicode
-    utf16BEFromUnicode,              // fromUnicodeWithOffsets
-    utf16BEGetNextUChar,             // getNextUChar
-    nullptr,                         // getStarters
-    nullptr,                         // getName
-    nullptr,                         // writeSub
-    nullptr,                         // safeClone
-    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
-    nullptr,                         // toUTF8
-    nullptr,                         // fromUTF8
-};
-const UConverterImpl kUTF16LEImpl = {
-    UCNV_UTF16_LittleEndian,         // type
-    nullptr,                         // load
-    nullptr,                         // unload
-    nullptr,                         // open
-    nullptr,                         // close
-    nullptr,                         // reset
-    utf16LEToUnicode,                // toUnicode
-    utf16LEToUnicode,                // toUnicodeWithOffsets
-    utf16LEFromUnicode,              // fromUnicode
-    utf16LEFromUnicode,              // fromUnicodeWithOffsets
-    utf16LEGetNextUChar,             // getNextUChar
-    nullptr,                         // getStarters
-    nullptr,                         // getName
-    nullptr,                         // writeSub
-    nullptr,                         // safeClone
-    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
-    nullptr,                         // toUTF8
-    nullptr,                         // fromUTF8
-};
-const UConverterImpl kUTF16Impl = {
-    UCNV_UTF16,                      // type
-    nullptr,                         // load
-    nullptr,                         // unload
-    bomOpen,                         // open
-    nullptr,                         // close
-    bomReset,                        // reset
-    utf16BOMToUnicode,               // toUnicode
-    utf16BOMToUnicode,               // toUnicodeWithOffsets
-    utf16LEFromUnicode,              // fromUnicode
-    utf16LEFromUnicode,              // fromUnicodeWithOffsets
-    utf16BOMGetNextUChar,            // getNextUChar
-    nullptr,                         // getStarters
-    nullptr,                         // getName
-    nullptr,                         // writeSub
-    nullptr,                         // safeClone
-    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
-    nullptr,                         // toUTF8
-    nullptr,                         // fromUTF8
-};
-const UConverterImpl kUTF32BEImpl = {
-    UCNV_UTF32_BigEndian,            // type
-    nullptr,                         // load
-    nullptr,                         // unload
-    nullptr,                         // open
-    nullptr,                         // close
-    nullptr,                         // reset
-    utf32BEToUnicode,                // toUnicode
-    utf32BEToUnicode,                // toUnicodeWithOffsets
-    utf32BEFromUnicode,              // fromUnicode
-    utf32BEFromUnicode,              // fromUnicodeWithOffsets
-    utf32BEGetNextUChar,             // getNextUChar
-    nullptr,                         // getStarters
-    nullptr,                         // getName
-    nullptr,                         // writeSub
-    nullptr,                         // safeClone
-    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
-    nullptr,                         // toUTF8
-    nullptr,                         // fromUTF8
-};
-const UConverterImpl kUTF32LEImpl = {
-    UCNV_UTF32_LittleEndian,         // type
-    nullptr,                         // load
-    nullptr,                         // unload
-    nullptr,                         // open
-    nullptr,                         // close
-    nullptr,                         // reset
-    utf32LEToUnicode,                // toUnicode
-    utf32LEToUnicode,                // toUnicodeWithOffsets
-    utf32LEFromUnicode,              // fromUnicode
-    utf32LEFromUnicode,              // fromUnicodeWithOffsets
-    utf32LEGetNextUChar,             // getNextUChar
-    nullptr,                         // getStarters
-    nullptr,                         // getName
-    nullptr,                         // writeSub
-    nullptr,                         // safeClone
-    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
-    nullptr,                         // toUTF8
-    nullptr,                         // fromUTF8
-};
-const UConverterImpl kUTF32Impl = {
-    UCNV_UTF32,                      // type
-    nullptr,                         // load
-    nullptr,                         // unload
-    bomOpen,                         // open
-    nullptr,                         // close
-    bomReset,                        // reset
-    utf32BOMToUnicode,               // toUnicode
-    utf32BOMToUnicode,               // toUnicodeWithOffsets
-    utf32LEFromUnicode,              // fromUnicode
-    utf32LEFromUnicode,              // fromUnicodeWithOffsets
-    utf32BOMGetNextUChar,            // getNextUChar
-    nullptr,                         // getStarters
-    nullptr,                         // getName
-    nullptr,                         // writeSub
-    nullptr,                         // safeClone
-    ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
-    nullptr,                         // toUTF8
-    nullptr,                         // fromUTF8
-};
+// The six forms differ in the type, the open and reset of the forms with a
+// byte order mark, and the conversion operations.
+constexpr UConverterImpl utfImpl(UConverterType type, UConverterOpen *open, UConverterReset *reset,
+                                 UConverterToUnicodeFn *toUnicode,
+                                 UConverterFromUnicodeFn *fromUnicode,
+                                 UConverterGetNextUChar *getNextUChar) {
+    return {
+        type,                            // type
+        nullptr,                         // load
+        nullptr,                         // unload
+        open,                            // open
+        nullptr,                         // close
+        reset,                           // reset
+        toUnicode,                       // toUnicode
+        toUnicode,                       // toUnicodeWithOffsets
+        fromUnicode,                     // fromUnicode
+        fromUnicode,                     // fromUnicodeWithOffsets
+        getNextUChar,                    // getNextUChar
+        nullptr,                         // getStarters
+        nullptr,                         // getName
+        nullptr,                         // writeSub
+        nullptr,                         // safeClone
+        ucnv_getNonSurrogateUnicodeSet,  // getUnicodeSet
+        nullptr,                         // toUTF8
+        nullptr,                         // fromUTF8
+    };
+}
+
+const UConverterImpl kUTF16BEImpl =
+    utfImpl(UCNV_UTF16_BigEndian, nullptr, nullptr, utf16BEToUnicode, utf16BEFromUnicode,
+            utf16BEGetNextUChar);
+const UConverterImpl kUTF16LEImpl =
+    utfImpl(UCNV_UTF16_LittleEndian, nullptr, nullptr, utf16LEToUnicode, utf16LEFromUnicode,
+            utf16LEGetNextUChar);
+const UConverterImpl kUTF16Impl = utfImpl(UCNV_UTF16, bomOpen, bomReset, utf16BOMToUnicode,
+                                          utf16LEFromUnicode, utf16BOMGetNextUChar);
+const UConverterImpl kUTF32BEImpl =
+    utfImpl(UCNV_UTF32_BigEndian, nullptr, nullptr, utf32BEToUnicode, utf32BEFromUnicode,
+            utf32BEGetNextUChar);
+const UConverterImpl kUTF32LEImpl =
+    utfImpl(UCNV_UTF32_LittleEndian, nullptr, nullptr, utf32LEToUnicode, utf32LEFromUnicode,
+            utf32LEGetNextUChar);
+const UConverterImpl kUTF32Impl = utfImpl(UCNV_UTF32, bomOpen, bomReset, utf32BOMToUnicode,
+                                          utf32LEFromUnicode, utf32BOMGetNextUChar);
 
 const UConverterStaticData kUTF16BEStaticData = {
     sizeof(UConverterStaticData),  // structSize

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/conversion/conversion_test_support.h"
+#include "tests/support/tool_runner.h"
 #include "tests/support/utf16_text.h"
 #include "zyl/converter.h"
 
@@ -597,15 +598,9 @@ TEST(CharsetGenerator, MarksDuplicatesAndRejectsBadInput) {
         if (c.needsCharmaps && !haveCharmaps) continue;
         std::ofstream(list) << c.list;
         remove(out.c_str());
-        std::string cmd = tool + " " + list + " " + c.table + " " + out + " 2>&1";
-        FILE *pipe = popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string message;
-        char buf[512];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) message.append(buf, n);
-        int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << c.table;
-        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.table << ": " << message;
+        zyltest::ToolRun run = zyltest::runCommand(tool + " " + list + " " + c.table + " " + out);
+        const std::string &message = run.out;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.table << ": " << message;
         std::ifstream in(out);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (c.exitCode != 0) {
@@ -635,19 +630,15 @@ TEST(CharsetGenerator, CommittedMapsMatchTheirSources) {
     std::vector<std::string> missing;
     for (const std::string &name : tableNames()) {
         remove(out.c_str());
-        std::string cmd = tool + " --mappings " ZYL_UNICODE_DIR "/MAPPINGS " + kListFile + " " +
-                          name + " " + out + " 2>&1";
-        FILE *pipe = popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string message;
-        char buf[512];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) message.append(buf, n);
-        int status = pclose(pipe);
+        zyltest::ToolRun run =
+            zyltest::runCommand(tool + " --mappings " ZYL_UNICODE_DIR "/MAPPINGS " + kListFile +
+                                " " + name + " " + out);
+        const std::string &message = run.out;
         if (message.find("missing source") != std::string::npos) {
             missing.push_back(name);
             continue;
         }
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << ": " << message;
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << message;
         MapFile committed, regenerated;
         ASSERT_TRUE(readMap(name, committed)) << name;
         ASSERT_TRUE(readMapFile(out, regenerated)) << name;
