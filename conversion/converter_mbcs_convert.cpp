@@ -1109,14 +1109,16 @@ void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeAr
     }
     while (s < sl) {
         // Every input byte writes at most three bytes: up to limit, they fit.
-        // The main loop keeps two bytes after s in the source for trail bytes.
+        // The main loop keeps two bytes after s in the source for trail bytes
+        // and both bytes of a pair before limit, so that the four-byte store
+        // for its three fits too.
         ptrdiff_t n = std::min(sl - s, (tl - t) / 3);
         if (n <= 0) {
             *err = t >= tl ? U_BUFFER_OVERFLOW_ERROR : U_USING_DEFAULT_WARNING;
             break;
         }
         const uint8_t *limit = s + n;
-        const uint8_t *mainLimit = sl - s > 2 ? std::min(limit, sl - 2) : s;
+        const uint8_t *mainLimit = sl - s > 2 ? std::min(limit - 1, sl - 2) : s;
         // Entries are tested by their top 12 bits: e - 0x80000000 <= 0xfffff
         // for a direct result, e2 - 0x80400000 <= 0xfffff for a valid-16 one.
         while (useRows && s < mainLimit) {
@@ -1227,7 +1229,9 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
         const uint8_t *limit = s + n;
         while (s < limit) {
             uint32_t b = *s;
-            if (useMid && b - 0xe1u < 0xcu && sl - s >= 3) {
+            // Inside the run (limit is sl without outputWithinInput), so
+            // that the room holds what midLookup writes.
+            if (useMid && b - 0xe1u < 0xcu && limit - s >= 3) {
                 uint32_t t1 = s[1] ^ 0x80u, t2 = s[2] ^ 0x80u;
                 if ((t1 | t2) > 0x3f) {
                     goto pivot;

@@ -569,7 +569,8 @@ Bytes utf8Of(const U16 &text) {
 }
 
 // Through ucnv_convertEx from one converter to the other, in chunks of the
-// given source size, into targets of the given size.
+// given source size, into targets of the given size; the bytes just past
+// each target must stay as they were.
 Bytes convertExInPieces(UConverter *to, UConverter *from, const Bytes &bytes, size_t chunk,
                         size_t targetSize = 64) {
     UChar pivot[64];
@@ -579,14 +580,17 @@ Bytes convertExInPieces(UConverter *to, UConverter *from, const Bytes &bytes, si
     ucnv_resetToUnicode(from);
     ucnv_resetFromUnicode(to);
     UErrorCode status = U_ZERO_ERROR;
+    targetSize = std::min<size_t>(targetSize, 64);
     do {
         const char *limit = static_cast<size_t>(end - s) > chunk ? s + chunk : end;
-        char buffer[64];
+        char buffer[64 + 8];
         for (;;) {
             char *t = buffer;
+            memset(buffer, 0x5a, sizeof buffer);
             status = U_ZERO_ERROR;
-            ucnv_convertEx(to, from, &t, buffer + std::min(targetSize, sizeof buffer), &s, limit,
-                           pivot, &ps, &pt, pivot + 64, false, limit == end, &status);
+            ucnv_convertEx(to, from, &t, buffer + targetSize, &s, limit, pivot, &ps, &pt,
+                           pivot + 64, false, limit == end, &status);
+            EXPECT_EQ(Bytes(buffer + targetSize, 8), Bytes(8, '\x5a')) << "written past the target";
             out.append(buffer, t);
             if (status != U_BUFFER_OVERFLOW_ERROR) break;
         }
