@@ -79,6 +79,11 @@ const Case kCases[] = {
     {"convert -f UTF-8 -t UTF-8 --callback skip " ZYL_TEST_SOURCE_DIR
      "/tests/conversion/data/illegal.utf8",
      0, "ok"},
+    {"convert -f UTF-8 -t windows-932 " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/cent.utf8", 0,
+     "???\n"},
+    {"convert -f UTF-8 -t windows-932 --fallback " ZYL_TEST_SOURCE_DIR
+     "/tests/conversion/data/cent.utf8",
+     0, "\x81\x91\x81\x92\x81\xCA\n"},
     // The stateful converters.
     {"convert -f UTF-8 -t ISO-2022-JP " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/japanese.utf8",
      0, "\x1b$BF|K\\8l\x1b(B ABC\n"},

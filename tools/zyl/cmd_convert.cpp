@@ -7,6 +7,8 @@
 //       ends the run: what was converted before it is written, then a message
 //       with the byte offset of the input and the error name, exit 1.
 //       The input streams through in blocks of 256 KB, whatever its size.
+//       --fallback also writes the charset's fallbacks from Unicode (best
+//       fit: U+00A2 as 81 91 in windows-932).
 //   zyl convert --resolve latin1    -> ISO-8859-1
 //   zyl convert --list              -> every converter that opens, with its names by standard:
 //       ISO-8859-1
@@ -350,7 +352,7 @@ int convertStopping(UConverter *source, UConverter *target, const std::string &f
     }
 }
 
-int convert(const std::string &from, const std::string &to, const Callback &callback,
+int convert(const std::string &from, const std::string &to, const Callback &callback, bool fallback,
             const std::vector<std::string> &files) {
     BlockInput input;
     if (!input.open(files)) {
@@ -368,6 +370,7 @@ int convert(const std::string &from, const std::string &to, const Callback &call
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(source, callback.toU, callback.context, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(target, callback.fromU, callback.context, nullptr, nullptr, &status);
+    ucnv_setFallback(target, fallback);
     int result = callback.toU == UCNV_TO_U_CALLBACK_STOP
                      ? convertStopping(source, target, from, to, input)
                      : convertStreaming(source, target, input);
@@ -389,6 +392,7 @@ int run(const zyltool::Args &args) {
     std::string from;
     std::string to;
     const Callback *callback = &kCallbacks[2];
+    bool fallback = false;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -409,6 +413,8 @@ int run(const zyltool::Args &args) {
                     return zyltool::usage(kName);
                 }
             }
+        } else if (a == "--fallback") {
+            fallback = true;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return zyltool::usage(kName);
         } else {
@@ -418,13 +424,14 @@ int run(const zyltool::Args &args) {
     if (from.empty() || to.empty()) {
         return zyltool::usage(kName);
     }
-    return convert(from, to, *callback, files);
+    return convert(from, to, *callback, fallback, files);
 }
 
 const zyltool::Registration
     reg({kName,
          "-f FROM -t TO [--callback stop|skip|substitute|escape[-java|-c|-xml-dec|-xml-hex|"
-         "-unicode|-css2]] [FILE...] | --resolve NAME | --list | --can-encode [FILE|-]",
+         "-unicode|-css2]] [--fallback] [FILE...] | --resolve NAME | --list | "
+         "--can-encode [FILE|-]",
          "convert text between charsets (stdin to stdout); resolve or list converter names", run});
 
 }  // namespace
