@@ -94,13 +94,16 @@ std::u16string toUnicode(UConverter *cnv, const std::string &in, Random *random,
         const char *s = in.data() + pos;
         const char *limit = in.data() + end;
         for (;;) {
-            UChar target[16];
-            int32_t offsets[16];
+            // Exactly as large as the target: a write past it is an error.
+            size_t size = 1 + random->next(16);
+            std::vector<UChar> buffer(size);
+            std::vector<int32_t> offsetBuffer(size);
+            UChar *target = buffer.data();
+            int32_t *offsets = offsetBuffer.data();
             UChar *t = target;
             const char *callStart = s;
             *status = U_ZERO_ERROR;
-            ucnv_toUnicode(cnv, &t, target + 1 + random->next(16), &s, limit, offsets,
-                           end == in.size(), status);
+            ucnv_toUnicode(cnv, &t, target + size, &s, limit, offsets, end == in.size(), status);
             for (UChar *p = target; p < t; ++p) {
                 int32_t o = offsets[p - target];
                 CHECK(o >= -1 && o < limit - callStart);
@@ -126,12 +129,12 @@ std::string convertEx(UConverter *to, UConverter *from, const std::string &in, R
     do {
         const char *limit = end - s > 0 ? s + 1 + random->next(end - s) : end;
         for (;;) {
-            char buffer[64];
-            char *t = buffer;
+            std::vector<char> buffer(4 + random->next(60));
+            char *t = buffer.data();
             *status = U_ZERO_ERROR;
-            ucnv_convertEx(to, from, &t, buffer + 4 + random->next(60), &s, limit, pivot, &ps, &pt,
+            ucnv_convertEx(to, from, &t, buffer.data() + buffer.size(), &s, limit, pivot, &ps, &pt,
                            pivot + 48, false, limit == end, status);
-            out.append(buffer, t);
+            out.append(buffer.data(), t);
             if (*status != U_BUFFER_OVERFLOW_ERROR) break;
         }
     } while (s < end && U_SUCCESS(*status));

@@ -85,9 +85,12 @@ UErrorCode toUnicode(UConverter *cnv, const char *in, size_t length, Random *ran
         UBool flush = end == length;
         int rounds = 0;
         for (;;) {
-            UChar target[8];
-            int32_t offsets[8];
+            // Exactly as large as the target: a write past it is an error.
             size_t size = maxChunk == 0 ? 8 : 1 + random->next(8);
+            std::vector<UChar> buffer(size);
+            std::vector<int32_t> offsetBuffer(size);
+            UChar *target = buffer.data();
+            int32_t *offsets = offsetBuffer.data();
             UChar *t = target;
             const char *callStart = s;
             status = U_ZERO_ERROR;
@@ -127,9 +130,11 @@ UErrorCode fromUnicode(UConverter *cnv, const UChar *in, size_t length, Random *
         UBool flush = end == length;
         int rounds = 0;
         for (;;) {
-            char target[8];
-            int32_t offsets[8];
             size_t size = maxChunk == 0 ? 8 : 1 + random->next(8);
+            std::vector<char> buffer(size);
+            std::vector<int32_t> offsetBuffer(size);
+            char *target = buffer.data();
+            int32_t *offsets = offsetBuffer.data();
             char *t = target;
             const UChar *callStart = s;
             status = U_ZERO_ERROR;
@@ -258,12 +263,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 UBool flush = end == length;
                 int rounds = 0;
                 do {
-                    char out[8];
-                    char *t = out;
+                    std::vector<char> out(1 + random.next(8));
+                    char *t = out.data();
                     status = U_ZERO_ERROR;
-                    ucnv_convertEx(target, source, &t, out + 1 + random.next(8), &s, text + end,
+                    ucnv_convertEx(target, source, &t, out.data() + out.size(), &s, text + end,
                                    pivot, &ps, &pt, pivot + 40, false, flush, &status);
-                    got.append(out, t - out);
+                    got.append(out.data(), t - out.data());
                     CHECK(++rounds < 100000);
                 } while (status == U_BUFFER_OVERFLOW_ERROR);
                 CHECK(U_SUCCESS(status));
