@@ -194,7 +194,7 @@ void CompactTrieDictionary::check(int32_t length, UErrorCode &status) {
         return;
     }
     // Every node inside the block, every node it names a node of the block.
-    for (uint16_t node = 1; node < n; ++node) {
+    for (uint32_t node = 1; node < n; ++node) {  // n fits in 16 bits
         uint32_t offset = trie.offset(node);
         if (offset < nodesStart || offset % 2 != 0 || offset > size - 2) {
             status = U_INVALID_FORMAT_ERROR;

@@ -27,7 +27,7 @@ void writeFile(const std::string &path, const uint8_t *data, size_t size) {
     fclose(f);
 }
 
-UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, int32_t length) {
+UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, int32_t) {
     uint8_t copy[20];
     memcpy(copy, info, sizeof(copy));  // the whole record must be readable
     ((std::vector<std::string> *)context)->push_back(name);
@@ -43,8 +43,12 @@ UBool U_EXPORT2 acceptFirstByteEven(void *, const char *, const char *, const UD
 void touch(UDataMemory *item) {
     const uint8_t *p = (const uint8_t *)udata_getMemory(item);
     int32_t length = udata_getLength(item);
-    volatile uint8_t sum = 0;
+    // Every byte of the item must be readable: the sum goes where the
+    // optimizer cannot drop the reads.
+    uint8_t sum = 0;
     for (int32_t i = 0; p != nullptr && i < length; ++i) sum += p[i];
+    volatile uint8_t sink = sum;
+    (void)sink;
     UDataInfo info;
     info.size = sizeof(info);
     udata_getInfo(item, &info);

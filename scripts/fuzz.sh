@@ -11,7 +11,7 @@ build=${ZYL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 # sources (.ci/run passes the one of the test build) instead of building it again.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZYL_BUILD_FUZZ=ON -DZYL_SANITIZE=ON -DZYL_BUILD_TESTS=OFF \
-    -DZYL_PREBUILT_DATA_PACKAGE="${ZYL_DATA_PACKAGE:-}" >/dev/null
+    -DZYL_PREBUILT_DATA_PACKAGE="${ZYL_DATA_PACKAGE:-}" -DZYL_WERROR="${ZYL_WERROR:-OFF}" >/dev/null
 shopt -s nullglob
 targets=()
 for src in "$root"/fuzz/fuzz_*.cpp; do
