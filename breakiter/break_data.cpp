@@ -91,7 +91,7 @@ RBBIDataWrapper::RBBIDataWrapper(UDataMemory *item, UErrorCode &status)
     : fHeader(nullptr), fForwardTable(nullptr), fReverseTable(nullptr), fSafeFwdTable(nullptr),
       fSafeRevTable(nullptr), fRuleSource(nullptr), fRuleStatusTable(nullptr), fStatusMaxIdx(0),
       fOlderFormat(false), fUDataMem(item), fOwnedBlock(nullptr), fRefCount(1), fRunRows(nullptr),
-      fForwardRun(nullptr), fSafeFwdRun(nullptr) {
+      fBmpCategories(nullptr), fForwardRun(), fSafeFwdRun() {
     memset(&fTrie, 0, sizeof(fTrie));
     if (U_FAILURE(status)) {
         return;
@@ -117,7 +117,7 @@ RBBIDataWrapper::RBBIDataWrapper(const RBBIDataHeader *data, int32_t length, UBo
     : fHeader(nullptr), fForwardTable(nullptr), fReverseTable(nullptr), fSafeFwdTable(nullptr),
       fSafeRevTable(nullptr), fRuleSource(nullptr), fRuleStatusTable(nullptr), fStatusMaxIdx(0),
       fOlderFormat(false), fUDataMem(nullptr), fOwnedBlock(adopt ? data : nullptr), fRefCount(1),
-      fRunRows(nullptr), fForwardRun(nullptr), fSafeFwdRun(nullptr) {
+      fRunRows(nullptr), fBmpCategories(nullptr), fForwardRun(), fSafeFwdRun() {
     memset(&fTrie, 0, sizeof(fTrie));
     if (U_FAILURE(status)) {
         return;
@@ -198,10 +198,13 @@ void RBBIDataWrapper::init(const RBBIDataHeader *data, int32_t length, UErrorCod
     fRuleStatusTable = statusTable;
     fStatusMaxIdx = statusWords;
     fTrie = trie;
-    buildRunRows();
+    buildRunTables();
 }
 
-void RBBIDataWrapper::buildRunRows() {
+void RBBIDataWrapper::buildRunTables() {
+    if (fHeader->fCatCount > RBBI_BMP_DICTIONARY_FLAG) {
+        return;  // categories do not fit the table's 7 bits
+    }
     const RBBIStateTable *tables[2] = {fForwardTable, fSafeFwdTable};
     size_t sizes[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
@@ -213,9 +216,16 @@ void RBBIDataWrapper::buildRunRows() {
     if (sizes[0] + sizes[1] == 0) {
         return;
     }
+    fBmpCategories = static_cast<uint8_t *>(uprv_malloc(0x10000));
     fRunRows = static_cast<char *>(uprv_malloc(sizes[0] + sizes[1]));
-    if (fRunRows == nullptr) {
-        return;  // the runs multiply instead
+    if (fBmpCategories == nullptr || fRunRows == nullptr) {
+        return;  // the runs read the block instead
+    }
+    for (UChar32 c = 0; c <= 0xffff; ++c) {
+        uint16_t value = utrie_lookup16(&fTrie, c);
+        uint8_t category = (uint8_t)(value & ~RBBI_DICTIONARY_FLAG);
+        fBmpCategories[c] =
+            (value & RBBI_DICTIONARY_FLAG) != 0 ? category | RBBI_BMP_DICTIONARY_FLAG : category;
     }
     char *out = fRunRows;
     for (int i = 0; i < 2; ++i) {
@@ -231,13 +241,20 @@ void RBBIDataWrapper::buildRunRows() {
             for (uint32_t k = 0; k < categories; ++k) {
                 row->fNextState[k] = (uint16_t)(row->fNextState[k] * (t->fRowLen / 2));
             }
+            row->fReserved = (int16_t)rbbiRowKind(row);
         }
-        (i == 0 ? fForwardRun : fSafeFwdRun) = out;
+        RBBIRunTable &run = i == 0 ? fForwardRun : fSafeFwdRun;
+        run.rows = out;
+        run.categories = fBmpCategories;
+        run.trie = &fTrie;
+        run.startRow = t->fRowLen / 2 * RBBI_START_STATE;
+        run.flags = t->fFlags;
         out += sizes[i];
     }
 }
 
 RBBIDataWrapper::~RBBIDataWrapper() {
+    uprv_free(fBmpCategories);
     uprv_free(fRunRows);
     if (fUDataMem != nullptr) {
         udata_close(fUDataMem);

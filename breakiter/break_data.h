@@ -38,6 +38,8 @@ enum {
     RBBI_BOF_REQUIRED = 2,
     // Bit 14 of a trie value marks a dictionary character.
     RBBI_DICTIONARY_FLAG = 0x4000,
+    // The same flag in the forward run's BMP category table.
+    RBBI_BMP_DICTIONARY_FLAG = 0x80,
     RBBI_END_OF_INPUT_CATEGORY = 1,
     RBBI_BEGIN_OF_INPUT_CATEGORY = 2,
     RBBI_STOP_STATE = 0,
@@ -76,10 +78,46 @@ struct RBBIStateTable {
     char fTableData[1];
 };
 
+// What the forward run has to do when it enters a row: nothing (neither
+// accepting nor a lookahead position: most rows inside a rule), note a
+// boundary (accepting -1 and no lookahead: a rule ends here; any pending
+// lookahead is dropped), or the general case (lookahead rules).
+enum RBBIRowKind { RBBI_ROW_PASS = 0, RBBI_ROW_BOUNDARY = 1, RBBI_ROW_GENERAL = 2 };
+
+inline uint16_t rbbiRowKind(const RBBIStateTableRow *row) {
+    if (row->fLookAhead == 0) {
+        return row->fAccepting == 0
+                   ? RBBI_ROW_PASS
+                   : (row->fAccepting == -1 ? RBBI_ROW_BOUNDARY : RBBI_ROW_GENERAL);
+    }
+    return RBBI_ROW_GENERAL;
+}
+
 inline const RBBIStateTableRow *rbbiRow(const RBBIStateTable *table, uint32_t state) {
     return reinterpret_cast<const RBBIStateTableRow *>(table->fTableData +
                                                        (size_t)table->fRowLen * state);
 }
+
+// A forward or safe forward table prepared for the forward run, which reads
+// it for every code point:
+// - rows: a copy of the table's rows whose next states are the byte offsets
+//   of their rows over 2, so that a step needs no multiplication, and whose
+//   reserved field holds the row's kind (rbbiRowKind);
+// - categories: the category of every BMP code point, read instead of the
+//   trie: 65,536 bytes, each the category (below 128) with bit 7 set for a
+//   dictionary character (bit 14 of the trie value). One load instead of the
+//   trie's two dependent ones and its surrogate test, for 64 KB per loaded
+//   rule set (the trie is a few KB, but text touches only the cache lines
+//   of its scripts); shared by both tables;
+// - the trie, for supplementary code points;
+// - the start row's offset over 2, and the table's flags.
+struct RBBIRunTable {
+    const char *rows;
+    const uint8_t *categories;
+    const UTrie *trie;
+    uint32_t startRow;
+    uint32_t flags;
+};
 
 // The folding of the category trie: a lead surrogate's value with bit 15 set
 // gives the index offset of its supplementary code points.
@@ -106,14 +144,15 @@ public:
     UBool operator==(const RBBIDataWrapper &other) const;
     int32_t hashCode() const { return fHeader != nullptr ? (int32_t)fHeader->fFTableLen : 0; }
     const UnicodeString &getRuleSourceString() const { return fRuleString; }
-    // The rows of the forward or safe forward table as the forward run reads
-    // them: a copy whose next states are the byte offsets of their rows over
-    // 2, so that a step needs no multiplication; null for other tables (and
-    // when memory ran out or the table is too large for 16-bit offsets).
-    const char *runRows(const void *table) const {
-        return table == fForwardTable   ? fForwardRun
-               : table == fSafeFwdTable ? fSafeFwdRun
-                                        : nullptr;
+    // The forward or safe forward table as the forward run reads it (see
+    // RBBIRunTable); null for other tables, and when memory ran out, the
+    // table is too large for 16-bit offsets or the rules have more than 128
+    // categories: the run then reads the block's rows and the trie.
+    const RBBIRunTable *runTable(const void *table) const {
+        const RBBIRunTable *run = table == fForwardTable   ? &fForwardRun
+                                  : table == fSafeFwdTable ? &fSafeFwdRun
+                                                           : nullptr;
+        return run != nullptr && run->rows != nullptr ? run : nullptr;
     }
 
     const RBBIDataHeader *fHeader;
@@ -129,15 +168,16 @@ public:
 
 private:
     void init(const RBBIDataHeader *data, int32_t length, UErrorCode &status);
-    void buildRunRows();
+    void buildRunTables();
 
     UDataMemory *fUDataMem;
     const RBBIDataHeader *fOwnedBlock;
     int32_t fRefCount;
     UnicodeString fRuleString;
     char *fRunRows;  // one block for both copies
-    const char *fForwardRun;
-    const char *fSafeFwdRun;
+    uint8_t *fBmpCategories;
+    RBBIRunTable fForwardRun;
+    RBBIRunTable fSafeFwdRun;
 
     RBBIDataWrapper(const RBBIDataWrapper &) = delete;
     RBBIDataWrapper &operator=(const RBBIDataWrapper &) = delete;

@@ -7,8 +7,10 @@
 #include "breakiter/break_data.h"
 #include "breakiter/language_break_engine.h"
 #include "breakiter/rule_builder.h"
+#include "data/trie.h"
 #include "foundation/memory.h"
 #include "foundation/vector.h"
+#include "strings/utext_utf8.h"
 #include "zyl/break_iterator.h"
 
 U_NAMESPACE_BEGIN
@@ -23,6 +25,285 @@ static_assert(U_BRK_SAFECLONE_BUFFERSIZE == kBufferCloneSize + 8, "buffer clone 
 const UChar kEmptyText[1] = {0};
 
 enum RunMode { kRunStart, kRunText, kRunEnd };
+
+// ---- The forward run's parts ----
+
+// What a forward run found: the boundary (DONE when there was no code point
+// to read), the tag index of the rule that made it, the dictionary
+// characters met and, when there were some, where the run started.
+struct ForwardRun {
+    int32_t boundary;
+    int32_t tagIdx;
+    int32_t dictionaryChars;
+    int32_t start;
+};
+
+// The rules as the wrapper prepares them for the run (RBBIRunTable).
+struct FastRules {
+    const uint8_t *categories;
+    const UTrie *trie;
+    const char *rows;
+    uint32_t startOffset;
+
+    explicit FastRules(const RBBIRunTable &t)
+        : categories(t.categories), trie(t.trie), rows(t.rows), startOffset(t.startRow) {}
+
+    const RBBIStateTableRow *startRow() const { return rowAt((uint16_t)startOffset); }
+    const RBBIStateTableRow *rowAt(uint16_t next) const {
+        return reinterpret_cast<const RBBIStateTableRow *>(rows + 2 * (size_t)next);
+    }
+    static uint16_t kind(const RBBIStateTableRow *row) { return (uint16_t)row->fReserved; }
+    // A value of the table (for any BMP code point, surrogates included) or
+    // the trie's in the table's form.
+    uint32_t bmp(UChar32 c) const { return categories[c]; }
+    uint32_t any(UChar32 c) const {
+        if (c <= 0xffff) {
+            return categories[c];
+        }
+        uint16_t value = utrie_lookup16(trie, c);
+        uint32_t category = value & ~RBBI_DICTIONARY_FLAG;
+        return (value & RBBI_DICTIONARY_FLAG) != 0 ? category | RBBI_BMP_DICTIONARY_FLAG : category;
+    }
+    static uint32_t column(uint32_t value) { return value & ~RBBI_BMP_DICTIONARY_FLAG; }
+    static int32_t dictionary(uint32_t value) { return (int32_t)(value >> 7); }
+};
+
+// The rules as the block holds them: state numbers and the trie.
+struct PlainRules {
+    const UTrie *trie;
+    const char *rows;
+    uint32_t rowLen;
+
+    const RBBIStateTableRow *startRow() const { return rowAt(RBBI_START_STATE); }
+    const RBBIStateTableRow *rowAt(uint16_t next) const {
+        return reinterpret_cast<const RBBIStateTableRow *>(rows + (size_t)rowLen * next);
+    }
+    static uint16_t kind(const RBBIStateTableRow *row) { return rbbiRowKind(row); }
+    uint32_t bmp(UChar32 c) const { return utrie_lookup16(trie, c); }
+    uint32_t any(UChar32 c) const { return utrie_lookup16(trie, c); }
+    static uint32_t column(uint32_t value) { return value & ~RBBI_DICTIONARY_FLAG; }
+    static int32_t dictionary(uint32_t value) { return (value & RBBI_DICTIONARY_FLAG) != 0; }
+};
+
+// The positions a run keeps: where it started, the end of its first code
+// point (the piece when no rule matches), the boundary so far and the
+// position of a pending lookahead rule's "/".
+template <class Position>
+struct RunMarks {
+    Position start, afterFirst, result, lookahead;
+};
+
+// Any UText through its chunks. Positions are offsets in the current chunk,
+// turned into native indexes only when the run is about to leave the chunk
+// or ends: with UTF-8 text that saves a native-index search for every
+// accepting state and for the final repositioning.
+class ChunkReader {
+public:
+    // An offset in the current chunk (>= 0), or a native index n as -1 - n.
+    // One integer rather than a pair: the run copies positions at every
+    // boundary, and a pair written as two halves and read back whole stalls
+    // the store-to-load forwarding of x86 cores.
+    typedef int32_t Position;
+
+    explicit ChunkReader(UText *text)
+        : text_(text), chunk_(text->chunkContents), offset_(text->chunkOffset),
+          length_(text->chunkLength) {}
+
+    Position here() const { return offset_; }
+
+    // Reads the next code point's category value (false at the end).
+    template <class Rules>
+    bool next(const Rules &rules, uint32_t &value, RunMarks<Position> &marks) {
+        if (offset_ < length_) {
+            UChar u = chunk_[offset_];
+            if (!U16_IS_SURROGATE(u)) {
+                ++offset_;
+                value = rules.bmp(u);
+                return true;
+            }
+        }
+        // A pair, or another chunk: the marks become native indexes first.
+        resolve(marks.start);
+        resolve(marks.afterFirst);
+        resolve(marks.result);
+        resolve(marks.lookahead);
+        text_->chunkOffset = offset_;
+        UChar32 c = utext_next32(text_);
+        chunk_ = text_->chunkContents;
+        offset_ = text_->chunkOffset;
+        length_ = text_->chunkLength;
+        if (c == U_SENTINEL) {
+            return false;
+        }
+        value = rules.any(c);
+        return true;
+    }
+
+    int32_t native(Position &p) {
+        resolve(p);
+        return -1 - p;
+    }
+
+    // Leaves the text at p and returns its native index.
+    int32_t finish(Position p) {
+        if (p >= 0) {
+            // In the current chunk: repositioned without a search.
+            text_->chunkOffset = p;
+            return (int32_t)UTEXT_GETNATIVEINDEX(text_);
+        }
+        text_->chunkOffset = offset_;
+        UTEXT_SETNATIVEINDEX(text_, -1 - p);
+        return -1 - p;
+    }
+
+private:
+    void resolve(Position &p) {
+        if (p >= 0) {
+            text_->chunkOffset = p;
+            p = -1 - (int32_t)UTEXT_GETNATIVEINDEX(text_);
+        }
+    }
+
+    UText *text_;
+    const UChar *chunk_;
+    int32_t offset_;
+    int32_t length_;
+};
+
+// A UTF-8 UText through its bytes, decoded as its chunks would hold them;
+// positions are native indexes. The text is left at the boundary without
+// converting anything (utf8TextMoveTo).
+class Utf8Reader {
+public:
+    typedef int32_t Position;
+
+    Utf8Reader(UText *text, const uint8_t *bytes, int32_t length)
+        : text_(text), bytes_(bytes), index_((int32_t)UTEXT_GETNATIVEINDEX(text)), length_(length) {
+    }
+
+    Position here() const { return index_; }
+
+    template <class Rules>
+    bool next(const Rules &rules, uint32_t &value, RunMarks<Position> &) {
+        if (index_ >= length_) {
+            return false;
+        }
+        uint8_t b = bytes_[index_];
+        if (b < 0x80) {
+            ++index_;
+            value = rules.bmp(b);
+            return true;
+        }
+        value = rules.any(utf8TextNext(bytes_, index_, length_));
+        return true;
+    }
+
+    static int32_t native(Position p) { return p; }
+
+    int32_t finish(Position p) {
+        utf8TextMoveTo(text_, p);
+        return p;
+    }
+
+private:
+    UText *text_;
+    const uint8_t *bytes_;
+    int32_t index_;
+    int32_t length_;
+};
+
+// The forward run over reader with rules (see handleNext).
+template <class Reader, class Rules>
+ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags) {
+    typedef typename Reader::Position Position;
+    const Position start = reader.here();
+    RunMarks<Position> marks = {start, start, start, start};
+    uint32_t value;
+    if (!reader.next(rules, value, marks)) {
+        return {RuleBasedBreakIterator::DONE, 0, 0, 0};
+    }
+    marks.afterFirst = reader.here();
+    marks.result = marks.afterFirst;  // stays so when nothing matches: one code point
+    marks.lookahead = marks.afterFirst;
+    const bool hardBreak = (flags & RBBI_LOOKAHEAD_HARD_BREAK) != 0;
+    const RBBIStateTableRow *row = rules.startRow();
+    int32_t tagIdx = 0;
+    int32_t lookaheadStatus = 0;
+    int32_t lookaheadTagIdx = 0;
+    int32_t dictionaryChars = 0;
+
+    // The general row: a boundary (unless in the start step), a lookahead
+    // rule's "/" or its completion. True when a completed lookahead ends the
+    // run at once (the hard-break flag).
+    auto general = [&](bool startStep) {
+        if (row->fAccepting == -1 && !startStep) {
+            marks.result = reader.here();
+            tagIdx = row->fTagIdx;
+        }
+        if (row->fLookAhead != 0) {
+            if (lookaheadStatus != 0 && row->fAccepting == lookaheadStatus) {
+                // The lookahead rule is complete: the boundary is at its "/".
+                marks.result = marks.lookahead;
+                tagIdx = lookaheadTagIdx;
+                lookaheadStatus = 0;
+                return hardBreak;
+            }
+            marks.lookahead = reader.here();
+            lookaheadStatus = row->fLookAhead;
+            lookaheadTagIdx = row->fTagIdx;
+        } else if (row->fAccepting != 0) {
+            lookaheadStatus = 0;
+        }
+        return false;
+    };
+    // One step on a column; false when the run is over.
+    auto step = [&](uint32_t column) {
+        uint16_t next = row->fNextState[column];  // the stop state is 0 in both forms
+        row = rules.rowAt(next);
+        uint16_t kind = Rules::kind(row);
+        if (kind == RBBI_ROW_BOUNDARY) {
+            marks.result = reader.here();
+            tagIdx = row->fTagIdx;
+            lookaheadStatus = 0;
+        } else if (kind != RBBI_ROW_PASS && general(false)) {
+            return false;
+        }
+        return next != RBBI_STOP_STATE;
+    };
+
+    bool going = true;
+    if ((flags & RBBI_BOF_REQUIRED) != 0) {
+        // The beginning-of-input step, before the first character: it makes
+        // no boundary of its own.
+        uint16_t next = row->fNextState[RBBI_BEGIN_OF_INPUT_CATEGORY];
+        row = rules.rowAt(next);
+        going = (Rules::kind(row) == RBBI_ROW_PASS || !general(true)) && next != RBBI_STOP_STATE;
+    }
+    while (going) {
+        dictionaryChars += Rules::dictionary(value);
+        if (!step(Rules::column(value))) {
+            break;
+        }
+        if (!reader.next(rules, value, marks)) {
+            // The end of the text: one step on the end-of-input category; a
+            // lookahead rule still pending past the last boundary then
+            // counts at its "/".
+            if (step(RBBI_END_OF_INPUT_CATEGORY) && lookaheadStatus != 0 &&
+                reader.native(marks.lookahead) > reader.native(marks.result)) {
+                marks.result = marks.lookahead;
+                tagIdx = lookaheadTagIdx;
+            }
+            break;
+        }
+    }
+
+    ForwardRun run;
+    run.tagIdx = tagIdx;
+    run.dictionaryChars = dictionaryChars;
+    run.start = dictionaryChars > 0 ? reader.native(marks.start) : 0;
+    run.boundary = reader.finish(marks.result);
+    return run;
+}
 
 }  // namespace
 
@@ -601,180 +882,58 @@ UBool RuleBasedBreakIterator::isBoundary(int32_t offset) {
 // position after the last accepting state (or a completed lookahead rule's
 // "/" position). A run always advances by at least one code point.
 //
-// The text's current chunk is read through local copies of its array,
-// offset and length, and positions inside it are kept as chunk offsets,
-// turned into native indexes only when the run is about to leave the chunk
-// or ends: with UTF-8 text that saves a native-index search for every
-// accepting state and for the final repositioning.
+// The run is one loop (runForward) over two ways of reading the text and two
+// ways of reading the rules. The text: the chunks of any UText (ChunkReader),
+// or the bytes of a UTF-8 text decoded directly (Utf8Reader), which spares
+// converting them to UTF-16 chunks first. The rules: the wrapper's run rows
+// and BMP category table (FastRules), or the block's own rows and trie when
+// the wrapper could not make those (PlainRules).
 int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     const RBBIStateTable *table = static_cast<const RBBIStateTable *>(tableData);
     fLastStatusIndexValid = true;
     fLastRuleStatusIndex = 0;
-
-    UText *text = fText;
     if (fData == nullptr) {
         return DONE;
     }
-    // A position of the run: an offset in the current chunk, or (offset -1)
-    // a native index.
-    struct Mark {
-        int32_t native;
-        int32_t offset;
-    };
-    auto nativeOf = [text](int32_t chunkOffset) {
-        text->chunkOffset = chunkOffset;
-        return (int32_t)UTEXT_GETNATIVEINDEX(text);
-    };
-    // The start, and the first code point (in the chunk when it can be).
-    Mark start;
-    UChar32 c;
-    if (text->chunkOffset < text->chunkLength && text->chunkContents[text->chunkOffset] < 0xd800) {
-        start = {0, text->chunkOffset};
-        c = text->chunkContents[text->chunkOffset++];
-    } else {
-        start = {(int32_t)UTEXT_GETNATIVEINDEX(text), -1};
-        c = utext_next32(text);
-    }
-    if (c == U_SENTINEL) {
-        return DONE;
-    }
+    UText *text = fText;
     if (table == nullptr) {
         // No forward rules: every code point is a piece of its own.
+        if (utext_next32(text) == U_SENTINEL) {
+            return DONE;
+        }
         return (int32_t)UTEXT_GETNATIVEINDEX(text);
     }
-
-    const UChar *chunk = text->chunkContents;
-    int32_t offset = text->chunkOffset;
-    int32_t length = text->chunkLength;
-    Mark afterFirst = {0, offset};  // the piece when nothing matches: one code point
-    Mark result = afterFirst;
-    Mark lookaheadResult = {0, -1};
-    bool moved = false;  // result was set
-    auto resolve = [&](Mark &m) {
-        if (m.offset >= 0) {
-            m.native = nativeOf(m.offset);
-            m.offset = -1;
+    ForwardRun run;
+    int32_t utf8Length = 0;
+    const uint8_t *utf8 = utf8TextBytes(text, utf8Length);
+    if (const RBBIRunTable *prepared = fData->runTable(table)) {
+        FastRules rules(*prepared);
+        if (utf8 != nullptr) {
+            Utf8Reader reader(text, utf8, utf8Length);
+            run = runForward(reader, rules, prepared->flags);
+        } else {
+            ChunkReader reader(text);
+            run = runForward(reader, rules, prepared->flags);
         }
-    };
-    auto nextChar = [&]() -> UChar32 {
-        if (offset < length && chunk[offset] < 0xd800) {
-            return chunk[offset++];
-        }
-        // Another chunk may come: the marks become native indexes first.
-        resolve(start);
-        resolve(afterFirst);
-        resolve(result);
-        resolve(lookaheadResult);
-        text->chunkOffset = offset;
-        UChar32 next = utext_next32(text);
-        chunk = text->chunkContents;
-        offset = text->chunkOffset;
-        length = text->chunkLength;
-        return next;
-    };
-
-    const UTrie *trie = &fData->fTrie;
-    // Rows whose next states are offsets (see RBBIDataWrapper::runRows), or
-    // the table's own rows, whose next states are state numbers.
-    const char *rows = fData->runRows(table);
-    const bool offsets = rows != nullptr;
-    if (!offsets) {
-        rows = table->fTableData;
-    }
-    const uint32_t rowLen = table->fRowLen;
-    const bool hardBreak = (table->fFlags & RBBI_LOOKAHEAD_HARD_BREAK) != 0;
-    const RBBIStateTableRow *row =
-        reinterpret_cast<const RBBIStateTableRow *>(rows + (size_t)rowLen * RBBI_START_STATE);
-    uint16_t category = 3;
-    RunMode mode = kRunText;
-    if ((table->fFlags & RBBI_BOF_REQUIRED) != 0) {
-        category = RBBI_BEGIN_OF_INPUT_CATEGORY;
-        mode = kRunStart;
-    }
-    int32_t lookaheadStatus = 0;
-    int32_t lookaheadTagIdx = 0;
-    int32_t tagIdx = 0;
-    int32_t dictionaryChars = 0;
-
-    for (;;) {
-        if (c == U_SENTINEL) {
-            if (mode == kRunEnd) {
-                // The end was reached while a lookahead rule was pending past
-                // the last boundary: the rule's "/" position counts.
-                if (lookaheadStatus != 0) {
-                    resolve(result);
-                    resolve(lookaheadResult);
-                    if (lookaheadResult.native > result.native) {
-                        result = lookaheadResult;
-                        tagIdx = lookaheadTagIdx;
-                        moved = true;
-                    }
-                }
-                break;
-            }
-            mode = kRunEnd;
-            category = RBBI_END_OF_INPUT_CATEGORY;
-        } else if (mode == kRunText) {
-            category = utrie_lookup16(trie, c);
-            if ((category & RBBI_DICTIONARY_FLAG) != 0) {
-                ++dictionaryChars;
-                category &= ~RBBI_DICTIONARY_FLAG;
-            }
-        }
-        uint16_t state = row->fNextState[category];  // the stop state is 0 in both forms
-        row = reinterpret_cast<const RBBIStateTableRow *>(
-            rows + (offsets ? 2 * (size_t)state : (size_t)rowLen * state));
-
-        if (row->fAccepting == -1 && mode != kRunStart) {
-            result = {0, offset};
-            moved = true;
-            tagIdx = row->fTagIdx;
-        }
-        if (row->fLookAhead != 0) {
-            if (lookaheadStatus != 0 && row->fAccepting == lookaheadStatus) {
-                // The lookahead rule is complete: the boundary is at its "/".
-                result = lookaheadResult;
-                moved = true;
-                tagIdx = lookaheadTagIdx;
-                lookaheadStatus = 0;
-                if (hardBreak) {
-                    break;
-                }
-            } else {
-                lookaheadResult = {0, offset};
-                lookaheadStatus = row->fLookAhead;
-                lookaheadTagIdx = row->fTagIdx;
-            }
-        } else if (row->fAccepting != 0) {
-            lookaheadStatus = 0;
-        }
-
-        if (state == RBBI_STOP_STATE) {
-            break;
-        }
-        if (mode == kRunText) {
-            c = nextChar();
-        } else if (mode == kRunStart) {
-            mode = kRunText;
+    } else {
+        PlainRules rules{&fData->fTrie, table->fTableData, table->fRowLen};
+        if (utf8 != nullptr) {
+            Utf8Reader reader(text, utf8, utf8Length);
+            run = runForward(reader, rules, table->fFlags);
+        } else {
+            ChunkReader reader(text);
+            run = runForward(reader, rules, table->fFlags);
         }
     }
-
-    fDictionaryCharCount += dictionaryChars;
-    fLastRuleStatusIndex = tagIdx;
-    if (dictionaryChars > 0) {
-        resolve(start);
-        fRunStart = start.native;
+    if (run.boundary == DONE) {
+        return DONE;
     }
-    text->chunkOffset = offset;
-    if (!moved) {
-        result = afterFirst;  // nothing matched: the piece is one code point
+    fLastRuleStatusIndex = run.tagIdx;
+    if (run.dictionaryChars > 0) {
+        fDictionaryCharCount += run.dictionaryChars;
+        fRunStart = run.start;
     }
-    if (result.offset >= 0) {
-        // In the current chunk: repositioned without a search.
-        return nativeOf(result.offset);
-    }
-    UTEXT_SETNATIVEINDEX(text, result.native);
-    return result.native;
+    return run.boundary;
 }
 
 // The backward run: as the forward run, reading backward from the current

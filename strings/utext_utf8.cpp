@@ -13,11 +13,15 @@
  * the library's strict reader delimits them; an index inside a sequence moves
  * back to its start. A NUL-terminated text is measured lazily: b holds the
  * length (-1 while unknown) and c the number of bytes known to be free of NUL.
+ *
+ * Readers that decode the bytes themselves (see utext_utf8.h) move the
+ * position with utf8TextMoveTo, which leaves an empty chunk at the index.
  */
 #include <string.h>
 
 #include "foundation/memory.h"
 #include "strings/utext_shared.h"
+#include "strings/utext_utf8.h"
 #include "zyl/string_functions.h"
 #include "zyl/utext.h"
 #include "zyl/utf16.h"
@@ -85,38 +89,18 @@ void scanThrough(UText *ut, int32_t index) {
 /* Reads the code point at i (a byte that exists), moving i past it. */
 UChar32 readForward(UText *ut, int32_t &i) {
     const uint8_t *s = bytesOf(ut);
+    if (ut->b >= 0) {
+        return zyl::utf8TextNext(s, i, ut->b);
+    }
     UChar32 c = s[i];
     if (c < 0x80) {
         ++i;
         return c;
     }
-    int32_t bound;
-    if (ut->b >= 0) {
-        bound = ut->b;
-        // Well-formed two- and three-byte sequences (most non-ASCII text)
-        // decoded here; everything else by the strict reader below.
-        if (c >= 0xc2 && c < 0xe0 && i + 1 < bound) {
-            uint8_t t1 = (uint8_t)(s[i + 1] ^ 0x80);
-            if (t1 < 0x40) {
-                i += 2;
-                return ((c & 0x1f) << 6) | t1;
-            }
-        } else if (c >= 0xe0 && c < 0xf0 && i + 2 < bound) {
-            uint8_t t1 = (uint8_t)(s[i + 1] ^ 0x80), t2 = (uint8_t)(s[i + 2] ^ 0x80);
-            // Not overlong (E0 needs A0..BF) and no surrogate (ED needs 80..9F).
-            bool ok =
-                t1 < 0x40 && t2 < 0x40 && (c != 0xe0 || t1 >= 0x20) && (c != 0xed || t1 < 0x20);
-            if (ok) {
-                i += 3;
-                return ((c & 0x0f) << 12) | (t1 << 6) | t2;
-            }
-        }
-    } else {
-        // Never read past the NUL of a text not yet measured.
-        bound = i + 1;
-        while (bound <= i + U8_MAX_LENGTH - 1 && bound < kMaxIndex && s[bound] != 0) {
-            ++bound;
-        }
+    // Never read past the NUL of a text not yet measured.
+    int32_t bound = i + 1;
+    while (bound <= i + U8_MAX_LENGTH - 1 && bound < kMaxIndex && s[bound] != 0) {
+        ++bound;
     }
     U8_NEXT(s, i, bound, c);
     return c < 0 ? 0xfffd : c;
@@ -390,25 +374,6 @@ void U_EXPORT2 utf8Close(UText *ut) {
     }
 }
 
-const UTextFunctionTable kUtf8Funcs = {
-    (int32_t)sizeof(UTextFunctionTable),
-    0,
-    0,
-    0,
-    utf8Clone,
-    utf8NativeLength,
-    utf8Access,
-    utf8Extract,
-    nullptr,
-    nullptr,
-    utf8MapOffsetToNative,
-    utf8MapNativeIndexToUTF16,
-    utf8Close,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
 UText *U_EXPORT2 utf8Clone(UText *dest, const UText *src, UBool deep, UErrorCode *status) {
     dest = utext_shallowCloneRecord(dest, src, status);
     if (U_FAILURE(*status) || !deep) {
@@ -429,6 +394,41 @@ UText *U_EXPORT2 utf8Clone(UText *dest, const UText *src, UBool deep, UErrorCode
 
 }  // namespace
 
+U_NAMESPACE_BEGIN
+
+const UTextFunctionTable utf8TextFunctions = {
+    (int32_t)sizeof(UTextFunctionTable),
+    0,
+    0,
+    0,
+    utf8Clone,
+    utf8NativeLength,
+    utf8Access,
+    utf8Extract,
+    nullptr,
+    nullptr,
+    utf8MapOffsetToNative,
+    utf8MapNativeIndexToUTF16,
+    utf8Close,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+void utf8TextMoveTo(UText *ut, int32_t index) {
+    // An empty chunk at index: every reader of the chunk finds its offset at
+    // the chunk's end and asks for access, which finds the converted buffer
+    // that holds the index, or converts one. The buffers stay as they were.
+    ut->chunkContents = current(ut)->units;
+    ut->chunkNativeStart = index;
+    ut->chunkNativeLimit = index;
+    ut->chunkLength = 0;
+    ut->chunkOffset = 0;
+    ut->nativeIndexingLimit = 0;
+}
+
+U_NAMESPACE_END
+
 U_CAPI UText *U_EXPORT2 utext_openUTF8(UText *ut, const char *s, int64_t length,
                                        UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) {
@@ -443,7 +443,7 @@ U_CAPI UText *U_EXPORT2 utext_openUTF8(UText *ut, const char *s, int64_t length,
         return ut;
     }
     Utf8Chunk *chunks = (Utf8Chunk *)ut->pExtra;
-    ut->pFuncs = &kUtf8Funcs;
+    ut->pFuncs = &zyl::utf8TextFunctions;
     ut->context = s;
     ut->p = &chunks[0];
     ut->q = &chunks[1];
