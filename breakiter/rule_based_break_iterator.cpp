@@ -305,6 +305,18 @@ ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags) {
     return run;
 }
 
+// The forward run over a UTF-8 text's bytes (utf8 set) or over the chunks.
+template <class Rules>
+inline ForwardRun runText(UText *text, const uint8_t *utf8, int32_t utf8Length, const Rules &rules,
+                          uint32_t flags) {
+    if (utf8 != nullptr) {
+        Utf8Reader reader(text, utf8, utf8Length);
+        return runForward(reader, rules, flags);
+    }
+    ChunkReader reader(text);
+    return runForward(reader, rules, flags);
+}
+
 }  // namespace
 
 // The iterator keeps within the size callers reserve for buffer clones.
@@ -907,23 +919,10 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     int32_t utf8Length = 0;
     const uint8_t *utf8 = utf8TextBytes(text, utf8Length);
     if (const RBBIRunTable *prepared = fData->runTable(table)) {
-        FastRules rules(*prepared);
-        if (utf8 != nullptr) {
-            Utf8Reader reader(text, utf8, utf8Length);
-            run = runForward(reader, rules, prepared->flags);
-        } else {
-            ChunkReader reader(text);
-            run = runForward(reader, rules, prepared->flags);
-        }
+        run = runText(text, utf8, utf8Length, FastRules(*prepared), prepared->flags);
     } else {
         PlainRules rules{&fData->fTrie, table->fTableData, table->fRowLen};
-        if (utf8 != nullptr) {
-            Utf8Reader reader(text, utf8, utf8Length);
-            run = runForward(reader, rules, table->fFlags);
-        } else {
-            ChunkReader reader(text);
-            run = runForward(reader, rules, table->fFlags);
-        }
+        run = runText(text, utf8, utf8Length, rules, table->fFlags);
     }
     if (run.boundary == DONE) {
         return DONE;

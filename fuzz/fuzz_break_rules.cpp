@@ -9,6 +9,8 @@
 // - compiled rules run over a short text: the forward boundaries strictly
 //   ascend from 0 to the end, the backward walk gives the same list, and
 //   following/preceding/isBoundary agree with it at every offset;
+// - the same text as UTF-8, read from its bytes and through its 32-unit
+//   chunks, gives the same boundaries (in bytes) and rule statuses;
 // - the compiled block is accepted again as break data.
 #include <stddef.h>
 #include <stdint.h>
@@ -88,6 +90,37 @@ void checkIterator(RuleBasedBreakIterator &bi) {
         CHECK(forward.size() <= (size_t)length + 1);
     }
     CHECK(forward.front() == 0 && forward.back() == length);
+    std::vector<int32_t> statuses;
+    for (int32_t p = bi.first(); p != UBRK_DONE; p = bi.next()) {
+        statuses.push_back(bi.getRuleStatus());
+    }
+    // The UTF-8 form, and the byte offset of every UTF-16 offset.
+    static const char kUTF8[] =
+        "ab c\xE0\xB8\x81\xE0\xB8\x82\xE0\xB8\x83\xF0\x9F\x98\x80x1\n\xCC\x81"
+        "b";
+    static const int32_t kByteAt[] = {0, 1, 2, 3, 4, 7, 10, 13, 15, 17, 18, 19, 20, 22, 23};
+    for (int chunked = 0; chunked < 2; ++chunked) {
+        UErrorCode status = U_ZERO_ERROR;
+        UText ut = UTEXT_INITIALIZER;
+        utext_openUTF8(&ut, kUTF8, (int64_t)sizeof(kUTF8) - 1, &status);
+        // Not the UTF-8 provider's table: read through chunks. Static, as the
+        // iterator's clone of the text calls its close later.
+        static UTextFunctionTable funcs;
+        funcs = *ut.pFuncs;
+        if (chunked) {
+            ut.pFuncs = &funcs;
+        }
+        bi.setText(&ut, status);
+        CHECK(U_SUCCESS(status));
+        size_t i = 0;
+        for (int32_t p = bi.first(); p != UBRK_DONE; p = bi.next(), ++i) {
+            CHECK(i < forward.size() && p == kByteAt[forward[i]]);
+            CHECK(bi.getRuleStatus() == statuses[i]);
+        }
+        CHECK(i == forward.size());
+        utext_close(&ut);
+    }
+    bi.setText(text);
     std::vector<int32_t> backward;
     for (int32_t p = bi.last(); p != UBRK_DONE; p = bi.previous()) {
         backward.insert(backward.begin(), p);

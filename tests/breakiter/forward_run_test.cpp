@@ -125,9 +125,9 @@ std::string toUTF8(const std::vector<UChar32> &cps) {
 // Damages UTF-8: stray trail bytes, truncated sequences, overlong and
 // surrogate forms, bytes that never occur.
 void damage(std::mt19937 &rng, std::string &s) {
-    static const char *const kBad[] = {"\x80", "\xbf\xbf", "\xe4\xb8", "\xf0\x9f\x98",
-                                       "\xc0\xaf", "\xe0\x80\x80", "\xed\xa0\x80", "\xff",
-                                       "\xf4\x90\x80\x80", "\xc2"};
+    static const char *const kBad[] = {
+        "\x80",         "\xbf\xbf",     "\xe4\xb8", "\xf0\x9f\x98",     "\xc0\xaf",
+        "\xe0\x80\x80", "\xed\xa0\x80", "\xff",     "\xf4\x90\x80\x80", "\xc2"};
     for (int k = 0; k < 40 && !s.empty(); ++k) {
         size_t at = rng() % s.size();
         s.insert(at, kBad[rng() % (sizeof(kBad) / sizeof(kBad[0]))]);
@@ -464,8 +464,8 @@ TEST_P(ForwardRun, AgreesWithTheModelOfTheRules) {
         std::string utf8 = toUTF8(cps);
         UErrorCode status = U_ZERO_ERROR;
         UText ut = UTEXT_INITIALIZER;
-        utext_openUChars(&ut, reinterpret_cast<const UChar *>(utf16.data()),
-                         (int64_t)utf16.size(), &status);
+        utext_openUChars(&ut, reinterpret_cast<const UChar *>(utf16.data()), (int64_t)utf16.size(),
+                         &status);
         std::vector<Piece> units = walkUText(*bi, &ut);
         std::vector<Piece> expectUnits = model.walk(cps, utf16Units);
         ASSERT_EQ(units, expectUnits) << "UTF-16, " << describe(units, expectUnits);
