@@ -188,6 +188,205 @@ TEST(ArabicShaping, ShapeThenUnshapeRoundTrips) {
     }
 }
 
+// --- the single pass for logical text against the general pass ----------------------------
+
+// The result of u_shapeArabic into dest[0..capacity), or the error name.
+std::u16string shapeInto(const std::u16string &text, uint32_t options, int32_t capacity) {
+    std::vector<UChar> dest((size_t)capacity + 1, 0xfffe);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n =
+        u_shapeArabic(text.data(), (int32_t)text.size(), dest.data(), capacity, options, &status);
+    if (U_FAILURE(status)) {
+        std::string name = u_errorName(status);
+        return std::u16string(name.begin(), name.end());
+    }
+    EXPECT_EQ(0xfffe, dest[(size_t)capacity]) << "written past the capacity";
+    return std::u16string(dest.data(), dest.data() + n);
+}
+
+// Logical text shaped growing or shrinking into a destination with room for
+// the source takes the single pass (units below U+0622 copied eight at a
+// time, one table lookup per character, the general loop from a mark on);
+// into a destination of exactly the preflighted length, when that is below
+// the source's, it is shaped in a work buffer by the general pass. A Lam-Alef
+// after a space, added at the end, makes the length shrink without changing
+// any form before it. Returns whether the two agree, with a message.
+testing::AssertionResult singlePassMatchesGeneral(const std::u16string &text, uint32_t options) {
+    const std::u16string single = shapeInto(text, options, (int32_t)text.size() + 1);
+    const std::u16string withLigature = text + u" \u0644\u0627";
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t required = u_shapeArabic(withLigature.data(), (int32_t)withLigature.size(),
+                                           nullptr, 0, options, &status);
+    if (required >= (int32_t)withLigature.size()) {
+        return testing::AssertionFailure() << "the ligature did not shrink the text";
+    }
+    std::u16string general = shapeInto(withLigature, options, required);
+    if (general.size() < 2 || general.compare(general.size() - 2, 2, u" \ufefb") != 0) {
+        return testing::AssertionFailure() << "the added ligature is not at the end";
+    }
+    general.resize(general.size() - 2);
+    if (single == general) {
+        return testing::AssertionSuccess();
+    }
+    std::ostringstream out;
+    out << "options 0x" << std::hex << options << ", text";
+    for (char16_t c : text) out << ' ' << (unsigned)c;
+    out << "\n single pass:";
+    for (char16_t c : single) out << ' ' << (unsigned)c;
+    out << "\n general:    ";
+    for (char16_t c : general) out << ' ' << (unsigned)c;
+    return testing::AssertionFailure() << out.str();
+}
+
+// Every option the single pass takes: both letter shapings, kept
+// presentation forms, aggregated tashkeel, every digit shaping of both types.
+std::vector<uint32_t> singlePassOptions() {
+    std::vector<uint32_t> options;
+    for (uint32_t letters :
+         {kShape, kShape | U_SHAPE_PRESERVE_PRESENTATION, kIsolatedTashkeel,
+          kIsolatedTashkeel | U_SHAPE_PRESERVE_PRESENTATION,
+          kIsolatedTashkeel | U_SHAPE_AGGREGATE_TASHKEEL,
+          kIsolatedTashkeel | U_SHAPE_AGGREGATE_TASHKEEL | U_SHAPE_PRESERVE_PRESENTATION}) {
+        for (uint32_t digits : {U_SHAPE_DIGITS_NOOP, U_SHAPE_DIGITS_EN2AN, U_SHAPE_DIGITS_AN2EN,
+                                U_SHAPE_DIGITS_ALEN2AN_INIT_LR, U_SHAPE_DIGITS_ALEN2AN_INIT_AL}) {
+            for (uint32_t type : {U_SHAPE_DIGIT_TYPE_AN, U_SHAPE_DIGIT_TYPE_AN_EXTENDED}) {
+                options.push_back(letters | digits | type);
+            }
+        }
+    }
+    return options;
+}
+
+// Random text of Arabic letters (Lam and the Alefs often), spaces, runs of
+// ASCII (which the pass copies eight units at a time), digits, joiners,
+// presentation forms, ligatures, placeholders, Hebrew, and with marks
+// (tashkeel, other marks, spacing tashkeel forms, shadda ligatures) where
+// asked.
+std::u16string randomArabic(std::mt19937 &rng, size_t length, bool marks) {
+    static const char16_t kOthers[] = {u' ',  u' ',   u'a',   u'7',   u'.',   0x621,  0x622,
+                                       0x6d3, 0x6d4,  0x640,  0x200d, 0x200c, 0x660,  0x6f5,
+                                       0x5d0, 0x60c,  0x2014, 0xfef5, 0xfefb, 0xfefc, 0x65c,
+                                       0x65f, 0xd800, 0xffff, 0xfb50, 0xfbff, 0xfc62};
+    static const char16_t kMarks[] = {0x64b, 0x64c,  0x64d,  0x64e,  0x651,  0x652,  0x653,
+                                      0x670, 0x206d, 0x206f, 0xfe70, 0xfe7d, 0xfc5e, 0xfc60};
+    static const char16_t kLamAlef[] = {0x644, 0x644, 0x622, 0x623, 0x625, 0x627};
+    std::u16string text;
+    while (text.size() < length) {
+        const unsigned pick = rng() % 100;
+        if (pick < 45) {
+            text += (char16_t)(0x628 + rng() % 0x23);  // Beh .. Yeh
+        } else if (pick < 60) {
+            text += kLamAlef[rng() % 6];
+        } else if (pick < 64) {
+            text += (char16_t)(0x671 + rng() % 0x63);  // the extended letters
+        } else if (pick < 70) {
+            text += (char16_t)(rng() % 2 ? 0xfb50 + rng() % 0xb0 : 0xfe80 + rng() % 0x7d);
+        } else if (pick < 74) {
+            for (unsigned n = 5 + rng() % 20; n > 0; --n) text += (char16_t)(u'a' + rng() % 26);
+        } else if (pick < 90 || !marks) {
+            text += kOthers[rng() % (sizeof(kOthers) / sizeof(kOthers[0]))];
+        } else {
+            text += kMarks[rng() % (sizeof(kMarks) / sizeof(kMarks[0]))];
+        }
+    }
+    text.resize(length);
+    return text;
+}
+
+TEST(ArabicShapingSinglePass, MatchesGeneralPassOnRandomText) {
+    const std::vector<uint32_t> options = singlePassOptions();
+    std::mt19937 rng(19);
+    static const size_t kLengths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 40, 299, 300, 1000};
+    for (int iteration = 0; iteration < 600; ++iteration) {
+        const size_t length = iteration % 4 == 3 ? kLengths[rng() % 13] : 1 + rng() % 64;
+        // Text without marks stays in the single pass from start to end.
+        const std::u16string text = randomArabic(rng, length, iteration % 3 != 0);
+        for (uint32_t o : options) {
+            ASSERT_TRUE(singlePassMatchesGeneral(text, o));
+        }
+    }
+}
+
+// The lookups at the edges: every code unit alone, between joining letters
+// (its class and its medial form), after a Lam (an Alef ligates) and before an
+// Alef (a Lam ligates), each at the first and the last unit and across the
+// end of an eight-unit block of ASCII.
+TEST(ArabicShapingSinglePass, MatchesGeneralPassForEveryUnit) {
+    const std::u16string block = u"abcdefgh";
+    for (uint32_t c = 0; c <= 0xffff; ++c) {
+        const char16_t u = (char16_t)c;
+        const std::u16string contexts[] = {
+            std::u16string(1, u),
+            u"\u0628" + std::u16string(1, u) + u"\u0628",
+            u"\u0644" + std::u16string(1, u),
+            std::u16string(1, u) + u"\u0627",
+            block.substr(1) + std::u16string(1, u) + u"\u0628" + block,
+        };
+        for (const std::u16string &text : contexts) {
+            for (uint32_t o : {kShape, kShape | U_SHAPE_PRESERVE_PRESENTATION}) {
+                ASSERT_TRUE(singlePassMatchesGeneral(text, o));
+            }
+        }
+    }
+}
+
+// Cases at the block edges and where the single pass meets marks, with their
+// results.
+TEST(ArabicShapingSinglePass, Edges) {
+    const ShapeCase kCases[] = {
+        {u"abcdefg\u0628\u0628abcdefgh", kShape, u"abcdefg\ufe91\ufe90abcdefgh",
+         "letters at the end of a block of eight and at the start of the next"},
+        {u"abcdefgh\u0628\u0628", kShape, u"abcdefgh\ufe91\ufe90",
+         "letters after a whole block, the last at the last unit"},
+        {u"\u0628abcdefghabcdefgh\u0628", kShape, u"\ufe8fabcdefghabcdefgh\ufe8f",
+         "a letter at the first and at the last unit, two blocks between them"},
+        {u"abcdefg\u0644\u0627abcdefgh", kShape, u"abcdefg\ufefbabcdefgh",
+         "a Lam-Alef straddling the end of a block"},
+        {u"\u0644\u0627", kShape, u"\ufefb", "a Lam-Alef that is the whole text"},
+        {u"\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u064e\u0628", kShape,
+         u"\ufe91\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufe77\ufe90",
+         "a mark after a stretch of letters"},
+        {u"\u0628\u064e\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628", kShape,
+         u"\ufe91\ufe77\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufe90",
+         "a stretch of letters after a mark"},
+        {u"\u0644\u064e\u0627\u0644\u0627", kShape, u"\ufefb\ufe76\ufefb",
+         "a Lam-Alef with a mark inside, then one without"},
+        {u"\u064e\u0628", kShape, u"\ufe76\ufe8f", "a mark at the first unit"},
+        {u"\u0628\u064e", kShape, u"\ufe8f\ufe76", "a mark at the last unit"},
+    };
+    checkCases(kCases);
+    for (const ShapeCase &c : kCases) {
+        EXPECT_TRUE(singlePassMatchesGeneral(c.text, c.options)) << c.why;
+    }
+}
+
+// Every other option combination: the result into a destination with room to
+// spare equals the one into a destination of exactly the preflighted length.
+TEST(ArabicShapingSinglePass, RoomyAndExactDestinationsAgree) {
+    std::mt19937 rng(23);
+    for (int iteration = 0; iteration < 150; ++iteration) {
+        const std::u16string text = randomArabic(rng, 1 + rng() % 48, true);
+        for (uint32_t length = 0; length < 4; ++length) {
+            for (uint32_t direction : {0u, kVisual}) {
+                for (uint32_t letters : {0u, kShape, kUnshape, kIsolatedTashkeel}) {
+                    for (uint32_t extra : {0u, (uint32_t)U_SHAPE_PRESERVE_PRESENTATION,
+                                           (uint32_t)(U_SHAPE_DIGITS_ALEN2AN_INIT_AL |
+                                                      U_SHAPE_DIGIT_TYPE_AN_EXTENDED)}) {
+                        const uint32_t o = length | direction | letters | extra;
+                        UErrorCode status = U_ZERO_ERROR;
+                        int32_t required = u_shapeArabic(text.data(), (int32_t)text.size(), nullptr,
+                                                         0, o, &status);
+                        if (status != U_BUFFER_OVERFLOW_ERROR) continue;  // a failure
+                        std::u16string exact = shapeInto(text, o, required);
+                        ASSERT_EQ(shapeInto(text, o, required + 5), exact)
+                            << "options 0x" << std::hex << o;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ArabicShaping, BuffersAndErrors) {
     const std::u16string text = u"\u0644\u0627\u0628";
     UErrorCode status = U_ZERO_ERROR;
