@@ -73,13 +73,7 @@ inline UChar formToLetter(UChar c) {
 inline UChar letterForm(UChar c, uint16_t currLink, uint16_t lastLink, uint16_t nextLink) {
     const uint8_t shape =
         kShapeOffsets.offsets[((nextLink & 3) << 4) | ((lastLink & 3) << 2) | (currLink & 3)];
-    // Written without branches: the letters of a word are not predictable.
-    const bool hasForms =
-        (c ^ 0x600) < 0x100 &&
-        ((currLink & FB50_BLOCK) || ((currLink >> 8) != 0 && !(currLink & TRANSPARENT)));
-    const UChar formed =
-        (UChar)(((currLink & FB50_BLOCK) ? 0xfb50 : 0xfe70) + (currLink >> 8) + shape);
-    return hasForms ? formed : c;
+    return hasPresentationForms(c, currLink) ? (UChar)(isolatedForm(currLink) + shape) : c;
 }
 
 // The form of c (link value currLink) between the last character processed
@@ -255,119 +249,244 @@ int32_t shapeLetters(UChar *s, int32_t length, uint32_t options, bool shapeTashk
     }
 }
 
+// The gShapingInfo value of the unit c: two loads and an addition, no
+// branch (in unsigned 32-bit arithmetic, which needs no widening).
+inline uint32_t shapingInfo(const int32_t *offsets, uint32_t c) {
+    return gShapingInfo[c + (uint32_t)offsets[c >> 8]];
+}
+
+// kShapeOffsets by (next & INFO_CLASS_AS_NEXT) | (last & INFO_CLASS_AS_LAST) |
+// (cur & 0xf) for the gShapingInfo values of a character (cur) and of the
+// characters before (last) and after it (next): 0 for a character without
+// forms.
+struct InfoShapeTable {
+    uint8_t offsets[256];
+    constexpr InfoShapeTable() : offsets() {
+        for (int i = 0; i < 256; ++i) {
+            offsets[i] =
+                (i & INFO_HAS_FORMS)
+                    ? kShapeOffsets.offsets[((i >> 6) << 4) | (((i >> 4) & 3) << 2) | (i & 3)]
+                    : 0;
+        }
+    }
+};
+constexpr InfoShapeTable kInfoShapeOffsets;
+
+// The form of the character c with value cur between the characters with
+// values last (before it in logical order) and next.
+inline UChar formOf(uint32_t c, uint32_t cur, uint32_t last, uint32_t next) {
+    return (UChar)(c + (cur >> INFO_DELTA_SHIFT) +
+                   kInfoShapeOffsets.offsets[(next & INFO_CLASS_AS_NEXT) |
+                                             (last & INFO_CLASS_AS_LAST) | (cur & 0xf)]);
+}
+
+// The Lam-Alef placeholder (U+065C..U+065F) for an Alef with value alef.
+inline UChar placeholderFor(uint32_t alef) {
+    return (UChar)(0x65c + ((alef >> INFO_LIGATURE_SHIFT) & 3));
+}
+
+// Whether the eight units from s all lie below U+0622, where nothing joins
+// or has forms: for each 16-bit lane x, bit 15 of (x & 0x7fff) + (0x8000 -
+// 0x622) is set when x & 0x7fff >= 0x622, without a carry into the next
+// lane; bit 15 of x itself covers the rest.
+inline bool eightBelowArabic(const UChar *s) {
+    constexpr uint64_t kLow = 0x7fff7fff7fff7fffULL, kHigh = 0x8000800080008000ULL;
+    constexpr uint64_t kBias = 0x79de79de79de79deULL;  // 0x8000 - 0x622 in each lane
+    uint64_t a, b;
+    memcpy(&a, s, 8);
+    memcpy(&b, s + 4, 8);
+    return ((((a & kLow) + kBias) | a | ((b & kLow) + kBias) | b) & kHigh) == 0;
+}
+
 // Shapes logical text from src into dest (which has room for length units)
 // in one pass, the ligatures shrinking the text: the same result as
 // shapeLetters<1> on a copy, without the copy and without the pass that
-// removes the Alefs of the ligatures.
-// The same for text without transparent characters (no marks), whose
-// neighbours are simply the characters before and after: a loop without
-// data-dependent branches but for the rare Lam-Alef. Returns -1 at the first
-// transparent character, for shapeLogicalInto to take over.
-int32_t shapeLogicalUnmarkedInto(const UChar *src, int32_t length, UChar *dest, bool toLetters) {
-    auto read = [src, length, toLetters](int32_t k) -> uint32_t {
-        if (k >= length) {
-            return 0;
-        }
-        UChar c = src[k];
-        if (toLetters && c >= 0xfb50) {
-            c = formToLetter(c);
-        }
-        return ((uint32_t)getLink(c) << 16) | c;
-    };
-    uint16_t prevLink = 0, lastLink = 0;
-    int32_t w = 0;
-    uint32_t next = read(0);
-    for (int32_t i = 0; i < length; ++i) {
-        const uint32_t cur = next;
-        next = read(i + 1);
-        uint16_t currLink = (uint16_t)(cur >> 16);
-        const uint16_t nextLink = (uint16_t)(next >> 16);
-        if ((currLink | nextLink) & TRANSPARENT) {
-            return -1;
-        }
-        UChar c = (UChar)cur;
-        int32_t out = w++;
-        if ((currLink & ALEF_TYPE) && (lastLink & LAM_TYPE)) {
-            // The Lam just written becomes the ligature; the Alef goes.
-            c = kLamAlefPlaceholder[c - 0x622];
-            currLink = getLink(c);
-            lastLink = prevLink;
-            out = --w - 1;
-        }
-        dest[out] = letterForm(c, currLink, lastLink, nextLink);  // no tashkeel here
-        prevLink = lastLink;
-        lastLink = currLink;
-    }
-    return w;
-}
+// removes the Alefs of the ligatures. Text without marks, whose neighbours
+// are simply the characters before and after, goes through unmarked(): one
+// table lookup per character and no data-dependent branch but for the rare
+// Lam-Alef, runs of units below U+0622 copied eight at a time. From a mark
+// on, marked() finds the neighbours across the marks, until a letter is
+// followed by a letter again.
+class LogicalShaper {
+public:
+    LogicalShaper(const UChar *src, int32_t length, UChar *dest, uint32_t options,
+                  bool shapeTashkeel)
+        : src_(src), length_(length), dest_(dest),
+          offsets_(gShapingOffsets[(options & U_SHAPE_PRESERVE_PRESENTATION) ? 1 : 0]),
+          shapeTashkeel_(shapeTashkeel) {}
 
-int32_t shapeLogicalInto(const UChar *src, int32_t length, UChar *dest, uint32_t options,
-                         bool shapeTashkeel) {
-    const bool toLetters = !(options & U_SHAPE_PRESERVE_PRESENTATION);
-    auto read = [&](int32_t k, UChar *pc) {
-        UChar c = src[k];
-        if (toLetters && c >= 0xfb50) {
-            c = formToLetter(c);
-        }
-        *pc = c;
-        return getLink(c);
-    };
-    uint16_t prevLink = 0, lastLink = 0;
-    int32_t lastOut = 0, w = 0;
-    int32_t nextPos = -1;
-    uint16_t nextLink = 0;
-    UChar nextChar = 0;
-    for (int32_t i = 0; i < length; ++i) {
-        UChar c;
-        uint16_t currLink;
-        if (i == nextPos) {
-            c = nextChar;
-            currLink = nextLink;
-        } else {
-            currLink = read(i, &c);
-        }
-        if (currLink == 0) {  // joins nothing, has no forms
-            prevLink = lastLink;
-            lastLink = 0;
-            lastOut = w;
-            dest[w++] = c;
-            continue;
-        }
-        if ((currLink & 0xff00) == 0 && (currLink & TRANSPARENT)) {
-            dest[w++] = c;  // a mark without forms
-            continue;
-        }
-        if (nextPos <= i) {
-            nextPos = length;
-            nextLink = 0;
-            for (int32_t n = i + 1; n < length; ++n) {
-                uint16_t link = read(n, &nextChar);
-                if (!(link & TRANSPARENT)) {
-                    nextPos = n;
-                    nextLink = link;
-                    break;
-                }
+    // Returns the length of the result.
+    int32_t run() {
+        int32_t i = 0;
+        while (i < length_) {
+            i = unmarked(i);
+            if (i < length_) {
+                i = marked(i);
             }
         }
-        int32_t out;
-        if ((currLink & ALEF_TYPE) && (lastLink & LAM_TYPE)) {
-            // The Lam already written becomes the ligature; the Alef goes.
-            c = kLamAlefPlaceholder[c - 0x622];
-            currLink = getLink(c);
-            lastLink = prevLink;
-            out = lastOut;
-        } else {
-            out = w++;
-        }
-        dest[out] = contextualForm(c, currLink, lastLink, nextLink, shapeTashkeel);
-        if (!(currLink & TRANSPARENT)) {
-            prevLink = lastLink;
-            lastLink = currLink;
-            lastOut = out;
-        }
+        return w_;
     }
-    return w;
-}
+
+private:
+    // Shapes from i while no mark is in sight and returns where one stopped
+    // it, or the length. The last character that is no mark is always the
+    // one written last, at w - 1, and a Lam is shaped together with the Alef
+    // after it: the ligature, which is right-joining, needs no character
+    // after it for its form. Kept out of line, its state in registers: the
+    // hot loop.
+    __attribute__((noinline)) int32_t unmarked(int32_t i) {
+        const UChar *s = src_ + i;
+        const UChar *const limit = src_ + length_, *const lastUnit = limit - 1;
+        UChar *d = dest_ + w_;
+        const int32_t *const offsets = offsets_;
+        uint32_t last = last_;
+        uint32_t c = *s;
+        uint32_t cur = shapingInfo(offsets, c);
+        if (cur & TRANSPARENT) {
+            return stopped(s, d, last);
+        }
+        while (s < lastUnit) {
+            // Units below U+0622 have the value 0: after two of them (or two
+            // equal letters, for a cheaper test than two against 0), the
+            // units that follow may all stand for themselves. last is then 0
+            // and stays 0.
+            if (cur == last && limit - s >= 8 && eightBelowArabic(s)) {
+                do {
+                    memcpy(d, s, 8 * sizeof(UChar));
+                    s += 8;
+                    d += 8;
+                } while (limit - s >= 8 && eightBelowArabic(s));
+                if (s == limit) {
+                    return stopped(s, d, last);
+                }
+                c = *s;
+                cur = shapingInfo(offsets, c);
+                if (cur & TRANSPARENT) {
+                    return stopped(s, d, last);
+                }
+                continue;
+            }
+            const uint32_t nc = s[1];
+            const uint32_t next = shapingInfo(offsets, nc);
+            // A mark next, or a Lam (INFO_LAM << 1 is INFO_ALEF) before an
+            // Alef: rare, so the common path is laid out straight.
+            if (__builtin_expect(
+                    (next & ((cur << 1) | TRANSPARENT) & (INFO_ALEF | TRANSPARENT)) != 0, 0)) {
+                if (next & TRANSPARENT) {
+                    return stopped(s, d, last);
+                }
+                // The Lam becomes the ligature; the Alef goes.
+                const UChar p = placeholderFor(next);
+                const uint32_t ligature = shapingInfo(offsets, p);
+                *d++ = formOf(p, ligature, last, 0);
+                last = ligature;
+                s += 2;
+                if (s == limit) {
+                    return stopped(s, d, last);
+                }
+                c = *s;
+                cur = shapingInfo(offsets, c);
+                if (cur & TRANSPARENT) {
+                    return stopped(s, d, last);
+                }
+                continue;
+            }
+            *d++ = formOf(c, cur, last, next);
+            last = cur;
+            cur = next;
+            c = nc;
+            ++s;
+        }
+        // The last unit, with nothing after it.
+        *d++ = formOf(c, cur, last, 0);
+        return stopped(s + 1, d, cur);
+    }
+
+    // unmarked()'s state kept where it stopped; returns the position.
+    int32_t stopped(const UChar *s, const UChar *d, uint32_t last) {
+        // marked() reads prev_ only to take back a Lam for a ligature, and
+        // unmarked() never stops between a Lam and its Alef.
+        prev_ = 0;
+        last_ = last;
+        w_ = (int32_t)(d - dest_);
+        lastOut_ = w_ > 0 ? w_ - 1 : 0;
+        return (int32_t)(s - src_);
+    }
+
+    // Shapes from i (at least that character), the neighbours of each
+    // character found across the marks. Returns where a character that is
+    // no mark, written last, is followed by another, not an Alef after a
+    // Lam, for unmarked() to go on; or the length.
+    int32_t marked(int32_t i) {
+        int32_t nextPos = -1;  // the next character that is no mark, found once
+        uint32_t nextInfo = 0;
+        for (; i < length_; ++i) {
+            uint32_t cur = i == nextPos ? nextInfo : shapingInfo(offsets_, src_[i]);
+            UChar c = src_[i];
+            if ((cur & 0xffff) == 0) {  // joins nothing, has no forms
+                prev_ = last_;
+                last_ = 0;
+                lastOut_ = w_;
+                dest_[w_++] = (UChar)(c + (cur >> INFO_DELTA_SHIFT));
+                continue;
+            }
+            const UChar letter = (UChar)(c + (cur >> INFO_DELTA_SHIFT));
+            if ((cur & TRANSPARENT) && !isTashkeel(letter)) {
+                dest_[w_++] = letter;  // a mark without forms
+                continue;
+            }
+            if (nextPos <= i) {
+                nextPos = length_;
+                nextInfo = 0;
+                for (int32_t n = i + 1; n < length_; ++n) {
+                    const uint32_t v = shapingInfo(offsets_, src_[n]);
+                    if (!(v & TRANSPARENT)) {
+                        nextPos = n;
+                        nextInfo = v;
+                        break;
+                    }
+                }
+            }
+            if (cur & TRANSPARENT) {
+                // A tashkeel: medial only between two joined letters, never
+                // for U+064C and U+064D, nor inside a Lam-Alef.
+                const bool medial = shapeTashkeel_ && (last_ & JOIN_LEFT) &&
+                                    (nextInfo & JOIN_RIGHT) && letter != 0x64c && letter != 0x64d &&
+                                    !((nextInfo & INFO_ALEF) && (last_ & INFO_LAM));
+                dest_[w_++] = (UChar)(0xfe70 + 2 * (letter - 0x64b) + (medial ? 1 : 0));
+                continue;
+            }
+            int32_t out;
+            if (cur & (last_ << 1) & INFO_ALEF) {  // a Lam (INFO_LAM << 1) then an Alef
+                // The Lam already written becomes the ligature; the Alef goes.
+                c = placeholderFor(cur);
+                cur = shapingInfo(offsets_, c);
+                last_ = prev_;
+                out = lastOut_;
+            } else {
+                out = w_++;
+            }
+            dest_[out] = formOf(c, cur, last_, nextInfo);
+            prev_ = last_;
+            last_ = cur;
+            lastOut_ = out;
+            if (out == w_ - 1 && nextPos == i + 1 && !(nextInfo & (cur << 1) & INFO_ALEF)) {
+                return i + 1;
+            }
+        }
+        return i;
+    }
+
+    const UChar *const src_;
+    const int32_t length_;
+    UChar *const dest_;
+    const int32_t *const offsets_;
+    const bool shapeTashkeel_;
+    // The values of the last two characters that are no marks (after the
+    // ligatures), the length written, and where the last one was written.
+    uint32_t prev_ = 0, last_ = 0;
+    int32_t w_ = 0, lastOut_ = 0;
+};
 
 // Unshapes s[0..length) (visual LTR) in place; s has room for capacity
 // units. Returns the new length.
@@ -574,17 +693,23 @@ U_CAPI int32_t U_EXPORT2 u_shapeArabic(const UChar *source, int32_t sourceLength
     const bool visual =
         (options & U_SHAPE_TEXT_DIRECTION_MASK) == U_SHAPE_TEXT_DIRECTION_VISUAL_LTR;
 
+    // Short texts are worked on in buffers on the stack: no allocation.
+    constexpr int32_t kStackUnits = 300;
+    UChar aggregatedStack[kStackUnits];
     Owned aggregated;
     const UChar *src = source;
     int32_t srcLength = sourceLength;
     if (options & U_SHAPE_AGGREGATE_TASHKEEL) {
-        aggregated.p = (UChar *)uprv_malloc((size_t)sourceLength * sizeof(UChar));
-        if (aggregated.p == nullptr) {
-            *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
-            return 0;
+        UChar *buffer = aggregatedStack;
+        if (sourceLength > kStackUnits) {
+            buffer = aggregated.p = (UChar *)uprv_malloc((size_t)sourceLength * sizeof(UChar));
+            if (buffer == nullptr) {
+                *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
+                return 0;
+            }
         }
-        srcLength = aggregateTashkeel(source, sourceLength, aggregated.p, visual);
-        src = aggregated.p;
+        srcLength = aggregateTashkeel(source, sourceLength, buffer, visual);
+        src = buffer;
     }
 
     int32_t destLength;
@@ -603,22 +728,19 @@ U_CAPI int32_t U_EXPORT2 u_shapeArabic(const UChar *source, int32_t sourceLength
         const bool inLogicalOrder = !visual && letters != U_SHAPE_LETTERS_UNSHAPE &&
                                     (options & U_SHAPE_LENGTH_MASK) == U_SHAPE_LENGTH_GROW_SHRINK;
         if (inLogicalOrder && fits) {
-            destLength = shapeLogicalUnmarkedInto(src, srcLength, dest,
-                                                  !(options & U_SHAPE_PRESERVE_PRESENTATION));
-            if (destLength < 0) {
-                destLength = shapeLogicalInto(src, srcLength, dest, options,
-                                              letters == U_SHAPE_LETTERS_SHAPE);
-            }
+            destLength =
+                LogicalShaper(src, srcLength, dest, options, letters == U_SHAPE_LETTERS_SHAPE)
+                    .run();
             shapeDigits(dest, destLength, options);
             return u_terminateUChars(dest, destSize, destLength, pErrorCode);
         }
         const int32_t bufferLength = required > srcLength ? required : srcLength;
-        UChar stackBuffer[300];
+        UChar stackBuffer[kStackUnits];
         Owned heap;
         UChar *buffer = stackBuffer;
         if (destSize >= bufferLength) {
             buffer = dest;  // room enough: shape in place, nothing to copy after
-        } else if (bufferLength > 300) {
+        } else if (bufferLength > kStackUnits) {
             heap.p = (UChar *)uprv_malloc((size_t)bufferLength * sizeof(UChar));
             if (heap.p == nullptr) {
                 *pErrorCode = U_MEMORY_ALLOCATION_ERROR;

@@ -18,7 +18,11 @@
 // - u_shapeArabic gives the same length preflighted and into a large buffer,
 //   fails only with U_ILLEGAL_ARGUMENT_ERROR (rejected options) or
 //   U_NO_SPACE_AVAILABLE (fixed-length unshaping), and never writes past the
-//   capacity it was given.
+//   capacity it was given;
+// - logical text shaped growing or shrinking comes out the same from the
+//   single pass (a destination with room for the source) and from the
+//   general pass (a destination of exactly the preflighted length, the text
+//   followed by a space and a Lam-Alef so that it shrinks).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -132,6 +136,36 @@ void fuzzShaping(const UChar *text, int32_t length, uint32_t options) {
     }
 }
 
+// The single pass against the general one (see the opening comment); the
+// added ligature after the space is the result's last unit.
+void fuzzSinglePass(const UChar *text, int32_t length, uint32_t options) {
+    options &= ~(uint32_t)(U_SHAPE_LENGTH_MASK | U_SHAPE_TEXT_DIRECTION_MASK);
+    const uint32_t letters = options & U_SHAPE_LETTERS_MASK;
+    if (letters != U_SHAPE_LETTERS_SHAPE && letters != U_SHAPE_LETTERS_SHAPE_TASHKEEL_ISOLATED) {
+        return;
+    }
+    std::vector<UChar> single((size_t)length + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = u_shapeArabic(text, length, single.data(), length + 1, options, &status);
+    if (status == U_ILLEGAL_ARGUMENT_ERROR) {
+        return;
+    }
+    CHECK(U_SUCCESS(status));
+    std::vector<UChar> extended(text, text + length);
+    extended.insert(extended.end(), {0x20, 0x644, 0x627});
+    const int32_t extendedLength = length + 3;
+    status = U_ZERO_ERROR;
+    const int32_t required =
+        u_shapeArabic(extended.data(), extendedLength, nullptr, 0, options, &status);
+    CHECK(status == U_BUFFER_OVERFLOW_ERROR && required < extendedLength);
+    std::vector<UChar> general((size_t)required);
+    status = U_ZERO_ERROR;
+    const int32_t g =
+        u_shapeArabic(extended.data(), extendedLength, general.data(), required, options, &status);
+    CHECK(U_SUCCESS(status) && g == n + 2 && general[n] == 0x20 && general[n + 1] == 0xfefb);
+    CHECK(memcmp(single.data(), general.data(), (size_t)n * sizeof(UChar)) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -173,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ubidi_close(b);
 
     fuzzShaping(text.data(), length, shapeOptions);
+    fuzzSinglePass(text.data(), length, shapeOptions);
     return 0;
 }

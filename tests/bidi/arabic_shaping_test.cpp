@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/counting_heap.h"
 #include "zyl/arabic_shaping.h"
+#include "zyl/lifecycle.h"
 
 namespace {
 
@@ -309,18 +311,19 @@ TEST(ArabicShapingSinglePass, MatchesGeneralPassOnRandomText) {
 
 // The lookups at the edges: every code unit alone, between joining letters
 // (its class and its medial form), after a Lam (an Alef ligates) and before an
-// Alef (a Lam ligates), each at the first and the last unit and across the
-// end of an eight-unit block of ASCII.
+// Alef (a Lam ligates), each at the first and the last unit; and inside the
+// eight units copied at once after two units below U+0622, second and last
+// (which is also the text's last unit).
 TEST(ArabicShapingSinglePass, MatchesGeneralPassForEveryUnit) {
-    const std::u16string block = u"abcdefgh";
     for (uint32_t c = 0; c <= 0xffff; ++c) {
-        const char16_t u = (char16_t)c;
+        const std::u16string u(1, (char16_t)c);
         const std::u16string contexts[] = {
-            std::u16string(1, u),
-            u"\u0628" + std::u16string(1, u) + u"\u0628",
-            u"\u0644" + std::u16string(1, u),
-            std::u16string(1, u) + u"\u0627",
-            block.substr(1) + std::u16string(1, u) + u"\u0628" + block,
+            u,
+            u"\u0628" + u + u"\u0628",
+            u"\u0644" + u,
+            u + u"\u0627",
+            u"ab" + u + u"cdefghij",
+            u"abcdefgh" + u,
         };
         for (const std::u16string &text : contexts) {
             for (uint32_t o : {kShape, kShape | U_SHAPE_PRESERVE_PRESENTATION}) {
@@ -437,6 +440,44 @@ TEST(ArabicShaping, BuffersAndErrors) {
     EXPECT_EQ(u"\ufe91\ufefc ", shaped.substr(shaped.size() - 3));
 }
 
+// Texts of up to 300 units are shaped in buffers on the stack, with every
+// option; longer ones take the library's heap, give it all back, and report
+// a refused block.
+TEST(ArabicShaping, ShortTextsAllocateNothing) {
+    u_cleanup();
+    zyltest::CountingHeap heap;
+    UErrorCode status = U_ZERO_ERROR;
+    heap.install(&status);
+    ASSERT_EQ(U_ZERO_ERROR, status) << u_errorName(status);
+    std::u16string word = u"\u0628\u0651\u064e\u0644\u0627 \ufefb ", text;
+    while (text.size() + word.size() <= 300) text += word;
+    for (uint32_t length = 0; length < 4; ++length) {
+        for (uint32_t letters : {kShape, kUnshape, kIsolatedTashkeel}) {
+            for (uint32_t extra : {0u, kVisual, (uint32_t)U_SHAPE_AGGREGATE_TASHKEEL,
+                                   (uint32_t)U_SHAPE_DIGITS_ALEN2AN_INIT_AL}) {
+                const uint32_t o = length | letters | extra;
+                UErrorCode s = U_ZERO_ERROR;
+                int32_t required =
+                    u_shapeArabic(text.data(), (int32_t)text.size(), nullptr, 0, o, &s);
+                if (s != U_BUFFER_OVERFLOW_ERROR) continue;  // options refused
+                shapeInto(text, o, required);
+                shapeInto(text, o, (int32_t)text.size() + 1);
+            }
+        }
+    }
+    EXPECT_EQ(0, heap.allocations);
+    const std::u16string longText = text + text;
+    const uint32_t aggregate = kIsolatedTashkeel | U_SHAPE_AGGREGATE_TASHKEEL;
+    const std::u16string shaped = shapeInto(longText, aggregate, (int32_t)longText.size());
+    EXPECT_GT(heap.allocations, 0);
+    heap.refuse = true;
+    EXPECT_EQ(u"U_MEMORY_ALLOCATION_ERROR", shapeInto(longText, aggregate, 1000));
+    heap.refuse = false;
+    EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks kept";
+    u_cleanup();
+    EXPECT_EQ(0, heap.strangers);
+}
+
 std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -452,6 +493,8 @@ TEST(ArabicShapingTables, RegenerateByteForByte) {
     EXPECT_NE(std::string::npos, committed.find("gArabicLinks[178]"));
     EXPECT_NE(std::string::npos, committed.find("gPresentationLinksFB[275]"));
     EXPECT_NE(std::string::npos, committed.find("gPresentationLinksFE[141]"));
+    EXPECT_NE(std::string::npos, committed.find("gShapingOffsets[2][256]"));
+    EXPECT_NE(std::string::npos, committed.find("gShapingInfo[2048]"));
     std::string ucd = std::string(ZYL_UNICODE_DIR) + "/5.1.0/ucd";
     std::string generator = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_shaping/zylgenshaping";
     struct stat st;

@@ -2,8 +2,9 @@
 //
 // Writes the Arabic shaping tables (bidi/generated/shaping_data.cpp) from the
 // Unicode Character Database 5.1.0: the link values of U+0622..U+06D3,
-// U+FB50..U+FC62 and U+FE70..U+FEFC, and the presentation-form-to-letter
-// tables of U+FB50..U+FBFF and U+FE70..U+FEFC. bidi/shaping_data.h says
+// U+FB50..U+FC62 and U+FE70..U+FEFC, the presentation-form-to-letter
+// tables of U+FB50..U+FBFF and U+FE70..U+FEFC, and the two-stage table of
+// shaping values over the BMP that the single pass reads. bidi/shaping_data.h says
 // what a link value holds. tools/gen_shaping/regenerate.sh runs it over the
 // source tree.
 //
@@ -182,6 +183,93 @@ uint16_t arabicLink(int c) {
     return letterLink(c, gAggregate);
 }
 
+// The link value the shaper reads for any BMP character: the tables above,
+// ZWJ joining both sides, U+206D..U+206F transparent, 0 elsewhere.
+uint16_t anyLink(int c) {
+    if (c >= 0x622 && c <= 0x6d3) return arabicLink(c);
+    if (c == 0x200d) return JOIN_RIGHT | JOIN_LEFT;
+    if (c >= 0x206d && c <= 0x206f) return TRANSPARENT;
+    if ((c >= 0xfb50 && c <= 0xfc62) || (c >= 0xfe70 && c <= 0xfefc)) return presentationLink(c);
+    return 0;
+}
+
+// The character the shaper reads c as: the letter of a presentation form
+// of U+FB50..U+FBFF or U+FE70..U+FEFC that has one, else c.
+int readAs(int c, bool asLetters) {
+    if (asLetters && ((c >= 0xfb50 && c <= 0xfbff) || (c >= 0xfe70 && c <= 0xfefc))) {
+        int letter = baseLetter(c);
+        if (letter != 0) return letter;
+    }
+    return c;
+}
+
+// The gShapingInfo value of c (bidi/shaping_data.h).
+uint32_t shapingInfo(int c, bool asLetters) {
+    const int letter = readAs(c, asLetters);
+    const uint16_t link = anyLink(letter);
+    const bool forms = hasPresentationForms(letter, link);
+    const uint32_t joins = link & (JOIN_RIGHT | JOIN_LEFT);
+    uint32_t info = joins | (joins << 4) | (joins << 6) | (link & TRANSPARENT);
+    if (forms) info |= INFO_HAS_FORMS;
+    if (link & LAM_TYPE) info |= INFO_LAM;
+    if (link & ALEF_TYPE) {
+        const int ligature = letter == 0x622 ? 0 : letter == 0x623 ? 1 : letter == 0x625 ? 2 : 3;
+        info |= INFO_ALEF | (uint32_t)ligature << INFO_LIGATURE_SHIFT;
+    }
+    const int shown = forms ? isolatedForm(link) : letter;
+    return info | ((uint32_t)((shown - c) & 0xffff) << INFO_DELTA_SHIFT);
+}
+
+// The two-stage table: equal rows shared, the all-zero row first.
+struct ShapingTable {
+    std::vector<std::vector<uint32_t>> rows{std::vector<uint32_t>(256, 0)};
+    int blockRow[2][256];
+};
+
+ShapingTable shapingTable() {
+    ShapingTable t;
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int block = 0; block < 256; ++block) {
+            std::vector<uint32_t> row(256);
+            for (int k = 0; k < 256; ++k) row[k] = shapingInfo(block << 8 | k, kind == 0);
+            size_t r = 0;
+            while (r < t.rows.size() && t.rows[r] != row) ++r;
+            if (r == t.rows.size()) t.rows.push_back(row);
+            t.blockRow[kind][block] = (int)r;
+        }
+    }
+    return t;
+}
+
+bool writeShapingTable(FILE *out) {
+    const ShapingTable t = shapingTable();
+    if ((int)t.rows.size() != kShapingRows) {
+        fprintf(stderr, "zylgenshaping: %d rows of gShapingInfo, the header says %d\n",
+                (int)t.rows.size(), kShapingRows);
+        return false;
+    }
+    fprintf(out, "\n// For each block of 256 characters, (its row - the block) * 256: presentation "
+                 "forms read as\n// letters, and kept.\nconst int32_t gShapingOffsets[2][256] = {");
+    for (int kind = 0; kind < 2; ++kind) {
+        fprintf(out, "\n    {");
+        for (int block = 0; block < 256; ++block) {
+            fprintf(out, "%s%d,", block % 8 == 0 ? "\n        " : " ",
+                    (t.blockRow[kind][block] - block) * 256);
+        }
+        fprintf(out, "\n    },");
+    }
+    fprintf(out,
+            "\n};\n\n// The shaping values, %d rows of 256.\nconst uint32_t gShapingInfo[%d] = {",
+            kShapingRows, kShapingRows * 256);
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        fprintf(out, "\n    // row %d", (int)r);
+        for (int k = 0; k < 256; ++k) {
+            fprintf(out, "%s0x%08x,", k % 6 == 0 ? "\n    " : " ", t.rows[r][k]);
+        }
+    }
+    fprintf(out, "\n};\n");
+    return true;
+}
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -232,8 +320,9 @@ int main(int argc, char **argv) {
     writeArray(out, "UChar", "gPresentationToLetterFE",
                "The letter (or tashkeel) of each form in U+FE70..U+FEFC, 0 for none.", 0xfe70,
                0xfefd, baseLetter);
+    const bool written = writeShapingTable(out);
     fprintf(out, "\n}  // namespace shaping\nU_NAMESPACE_END\n");
-    if (fclose(out) != 0) {
+    if (fclose(out) != 0 || !written) {
         fprintf(stderr, "zylgenshaping: cannot write %s\n", path.c_str());
         return 1;
     }
