@@ -1,7 +1,7 @@
 // The bidi algorithm and Arabic shaping on running text, against GNU FriBidi
 // in the same run. Per sample (Arabic, Hebrew, mixed English with Hebrew and
-// Arabic and numbers, English only) and per paragraph of about 1,000
-// characters:
+// Arabic and numbers, English only; for shaping also vocalized Arabic, a
+// mark on nearly every letter) and per paragraph of about 1,000 characters:
 //   para:  ubidi_setPara (auto direction) + ubidi_writeReordered with
 //          mirroring, against fribidi_get_bidi_types + fribidi_get_bracket_types
 //          + fribidi_get_par_embedding_levels_ex + fribidi_reorder_line (the
@@ -48,6 +48,9 @@ const zylbench::TextSample kSamples[] = {
               "\"التقرير السنوي\" and 3 copies of the draft. Contact: שרה לוי, +972-3-555-0147, or "
               "أحمد حسن at ext. 215. The budget grew by 12.5% to $1,250,000 — see section 4.2 "
               "(\"ניתוח עלויות\") for details, and reply before Thursday. "},
+    {"ar-vocalized", "فِي صَبَاحِ يَوْمِ الْجُمُعَةِ خَرَجَ أَحْمَدُ إِلَى السُّوقِ الْقَدِيمِ فِي وَسَطِ الْمَدِينَةِ، حَيْثُ "
+                     "تَصْطَفُّ الدَّكَاكِينُ الصَّغِيرَةُ عَلَى جَانِبَيِ الطَّرِيقِ الضَّيِّقِ. كَانَ الْبَاعَةُ يُنَادُونَ عَلَى "
+                     "بَضَائِعِهِمْ بِأَصْوَاتٍ عَالِيَةٍ، وَالرَّوَائِحُ الطَّيِّبَةُ لِلْقَهْوَةِ وَالتَّوَابِلِ تَمْلَأُ الْمَكَانَ. "},
     {"en",
      "On Friday morning Mary walked to the old market in the middle of the town, where small "
      "stalls line both sides of the narrow street. The sellers called out their prices, offering "
@@ -181,11 +184,17 @@ void registerAll() {
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
         };
-        add("zyl", "para", BM_zyl_para);
+        // The vocalized passage (a mark on nearly every letter) is there for
+        // shaping only.
+        const bool vocalized = strcmp(kSamples[s].name, "ar-vocalized") == 0;
+        if (!vocalized) {
+            add("zyl", "para", BM_zyl_para);
 #ifdef ZYL_HAVE_FRIBIDI
-        add("fribidi", "para", BM_fribidi_para);
+            add("fribidi", "para", BM_fribidi_para);
 #endif
-        if (strcmp(kSamples[s].name, "ar") == 0 || strcmp(kSamples[s].name, "mixed") == 0) {
+        }
+        if (vocalized || strcmp(kSamples[s].name, "ar") == 0 ||
+            strcmp(kSamples[s].name, "mixed") == 0) {
             add("zyl", "shape", BM_zyl_shape);
 #ifdef ZYL_HAVE_FRIBIDI
             add("fribidi", "shape", BM_fribidi_shape);

@@ -257,16 +257,21 @@ inline uint32_t shapingInfo(const int32_t *offsets, uint32_t c) {
 
 // kShapeOffsets by (next & INFO_CLASS_AS_NEXT) | (last & INFO_CLASS_AS_LAST) |
 // (cur & 0xf) for the gShapingInfo values of a character (cur) and of the
-// characters before (last) and after it (next): 0 for a character without
-// forms.
+// characters that are no marks before (last) and after it (next): 0 for a
+// character without forms; for a tashkeel, 1 (medial) between a letter that
+// joins on the left and one that joins on the right.
 struct InfoShapeTable {
     uint8_t offsets[256];
     constexpr InfoShapeTable() : offsets() {
         for (int i = 0; i < 256; ++i) {
-            offsets[i] =
-                (i & INFO_HAS_FORMS)
-                    ? kShapeOffsets.offsets[((i >> 6) << 4) | (((i >> 4) & 3) << 2) | (i & 3)]
-                    : 0;
+            const int next = i >> 6, last = (i >> 4) & 3;
+            if (!(i & INFO_HAS_FORMS)) {
+                offsets[i] = 0;
+            } else if (i & TRANSPARENT) {
+                offsets[i] = (last & JOIN_LEFT) && (next & JOIN_RIGHT) ? 1 : 0;
+            } else {
+                offsets[i] = kShapeOffsets.offsets[(next << 4) | (last << 2) | (i & 3)];
+            }
         }
     }
 };
@@ -305,8 +310,8 @@ inline bool eightBelowArabic(const UChar *s) {
 // are simply the characters before and after, goes through unmarked(): one
 // table lookup per character and no data-dependent branch but for the rare
 // Lam-Alef, runs of units below U+0622 copied eight at a time. From a mark
-// on, marked() finds the neighbours across the marks, until a letter is
-// followed by a letter again.
+// on, marked() finds the neighbours across the marks, until a few letters
+// come without marks again.
 class LogicalShaper {
 public:
     LogicalShaper(const UChar *src, int32_t length, UChar *dest, uint32_t options,
@@ -414,67 +419,83 @@ private:
     }
 
     // Shapes from i (at least that character), the neighbours of each
-    // character found across the marks. Returns where a character that is
-    // no mark, written last, is followed by another, not an Alef after a
-    // Lam, for unmarked() to go on; or the length.
+    // character found across the marks: each character that is no mark, then
+    // the marks after it, which lie between it and the next such character.
+    // Returns, for unmarked() to go on, where kPlainRun characters that are
+    // no marks have come in a row (vocalized text, a mark every few letters,
+    // stays here) and the last of them is not a Lam before an Alef; or the
+    // length.
     int32_t marked(int32_t i) {
-        int32_t nextPos = -1;  // the next character that is no mark, found once
-        uint32_t nextInfo = 0;
-        for (; i < length_; ++i) {
-            uint32_t cur = i == nextPos ? nextInfo : shapingInfo(offsets_, src_[i]);
-            UChar c = src_[i];
-            if ((cur & 0xffff) == 0) {  // joins nothing, has no forms
-                prev_ = last_;
-                last_ = 0;
-                lastOut_ = w_;
-                dest_[w_++] = (UChar)(c + (cur >> INFO_DELTA_SHIFT));
-                continue;
+        constexpr int32_t kPlainRun = 8;
+        const UChar *const src = src_;
+        UChar *const dest = dest_;
+        const int32_t *const offsets = offsets_;
+        const int32_t length = length_;
+        uint32_t prev = prev_, last = last_;
+        int32_t w = w_, lastOut = lastOut_;
+        // Writes the marks src[from..to) between last and the character with
+        // value next: a tashkeel medial where the letters around it join (as
+        // kInfoShapeOffsets says) with tashkeel shaping on, and not inside a
+        // Lam-Alef; every other mark as it reads.
+        auto writeMarks = [&](int32_t from, int32_t to, uint32_t next) {
+            const uint32_t medial =
+                shapeTashkeel_ && !((next & INFO_ALEF) && (last & INFO_LAM)) ? 1 : 0;
+            for (int32_t k = from; k < to; ++k) {
+                const uint32_t c = src[k], mark = shapingInfo(offsets, c);
+                dest[w++] =
+                    (UChar)(c + (mark >> INFO_DELTA_SHIFT) +
+                            (kInfoShapeOffsets.offsets[(next & INFO_CLASS_AS_NEXT) |
+                                                       (last & INFO_CLASS_AS_LAST) | (mark & 0xf)] &
+                             medial));
             }
-            const UChar letter = (UChar)(c + (cur >> INFO_DELTA_SHIFT));
-            if ((cur & TRANSPARENT) && !isTashkeel(letter)) {
-                dest_[w_++] = letter;  // a mark without forms
-                continue;
-            }
-            if (nextPos <= i) {
-                nextPos = length_;
-                nextInfo = 0;
-                for (int32_t n = i + 1; n < length_; ++n) {
-                    const uint32_t v = shapingInfo(offsets_, src_[n]);
-                    if (!(v & TRANSPARENT)) {
-                        nextPos = n;
-                        nextInfo = v;
-                        break;
-                    }
+        };
+        int32_t plain = 0;
+        // Marks first, after what unmarked() wrote.
+        int32_t q = i;
+        uint32_t next = shapingInfo(offsets, src[i]);
+        while (next & TRANSPARENT) {
+            next = ++q < length ? shapingInfo(offsets, src[q]) : 0;
+        }
+        writeMarks(i, q, next);
+        for (i = q; i < length; i = q) {
+            uint32_t cur = next;
+            for (q = i + 1; q < length; ++q) {
+                next = shapingInfo(offsets, src[q]);
+                if (!(next & TRANSPARENT)) {
+                    break;
                 }
             }
-            if (cur & TRANSPARENT) {
-                // A tashkeel: medial only between two joined letters, never
-                // for U+064C and U+064D, nor inside a Lam-Alef.
-                const bool medial = shapeTashkeel_ && (last_ & JOIN_LEFT) &&
-                                    (nextInfo & JOIN_RIGHT) && letter != 0x64c && letter != 0x64d &&
-                                    !((nextInfo & INFO_ALEF) && (last_ & INFO_LAM));
-                dest_[w_++] = (UChar)(0xfe70 + 2 * (letter - 0x64b) + (medial ? 1 : 0));
-                continue;
+            if (q == length) {
+                next = 0;
             }
+            uint32_t c = src[i];
             int32_t out;
-            if (cur & (last_ << 1) & INFO_ALEF) {  // a Lam (INFO_LAM << 1) then an Alef
-                // The Lam already written becomes the ligature; the Alef goes.
+            if (cur & (last << 1) & INFO_ALEF) {  // a Lam (INFO_LAM << 1) then an Alef
+                // The Lam already written, before the marks after it, becomes
+                // the ligature; the Alef goes.
                 c = placeholderFor(cur);
-                cur = shapingInfo(offsets_, c);
-                last_ = prev_;
-                out = lastOut_;
+                cur = shapingInfo(offsets, c);
+                last = prev;
+                out = lastOut;
             } else {
-                out = w_++;
+                out = w++;
             }
-            dest_[out] = formOf(c, cur, last_, nextInfo);
-            prev_ = last_;
-            last_ = cur;
-            lastOut_ = out;
-            if (out == w_ - 1 && nextPos == i + 1 && !(nextInfo & (cur << 1) & INFO_ALEF)) {
-                return i + 1;
+            dest[out] = formOf(c, cur, last, next);
+            prev = last;
+            last = cur;
+            lastOut = out;
+            if (q > i + 1) {
+                writeMarks(i + 1, q, next);
+                plain = 0;
+            } else if (++plain >= kPlainRun && q < length && !(next & (cur << 1) & INFO_ALEF)) {
+                break;
             }
         }
-        return i;
+        prev_ = prev;
+        last_ = last;
+        w_ = w;
+        lastOut_ = lastOut;
+        return q;
     }
 
     const UChar *const src_;

@@ -43,10 +43,12 @@
 // (the INFO_ bits below) holds the joining class three times, at bits 0-1,
 // 4-5 and 6-7, so that the index of a contextual form's offset is three
 // masks of the values of the character, the one before and the one after;
-// the transparency, whether the character has forms, whether it is a Lam
-// or one of the four Alefs and which Lam-Alef ligature that Alef makes; and
-// in the high 16 bits what to add to the character (modulo 2^16) to get its
-// isolated form, or its letter when it has no forms. Blocks whose values are
+// the transparency, whether the character has forms (a tashkeel: a medial
+// form, which U+064C and U+064D never take), whether it is a Lam or one of
+// the four Alefs and which Lam-Alef ligature that Alef makes; and in the
+// high 16 bits what to add to the character (modulo 2^16) to get its
+// isolated form (a tashkeel's: U+FE70 + 2 x n), or its letter when it has
+// no forms. Blocks whose values are
 // all 0 share row 0 (most characters: they join nothing, have no forms and
 // stand for themselves); the other rows are U+06xx, U+20xx (ZWJ,
 // U+206D..U+206F), U+FCxx, and U+FBxx and U+FExx for each kind: 8 rows of
@@ -78,7 +80,7 @@ enum : uint16_t {
 // The bits of a gShapingInfo value. The joining class and TRANSPARENT are
 // where a link value has them.
 enum : uint32_t {
-    INFO_HAS_FORMS = 8,         // the character becomes a presentation form
+    INFO_HAS_FORMS = 8,         // it becomes a presentation form (a tashkeel: may be medial)
     INFO_CLASS_AS_LAST = 0x30,  // the joining class << 4
     INFO_CLASS_AS_NEXT = 0xc0,  // the joining class << 6
     INFO_LAM = 0x100,           // U+0644 LAM

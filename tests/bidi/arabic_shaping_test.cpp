@@ -354,6 +354,9 @@ TEST(ArabicShapingSinglePass, Edges) {
          "a stretch of letters after a mark"},
         {u"\u0644\u064e\u0627\u0644\u0627", kShape, u"\ufefb\ufe76\ufefb",
          "a Lam-Alef with a mark inside, then one without"},
+        {u"\u064e\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0644\u0627", kShape,
+         u"\ufe76\ufe91\ufe92\ufe92\ufe92\ufe92\ufe92\ufe92\ufefc",
+         "a Lam-Alef eight letters after a mark, where the pass for marks could hand over"},
         {u"\u064e\u0628", kShape, u"\ufe76\ufe8f", "a mark at the first unit"},
         {u"\u0628\u064e", kShape, u"\ufe8f\ufe76", "a mark at the last unit"},
     };

@@ -216,7 +216,12 @@ uint32_t shapingInfo(int c, bool asLetters) {
         const int ligature = letter == 0x622 ? 0 : letter == 0x623 ? 1 : letter == 0x625 ? 2 : 3;
         info |= INFO_ALEF | (uint32_t)ligature << INFO_LIGATURE_SHIFT;
     }
-    const int shown = forms ? isolatedForm(link) : letter;
+    int shown = forms ? isolatedForm(link) : letter;
+    if (isTashkeel(letter)) {
+        // Isolated U+FE70 + 2 x n; medial one above, but never U+064C, U+064D.
+        shown = 0xfe70 + 2 * (letter - 0x64b);
+        if (letter != 0x64c && letter != 0x64d) info |= INFO_HAS_FORMS;
+    }
     return info | ((uint32_t)((shown - c) & 0xffff) << INFO_DELTA_SHIFT);
 }
 
