@@ -344,10 +344,18 @@ private:
         const UChar *const limit = src_ + length_, *const lastUnit = limit - 1;
         UChar *d = dest_ + w_;
         const int32_t *const offsets = offsets_;
-        uint32_t last = last_;
-        uint32_t c = *s;
-        uint32_t cur = shapingInfo(offsets, c);
-        if (cur & TRANSPARENT) {
+        uint32_t last = last_, c, cur;
+        // Takes the unit at s as the current character; false at the end of
+        // the text or at a mark, where this pass stops.
+        auto readCurrent = [&] {
+            if (s == limit) {
+                return false;
+            }
+            c = *s;
+            cur = shapingInfo(offsets, c);
+            return !(cur & TRANSPARENT);
+        };
+        if (!readCurrent()) {
             return stopped(s, d, last);
         }
         while (s < lastUnit) {
@@ -361,12 +369,7 @@ private:
                     s += 8;
                     d += 8;
                 } while (limit - s >= 8 && eightBelowArabic(s));
-                if (s == limit) {
-                    return stopped(s, d, last);
-                }
-                c = *s;
-                cur = shapingInfo(offsets, c);
-                if (cur & TRANSPARENT) {
+                if (!readCurrent()) {
                     return stopped(s, d, last);
                 }
                 continue;
@@ -386,12 +389,7 @@ private:
                 *d++ = formOf(p, ligature, last, 0);
                 last = ligature;
                 s += 2;
-                if (s == limit) {
-                    return stopped(s, d, last);
-                }
-                c = *s;
-                cur = shapingInfo(offsets, c);
-                if (cur & TRANSPARENT) {
+                if (!readCurrent()) {
                     return stopped(s, d, last);
                 }
                 continue;
