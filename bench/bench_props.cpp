@@ -1,10 +1,17 @@
-// Character property lookups over mixed multilingual text: general category,
-// script and line break per code point, against utf8proc and libunistring
-// from the same run. Prints our time beside each peer's and the ratio.
+// Character property lookups, per code point: general category, script (by
+// uscript_getScript and through u_getIntPropertyValue) and line break, over
+// mixed multilingual text and over every code point of each plane, against
+// utf8proc and libunistring from the same run. Prints the median time of each
+// and the ratio peer / zyl (> 1: we are faster).
+//
+//   bench_props --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//
+// callFloor is the cost of the call itself: an exported function that ignores
+// its argument and returns 0; every lookup (ours and the peers') pays about
+// as much.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -50,108 +57,77 @@ const char kText[] =
     "ᚠᚢᚦᚨᚱᚲ ᚷᚹ — runic; ᏣᎳᎩ cherokee; ᠮᠣᠩᠭᠣᠯ mongolian; ꦗꦮ; ꓥ. "
     "Tabs\tand\nnewlines\r\nand a zero width joiner: a\u200db, soft\u00adhyphen. ";
 
-std::vector<UChar32> decode(const char *s) {
-    std::vector<UChar32> out = zylbench::decodeUtf8(s);
-    // Repeat to a few thousand code points.
-    std::vector<UChar32> text;
-    while (text.size() < 8000) {
-        text.insert(text.end(), out.begin(), out.end());
+// The samples: the text (repeated to a few thousand code points), then every
+// code point of each plane in order ("plane00" .. "plane16").
+const int kPlanes = 17;
+const int kSamples = 1 + kPlanes;
+
+std::string sampleName(int sample) {
+    if (sample == 0) {
+        return "text";
     }
-    return text;
+    char name[16];
+    snprintf(name, sizeof(name), "plane%02d", sample - 1);
+    return name;
 }
 
-const std::vector<UChar32> &text() {
-    static const std::vector<UChar32> t = decode(kText);
-    return t;
-}
-
-template <typename Fn>
-void runOverText(benchmark::State &state, Fn fn) {
-    zylbench::runOverCodePoints(state, text(), fn);
-}
-
-void BM_zyl_charType(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return u_charType(c); });
-}
-BENCHMARK(BM_zyl_charType);
-
-void BM_zyl_script(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_SCRIPT); });
-}
-BENCHMARK(BM_zyl_script);
-
-void BM_zyl_lineBreak(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); });
-}
-BENCHMARK(BM_zyl_lineBreak);
-
-// The cost of the call itself: an exported function that ignores its argument
-// and returns 0. Every lookup above (ours and the peers') pays this much.
-void BM_zyl_callFloor(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return u_getIntPropertyMinValue((UProperty)c); });
-}
-BENCHMARK(BM_zyl_callFloor);
-
-#ifdef ZYL_HAVE_UTF8PROC
-void BM_utf8proc_category(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return utf8proc_category(c); });
-}
-BENCHMARK(BM_utf8proc_category);
-#endif
-
-#ifdef ZYL_HAVE_UNISTRING
-void BM_unistring_general_category(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return uc_general_category((ucs4_t)c).bitmask; });
-}
-BENCHMARK(BM_unistring_general_category);
-
-void BM_unistring_script(benchmark::State &state) {
-    runOverText(state, [](UChar32 c) { return (uintptr_t)uc_script((ucs4_t)c); });
-}
-BENCHMARK(BM_unistring_script);
-#endif
-
-// Collects the times to print the ratios after the usual report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            // With repetitions, the median stands for the benchmark.
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+const std::vector<UChar32> &sample(int i) {
+    static const std::vector<std::vector<UChar32>> all = [] {
+        std::vector<std::vector<UChar32>> s(kSamples);
+        std::vector<UChar32> one = zylbench::decodeUtf8(kText);
+        while (s[0].size() < 8000) {
+            s[0].insert(s[0].end(), one.begin(), one.end());
+        }
+        for (int plane = 0; plane < kPlanes; ++plane) {
+            for (UChar32 c = plane << 16; c < (plane + 1) << 16; ++c) {
+                s[1 + plane].push_back(c);
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        return s;
+    }();
+    return all[(size_t)i];
+}
+
+// Registers fn (inlined into the measuring loop) as WHO/WHAT/SAMPLE for every sample.
+template <typename Fn>
+void add(const char *who, const char *what, Fn fn) {
+    for (int s = 0; s < kSamples; ++s) {
+        std::string name = std::string(who) + "/" + what + "/" + sampleName(s);
+        benchmark::RegisterBenchmark(name.c_str(), [s, fn](benchmark::State &state) {
+            zylbench::runOverCodePoints(state, sample(s), fn);
+        });
     }
-};
+}
+
+void registerAll() {
+    add("zyl", "charType", [](UChar32 c) { return u_charType(c); });
+    add("zyl", "script", [](UChar32 c) {
+        UErrorCode status = U_ZERO_ERROR;
+        return uscript_getScript(c, &status);
+    });
+    add("zyl", "intScript", [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_SCRIPT); });
+    add("zyl", "intCategory",
+        [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_GENERAL_CATEGORY); });
+    add("zyl", "lineBreak", [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); });
+    add("zyl", "callFloor", [](UChar32 c) { return u_getIntPropertyMinValue((UProperty)c); });
+#ifdef ZYL_HAVE_UTF8PROC
+    for (const char *what : {"charType", "intCategory"}) {
+        add("utf8proc", what, [](UChar32 c) { return utf8proc_category(c); });
+    }
+#endif
+#ifdef ZYL_HAVE_UNISTRING
+    for (const char *what : {"charType", "intCategory"}) {
+        add("unistring", what, [](UChar32 c) { return uc_general_category((ucs4_t)c).bitmask; });
+    }
+    for (const char *what : {"script", "intScript"}) {
+        add("unistring", what, [](UChar32 c) { return (uintptr_t)uc_script((ucs4_t)c); });
+    }
+#endif
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char *ours, *peer;
-    } kPairs[] = {{"BM_zyl_charType", "BM_utf8proc_category"},
-                  {"BM_zyl_charType", "BM_unistring_general_category"},
-                  {"BM_zyl_script", "BM_unistring_script"}};
-    printf("\n%zu code points per iteration\n", text().size());
-    auto floor = reporter.times.find("BM_zyl_callFloor");
-    for (const auto &p : kPairs) {
-        auto ours = reporter.times.find(p.ours), peer = reporter.times.find(p.peer);
-        if (ours != reporter.times.end() && peer != reporter.times.end() && ours->second > 0) {
-            printf("%-17s %10.0f ns   %-31s %10.0f ns   peer/zyl = %.2fx", p.ours, ours->second,
-                   p.peer, peer->second, peer->second / ours->second);
-            // (only where our work beyond the call is measurable at all)
-            if (floor != reporter.times.end() && ours->second > 1.1 * floor->second) {
-                // The ratio of the work beyond the bare call.
-                printf("   beyond the call: %.2fx",
-                       (peer->second - floor->second) / (ours->second - floor->second));
-            }
-            printf("\n");
-        }
-    }
-    return 0;
+    return zylbench::runAgainstPeers(argc, argv, registerAll, "lookup/sample (ns per pass)",
+                                     {"utf8proc", "unistring"});
 }

@@ -87,8 +87,10 @@ void runOverCodePoints(benchmark::State &state, const std::vector<UChar32> &text
     state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)text.size());
 }
 
-// Console output that also keeps one time per benchmark name (real time per
-// iteration in the display unit) and hands them to summarize() after the
+// Console output that also keeps one time per benchmark name (CPU time per
+// iteration in the display unit: the benchmarks are single-threaded, and on a
+// shared machine the wall clock also counts the time other processes had the
+// core) and hands them to summarize() after the
 // table: the median aggregate of each, or its fastest repetition (the least
 // disturbed by other load; runs that failed are passed over).
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -100,7 +102,7 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &r : runs) {
             const std::string &name = r.run_name.function_name;
-            double t = r.GetAdjustedRealTime();
+            double t = r.GetAdjustedCPUTime();
             if (keep_ == kMedian) {
                 if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                     times_[name] = t;

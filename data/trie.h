@@ -214,6 +214,39 @@ static inline uint32_t utrie_lookup32(const UTrie *trie, UChar32 c) {
     }
     return trie->initialValue;
 }
+/*
+ * utrie_lookup16 for a trie that folds by default (a lead unit's value is
+ * the folding offset itself, as in the property tries our generators write),
+ * read inline on every plane: no call through getFoldingOffset. The offset
+ * is checked as above, so the lookup stays inside the arrays of any trie
+ * that utrie_unserialize accepted. The first form takes the trie's array
+ * (index and data), index length and initial value, so that a compiled-in
+ * array is addressed directly.
+ */
+static inline uint16_t utrie_lookup16DefaultFoldingIn(const uint16_t *array, int32_t indexLength,
+                                                      uint32_t initialValue, UChar32 c) {
+    uint32_t u = (uint32_t)c;  // unsigned arithmetic: no sign extensions
+    uint32_t i;
+    if (u <= 0xffff) {
+        i = UTRIE_BMP_INDEX_(u);
+    } else if (u <= 0x10ffff) {
+        // The lead unit (u >> 10) + 0xd7c0: its block index and position in the block.
+        uint32_t leadBlock = (u >> (10 + UTRIE_SHIFT)) + (0xd7c0 >> UTRIE_SHIFT);
+        uint32_t offset =
+            array[((uint32_t)array[leadBlock] << UTRIE_INDEX_SHIFT) + ((u >> 10) & UTRIE_MASK)];
+        // 0 < offset <= indexLength - 32, in one comparison
+        if (offset - 1 >= (uint32_t)(indexLength - UTRIE_SURROGATE_BLOCK_COUNT)) {
+            return (uint16_t)initialValue;
+        }
+        i = offset + ((u & 0x3ff) >> UTRIE_SHIFT);
+    } else {
+        return (uint16_t)initialValue;
+    }
+    return array[((uint32_t)array[i] << UTRIE_INDEX_SHIFT) + (u & UTRIE_MASK)];
+}
+static inline uint16_t utrie_lookup16DefaultFolding(const UTrie *trie, UChar32 c) {
+    return utrie_lookup16DefaultFoldingIn(trie->index, trie->indexLength, trie->initialValue, c);
+}
 #endif
 
 /* A surrogate pair: result = value of lead unit c and trail unit c2. */

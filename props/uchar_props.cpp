@@ -83,16 +83,15 @@ inline uint16_t lookupBelowSurrogates(const uint16_t *trie, UChar32 c) {
     return trie[((uint32_t)trie[u >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) + (u & UTRIE_MASK)];
 }
 
-// The rest out of line, so that the fast path needs no stack frame.
-__attribute__((noinline)) uint16_t propsWordAbove(UChar32 c) {
-    return utrie_lookup16(&gPropsTrie, c);  // initial value 0 (Cn) outside the range
-}
-
+// From U+D800 on, inline too: the compiled-in tries fold by default, so the
+// supplementary planes take four reads and no call (the lead unit's value is
+// the index offset of its 1024 code points).
 inline uint16_t propsWord(UChar32 c) {
     if ((uint32_t)c < 0xd800) {
         return lookupBelowSurrogates(gPropsTrieArray, c);
     }
-    return propsWordAbove(c);
+    // initial value 0 (Cn) outside the range
+    return utrie_lookup16DefaultFoldingIn(gPropsTrieArray, gPropsTrie.indexLength, 0, c);
 }
 
 inline int32_t category(UChar32 c) {
@@ -102,20 +101,23 @@ inline uint32_t gcMask(UChar32 c) {
     return U_MASK(propsWord(c) & GC_MASK);
 }
 
-// Values outside 0..0x10FFFF read no vector: they answer with all-zero words
-// (vector 0 is the vector of unassigned code points, script Unknown).
-__attribute__((noinline)) uint32_t vectorWordAbove(UChar32 c, int32_t column) {
+// The offset of the vector of c from U+D800 on, or -1 for values outside
+// 0..0x10FFFF, which read no vector: they answer with all-zero words (vector
+// 0 is the vector of unassigned code points, script Unknown).
+inline int32_t vectorOffsetFromD800(UChar32 c) {
     if ((uint32_t)c > 0x10ffff) {
-        return 0;
+        return -1;
     }
-    return gPropsVectors[utrie_lookup16(&gPropsVectorsTrie, c) + column];
+    return utrie_lookup16DefaultFoldingIn(gPropsVectorsTrieArray, gPropsVectorsTrie.indexLength, 0,
+                                          c);
 }
 
 inline uint32_t vectorWord(UChar32 c, int32_t column) {
     if ((uint32_t)c < 0xd800) {
         return gPropsVectors[lookupBelowSurrogates(gPropsVectorsTrieArray, c) + column];
     }
-    return vectorWordAbove(c, column);
+    int32_t offset = vectorOffsetFromD800(c);
+    return offset < 0 ? 0 : gPropsVectors[offset + column];
 }
 
 // Control characters that count as spaces: TAB, LF, VT, FF, CR, FS..US, NEL.
@@ -669,10 +671,6 @@ __attribute__((noinline)) int32_t nonEnumeratedPropertyValue(UChar32 c, UPropert
 
 }  // namespace
 
-namespace {
-__attribute__((noinline)) int32_t intPropertyValue(UChar32 c, UProperty which);
-}  // namespace
-
 U_CAPI int32_t U_EXPORT2 u_getIntPropertyValue(UChar32 c, UProperty which) {
     if ((uint32_t)c < 0xd800) {  // the most asked-for vector fields: two reads
         if (which == UCHAR_SCRIPT) {
@@ -683,35 +681,21 @@ U_CAPI int32_t U_EXPORT2 u_getIntPropertyValue(UChar32 c, UProperty which) {
         }
     }
     uint32_t i = (uint32_t)(which - UCHAR_INT_START);
-    if (i < (uint32_t)(UCHAR_INT_LIMIT - UCHAR_INT_START) && (uint32_t)c < 0xd800) {
-        // Vector fields (block, break classes, ...) by table, with no call on
-        // this path: the field's column, mask and shift load while the trie is read.
-        const IntProperty &p = kIntProperties[i];
-        if (p.column >= 0) {
-            uint32_t offset = lookupBelowSurrogates(gPropsVectorsTrieArray, c);
-            return (int32_t)((gPropsVectors[offset + (uint32_t)p.column] & p.mask) >> p.shift);
-        }
-    }
-    return intPropertyValue(c, which);
-}
-
-namespace {
-
-int32_t intPropertyValue(UChar32 c, UProperty which) {
-    uint32_t i = (uint32_t)(which - UCHAR_INT_START);
     if (i < (uint32_t)(UCHAR_INT_LIMIT - UCHAR_INT_START)) {
-        // Vector fields (script, block, break classes, ...) by table: the field's
-        // column, mask and shift load while the trie is read.
+        // Vector fields (block, break classes, ...) by table, with no call on
+        // this path on any plane: the field's column, mask and shift load
+        // while the trie is read.
         const IntProperty &p = kIntProperties[i];
         if (p.column >= 0) {
             return (int32_t)((vectorWord(c, p.column) & p.mask) >> p.shift);
+        }
+        if (which == UCHAR_GENERAL_CATEGORY) {
+            return category(c);
         }
         return otherIntPropertyValue(c, which);
     }
     return nonEnumeratedPropertyValue(c, which);
 }
-
-}  // namespace
 
 U_CAPI int32_t U_EXPORT2 u_getIntPropertyMinValue(UProperty /*which*/) {
     return 0;

@@ -193,12 +193,19 @@ TEST_P(TrieRoundTrip, RandomMapSurvivesSerializationAndEveryLookupForm) {
             }
         }
         ASSERT_EQ(ref[c], v) << std::hex << c;
+        if (f.is16 && !f.flaggedFolding) {
+            ASSERT_EQ(ref[c], utrie_lookup16DefaultFolding(&t, c)) << std::hex << c;
+        }
         if (f.latin1Linear && c <= 0xff) {
             ASSERT_EQ(ref[c], f.is16 ? UTRIE_GET16_LATIN1(&t, c) : UTRIE_GET32_LATIN1(&t, c));
         }
     }
     EXPECT_EQ(f.initialValue, lookup(t, -1));
     EXPECT_EQ(f.initialValue, lookup(t, kCodePoints));
+    if (f.is16 && !f.flaggedFolding) {
+        EXPECT_EQ(f.initialValue, utrie_lookup16DefaultFolding(&t, -1));
+        EXPECT_EQ(f.initialValue, utrie_lookup16DefaultFolding(&t, kCodePoints));
+    }
 
     // Lead surrogate code units: those of code points with data fold to an
     // offset; a lead unit looked up as a code unit never reads code point data.
@@ -620,6 +627,31 @@ TEST_F(TrieUnserialize, WildFoldingOffsetsStayInsideTheIndex) {
     EXPECT_EQ(0u, utrie_lookup32(&t, 0x1f600));
     std::vector<Range> expected = {{0, 0x41, 0}, {0x41, 0x5b, 1}, {0x5b, kCodePoints, 0}};
     EXPECT_EQ(expected, enumerate(t));
+}
+
+TEST_F(TrieUnserialize, InlineDefaultFoldingChecksTheOffsetLikeTheGeneralLookup) {
+    // The lead unit value of U+1F600..U+1F9FF set to offsets at and past the
+    // last one that leaves room for 32 index entries: the inline lookup
+    // answers as utrie_lookup16 for all 1024 code points and stays inside.
+    std::vector<uint32_t> w = valid16.words;
+    UTrie t{};
+    UErrorCode status = U_ZERO_ERROR;
+    ASSERT_GT(utrie_unserialize(&t, w.data(), valid16.length, &status), 0);
+    EXPECT_EQ(2, utrie_lookup16DefaultFolding(&t, 0x1f600));
+    uint16_t *lead = const_cast<uint16_t *>(t.index) +
+                     ((int32_t)t.index[0xd83d >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) +
+                     (0xd83d & UTRIE_MASK);
+    const uint32_t last = (uint32_t)(t.indexLength - UTRIE_SURROGATE_BLOCK_COUNT);
+    for (uint32_t offset : {1u, last, last + 1, 0xffffu}) {
+        *lead = (uint16_t)offset;
+        for (UChar32 c = 0x1f400; c < 0x1f800; ++c) {
+            ASSERT_EQ(utrie_lookup16(&t, c), utrie_lookup16DefaultFolding(&t, c))
+                << std::hex << c << " at offset " << offset;
+        }
+        if (offset > last) {
+            EXPECT_EQ(0, utrie_lookup16DefaultFolding(&t, 0x1f600)) << offset;
+        }
+    }
 }
 
 }  // namespace

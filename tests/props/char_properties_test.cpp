@@ -150,8 +150,16 @@ TEST(CharVersions, AgeBlockScript) {
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
     EXPECT_EQ(USCRIPT_INVALID_CODE, uscript_getScript(0x41, &status));  // incoming failure
     EXPECT_EQ(USCRIPT_INVALID_CODE, uscript_getScript(0x41, nullptr));
-    // Out of range, the generic interface answers with the all-zero vector.
-    EXPECT_EQ(0, u_getIntPropertyValue(0x110000, UCHAR_SCRIPT));
+    // Out of range, the generic interface answers with the all-zero vector
+    // (not that of unassigned code points) and general category Cn.
+    for (UChar32 c : {0x110000, -1, 0x7fffffff, (UChar32)0x80000000, 0x1fffff}) {
+        for (UProperty which : {UCHAR_SCRIPT, UCHAR_BLOCK, UCHAR_LINE_BREAK, UCHAR_EAST_ASIAN_WIDTH,
+                                UCHAR_WORD_BREAK, UCHAR_GENERAL_CATEGORY}) {
+            EXPECT_EQ(0, u_getIntPropertyValue(c, which)) << std::hex << c << " " << which;
+        }
+        EXPECT_EQ(0, u_charType(c)) << std::hex << c;
+        EXPECT_FALSE(u_isUAlphabetic(c)) << std::hex << c;
+    }
 
     EXPECT_STREQ("Latin", uscript_getName(USCRIPT_LATIN));
     EXPECT_STREQ("Latn", uscript_getShortName(USCRIPT_LATIN));
