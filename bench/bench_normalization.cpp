@@ -5,7 +5,8 @@
 // compare", which is what a caller without one does. Prints, per sample, input
 // form and operation, the median time of each and the ratio peer / zyl
 // (> 1: we are faster; targets: >= 10x utf8proc and >= 5x libunistring on NFC
-// input, >= 2x both on NFD input).
+// input, >= 15x utf8proc and >= 10x libunistring for NFC of Hindi, Bengali and
+// Vietnamese as typed, >= 2x both on NFD input).
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,16 @@ const zylbench::TextSample kSamples[] = {
      "từ các quán nhỏ ven đường. Người dân đạp xe qua những con phố cổ, nơi mái ngói rêu phong "
      "vẫn còn giữ nét xưa. Trên hồ Hoàn Kiếm, mặt nước phẳng lặng phản chiếu những hàng liễu rủ; "
      "các cụ già tập thể dục, còn trẻ em thì vui đùa ríu rít bên bờ. "},
+    {"hi", "सुबह की ताज़ा हवा में बाज़ार की गलियाँ धीरे-धीरे जाग रही थीं। चाय की दुकान पर बैठे "
+           "बुज़ुर्ग अख़बार पढ़ते हुए देश की राजनीति पर ज़ोरदार बहस कर रहे थे। पास के स्कूल से "
+           "बच्चों की आवाज़ें आ रही थीं, और सड़क के किनारे फूलवाले ताज़े गुलाब और गेंदे के फूल सजा "
+           "रहे थे। दफ़्तर जाने वाले लोग जल्दी-जल्दी बस पकड़ने के लिए दौड़ रहे थे। किसी ने कहा कि "
+           "आज शाम को बारिश होगी, पर आसमान अभी साफ़ था और धूप खिली हुई थी। "},
+    {"bn", "সকালবেলা নদীর ধারে কুয়াশা ঢেকে ছিল চারদিক। জেলেরা নৌকা নিয়ে মাছ ধরতে বেরিয়েছে, "
+           "আর গ্রামের মেয়েরা কলসি কাঁখে জল আনতে যাচ্ছে। বাজারে তাজা শাকসবজি আর ইলিশ মাছের "
+           "গন্ধ ভেসে আসছে। স্কুলের ছেলেমেয়েরা বই হাতে দৌড়ে যাচ্ছে, কেউ কেউ রাস্তার ধারে "
+           "দাঁড়িয়ে গল্প করছে। বৃষ্টির পরে মাঠের ঘাস আরও সবুজ হয়ে উঠেছে, আর দূরে কোথাও "
+           "কোকিল ডাকছে। পড়াশোনা শেষ করে সে বিদেশে যাওয়ার স্বপ্ন দেখে। "},
     {"mixed",
      "The café on Rue de l'Église serves crème brûlée and a naïve rosé; Ångström measured the "
      "spectrum in Uppsala. Η Αθήνα είναι η πρωτεύουσα της Ελλάδας. Москва — столица России. "

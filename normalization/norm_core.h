@@ -169,6 +169,19 @@ const UChar *findNextStarter(const UChar *src, const UChar *limit, uint32_t qcMa
 const UChar *findPreviousStarter(const UChar *start, const UChar *src, uint32_t ccOrQCMask,
                                  uint32_t decompQCMask, UChar minNoMaybe);
 
+/* The longest stretch that the composition fast paths look at, in units. */
+const int32_t kShortSegment = 32;
+
+/*
+ * Whether a code point with value v and quick check "maybe" (for qcMask),
+ * which starts at p, is left as it is by composition: it does not decompose,
+ * the last starter before it combines with nothing, and the marks between
+ * them are in canonical order and left alone as well. False when in doubt.
+ * No exclusions.
+ */
+bool maybeStaysAsIs(const UChar *start, const UChar *p, uint32_t v, uint32_t qcMask,
+                    uint32_t decompQCMask);
+
 /*
  * Recomposes [begin, end) into buffer: returns the part's start (buffer data)
  * and its length, or null on failure. prevCC gets the trail class of the part

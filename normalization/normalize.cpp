@@ -428,9 +428,6 @@ const UChar *inertDecomposition(uint32_t v, const UChar *src, const UChar *limit
     return d;
 }
 
-/* The longest segment composeDecomposedSegment() takes. */
-const int32_t kShortSegment = 32;
-
 /*
  * The composition of a short segment that needs no decomposition: when
  * [start, src) and the code points after src up to the next starter (where
@@ -741,6 +738,33 @@ const UChar *findPreviousStarter(const UChar *start, const UChar *src, uint32_t 
     return src;
 }
 
+bool maybeStaysAsIs(const UChar *start, const UChar *p, uint32_t v, uint32_t qcMask,
+                    uint32_t decompQCMask) {
+    if ((v & (qcMask & QC_ANY_NO)) != 0 || (v & decompQCMask) != 0 || isSpecial(v)) {
+        return false;
+    }
+    // Walk back over marks that are left alone (no decomposition, nothing
+    // combines them, in canonical order up to this code point) to the last
+    // starter, which must combine with nothing; a few code points at most.
+    const uint32_t leftAlone = COMBINES_BACK | qcMask | decompQCMask;
+    uint8_t nextCC = ccOf(v) != 0 ? ccOf(v) : 0xff;
+    for (int32_t steps = 0; start < p && steps < kShortSegment; ++steps) {
+        uint32_t w = previousNorm32(start, p, 0, 0xffffffff);  // 0 for a lone surrogate
+        if (isSpecial(w) || (w & leftAlone) != 0) {
+            return false;
+        }
+        uint8_t cc = ccOf(w);
+        if (cc == 0) {
+            return (w & COMBINES_FWD) == 0;
+        }
+        if (cc > nextCC) {
+            return false;  // reordered
+        }
+        nextCC = cc;
+    }
+    return false;  // no starter close enough: let the general path decide
+}
+
 const UChar *composePart(WorkBuffer &buffer, const UChar *begin, const UChar *end, int32_t options,
                          const UnicodeSet *nx, int32_t &length, uint8_t &prevCC,
                          UErrorCode *pErrorCode) {
@@ -769,6 +793,7 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
     const uint32_t qcMask = compat ? QC_NFKC : QC_NFC;
     const uint32_t decompQCMask = (qcMask << 2) & QC_ANY_NO;
     const uint32_t ccOrQCMask = CC_MASK | qcMask;
+    const UChar *const textStart = src;
     const UChar *prevStarter = src;
     int32_t destIndex = 0, reorderStart = 0;
     uint8_t prevCC = 0;
@@ -777,16 +802,49 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
         const UChar *prevSrc = src;
         uint32_t v = 0;
         UChar c = 0;
-        while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+        // The run: units that need no lookup and, without exclusions, the code
+        // points after a starter in it that the form leaves where they are:
+        // marks in canonical order that neither decompose nor combine, and
+        // "maybe" code points with nothing to combine with (Indic nuktas and
+        // vowel signs after consonants). marks is where the marks after the
+        // run's last starter begin (null: the run ends with a starter).
+        const UChar *marks = nullptr, *marksEnd = nullptr;
+        uint8_t marksCC = 0;
+        for (;;) {
+            while (src != limit &&
+                   ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+                ++src;
+            }
+            if (src != marksEnd) {
+                marks = nullptr;  // starters since the last mark
+                marksCC = 0;
+            }
+            if (src == limit || src == prevSrc || nx != nullptr || isSpecial(v) ||
+                (v & decompQCMask) != 0) {
+                break;
+            }
+            uint8_t cc = ccOf(v);
+            if ((v & qcMask) != 0 ? !maybeStaysAsIs(textStart, src, v, qcMask, decompQCMask)
+                                  : cc < marksCC) {
+                break;
+            }
             ++src;
+            if (cc != 0) {
+                if (marks == nullptr) {
+                    marks = src - 1;
+                }
+                marksCC = cc;
+                marksEnd = src;
+            }
         }
         if (src != prevSrc) {
             int32_t length = (int32_t)(src - prevSrc);
             appendUnits(dest, destCapacity, destIndex, prevSrc, length);
             destIndex += length;
-            reorderStart = destIndex;
-            prevCC = 0;
-            prevStarter = src - 1;
+            const UChar *starterEnd = marks != nullptr ? marks : src;
+            reorderStart = destIndex - (int32_t)(src - starterEnd);
+            prevCC = marksCC;
+            prevStarter = starterEnd - 1;
             if (U16_IS_TRAIL(*prevStarter) && prevSrc < prevStarter &&
                 U16_IS_LEAD(prevStarter[-1])) {
                 --prevStarter;
@@ -825,6 +883,14 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
                 cc = 0;
             } else if ((v & qcMask) == 0) {
                 cc = ccOf(v);
+            } else if (nx == nullptr &&
+                       maybeStaysAsIs(textStart, prevSrc, v, qcMask, decompQCMask)) {
+                // A "maybe" that has nothing to combine with (a nukta after a
+                // consonant, a vowel sign after a consonant): appended as it is.
+                cc = ccOf(v);
+                if (cc == 0) {
+                    prevStarter = prevSrc;
+                }
             } else {
                 int32_t dLength;
                 const UChar *d = nx == nullptr

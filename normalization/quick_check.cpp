@@ -84,9 +84,13 @@ UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNorm
                 result = UNORM_MAYBE;
                 continue;
             }
+            const UChar *cStart = src - (c2 == 0 ? 1 : 2);
+            if (nx == nullptr && maybeStaysAsIs(start, cStart, v, qcMask, decompQCMask)) {
+                continue;  // nothing to combine with: composition leaves it alone
+            }
             // Settle the doubt: recompose from the previous starter to the next one.
-            const UChar *begin = findPreviousStarter(start, src - (c2 == 0 ? 1 : 2), ccOrQCMask,
-                                                     decompQCMask, minNoMaybe);
+            const UChar *begin =
+                findPreviousStarter(start, cStart, ccOrQCMask, decompQCMask, minNoMaybe);
             src = findNextStarter(src, limit, qcMask, decompQCMask, minNoMaybe);
             int32_t length;
             uint8_t partCC = prevCC;

@@ -86,6 +86,21 @@ const NormalizeCase kNormalizeCases[] = {
     {u"e\u0301\u0301", UNORM_NFC, 0, u"\u00E9\u0301", "second mark of the same class blocked"},
     {u"\u00C5\u0301", UNORM_NFC, 0, u"\u01FA", "composite that combines forward"},
     {u"\u0344", UNORM_NFC, 0, u"\u0308\u0301", "excluded two-mark composite"},
+    // "Maybe" code points (NFC quick check) that have nothing to combine with
+    // keep their place; those that do compose.
+    {u"\u0915\u093C", UNORM_NFC, 0, u"\u0915\u093C", "nukta after KA (no composite)"},
+    {u"\u0928\u093C", UNORM_NFC, 0, u"\u0929", "nukta after NA composes"},
+    {u"\u093C\u0915", UNORM_NFC, 0, u"\u093C\u0915", "nukta at the first unit"},
+    {u"\u0915\u094D\u093C", UNORM_NFC, 0, u"\u0915\u093C\u094D", "nukta (7) before virama (9)"},
+    {u"\u0928\u094D\u093C", UNORM_NFC, 0, u"\u0929\u094D", "reordered nukta composes"},
+    {u"\u09C7\u09BE", UNORM_NFC, 0, u"\u09CB", "vowel sign AA after E composes"},
+    {u"\u09A1\u09BC\u09BE", UNORM_NFC, 0, u"\u09A1\u09BC\u09BE", "AA after a nukta"},
+    {u"\u09C7\u09BC\u09BE", UNORM_NFC, 0, u"\u09C7\u09BC\u09BE", "AA blocked by the nukta"},
+    {u"\u09C7\u09BC\u09BE", UNORM_NFC, 0x100, u"\u09CB\u09BC", "not blocked by the older rule"},
+    {u"\U00010000\u093C\u0928\u093C", UNORM_NFC, 0, u"\U00010000\u093C\u0929",
+     "nukta after a supplementary starter"},
+    {u"\u0915\u093C", UNORM_NFKC, 0, u"\u0915\u093C", "nukta after KA (NFKC)"},
+    {u"\u0928\u093C", UNORM_NFKC, 0, u"\u0929", "nukta after NA composes (NFKC)"},
 };
 
 TEST(Normalize, Cases) {
@@ -406,6 +421,59 @@ TEST(Concatenate, Cases) {
     ec = U_ZERO_ERROR;
     EXPECT_EQ(0, unorm_concatenate(nullptr, 1, u"a", 1, dest, 8, UNORM_NFC, 0, &ec));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
+}
+
+// The composition fast paths (runs that keep marks in canonical order and
+// "maybe" code points with nothing to combine with) against the general
+// path, which an exclusion set selects: random text from code points around
+// them (starters that combine forward or not, marks of several classes,
+// Indic nuktas and vowel signs, supplementary code points on every plane),
+// long enough for long runs, cut at every length near the edges.
+TEST(Normalize, FastPathsAgreeWithTheGeneralPath) {
+    const UChar32 kPool[] = {
+        0x41,    0x61,     0x65,    0x6E,    0x300,   0x301,   0x302,   0x316,   0x323,
+        0x334,   0x345,    0x915,   0x928,   0x930,   0x93C,   0x93E,   0x94D,   0x9A1,
+        0x9AF,   0x9BC,    0x9BE,   0x9C7,   0x9CB,   0x9CD,   0x9D7,   0xB47,   0xB3E,
+        0xCC6,   0xCC2,    0xCD5,   0x1100,  0x1161,  0x304B,  0x3099,  0x0020,  0x10000,
+        0x1D157, 0x1D165,  0x1D16D, 0x1D15E, 0x20000, 0x30000, 0x4FFFF, 0xE0100, 0xE0001,
+        0xF0000, 0x10FFFD, 0x110BA, 0x10A0D, 0x10A38, 0xFB01,  0x00C5,  0x2000};
+    const int kPoolSize = (int)(sizeof(kPool) / sizeof(kPool[0]));
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 600; ++round) {
+        U16 text;
+        int length = round < 300 ? 1 + round % 40 : 100 + (int)(next() % 400);
+        while ((int)text.size() < length) {
+            UChar32 c = kPool[next() % kPoolSize];
+            if (c <= 0xffff) {
+                text.push_back((char16_t)c);
+            } else {
+                text.push_back((char16_t)((c >> 10) + 0xd7c0));
+                text.push_back((char16_t)(0xdc00 | (c & 0x3ff)));
+            }
+        }
+        for (UNormalizationMode mode : {UNORM_NFC, UNORM_NFKC}) {
+            for (int32_t blocking : {0, 0x100}) {
+                // CJK compatibility ideographs are not in the pool: excluding
+                // them changes no result, only the path taken.
+                U16 general = normalize(text, mode, blocking | UNORM_EXCLUDE_CJK_COMPAT);
+                ASSERT_EQ(general, normalize(text, mode, blocking)) << round;
+                if (blocking == 0) {  // (the exact check knows only the current rule)
+                    UErrorCode ec = U_ZERO_ERROR;
+                    EXPECT_EQ(general == text, (bool)unorm_isNormalized(
+                                                   text.data(), (int32_t)text.size(), mode, &ec))
+                        << round;
+                    EXPECT_TRUE(
+                        unorm_isNormalized(general.data(), (int32_t)general.size(), mode, &ec))
+                        << round;
+                    ASSERT_EQ(general, normalize(general, mode)) << round;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
