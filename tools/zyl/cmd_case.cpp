@@ -12,6 +12,11 @@
 // (u_strFromUTF8, u_strTo*, u_strToUTF8) so that both paths can be checked
 // against each other. Bytes that are not UTF-8 are an error naming their
 // offset, unless --substitute replaces each ill-formed sequence with U+FFFD.
+//
+// The input is read and mapped a line at a time: no context of the mappings
+// (Final_Sigma, After_I, More_Above, ...) reaches across U+000A, and no
+// ill-formed sequence spans one, so the output is that of the whole text, in
+// bounded memory.
 #include <stdio.h>
 
 #include <string>
@@ -25,12 +30,8 @@ namespace {
 
 enum Mapping { kUpper, kLower, kTitle, kFold };
 
-bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::string *out,
+bool mapUTF8(Mapping mapping, UCaseMap *csm, const std::string &in, std::string *out,
              UErrorCode *status) {
-    UCaseMap *csm = ucasemap_open(locale, U_FOLD_CASE_DEFAULT, status);
-    if (U_FAILURE(*status)) {
-        return false;
-    }
     auto run = [&](char *dest, int32_t capacity, UErrorCode *ec) {
         switch (mapping) {
         case kUpper:
@@ -47,13 +48,11 @@ bool mapUTF8(Mapping mapping, const char *locale, const std::string &in, std::st
     int32_t length = run(nullptr, 0, &preflight);
     if (U_FAILURE(preflight) && preflight != U_BUFFER_OVERFLOW_ERROR) {
         *status = preflight;
-        ucasemap_close(csm);
         return false;
     }
     out->assign((size_t)length + 1, '\0');
     run(&(*out)[0], length + 1, status);
     out->resize(length);
-    ucasemap_close(csm);
     return U_SUCCESS(*status);
 }
 
@@ -81,6 +80,41 @@ bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::s
     }
     *out = zyltool::toUTF8(mapped.data(), length, status);
     return U_SUCCESS(*status);
+}
+
+// Maps the input a line at a time with csm, or through UTF-16 when csm is
+// null, and writes it out.
+int mapLines(Mapping mapping, const char *locale, UCaseMap *csm, zyltool::LineInput &input,
+             bool substitute, UErrorCode *status) {
+    std::string line, out;
+    long long offset = 0;
+    while (U_SUCCESS(*status) && input.next(line)) {
+        long bad = zyltool::findIllFormedUTF8(line);
+        long long lineOffset = offset;
+        offset += (long long)line.size();
+        if (bad >= 0) {
+            if (!substitute) {
+                zyltool::error("case",
+                               "invalid UTF-8 at byte offset " + std::to_string(lineOffset + bad));
+                return zyltool::kFailed;
+            }
+            line = zyltool::substituteIllFormedUTF8(line);
+        }
+        bool ok = csm == nullptr ? mapUTF16(mapping, locale, line, &out, status)
+                                 : mapUTF8(mapping, csm, line, &out, status);
+        if (ok && !zyltool::writeOut("case", out)) {
+            return zyltool::kFailed;
+        }
+    }
+    if (U_FAILURE(*status)) {
+        zyltool::error("case", std::string("case mapping failed: ") + u_errorName(*status));
+        return zyltool::kFailed;
+    }
+    if (input.error() != nullptr) {
+        zyltool::error("case", input.error());
+        return zyltool::kFailed;
+    }
+    return zyltool::writeOut("case", "\n") ? zyltool::kOk : zyltool::kFailed;
 }
 
 int run(const zyltool::Args &args) {
@@ -121,29 +155,15 @@ int run(const zyltool::Args &args) {
             return zyltool::usage("case");
         }
     }
-    text = zyltool::textOrStdin(haveText, text);
-    long bad = zyltool::findIllFormedUTF8(text);
-    if (bad >= 0) {
-        if (!substitute) {
-            zyltool::error("case", "invalid UTF-8 at byte offset " + std::to_string(bad));
-            return zyltool::kFailed;
-        }
-        text = zyltool::substituteIllFormedUTF8(text);
-    }
     // Without --locale: root, so that the output does not depend on the
     // environment.
     const char *id = haveLocale ? locale.c_str() : "";
-    std::string out;
     UErrorCode status = U_ZERO_ERROR;
-    bool ok = utf16 ? mapUTF16(mapping, id, text, &out, &status)
-                    : mapUTF8(mapping, id, text, &out, &status);
-    if (!ok) {
-        zyltool::error("case", std::string("case mapping failed: ") + u_errorName(status));
-        return zyltool::kFailed;
-    }
-    fwrite(out.data(), 1, out.size(), stdout);
-    fputc('\n', stdout);
-    return zyltool::kOk;
+    UCaseMap *csm = utf16 ? nullptr : ucasemap_open(id, U_FOLD_CASE_DEFAULT, &status);
+    zyltool::LineInput input(haveText, text);
+    int result = mapLines(mapping, id, csm, input, substitute, &status);
+    ucasemap_close(csm);
+    return result;
 }
 
 const zyltool::Registration reg({"case",

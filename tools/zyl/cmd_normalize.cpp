@@ -12,6 +12,10 @@
 // changes follows, as a UTF-8 byte offset and a code point offset; a "maybe"
 // that turns out normalized prints "maybe (normalized)". Bytes that are not
 // UTF-8 are an error naming their offset.
+//
+// The input is read and normalized a line at a time: no normalization form
+// combines or reorders across U+000A (a starter that composes with nothing),
+// so the output is that of the whole text, in bounded memory.
 #include <stdio.h>
 #include <string.h>
 
@@ -68,24 +72,89 @@ int32_t firstChange(const std::vector<UChar> &text, UNormalizationMode mode, UEr
     return -1;
 }
 
-int check(const std::vector<UChar> &text, UNormalizationMode mode) {
-    UErrorCode status = U_ZERO_ERROR;
-    UNormalizationCheckResult qc =
-        unorm_quickCheck(text.data(), (int32_t)text.size(), mode, &status);
-    int32_t change = firstChange(text, mode, &status);
-    if (U_FAILURE(status)) {
-        zyltool::error(kName, std::string("check failed: ") + u_errorName(status));
-        return zyltool::kFailed;
+// The --check answer for the whole input, gathered a line at a time: the
+// quick check of the text is the worst of its lines' (U+000A starts every
+// check afresh), and the first change is found in each line with the newline
+// before it, since a piece that normalization changes may start there (a
+// newline followed by marks out of order).
+class Checker {
+public:
+    explicit Checker(UNormalizationMode mode) : mode_(mode) {}
+
+    // Adds the next line (well-formed UTF-8, with its newline if it has one).
+    bool add(const std::string &line, UErrorCode *status) {
+        std::vector<UChar> text = toUTF16(line, status);
+        if (U_FAILURE(*status)) {
+            return false;
+        }
+        UNormalizationCheckResult qc =
+            unorm_quickCheck(text.data(), (int32_t)text.size(), mode_, status);
+        if (qc == UNORM_NO || (qc == UNORM_MAYBE && qc_ == UNORM_YES)) {
+            qc_ = qc;
+        }
+        const int32_t lineLength = (int32_t)text.size();
+        if (changeBytes_ < 0) {
+            findChange(text, status);
+        }
+        bytes_ += (long long)line.size();
+        codePoints_ += u_countChar32(text.data() + text.size() - lineLength, lineLength);
+        return U_SUCCESS(*status);
     }
-    const char *word = qc == UNORM_YES ? "yes" : qc == UNORM_NO ? "no" : "maybe";
-    if (change < 0) {
-        printf("%s%s\n", word, qc == UNORM_YES ? "" : " (normalized)");
-        return zyltool::kOk;
+
+    void print() const {
+        const char *word = qc_ == UNORM_YES ? "yes" : qc_ == UNORM_NO ? "no" : "maybe";
+        if (changeBytes_ < 0) {
+            printf("%s%s\n", word, qc_ == UNORM_YES ? "" : " (normalized)");
+        } else {
+            printf("%s at byte %lld, code point %lld\n", word, changeBytes_, changeCodePoints_);
+        }
     }
-    int32_t bytes = (int32_t)toUTF8(text.data(), change, &status).size();
-    int32_t codePoints = u_countChar32(text.data(), change);
-    printf("%s at byte %d, code point %d\n", word, bytes, codePoints);
-    return zyltool::kOk;
+
+private:
+    // Looks for the first change in text, the line after bytes_ bytes of
+    // input (U+000A goes in front of it there).
+    void findChange(std::vector<UChar> &text, UErrorCode *status) {
+        const int32_t prefix = bytes_ > 0 ? 1 : 0;
+        if (prefix != 0) {
+            text.insert(text.begin(), (UChar)0x0a);
+        }
+        int32_t change = firstChange(text, mode_, status);
+        if (change < 0) {
+            return;
+        }
+        if (change < prefix) {
+            changeBytes_ = bytes_ - 1;  // the newline that ends the line before
+            changeCodePoints_ = codePoints_ - 1;
+            return;
+        }
+        const UChar *start = text.data() + prefix;
+        int32_t length = change - prefix;
+        changeBytes_ = bytes_ + (long long)toUTF8(start, length, status).size();
+        changeCodePoints_ = codePoints_ + u_countChar32(start, length);
+    }
+
+    UNormalizationMode mode_;
+    UNormalizationCheckResult qc_ = UNORM_YES;
+    long long bytes_ = 0, codePoints_ = 0;  // of the lines so far
+    long long changeBytes_ = -1, changeCodePoints_ = -1;
+};
+
+// Normalizes one line (well-formed UTF-8) to UTF-8.
+bool normalizeLine(const std::string &line, UNormalizationMode mode, std::string *result,
+                   UErrorCode *status) {
+    std::vector<UChar> src = toUTF16(line, status);
+    if (U_FAILURE(*status)) {
+        return false;
+    }
+    UErrorCode ec = U_ZERO_ERROR;
+    int32_t length = unorm_normalize(src.data(), (int32_t)src.size(), mode, 0, nullptr, 0, &ec);
+    std::vector<UChar> out((size_t)length + 1);
+    unorm_normalize(src.data(), (int32_t)src.size(), mode, 0, out.data(), length + 1, status);
+    if (U_FAILURE(*status)) {
+        return false;
+    }
+    *result = toUTF8(out.data(), length, status);
+    return U_SUCCESS(*status);
 }
 
 int run(const zyltool::Args &args) {
@@ -114,35 +183,39 @@ int run(const zyltool::Args &args) {
             return zyltool::usage(kName);
         }
     }
-    text = zyltool::textOrStdin(haveText, text);
-    long bad = zyltool::findIllFormedUTF8(text);
-    if (bad >= 0) {
-        zyltool::error(kName, "invalid UTF-8 at byte offset " + std::to_string(bad));
-        return zyltool::kFailed;
+    zyltool::LineInput input(haveText, text);
+    Checker checker(mode->mode);
+    std::string line, result;
+    long long offset = 0;
+    while (input.next(line)) {
+        long bad = zyltool::findIllFormedUTF8(line);
+        if (bad >= 0) {
+            zyltool::error(kName, "invalid UTF-8 at byte offset " + std::to_string(offset + bad));
+            return zyltool::kFailed;
+        }
+        offset += (long long)line.size();
+        UErrorCode status = U_ZERO_ERROR;
+        if (checkOnly) {
+            if (!checker.add(line, &status)) {
+                zyltool::error(kName, std::string("check failed: ") + u_errorName(status));
+                return zyltool::kFailed;
+            }
+        } else if (!normalizeLine(line, mode->mode, &result, &status)) {
+            zyltool::error(kName, std::string("normalization failed: ") + u_errorName(status));
+            return zyltool::kFailed;
+        } else if (!zyltool::writeOut(kName, result)) {
+            return zyltool::kFailed;
+        }
     }
-    UErrorCode status = U_ZERO_ERROR;
-    std::vector<UChar> src = toUTF16(text, &status);
-    if (U_FAILURE(status)) {
-        zyltool::error(kName, std::string("cannot read the text: ") + u_errorName(status));
+    if (input.error() != nullptr) {
+        zyltool::error(kName, input.error());
         return zyltool::kFailed;
     }
     if (checkOnly) {
-        return check(src, mode->mode);
+        checker.print();
+        return zyltool::kOk;
     }
-    UErrorCode ec = U_ZERO_ERROR;
-    int32_t length =
-        unorm_normalize(src.data(), (int32_t)src.size(), mode->mode, 0, nullptr, 0, &ec);
-    std::vector<UChar> out((size_t)length + 1);
-    unorm_normalize(src.data(), (int32_t)src.size(), mode->mode, 0, out.data(), length + 1,
-                    &status);
-    std::string result = U_SUCCESS(status) ? toUTF8(out.data(), length, &status) : "";
-    if (U_FAILURE(status)) {
-        zyltool::error(kName, std::string("normalization failed: ") + u_errorName(status));
-        return zyltool::kFailed;
-    }
-    fwrite(result.data(), 1, result.size(), stdout);
-    fputc('\n', stdout);
-    return zyltool::kOk;
+    return zyltool::writeOut(kName, "\n") ? zyltool::kOk : zyltool::kFailed;
 }
 
 const zyltool::Registration reg({kName, "nfc|nfd|nfkc|nfkd|fcd [--check] [TEXT|-]",
