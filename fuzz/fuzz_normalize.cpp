@@ -10,6 +10,11 @@
 // - a quick check "yes" implies isNormalized, and isNormalized implies that
 //   normalizing changes nothing;
 // - NFC(NFD(x)) == NFC(x), NFKC(NFKD(x)) == NFKC(x), NFD(NFC(x)) == NFD(x);
+// - for text without Hangul syllables and conjoining Jamo, NFC and its exact
+//   check (which exclude nothing) give what they give with the Hangul
+//   syllables excluded, a path that takes none of the composition shortcuts
+//   (runs over marks, "maybe" code points with nothing to combine with), and
+//   so does NFC with the older blocking rule;
 // - the pieces of unorm_next, and of unorm_previous from the end, over a
 //   UCharIterator concatenate to the one-shot result;
 // - unorm_compare finds x equivalent to its NFD and NFC forms and orders two
@@ -187,6 +192,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             CHECK(normalize(forms[UNORM_NFKD], UNORM_NFKC, 0, smallCapacity) == forms[UNORM_NFKC]);
             CHECK(normalize(forms[UNORM_NFC], UNORM_NFD, 0, smallCapacity) == forms[UNORM_NFD]);
         }
+    }
+
+    bool hangul = false;
+    for (UChar c : text) {
+        hangul = hangul || (c >= 0x1100 && c <= 0x11ff) || (c >= 0xac00 && c <= 0xd7a3);
+    }
+    if (!hangul) {
+        for (int32_t blocking : {0, (int32_t)UNORM_LEGACY_BLOCKING}) {
+            CHECK(normalize(text, UNORM_NFC, blocking, smallCapacity) ==
+                  normalize(text, UNORM_NFC, blocking | UNORM_EXCLUDE_HANGUL, smallCapacity));
+        }
+        CHECK(isNormalized(text, UNORM_NFC, 0) ==
+              isNormalized(text, UNORM_NFC, UNORM_EXCLUDE_HANGUL));
     }
 
     CHECK(compare(text, normalize(text, UNORM_NFD, 0, 0), 0) == 0);

@@ -6,7 +6,9 @@
  * threshold and units whose main value has none of the form's class or
  * quick-check bits are copied as one block; decomposing, marks that do not
  * decompose and keep the canonical order stay in the block, and composing,
- * segments that are decomposed already are composed as they are read.
+ * so do marks that also combine with nothing and "maybe" code points with
+ * nothing to combine with, while segments that are decomposed already are
+ * composed as they are read.
  * Decompositions are stored fully decomposed and ordered, so canonical
  * reordering is an insertion into the ordered output since the last starter.
  */
@@ -786,6 +788,69 @@ const UChar *composePart(WorkBuffer &buffer, const UChar *begin, const UChar *en
     return buffer.data();
 }
 
+namespace {
+
+/* The marks at the end of a run of compose(). */
+struct RunMarks {
+    const UChar *marks = nullptr;     // where they begin after the run's last starter
+    const UChar *marksEnd = nullptr;  // where they end
+    uint8_t cc = 0;                   // the class of the last one
+    bool maybeRefused = false;        // maybeStaysAsIs() said no for the unit that ended the run
+};
+
+/*
+ * A run of compose() stopped at src (not its first unit) on a unit with a
+ * regular value v that does not decompose: returns src advanced over the code
+ * point there when composition leaves it where it is (a mark in canonical
+ * order that combines with nothing, or a "maybe" with nothing to combine
+ * with), else src. No exclusions.
+ */
+__attribute__((noinline)) const UChar *extendRun(const UChar *textStart, const UChar *src,
+                                                 uint32_t v, uint32_t qcMask, uint32_t decompQCMask,
+                                                 RunMarks &m) {
+    if (src != m.marksEnd) {
+        m.marks = nullptr;  // starters since the last mark
+        m.cc = 0;
+    }
+    uint8_t cc = ccOf(v);
+    if ((v & qcMask) != 0) {
+        if (!maybeStaysAsIs(textStart, src, v, qcMask, decompQCMask)) {
+            m.maybeRefused = true;
+            return src;
+        }
+    } else if (cc < m.cc) {
+        return src;
+    }
+    ++src;
+    if (cc != 0) {
+        if (m.marks == nullptr) {
+            m.marks = src - 1;
+        }
+        m.cc = cc;
+        m.marksEnd = src;
+    }
+    return src;
+}
+
+/*
+ * The units from src that need no lookup (below minNoMaybe or without bits of
+ * ccOrQCMask): returns where they end, with the value of the unit there in v
+ * (unless at limit). A leaf, so that its loop has the registers.
+ */
+__attribute__((noinline)) const UChar *skipPlain(const UChar *src, const UChar *limit,
+                                                 UChar minNoMaybe, uint32_t ccOrQCMask,
+                                                 uint32_t &vOut) {
+    uint32_t v = 0;
+    UChar c;
+    while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+        ++src;
+    }
+    vOut = v;
+    return src;
+}
+
+}  // namespace
+
 int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar *limit,
                 int32_t options, const UnicodeSet *nx, UErrorCode *pErrorCode) {
     const bool compat = (options & UNORM_INTERNAL_COMPAT) != 0;
@@ -803,47 +868,38 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
         uint32_t v = 0;
         UChar c = 0;
         // The run: units that need no lookup and, without exclusions, the code
-        // points after a starter in it that the form leaves where they are:
-        // marks in canonical order that neither decompose nor combine, and
-        // "maybe" code points with nothing to combine with (Indic nuktas and
-        // vowel signs after consonants). marks is where the marks after the
-        // run's last starter begin (null: the run ends with a starter).
-        const UChar *marks = nullptr, *marksEnd = nullptr;
-        uint8_t marksCC = 0;
+        // points after a starter in it that the form leaves where they are.
+        RunMarks m;
         for (;;) {
-            while (src != limit &&
-                   ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
-                ++src;
-            }
-            if (src != marksEnd) {
-                marks = nullptr;  // starters since the last mark
-                marksCC = 0;
-            }
+            src = skipPlain(src, limit, minNoMaybe, ccOrQCMask, v);
             if (src == limit || src == prevSrc || nx != nullptr || isSpecial(v) ||
                 (v & decompQCMask) != 0) {
                 break;
             }
-            uint8_t cc = ccOf(v);
-            if ((v & qcMask) != 0 ? !maybeStaysAsIs(textStart, src, v, qcMask, decompQCMask)
-                                  : cc < marksCC) {
+            if ((v & qcMask) != 0 && (norm32(src[-1]) & COMBINES_FWD) != 0) {
+                m.maybeRefused = true;  // (decomposed text: a mark after its base letter)
                 break;
             }
-            ++src;
-            if (cc != 0) {
-                if (marks == nullptr) {
-                    marks = src - 1;
-                }
-                marksCC = cc;
-                marksEnd = src;
+            const UChar *next = extendRun(textStart, src, v, qcMask, decompQCMask, m);
+            if (next == src) {
+                break;
             }
+            src = next;
+        }
+        if (src != m.marksEnd) {
+            m.marks = nullptr;  // the run ends with a starter
+            m.cc = 0;
+        }
+        if (src != limit) {
+            c = *src;
         }
         if (src != prevSrc) {
             int32_t length = (int32_t)(src - prevSrc);
             appendUnits(dest, destCapacity, destIndex, prevSrc, length);
             destIndex += length;
-            const UChar *starterEnd = marks != nullptr ? marks : src;
+            const UChar *starterEnd = m.marks != nullptr ? m.marks : src;
             reorderStart = destIndex - (int32_t)(src - starterEnd);
-            prevCC = marksCC;
+            prevCC = m.cc;
             prevStarter = starterEnd - 1;
             if (U16_IS_TRAIL(*prevStarter) && prevSrc < prevStarter &&
                 U16_IS_LEAD(prevStarter[-1])) {
@@ -883,7 +939,7 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
                 cc = 0;
             } else if ((v & qcMask) == 0) {
                 cc = ccOf(v);
-            } else if (nx == nullptr &&
+            } else if (nx == nullptr && !m.maybeRefused &&
                        maybeStaysAsIs(textStart, prevSrc, v, qcMask, decompQCMask)) {
                 // A "maybe" that has nothing to combine with (a nukta after a
                 // consonant, a vowel sign after a consonant): appended as it is.
