@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as a serialized trie. Whatever utrie_unserialize
-// accepts must be safe to look up in every form and to enumerate.
+// accepts must be safe to look up in every form and to enumerate, and the
+// inline lookup for the default folding answers as utrie_lookup16.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -30,6 +31,11 @@ uint32_t exercise(const UTrie &t) {
     bool is32 = t.data32 != nullptr;
     for (UChar32 c = -1; c <= 0x110000; c += (c < 0x30000 ? 0x3b : 0x1f1)) {
         sum += is32 ? utrie_lookup32(&t, c) : utrie_lookup16(&t, c);
+        // The inline form for the default folding reads what the general one reads.
+        if (!is32 && t.getFoldingOffset == utrie_defaultGetFoldingOffset &&
+            utrie_lookup16DefaultFolding(&t, c) != utrie_lookup16(&t, c)) {
+            __builtin_trap();
+        }
     }
     for (UChar32 c = 0xd800; c <= 0xdfff; ++c) {
         sum += is32 ? UTRIE_GET32_FROM_LEAD(&t, c) : UTRIE_GET16_FROM_LEAD(&t, c);
