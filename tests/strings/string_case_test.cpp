@@ -417,16 +417,7 @@ TEST(StringCase, OverlappingBuffersMapAsIfCopiedFirst) {
 
 // ---- UTF-16 and UTF-8 agree ----------------------------------------------------------------------
 
-std::string toUTF8(const std::u16string &s) {
-    UErrorCode ec = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strToUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &ec);
-    std::string out((size_t)length + 1, '\0');
-    ec = U_ZERO_ERROR;
-    u_strToUTF8(&out[0], length + 1, &length, s.data(), (int32_t)s.size(), &ec);
-    out.resize(length);
-    return out;
-}
+using zyltest::toUTF8;
 
 std::string map8(UCaseMap *csm, Kind kind, const std::string &s) {
     UErrorCode ec = U_ZERO_ERROR;

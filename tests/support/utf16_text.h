@@ -1,11 +1,12 @@
 // Test helpers for UTF-16 text held in std::u16string: code points in and
-// out, and the round trip through UnicodeString.
+// out, UTF-8 in and out, and the round trip through UnicodeString.
 #ifndef ZYL_TESTS_SUPPORT_UTF16_TEXT_H
 #define ZYL_TESTS_SUPPORT_UTF16_TEXT_H
 
 #include <string>
 #include <vector>
 
+#include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"
 
 namespace zyltest {
@@ -34,6 +35,28 @@ inline std::vector<UChar32> codePoints(const std::u16string &s) {
         cps.push_back(c);
     }
     return cps;
+}
+
+// The UTF-16 form of well-formed UTF-8 text, and back.
+inline std::u16string fromUTF8(const std::string &s) {
+    UErrorCode ec = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &ec);
+    std::u16string out((size_t)length + 1, u'\0');
+    ec = U_ZERO_ERROR;
+    u_strFromUTF8(&out[0], length + 1, &length, s.data(), (int32_t)s.size(), &ec);
+    out.resize(U_SUCCESS(ec) ? (size_t)length : 0);
+    return out;
+}
+inline std::string toUTF8(const std::u16string &s) {
+    UErrorCode ec = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &ec);
+    std::string out((size_t)length + 1, '\0');
+    ec = U_ZERO_ERROR;
+    u_strToUTF8(&out[0], length + 1, &length, s.data(), (int32_t)s.size(), &ec);
+    out.resize(U_SUCCESS(ec) ? (size_t)length : 0);
+    return out;
 }
 
 inline zyl::UnicodeString us(const std::u16string &s) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/tool_runner.h"
+#include "support/utf16_text.h"
 #include "zyl/normalization.h"
 #include "zyl/string_case.h"
 #include "zyl/string_functions.h"
@@ -22,7 +23,8 @@ namespace {
 // sigma at a line end, Turkic dotted I, CRLF, empty lines, Hangul, Indic
 // nuktas, supplementary characters.
 const char *const kLines[] = {
-    "Stra\xC3\x9F" "e und Caf\xC3\xA9 e\xCC\x81t\xC3\xA9, \xEF\xAC\x81nal \xE2\x84\xAB\n",
+    "Stra\xC3\x9F"
+    "e und Caf\xC3\xA9 e\xCC\x81t\xC3\xA9, \xEF\xAC\x81nal \xE2\x84\xAB\n",
     "\xCC\x81\xCC\x96 marks first, out of order\n",
     "ends with e\n",
     "\xCC\x81 starts with a mark\n",
@@ -46,30 +48,11 @@ std::string generatedInput() {
     return text + "no newline at the end \xCE\xA3";
 }
 
-std::u16string toUTF16(const std::string &s) {
-    UErrorCode ec = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &ec);
-    std::u16string out((size_t)length, u'\0');
-    ec = U_ZERO_ERROR;
-    u_strFromUTF8(&out[0], length, &length, s.data(), (int32_t)s.size(), &ec);
-    EXPECT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
-    return out;
-}
-
-std::string toUTF8(const std::u16string &s) {
-    UErrorCode ec = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strToUTF8(nullptr, 0, &length, s.data(), (int32_t)s.size(), &ec);
-    std::string out((size_t)length, '\0');
-    ec = U_ZERO_ERROR;
-    u_strToUTF8(&out[0], length, &length, s.data(), (int32_t)s.size(), &ec);
-    EXPECT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
-    return out;
-}
+using zyltest::fromUTF8;
+using zyltest::toUTF8;
 
 std::string normalizeWhole(const std::string &text, UNormalizationMode mode) {
-    std::u16string src = toUTF16(text);
+    std::u16string src = fromUTF8(text);
     UErrorCode ec = U_ZERO_ERROR;
     int32_t length = unorm_normalize(src.data(), (int32_t)src.size(), mode, 0, nullptr, 0, &ec);
     std::u16string out((size_t)length, u'\0');
@@ -152,8 +135,8 @@ TEST_F(Streaming, CheckOffsetsCountAcrossLines) {
     // is in the middle of it (an e before U+0301), or at the newline before it
     // when it starts with marks out of order (the piece starts there).
     std::string prefix = normalizeWhole(generatedInput(), UNORM_NFC) + "\n";
-    long long codePoints = (long long)toUTF16(prefix).size();
-    for (char16_t u : toUTF16(prefix)) {
+    long long codePoints = (long long)fromUTF8(prefix).size();
+    for (char16_t u : fromUTF8(prefix)) {
         codePoints -= (u & 0xfc00) == 0xdc00;
     }
     const struct {

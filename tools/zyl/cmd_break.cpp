@@ -155,14 +155,10 @@ int run(const zyltool::Args &args) {
     }
     zyltool::LineInput input(haveText, text);
     std::string line, marked;
-    long long offset = 0;
     while (input.next(line)) {
-        long bad = zyltool::findIllFormedUTF8(line);
-        if (bad >= 0) {
-            zyltool::error(kName, "invalid UTF-8 at byte offset " + std::to_string(offset + bad));
+        if (zyltool::reportIllFormedUTF8(kName, input, line)) {
             return zyltool::kFailed;
         }
-        offset += (long long)line.size();
         if (!markLine(*bi, line, withStatus, &marked)) {
             zyltool::error(kName, "cannot iterate over the text");
             return zyltool::kFailed;

@@ -87,18 +87,13 @@ bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::s
 int mapLines(Mapping mapping, const char *locale, UCaseMap *csm, zyltool::LineInput &input,
              bool substitute, UErrorCode *status) {
     std::string line, out;
-    long long offset = 0;
     while (U_SUCCESS(*status) && input.next(line)) {
-        long bad = zyltool::findIllFormedUTF8(line);
-        long long lineOffset = offset;
-        offset += (long long)line.size();
-        if (bad >= 0) {
-            if (!substitute) {
-                zyltool::error("case",
-                               "invalid UTF-8 at byte offset " + std::to_string(lineOffset + bad));
-                return zyltool::kFailed;
+        if (substitute) {
+            if (zyltool::findIllFormedUTF8(line) >= 0) {
+                line = zyltool::substituteIllFormedUTF8(line);
             }
-            line = zyltool::substituteIllFormedUTF8(line);
+        } else if (zyltool::reportIllFormedUTF8("case", input, line)) {
+            return zyltool::kFailed;
         }
         bool ok = csm == nullptr ? mapUTF16(mapping, locale, line, &out, status)
                                  : mapUTF8(mapping, csm, line, &out, status);

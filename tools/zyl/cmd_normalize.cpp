@@ -186,14 +186,10 @@ int run(const zyltool::Args &args) {
     zyltool::LineInput input(haveText, text);
     Checker checker(mode->mode);
     std::string line, result;
-    long long offset = 0;
     while (input.next(line)) {
-        long bad = zyltool::findIllFormedUTF8(line);
-        if (bad >= 0) {
-            zyltool::error(kName, "invalid UTF-8 at byte offset " + std::to_string(offset + bad));
+        if (zyltool::reportIllFormedUTF8(kName, input, line)) {
             return zyltool::kFailed;
         }
-        offset += (long long)line.size();
         UErrorCode status = U_ZERO_ERROR;
         if (checkOnly) {
             if (!checker.add(line, &status)) {

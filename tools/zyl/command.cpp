@@ -93,6 +93,7 @@ bool LineInput::next(std::string &line) {
         argumentTaken_ = true;
         line = argument_;
         lineNumber_ = 1;
+        offset_ = 0;
         return true;
     }
     for (;;) {
@@ -102,6 +103,8 @@ bool LineInput::next(std::string &line) {
             line.assign(buffer_, start_, end - start_);
             start_ = end;
             ++lineNumber_;
+            offset_ = nextOffset_;
+            nextOffset_ += (long long)line.size();
             return true;
         }
         if (eof_ || error_ != nullptr) {
@@ -127,6 +130,15 @@ bool LineInput::next(std::string &line) {
             }
         }
     }
+}
+
+bool reportIllFormedUTF8(const char *name, const LineInput &input, const std::string &line) {
+    long bad = findIllFormedUTF8(line);
+    if (bad < 0) {
+        return false;
+    }
+    error(name, "invalid UTF-8 at byte offset " + std::to_string(input.offset() + bad));
+    return true;
 }
 
 bool writeOut(const char *name, const char *data, size_t length) {

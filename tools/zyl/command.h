@@ -65,6 +65,9 @@ public:
     // The number of the line next() returned last, from 1.
     long long lineNumber() const { return lineNumber_; }
 
+    // The byte offset in the whole input of the line next() returned last.
+    long long offset() const { return offset_; }
+
 private:
     bool fromArgument_;
     bool argumentTaken_ = false;
@@ -75,6 +78,7 @@ private:
     const char *error_ = nullptr;
     std::string message_;
     long long lineNumber_ = 0;
+    long long offset_ = 0, nextOffset_ = 0;
 };
 
 // Calls fn for each line of a chunk that LineInput returned (an argument may
@@ -83,6 +87,11 @@ private:
 // every call returned true.
 bool forEachLine(const std::string &chunk,
                  const std::function<bool(const std::string &text, const std::string &end)> &fn);
+
+// When line, the one input returned last, is not well-formed UTF-8: prints
+// "zyl NAME: invalid UTF-8 at byte offset N" (N counted in the whole input)
+// and returns true.
+bool reportIllFormedUTF8(const char *name, const LineInput &input, const std::string &line);
 
 // Writes length bytes to stdout; false (after "zyl NAME: write error: ..."
 // on stderr) when they cannot all be written.
