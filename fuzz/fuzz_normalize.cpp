@@ -10,11 +10,11 @@
 // - a quick check "yes" implies isNormalized, and isNormalized implies that
 //   normalizing changes nothing;
 // - NFC(NFD(x)) == NFC(x), NFKC(NFKD(x)) == NFKC(x), NFD(NFC(x)) == NFD(x);
-// - for text without Hangul syllables and conjoining Jamo, NFC and its exact
-//   check (which exclude nothing) give what they give with the Hangul
-//   syllables excluded, a path that takes none of the composition shortcuts
-//   (runs over marks, "maybe" code points with nothing to combine with), and
-//   so does NFC with the older blocking rule;
+// - with spaces for its Hangul syllables and conjoining Jamo, the text gets
+//   from NFC and its exact check (which exclude nothing) what it gets with
+//   the Hangul syllables excluded, a path that takes none of the composition
+//   shortcuts (runs over marks, "maybe" code points with nothing to combine
+//   with), and so it does from NFC with the older blocking rule;
 // - the pieces of unorm_next, and of unorm_previous from the end, over a
 //   UCharIterator concatenate to the one-shot result;
 // - unorm_compare finds x equivalent to its NFD and NFC forms and orders two
@@ -194,18 +194,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
-    bool hangul = false;
-    for (UChar c : text) {
-        hangul = hangul || (c >= 0x1100 && c <= 0x11ff) || (c >= 0xac00 && c <= 0xd7a3);
-    }
-    if (!hangul) {
-        for (int32_t blocking : {0, (int32_t)UNORM_LEGACY_BLOCKING}) {
-            CHECK(normalize(text, UNORM_NFC, blocking, smallCapacity) ==
-                  normalize(text, UNORM_NFC, blocking | UNORM_EXCLUDE_HANGUL, smallCapacity));
+    Text plain = text;  // the text with spaces for Hangul syllables and conjoining Jamo
+    for (UChar &c : plain) {
+        if ((c >= 0x1100 && c <= 0x11ff) || (c >= 0xac00 && c <= 0xd7a3)) {
+            c = 0x20;
         }
-        CHECK(isNormalized(text, UNORM_NFC, 0) ==
-              isNormalized(text, UNORM_NFC, UNORM_EXCLUDE_HANGUL));
     }
+    for (int32_t blocking : {0, (int32_t)UNORM_LEGACY_BLOCKING}) {
+        CHECK(normalize(plain, UNORM_NFC, blocking, smallCapacity) ==
+              normalize(plain, UNORM_NFC, blocking | UNORM_EXCLUDE_HANGUL, smallCapacity));
+    }
+    CHECK(isNormalized(plain, UNORM_NFC, 0) ==
+          isNormalized(plain, UNORM_NFC, UNORM_EXCLUDE_HANGUL));
 
     CHECK(compare(text, normalize(text, UNORM_NFD, 0, 0), 0) == 0);
     CHECK(compare(text, normalize(text, UNORM_NFC, 0, 0), 0) == 0);
