@@ -840,6 +840,19 @@ __attribute__((noinline)) const UChar *extendRun(const UChar *textStart, const U
 __attribute__((noinline)) const UChar *skipPlain(const UChar *src, const UChar *limit,
                                                  UChar minNoMaybe, uint32_t ccOrQCMask,
                                                  uint32_t &vOut) {
+    // Two units a step: their lookups overlap.
+    for (; limit - src >= 2; src += 2) {
+        uint32_t v0 = src[0] < minNoMaybe ? 0 : norm32(src[0]);
+        uint32_t v1 = src[1] < minNoMaybe ? 0 : norm32(src[1]);
+        if (((v0 | v1) & ccOrQCMask) != 0) {
+            if ((v0 & ccOrQCMask) != 0) {
+                vOut = v0;
+                return src;
+            }
+            vOut = v1;
+            return src + 1;
+        }
+    }
     uint32_t v = 0;
     UChar c;
     while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
