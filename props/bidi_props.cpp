@@ -42,7 +42,17 @@ const UBiDiProps kBidiProps = {
     gBidiIndexes, &gBidiTrie, gBidiMirrors, gBidiJoiningGroups, {1, 0, 5, 2}};
 
 inline uint16_t bidiWord(const UBiDiProps *bdp, UChar32 c) {
-    return bdp == nullptr ? 0 : utrie_lookup16(bdp->trie, c);
+    if (bdp == nullptr) {
+        return 0;
+    }
+    const UTrie *trie = bdp->trie;
+    if ((uint32_t)c <= 0xffff) {
+        return UTRIE_GET16_FROM_BMP(trie, c);
+    }
+    // Our tries fold by default: read inline, without the call through the record.
+    return trie->getFoldingOffset == utrie_defaultGetFoldingOffset
+               ? utrie_lookup16DefaultFolding(trie, c)
+               : utrie_lookup16(trie, c);
 }
 
 inline UChar32 mirrorCodePoint(uint32_t entry) {

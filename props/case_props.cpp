@@ -73,19 +73,10 @@ inline uint16_t getBuiltinProps(UChar32 c) {
         }
         return index[((int32_t)index[i] << UTRIE_INDEX_SHIFT) + (c & UTRIE_MASK)];
     }
-    if ((uint32_t)c <= 0x10ffff) {
-        // Default folding: the lead surrogate's value is the index offset of
-        // its 32 blocks, 0 when they are all empty.
-        const uint16_t *index = ucase_props_trieIndex;
-        UChar32 lead = (c >> 10) + 0xd7c0;
-        int32_t offset =
-            index[((int32_t)index[lead >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) + (lead & UTRIE_MASK)];
-        if (offset > 0) {
-            int32_t block = index[offset + ((c & 0x3ff) >> UTRIE_SHIFT)];
-            return index[(block << UTRIE_INDEX_SHIFT) + (c & UTRIE_MASK)];
-        }
-    }
-    return 0;
+    // Default folding: the lead surrogate's value is the index offset of its
+    // 32 blocks, 0 when they are all empty (and 0 outside the code points).
+    return utrie_lookup16DefaultFoldingIn(ucase_props_trieIndex,
+                                          ucase_props_singleton.trie.indexLength, 0, c);
 }
 
 inline int32_t getType(uint16_t props) {
