@@ -798,6 +798,10 @@ struct RunMarks {
     bool maybeRefused = false;        // maybeStaysAsIs() said no for the unit that ended the run
 };
 
+inline bool mayStay(uint32_t v, uint32_t decompQCMask) {
+    return !isSpecial(v) && (v & decompQCMask) == 0;
+}
+
 /*
  * A run of compose() stopped at src (not its first unit) on a unit with a
  * regular value v that does not decompose: returns src advanced over the code
@@ -835,11 +839,10 @@ __attribute__((noinline)) const UChar *extendRun(const UChar *textStart, const U
 /*
  * The units from src that need no lookup (below minNoMaybe or without bits of
  * ccOrQCMask): returns where they end, with the value of the unit there in v
- * (unless at limit). A leaf, so that its loop has the registers.
+ * (unless at limit).
  */
-__attribute__((noinline)) const UChar *skipPlain(const UChar *src, const UChar *limit,
-                                                 UChar minNoMaybe, uint32_t ccOrQCMask,
-                                                 uint32_t &vOut) {
+inline const UChar *skipPlain(const UChar *src, const UChar *limit, UChar minNoMaybe,
+                              uint32_t ccOrQCMask, uint32_t &vOut) {
     // Two units a step: their lookups overlap.
     for (; limit - src >= 2; src += 2) {
         uint32_t v0 = src[0] < minNoMaybe ? 0 : norm32(src[0]);
@@ -862,6 +865,38 @@ __attribute__((noinline)) const UChar *skipPlain(const UChar *src, const UChar *
     return src;
 }
 
+/*
+ * A run of compose() stopped at src (not its first unit) on a unit with a
+ * regular value v that does not decompose: the run taken on over the code
+ * points that extendRun() takes and the plain units after them. Returns its
+ * end (v the value of the unit there); starterEnd and runCC tell where the
+ * marks it ends with begin (null: it ends with a starter) and the class of
+ * the last one. Out of line: the caller's loop over plain units keeps its
+ * registers.
+ */
+__attribute__((noinline)) const UChar *
+continueRun(const UChar *textStart, const UChar *src, const UChar *limit, UChar minNoMaybe,
+            uint32_t ccOrQCMask, uint32_t qcMask, uint32_t decompQCMask, uint32_t &v,
+            const UChar *&starterEnd, uint8_t &runCC, bool &maybeRefused) {
+    RunMarks m;
+    for (;;) {
+        const UChar *next = extendRun(textStart, src, v, qcMask, decompQCMask, m);
+        if (next == src) {
+            break;
+        }
+        src = skipPlain(next, limit, minNoMaybe, ccOrQCMask, v);
+        if (src == limit || !mayStay(v, decompQCMask)) {
+            break;
+        }
+    }
+    if (src == m.marksEnd) {
+        starterEnd = m.marks;
+        runCC = m.cc;
+    }
+    maybeRefused = m.maybeRefused;
+    return src;
+}
+
 }  // namespace
 
 int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar *limit,
@@ -881,38 +916,35 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
         uint32_t v = 0;
         UChar c = 0;
         // The run: units that need no lookup and, without exclusions, the code
-        // points after a starter in it that the form leaves where they are.
-        RunMarks m;
-        for (;;) {
-            src = skipPlain(src, limit, minNoMaybe, ccOrQCMask, v);
-            if (src == limit || src == prevSrc || nx != nullptr || isSpecial(v) ||
-                (v & decompQCMask) != 0) {
-                break;
-            }
-            if ((v & qcMask) != 0 && (norm32(src[-1]) & COMBINES_FWD) != 0) {
-                m.maybeRefused = true;  // (decomposed text: a mark after its base letter)
-                break;
-            }
-            const UChar *next = extendRun(textStart, src, v, qcMask, decompQCMask, m);
-            if (next == src) {
-                break;
-            }
-            src = next;
-        }
-        if (src != m.marksEnd) {
-            m.marks = nullptr;  // the run ends with a starter
-            m.cc = 0;
-        }
+        // points after a starter in it that the form leaves where they are
+        // (continueRun()).
+        const UChar *starterEnd = nullptr;  // where marks at the run's end begin
+        uint8_t runCC = 0;                  // the class of the last of them
+        bool maybeRefused = false;          // maybeStaysAsIs() said no for the unit at src
+        src = skipPlain(src, limit, minNoMaybe, ccOrQCMask, v);
         if (src != limit) {
             c = *src;
+        }
+        if (src != limit && src != prevSrc && nx == nullptr && mayStay(v, decompQCMask)) {
+            if ((v & qcMask) != 0 && (norm32(src[-1]) & COMBINES_FWD) != 0) {
+                maybeRefused = true;  // (decomposed text: a mark after its base letter)
+            } else {
+                src = continueRun(textStart, src, limit, minNoMaybe, ccOrQCMask, qcMask,
+                                  decompQCMask, v, starterEnd, runCC, maybeRefused);
+                if (src != limit) {
+                    c = *src;
+                }
+            }
         }
         if (src != prevSrc) {
             int32_t length = (int32_t)(src - prevSrc);
             appendUnits(dest, destCapacity, destIndex, prevSrc, length);
             destIndex += length;
-            const UChar *starterEnd = m.marks != nullptr ? m.marks : src;
+            if (starterEnd == nullptr) {
+                starterEnd = src;
+            }
             reorderStart = destIndex - (int32_t)(src - starterEnd);
-            prevCC = m.cc;
+            prevCC = runCC;
             prevStarter = starterEnd - 1;
             if (U16_IS_TRAIL(*prevStarter) && prevSrc < prevStarter &&
                 U16_IS_LEAD(prevStarter[-1])) {
@@ -952,7 +984,7 @@ int32_t compose(UChar *dest, int32_t destCapacity, const UChar *src, const UChar
                 cc = 0;
             } else if ((v & qcMask) == 0) {
                 cc = ccOf(v);
-            } else if (nx == nullptr && !m.maybeRefused &&
+            } else if (nx == nullptr && !maybeRefused &&
                        maybeStaysAsIs(textStart, prevSrc, v, qcMask, decompQCMask)) {
                 // A "maybe" that has nothing to combine with (a nukta after a
                 // consonant, a vowel sign after a consonant): appended as it is.
