@@ -1,8 +1,9 @@
 // Character property lookups, per code point: general category, script (by
-// uscript_getScript and through u_getIntPropertyValue) and line break, over
-// mixed multilingual text and over every code point of each plane, against
-// utf8proc and libunistring from the same run. Prints the median time of each
-// and the ratio peer / zyl (> 1: we are faster).
+// uscript_getScript and through u_getIntPropertyValue), line break, bidi
+// class and simple lowercase, over mixed multilingual text and over every
+// code point of each plane, against utf8proc and libunistring from the same
+// run. Prints the median time of each and the ratio peer / zyl (> 1: we are
+// faster).
 //
 //   bench_props --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //
@@ -16,12 +17,15 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "zyl/bidi_properties.h"
+#include "zyl/case_properties.h"
 #include "zyl/char_properties.h"
 
 #ifdef ZYL_HAVE_UTF8PROC
 #include <utf8proc.h>
 #endif
 #ifdef ZYL_HAVE_UNISTRING
+#include <unicase.h>
 #include <unictype.h>
 #endif
 
@@ -109,11 +113,15 @@ void registerAll() {
     add("zyl", "intCategory",
         [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_GENERAL_CATEGORY); });
     add("zyl", "lineBreak", [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); });
+    add("zyl", "bidiClass", [](UChar32 c) { return u_charDirection(c); });
+    add("zyl", "toLower", [](UChar32 c) { return u_tolower(c); });
     add("zyl", "callFloor", [](UChar32 c) { return u_getIntPropertyMinValue((UProperty)c); });
 #ifdef ZYL_HAVE_UTF8PROC
     for (const char *what : {"charType", "intCategory"}) {
         add("utf8proc", what, [](UChar32 c) { return utf8proc_category(c); });
     }
+    add("utf8proc", "bidiClass", [](UChar32 c) { return utf8proc_get_property(c)->bidi_class; });
+    add("utf8proc", "toLower", [](UChar32 c) { return utf8proc_tolower(c); });
 #endif
 #ifdef ZYL_HAVE_UNISTRING
     for (const char *what : {"charType", "intCategory"}) {
@@ -122,6 +130,8 @@ void registerAll() {
     for (const char *what : {"script", "intScript"}) {
         add("unistring", what, [](UChar32 c) { return (uintptr_t)uc_script((ucs4_t)c); });
     }
+    add("unistring", "bidiClass", [](UChar32 c) { return uc_bidi_class((ucs4_t)c); });
+    add("unistring", "toLower", [](UChar32 c) { return uc_tolower((ucs4_t)c); });
 #endif
 }
 
