@@ -20,8 +20,8 @@ namespace {
 
 // Lines that test what a line break must not cut: marks at the start of a
 // line (out of order, or after a starter that ends the line before), final
-// sigma at a line end, Turkic dotted I, CRLF, empty lines, Hangul, Indic
-// nuktas, supplementary characters.
+// sigma at a line end, Turkic dotted I, Dutch IJ at a line start (title
+// case), CRLF, empty lines, Hangul, Indic nuktas, supplementary characters.
 const char *const kLines[] = {
     "Stra\xC3\x9F"
     "e und Caf\xC3\xA9 e\xCC\x81t\xC3\xA9, \xEF\xAC\x81nal \xE2\x84\xAB\n",
@@ -32,6 +32,7 @@ const char *const kLines[] = {
     "\xCE\x91\xCE\xA3 \xCE\xA3\xCE\xB1 I\n",
     "\xCC\x87 after I on the line before; \xC4\xB0stanbul\r\n",
     "\n",
+    "ijssel en IJmuiden\n",
     "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8 \xEA\xB0\x80 \xE0\xA4\x95\xE0\xA4\xBC \xE0\xA4\xA8\xE0\xA4\xBC"
     " \xE0\xA7\x87\xE0\xA6\xBE\n",
     "\xF0\x9D\x85\x9E \xF0\x9D\x90\x80 \xF0\x90\x90\x80 \xF0\x9F\x98\x80 \xEF\xBC\xA1\n",
@@ -62,13 +63,20 @@ std::string normalizeWhole(const std::string &text, UNormalizationMode mode) {
     return toUTF8(out);
 }
 
-std::string lowerWhole(const std::string &text, const char *locale) {
+// Lowercase or (title) titlecase of the whole text.
+std::string mapWhole(const std::string &text, const char *locale, bool title) {
     UErrorCode ec = U_ZERO_ERROR;
     UCaseMap *csm = ucasemap_open(locale, U_FOLD_CASE_DEFAULT, &ec);
-    int32_t length = ucasemap_utf8ToLower(csm, nullptr, 0, text.data(), (int32_t)text.size(), &ec);
+    auto map = [&](char *dest, int32_t capacity) {
+        return title ? ucasemap_utf8ToTitle(csm, dest, capacity, text.data(), (int32_t)text.size(),
+                                            &ec)
+                     : ucasemap_utf8ToLower(csm, dest, capacity, text.data(), (int32_t)text.size(),
+                                            &ec);
+    };
+    int32_t length = map(nullptr, 0);
     std::string out((size_t)length, '\0');
     ec = U_ZERO_ERROR;
-    ucasemap_utf8ToLower(csm, &out[0], length, text.data(), (int32_t)text.size(), &ec);
+    map(&out[0], length);
     EXPECT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
     ucasemap_close(csm);
     return out;
@@ -120,12 +128,15 @@ TEST_F(Streaming, NormalizeGivesTheWholeTextsForm) {
 TEST_F(Streaming, CaseGivesTheWholeTextsMapping) {
     std::string input = generatedInput();
     write(input);
-    for (const char *locale : {"", "tr", "lt"}) {
-        std::string arguments = std::string("case lower") + (*locale ? " --locale " : "") + locale;
-        for (const char *form : {"", " --utf16"}) {
-            zyltest::ToolRun r = zyl(arguments + form);
-            ASSERT_EQ(0, r.exitCode) << arguments << form;
-            EXPECT_TRUE(r.out == lowerWhole(input, locale) + "\n") << arguments << form;
+    for (bool title : {false, true}) {
+        for (const char *locale : {"", "tr", "lt", "nl"}) {
+            std::string arguments = std::string(title ? "case title" : "case lower") +
+                                    (*locale ? " --locale " : "") + locale;
+            for (const char *form : {"", " --utf16"}) {
+                zyltest::ToolRun r = zyl(arguments + form);
+                ASSERT_EQ(0, r.exitCode) << arguments << form;
+                EXPECT_TRUE(r.out == mapWhole(input, locale, title) + "\n") << arguments << form;
+            }
         }
     }
 }
