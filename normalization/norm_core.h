@@ -118,6 +118,35 @@ inline int32_t decomposeHangul(UChar32 c, UChar *buffer) {
     return 3;
 }
 
+/*
+ * The units from src that need no lookup (below minNoMaybe or without bits of
+ * ccOrQCMask): returns where they end, with the value of the unit there in v
+ * (unless at limit).
+ */
+inline const UChar *skipPlain(const UChar *src, const UChar *limit, UChar minNoMaybe,
+                              uint32_t ccOrQCMask, uint32_t &vOut) {
+    // Two units a step: their lookups overlap.
+    for (; limit - src >= 2; src += 2) {
+        uint32_t v0 = src[0] < minNoMaybe ? 0 : norm32(src[0]);
+        uint32_t v1 = src[1] < minNoMaybe ? 0 : norm32(src[1]);
+        if (((v0 | v1) & ccOrQCMask) != 0) {
+            if ((v0 & ccOrQCMask) != 0) {
+                vOut = v0;
+                return src;
+            }
+            vOut = v1;
+            return src + 1;
+        }
+    }
+    uint32_t v = 0;
+    UChar c;
+    while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
+        ++src;
+    }
+    vOut = v;
+    return src;
+}
+
 /* ---- a work buffer: 100 units on the stack, growing on the heap ---------- */
 
 class WorkBuffer {

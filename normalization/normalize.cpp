@@ -837,35 +837,6 @@ __attribute__((noinline)) const UChar *extendRun(const UChar *textStart, const U
 }
 
 /*
- * The units from src that need no lookup (below minNoMaybe or without bits of
- * ccOrQCMask): returns where they end, with the value of the unit there in v
- * (unless at limit).
- */
-inline const UChar *skipPlain(const UChar *src, const UChar *limit, UChar minNoMaybe,
-                              uint32_t ccOrQCMask, uint32_t &vOut) {
-    // Two units a step: their lookups overlap.
-    for (; limit - src >= 2; src += 2) {
-        uint32_t v0 = src[0] < minNoMaybe ? 0 : norm32(src[0]);
-        uint32_t v1 = src[1] < minNoMaybe ? 0 : norm32(src[1]);
-        if (((v0 | v1) & ccOrQCMask) != 0) {
-            if ((v0 & ccOrQCMask) != 0) {
-                vOut = v0;
-                return src;
-            }
-            vOut = v1;
-            return src + 1;
-        }
-    }
-    uint32_t v = 0;
-    UChar c;
-    while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
-        ++src;
-    }
-    vOut = v;
-    return src;
-}
-
-/*
  * A run of compose() stopped at src (not its first unit) on a unit with a
  * regular value v that does not decompose: the run taken on over the code
  * points that extendRun() takes and the plain units after them. Returns its

@@ -48,15 +48,14 @@ UNormalizationCheckResult quickCheck(const UChar *src, const UChar *limit, UNorm
         const UChar *prevSrc = src;
         UChar c = 0;
         uint32_t v = 0;
-        while (src != limit && ((c = *src) < minNoMaybe || ((v = norm32(c)) & ccOrQCMask) == 0)) {
-            ++src;
-        }
+        src = skipPlain(src, limit, minNoMaybe, ccOrQCMask, v);
         if (src != prevSrc) {
             prevCC = 0;
         }
         if (src == limit) {
             return result;
         }
+        c = *src;
         ++src;
         UChar c2 = 0;
         if (isSurrogateLead(v)) {
