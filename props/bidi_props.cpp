@@ -174,7 +174,16 @@ U_CAPI void U_EXPORT2 ubidi_addPropertyStarts(const UBiDiProps *bdp, const USetS
 }
 
 U_CAPI UCharDirection U_EXPORT2 u_charDirection(UChar32 c) {
-    return ubidi_getClass(&kBidiProps, c);
+    // The built-in trie read here: no call through the exported ubidi_getClass.
+    uint32_t u = (uint32_t)c;
+    uint16_t props;
+    if (u < 0xd800) {
+        props = gBidiTrieArray[((uint32_t)gBidiTrieArray[u >> UTRIE_SHIFT] << UTRIE_INDEX_SHIFT) +
+                               (u & UTRIE_MASK)];
+    } else {
+        props = utrie_lookup16DefaultFoldingIn(gBidiTrieArray, gBidiTrie.indexLength, 0, c);
+    }
+    return (UCharDirection)(props & CLASS_MASK);
 }
 
 U_CAPI UBool U_EXPORT2 u_isMirrored(UChar32 c) {

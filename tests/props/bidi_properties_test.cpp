@@ -40,6 +40,20 @@ TEST(BidiClass, AssignedDefaultsAndOutOfRange) {
     EXPECT_EQ(U_LEFT_TO_RIGHT, ubidi_getClass(nullptr, 0x05d0));  // no object: neutral answers
 }
 
+// u_charDirection reads the built-in trie itself (two reads below U+D800, the
+// supplementary planes inline): it answers as the general lookup everywhere.
+TEST(BidiClass, DirectLookupAgreesWithTheGeneralOne) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UBiDiProps *bdp = ubidi_getSingleton(&status);
+    int32_t mismatches = 0;
+    for (UChar32 c = -2; c <= 0x110001 && mismatches < 10; ++c) {
+        if (u_charDirection(c) != ubidi_getClass(bdp, c)) {
+            ADD_FAILURE() << std::hex << c;
+            ++mismatches;
+        }
+    }
+}
+
 TEST(BidiMirroring, NearAndFarGlyphs) {
     struct {
         UChar32 c, mirror;
