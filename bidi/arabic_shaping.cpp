@@ -379,7 +379,8 @@ private:
             // A mark next, or a Lam (INFO_LAM << 1 is INFO_ALEF) before an
             // Alef: rare, so the common path is laid out straight.
             if (__builtin_expect(
-                    (next & ((cur << 1) | TRANSPARENT) & (INFO_ALEF | TRANSPARENT)) != 0, 0)) {
+                    (next & ((cur << 1) | INFO_TRANSPARENT) & (INFO_ALEF | INFO_TRANSPARENT)) != 0,
+                    0)) {
                 if (next & TRANSPARENT) {
                     return stopped(s, d, last);
                 }

@@ -80,6 +80,7 @@ enum : uint16_t {
 // The bits of a gShapingInfo value. The joining class and TRANSPARENT are
 // where a link value has them.
 enum : uint32_t {
+    INFO_TRANSPARENT = 4,       // TRANSPARENT, at the same bit
     INFO_HAS_FORMS = 8,         // it becomes a presentation form (a tashkeel: may be medial)
     INFO_CLASS_AS_LAST = 0x30,  // the joining class << 4
     INFO_CLASS_AS_NEXT = 0xc0,  // the joining class << 6

@@ -279,21 +279,23 @@ ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags) {
         row = rules.rowAt(next);
         going = (Rules::kind(row) == RBBI_ROW_PASS || !general(true)) && next != RBBI_STOP_STATE;
     }
-    while (going) {
-        dictionaryChars += Rules::dictionary(value);
-        if (!step(Rules::column(value))) {
-            break;
-        }
-        if (!reader.next(rules, value, marks)) {
-            // The end of the text: one step on the end-of-input category; a
-            // lookahead rule still pending past the last boundary then
-            // counts at its "/".
-            if (step(RBBI_END_OF_INPUT_CATEGORY) && lookaheadStatus != 0 &&
-                reader.native(marks.lookahead) > reader.native(marks.result)) {
-                marks.result = marks.lookahead;
-                tagIdx = lookaheadTagIdx;
+    if (going) {
+        for (;;) {
+            dictionaryChars += Rules::dictionary(value);
+            if (!step(Rules::column(value))) {
+                break;
             }
-            break;
+            if (!reader.next(rules, value, marks)) {
+                // The end of the text: one step on the end-of-input category; a
+                // lookahead rule still pending past the last boundary then
+                // counts at its "/".
+                if (step(RBBI_END_OF_INPUT_CATEGORY) && lookaheadStatus != 0 &&
+                    reader.native(marks.lookahead) > reader.native(marks.result)) {
+                    marks.result = marks.lookahead;
+                    tagIdx = lookaheadTagIdx;
+                }
+                break;
+            }
         }
     }
 
