@@ -287,7 +287,7 @@ void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTabl
                     itemStart = chars.patternIndex();
                     s->applyPropertyPattern(chars, patLocal, ec);
                     if (U_FAILURE(ec)) {
-                        FAIL(ec, itemStart);
+                        FAIL(ec, chars.patternIndex());  // the item's start, or its bad character
                     }
                 }
                 nested = s;
@@ -562,6 +562,18 @@ UnicodeSet &UnicodeSet::applyPropertyPattern(const UnicodeString &pattern, Parse
         ec = U_ILLEGAL_ARGUMENT_ERROR;  // no closing delimiter
         return *this;
     }
+    // A property name or value is printable: a control character (other than
+    // the white space that loose matching skips) would end the name where the
+    // lookup reads it as a C string, and the set would not print back as the
+    // pattern it came from.
+    for (int32_t i = pos; i < close; ++i) {
+        UChar c = pattern.charAt(i);
+        if ((c < 0x20 && !(c >= 0x09 && c <= 0x0d)) || (c >= 0x7f && c <= 0x9f && c != 0x85)) {
+            ppos.setErrorIndex(i);
+            ec = U_ILLEGAL_ARGUMENT_ERROR;
+            return *this;
+        }
+    }
     int32_t equals = pattern.indexOf((UChar)0x3d, pos);
     UnicodeString propName;
     UnicodeString valueName;
@@ -595,6 +607,9 @@ void UnicodeSet::applyPropertyPattern(RuleCharacterIterator &chars, UnicodeStrin
     ParsePosition pos(0);
     applyPropertyPattern(pattern, pos, ec);
     if (U_FAILURE(ec)) {
+        if (pos.getErrorIndex() > 0) {
+            chars.jumpahead(pos.getErrorIndex());  // the error is reported where it is
+        }
         return;
     }
     if (pos.getIndex() == 0) {

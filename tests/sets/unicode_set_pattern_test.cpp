@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "sets/rule_utility.h"
 #include "zyl/char_properties.h"
@@ -18,10 +19,16 @@ using zyl_4_1::UnicodeSet;
 using zyl_4_1::UnicodeString;
 using zyl_4_1::ZYL_Utility;
 
+using namespace std::string_view_literals;
+
 namespace {
 
 UnicodeString U(const char16_t *s) {
     return UnicodeString(s);
+}
+
+UnicodeString U(std::u16string_view s) {
+    return UnicodeString(s.data(), (int32_t)s.size());
 }
 
 std::string narrow(const UnicodeString &s) {
@@ -171,7 +178,7 @@ TEST(UnicodeSetPattern, KeptPatternIsTheNormalizedSource) {
 
 TEST(UnicodeSetPattern, MalformedPatternsFailWhereTheyGoWrong) {
     struct Row {
-        const char16_t *pattern;
+        std::u16string_view pattern;  // u"..."sv where it holds U+0000
         UErrorCode error;
         int32_t errorIndex;
         const char *why;
@@ -198,6 +205,11 @@ TEST(UnicodeSetPattern, MalformedPatternsFailWhereTheyGoWrong) {
         {u"[:Lu]", U_ILLEGAL_ARGUMENT_ERROR, 0, "unterminated POSIX property"},
         {u"[a\\p{Lu]", U_ILLEGAL_ARGUMENT_ERROR, 2, "unterminated Perl property"},
         {u"[a\\N{NO SUCH CHARACTER}]", U_ILLEGAL_ARGUMENT_ERROR, 2, "unknown name"},
+        {u"[\\p{L\u0000u}]"sv, U_ILLEGAL_ARGUMENT_ERROR, 5, "U+0000 would cut the name short"},
+        {u"[a[:L\u0001u:]]", U_ILLEGAL_ARGUMENT_ERROR, 5, "a control inside [: :]"},
+        {u"[[:^gc=L\u009fu:]]", U_ILLEGAL_ARGUMENT_ERROR, 8, "a C1 control in a value"},
+        {u"[\\P{\u007fL}]", U_ILLEGAL_ARGUMENT_ERROR, 4, "DEL"},
+        {u"[\\p{L\tu}]", U_ZERO_ERROR, -1, "valid: white space inside is skipped"},
         {u"[\\p{Lu}-]x", U_ZERO_ERROR, -1, "valid: position form stops after ]"},
     };
     for (const Row &r : rows) {
