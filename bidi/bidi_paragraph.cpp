@@ -888,7 +888,7 @@ void setParaRunsOnly(UBiDi *b, const UChar *text, int32_t length, UBiDiLevel par
     }
     b->reorderingMode = UBIDI_REORDER_INVERSE_LIKE_DIRECT;
     const UBool saveMayAllocateText = b->mayAllocateText;
-    b->mayAllocateText = FALSE;
+    b->mayAllocateText = false;
     ubidi_setPara(b, visualText, visualLength, (UBiDiLevel)(paraLevel ^ 1), nullptr, pErrorCode);
     b->mayAllocateText = saveMayAllocateText;
     b->reorderingOptions = saveOptions;
@@ -1004,7 +1004,7 @@ void setParaRunsOnly(UBiDi *b, const UChar *text, int32_t length, UBiDiLevel par
     b->lastArabicPos = saveLastArabicPos;
     b->flags = saveFlags;
     if (saveParaCount > 1) {
-        if (!getMemory((void **)&b->parasMemory, &b->parasSize, TRUE,
+        if (!getMemory((void **)&b->parasMemory, &b->parasSize, true,
                        saveParaCount * (int32_t)sizeof(int32_t))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
             b->pParaBiDi = nullptr;
@@ -1057,20 +1057,20 @@ U_CAPI UBiDi *U_EXPORT2 ubidi_openSized(int32_t maxLength, int32_t maxRunCount,
         return nullptr;
     }
     if (maxLength > 0) {
-        if (!getMemory((void **)&b->dirPropsMemory, &b->dirPropsSize, TRUE, maxLength) ||
-            !getMemory((void **)&b->levelsMemory, &b->levelsSize, TRUE, maxLength)) {
+        if (!getMemory((void **)&b->dirPropsMemory, &b->dirPropsSize, true, maxLength) ||
+            !getMemory((void **)&b->levelsMemory, &b->levelsSize, true, maxLength)) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
         }
     } else {
-        b->mayAllocateText = TRUE;
+        b->mayAllocateText = true;
     }
     if (maxRunCount > 0) {
-        if (maxRunCount > 1 && !getMemory((void **)&b->runsMemory, &b->runsSize, TRUE,
+        if (maxRunCount > 1 && !getMemory((void **)&b->runsMemory, &b->runsSize, true,
                                           maxRunCount * (int32_t)sizeof(Run))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
         }
     } else {
-        b->mayAllocateRuns = TRUE;
+        b->mayAllocateRuns = true;
     }
     if (U_FAILURE(*pErrorCode)) {
         ubidi_close(b);
@@ -1100,7 +1100,7 @@ U_CAPI void U_EXPORT2 ubidi_setInverse(UBiDi *b, UBool isInverse) {
 }
 
 U_CAPI UBool U_EXPORT2 ubidi_isInverse(UBiDi *b) {
-    return b != nullptr ? b->isInverse : FALSE;
+    return b != nullptr ? b->isInverse : false;
 }
 
 U_CAPI void U_EXPORT2 ubidi_setReorderingMode(UBiDi *b, UBiDiReorderingMode mode) {
@@ -1134,7 +1134,7 @@ U_CAPI void U_EXPORT2 ubidi_orderParagraphsLTR(UBiDi *b, UBool orderParagraphsLT
 }
 
 U_CAPI UBool U_EXPORT2 ubidi_isOrderParagraphsLTR(UBiDi *b) {
-    return b != nullptr ? b->orderParagraphsLTR : FALSE;
+    return b != nullptr ? b->orderParagraphsLTR : false;
 }
 
 // ---- setPara ----
@@ -1198,7 +1198,7 @@ U_CAPI void U_EXPORT2 ubidi_setPara(UBiDi *b, const UChar *text, int32_t length,
     b->trailingWSStart = length;
 
     if (b->paraCount > 1) {
-        if (!getMemory((void **)&b->parasMemory, &b->parasSize, TRUE,
+        if (!getMemory((void **)&b->parasMemory, &b->parasSize, true,
                        b->paraCount * (int32_t)sizeof(int32_t))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
             return;

@@ -164,7 +164,7 @@ bool collectRanges(const UConverterSelector *sel, const USet *excluded, UConvert
 // order of their starts, so that each split of a row moves only the few rows
 // that lie beyond it.
 void buildRowsAndTrie(UConverterSelector *sel, RangeList *ranges, UErrorCode *status) {
-    uprv_sortArray(ranges->items, ranges->length, sizeof(Range), compareRangeStarts, nullptr, FALSE,
+    uprv_sortArray(ranges->items, ranges->length, sizeof(Range), compareRangeStarts, nullptr, false,
                    status);
     if (U_FAILURE(*status)) {
         return;
@@ -188,7 +188,7 @@ void buildRowsAndTrie(UConverterSelector *sel, RangeList *ranges, UErrorCode *st
         }
     }
     UTrieBuilder *builder =
-        U_SUCCESS(*status) ? utrie_open(nullptr, nullptr, kTrieCapacity, 0, 0, TRUE) : nullptr;
+        U_SUCCESS(*status) ? utrie_open(nullptr, nullptr, kTrieCapacity, 0, 0, true) : nullptr;
     if (builder == nullptr && U_SUCCESS(*status)) {
         *status = U_MEMORY_ALLOCATION_ERROR;
     }
@@ -204,14 +204,14 @@ void buildRowsAndTrie(UConverterSelector *sel, RangeList *ranges, UErrorCode *st
     }
     upvec_close(pv);
     if (U_SUCCESS(*status)) {
-        int32_t length = utrie_serialize(builder, nullptr, 0, nullptr, FALSE, status);
+        int32_t length = utrie_serialize(builder, nullptr, 0, nullptr, false, status);
         sel->trieData = static_cast<uint32_t *>(uprv_malloc(length));
         if (sel->trieData == nullptr && U_SUCCESS(*status)) {
             *status = U_MEMORY_ALLOCATION_ERROR;
         }
         if (U_SUCCESS(*status)) {
             sel->trieLength =
-                utrie_serialize(builder, sel->trieData, length, nullptr, FALSE, status);
+                utrie_serialize(builder, sel->trieData, length, nullptr, false, status);
             utrie_unserialize(&sel->trie, sel->trieData, sel->trieLength, status);
         }
     }

@@ -1,11 +1,9 @@
-/*
- * zyl: conversion between UChar strings and the default codepage.
- *
- * One default converter is kept between uses: u_getDefaultConverter takes it
- * (or opens a new one), u_releaseDefaultConverter puts it back if the slot is
- * empty. When no default converter can be opened the four copy functions
- * produce an empty string.
- */
+// zyl: conversion between UChar strings and the default codepage.
+//
+// One default converter is kept between uses: u_getDefaultConverter takes it
+// (or opens a new one), u_releaseDefaultConverter puts it back if the slot is
+// empty. When no default converter can be opened the four copy functions
+// produce an empty string.
 #include "conversion/converter_impl.h"
 #include "foundation/mutex.h"
 #include "zyl/string_functions.h"

@@ -66,7 +66,7 @@ void UnicodeString::doCodepageCreate(const char *codepageData, int32_t dataLengt
     }
     if (codepage != nullptr && *codepage == 0) {
         // No converter: the bytes are invariant characters.
-        if (cloneArrayIfNeeded(dataLength, dataLength, FALSE)) {
+        if (cloneArrayIfNeeded(dataLength, dataLength, false)) {
             u_charsToUChars(codepageData, getArrayStart(), dataLength);
             setLength(dataLength);
         } else {
@@ -103,7 +103,7 @@ void UnicodeString::doCodepageCreate(const char *codepageData, int32_t dataLengt
     // an impossible buffer (and fail) instead of wrapping around.
     int64_t wanted = dataLength <= US_STACKBUF_SIZE ? (int64_t)US_STACKBUF_SIZE
                                                     : (int64_t)dataLength + dataLength / 4;
-    UBool doCopyArray = FALSE;
+    UBool doCopyArray = false;
     for (;;) {
         int32_t arraySize = wanted > INT32_MAX ? INT32_MAX : (int32_t)wanted;
         if (!cloneArrayIfNeeded(arraySize, arraySize, doCopyArray)) {
@@ -113,7 +113,7 @@ void UnicodeString::doCodepageCreate(const char *codepageData, int32_t dataLengt
         UChar *array = getArrayStart();
         UChar *target = array + length();
         ucnv_toUnicode(converter, &target, array + getCapacity(), &source, sourceLimit, nullptr,
-                       TRUE, &status);
+                       true, &status);
         setLength((int32_t)(target - array));
         if (status != U_BUFFER_OVERFLOW_ERROR) {
             break;
@@ -123,7 +123,7 @@ void UnicodeString::doCodepageCreate(const char *codepageData, int32_t dataLengt
         if (wanted <= getCapacity()) {
             wanted = (int64_t)getCapacity() + 16;  // pending output: make room anyway
         }
-        doCopyArray = TRUE;
+        doCopyArray = true;
     }
 }
 
@@ -150,7 +150,7 @@ int32_t UnicodeString::doExtract(int32_t start, int32_t len, char *dest, int32_t
         destLimit = dest + destCapacity;
     }
     char *begin = dest;
-    ucnv_fromUnicode(cnv, &dest, destLimit, &source, sourceLimit, nullptr, TRUE, &errorCode);
+    ucnv_fromUnicode(cnv, &dest, destLimit, &source, sourceLimit, nullptr, true, &errorCode);
     int32_t total = (int32_t)(dest - begin);
     // The rest only counts: it goes through a scratch buffer.
     while (errorCode == U_BUFFER_OVERFLOW_ERROR) {
@@ -158,7 +158,7 @@ int32_t UnicodeString::doExtract(int32_t start, int32_t len, char *dest, int32_t
         char *scratch = buffer;
         errorCode = U_ZERO_ERROR;
         ucnv_fromUnicode(cnv, &scratch, buffer + sizeof(buffer), &source, sourceLimit, nullptr,
-                         TRUE, &errorCode);
+                         true, &errorCode);
         total += (int32_t)(scratch - buffer);
     }
     return u_terminateChars(originalDest, destCapacity, total, &errorCode);

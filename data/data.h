@@ -1,6 +1,4 @@
-/*
- * Data loading: what the library's own modules share beyond zyl/data.h. Not installed.
- */
+// Data loading: what the library's own modules share beyond zyl/data.h. Not installed.
 #ifndef ZYL_DATA_DATA_H
 #define ZYL_DATA_DATA_H
 

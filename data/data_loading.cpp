@@ -1,19 +1,17 @@
-/*
- * Data loading: finding a data item by (path, type, name) in the library's
- * own package, an application-supplied package, a package file or a loose
- * file; the package cache; the data directory.
- *
- * The path separator is '/'; '\\' is accepted wherever a path or name comes
- * in and is turned into '/'. The data directory is a list separated by ';'.
- *
- * Process-wide state, guarded by the global mutex:
- *   gCommonData / gReplacedCommonData  the library's own package, and the stub
- *                                      package it replaced (kept for cleanup);
- *   gPackageCache                      base name -> package (mapped file or
- *                                      application data), cleanup slot 17;
- *   gDataDirectory                     cleanup slot 18;
- *   gFileAccess                        the search order (never reset).
- */
+// Data loading: finding a data item by (path, type, name) in the library's
+// own package, an application-supplied package, a package file or a loose
+// file; the package cache; the data directory.
+//
+// The path separator is '/'; '\\' is accepted wherever a path or name comes
+// in and is turned into '/'. The data directory is a list separated by ';'.
+//
+// Process-wide state, guarded by the global mutex:
+//   gCommonData / gReplacedCommonData  the library's own package, and the stub
+//                                      package it replaced (kept for cleanup);
+//   gPackageCache                      base name -> package (mapped file or
+//                                      application data), cleanup slot 17;
+//   gDataDirectory                     cleanup slot 18;
+//   gFileAccess                        the search order (never reset).
 #include <stdlib.h>
 
 #include "data/data.h"
@@ -260,13 +258,13 @@ UBool U_EXPORT2 dataCachesCleanup() {
     gCommonData = nullptr;
     udata_close(gReplacedCommonData);
     gReplacedCommonData = nullptr;
-    return TRUE;
+    return true;
 }
 
 UBool U_EXPORT2 dataDirectoryCleanup() {
     uprv_free(gDataDirectory);
     gDataDirectory = nullptr;
-    return TRUE;
+    return true;
 }
 
 // A copy of directory with '/' separators; null on allocation failure.
@@ -351,7 +349,7 @@ UDataMemory *cachePackage(const char *baseName, UDataMemory *pkg, UErrorCode *st
         return nullptr;
     }
     *copy = *pkg;
-    copy->heapAllocated = TRUE;
+    copy->heapAllocated = true;
     UDataMemory_init(pkg);  // the mapping now belongs to the copy
     element->name = name;
     element->item = copy;
@@ -460,7 +458,7 @@ bool replaceStubCommonData(UErrorCode *status) {
         return false;
     }
     *copy = *file;
-    copy->heapAllocated = TRUE;
+    copy->heapAllocated = true;
     copy->mapAddress = nullptr;
     copy->mapSize = 0;
     {
@@ -547,7 +545,7 @@ UDataMemory *loadFromIndividualFiles(const char *packageName, const char *path,
                 return nullptr;
             }
             *item = file;
-            item->heapAllocated = TRUE;
+            item->heapAllocated = true;
             return item;
         }
         uprv_unmapFile(&file);
@@ -818,10 +816,10 @@ U_CAPI const char *U_EXPORT2 u_getDataDirectory(void) {
 
 U_CAPI UBool U_EXPORT2 uprv_pathIsAbsolute(const char *path) {
     if (path == nullptr || *path == 0) {
-        return FALSE;
+        return false;
     }
     if (isSeparator(path[0])) {
-        return TRUE;
+        return true;
     }
     char c = path[0];
     return (UBool)((((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && path[1] == ':'));

@@ -1,20 +1,18 @@
-/*
- * The UDataMemory record, data header checks, and the two table-of-contents
- * formats of common data packages:
- *
- *   "CmnD"  count (uint32), then count pairs (nameOffset, dataOffset), each
- *           uint32 counted from the start of the table of contents; an item's
- *           length is the next item's offset minus its own.
- *   "ToCP"  count (uint32), a reserved uint32, then count pairs of native
- *           pointers (name, item); only for packages compiled into an image.
- *
- * Entries are sorted by byte-wise comparison of their names. Every read here
- * goes byte-wise through memcpy, so a package at any alignment is read
- * safely, and every offset is checked against the package's length when it
- * is known (package files, the built-in package): a package whose table of
- * contents points outside it, whose names run past its end, whose items lack
- * a header or whose entries are not sorted is rejected once, when opened.
- */
+// The UDataMemory record, data header checks, and the two table-of-contents
+// formats of common data packages:
+//
+//   "CmnD"  count (uint32), then count pairs (nameOffset, dataOffset), each
+//           uint32 counted from the start of the table of contents; an item's
+//           length is the next item's offset minus its own.
+//   "ToCP"  count (uint32), a reserved uint32, then count pairs of native
+//           pointers (name, item); only for packages compiled into an image.
+//
+// Entries are sorted by byte-wise comparison of their names. Every read here
+// goes byte-wise through memcpy, so a package at any alignment is read
+// safely, and every offset is checked against the package's length when it
+// is known (package files, the built-in package): a package whose table of
+// contents points outside it, whose names run past its end, whose items lack
+// a header or whose entries are not sorted is rejected once, when opened.
 #include "data/data_memory.h"
 
 #include "foundation/memory.h"
@@ -242,7 +240,7 @@ UDataMemory *UDataMemory_createNewInstance(UErrorCode *status) {
         return nullptr;
     }
     UDataMemory_init(pData);
-    pData->heapAllocated = TRUE;
+    pData->heapAllocated = true;
     return pData;
 }
 

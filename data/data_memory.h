@@ -1,7 +1,5 @@
-/*
- * Internal to data/: the UDataMemory record, data header checks and the two
- * table-of-contents formats of common data packages.
- */
+// Internal to data/: the UDataMemory record, data header checks and the two
+// table-of-contents formats of common data packages.
 #ifndef ZYL_DATA_DATA_MEMORY_H
 #define ZYL_DATA_DATA_MEMORY_H
 

@@ -1,8 +1,6 @@
-/*
- * File mapping through POSIX mmap: the file is opened for reading, mapped
- * read-only and private in full, and the descriptor is closed at once; the
- * mapping stays until uprv_unmapFile.
- */
+// File mapping through POSIX mmap: the file is opened for reading, mapped
+// read-only and private in full, and the descriptor is closed at once; the
+// mapping stays until uprv_unmapFile.
 #include "data/file_mapping.h"
 
 #include <fcntl.h>

@@ -1,6 +1,4 @@
-/*
- * Internal to data/: read-only mapping of a whole file into memory.
- */
+// Internal to data/: read-only mapping of a whole file into memory.
 #ifndef ZYL_DATA_FILE_MAPPING_H
 #define ZYL_DATA_FILE_MAPPING_H
 

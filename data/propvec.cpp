@@ -1,7 +1,5 @@
-/*
- * zyl: property vectors, a build-time structure of code point ranges with
- * bit-field values, compacted into distinct value vectors and a trie.
- */
+// zyl: property vectors, a build-time structure of code point ranges with
+// bit-field values, compacted into distinct value vectors and a trie.
 #include "data/propvec.h"
 
 #include "foundation/memory.h"
@@ -106,15 +104,15 @@ U_CAPI void U_EXPORT2 upvec_close(uint32_t *pv) {
 U_CAPI UBool U_EXPORT2 upvec_setValue(uint32_t *pv, UChar32 start, UChar32 limit, int32_t column,
                                       uint32_t value, uint32_t mask, UErrorCode *pErrorCode) {
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
-        return FALSE;
+        return false;
     }
     if (pv == nullptr || start < 0 || start > limit || limit > UPVEC_MAX_CP || column < 0 ||
         (uint32_t)column + 2 >= pv[UPVEC_COLUMNS]) {
         *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
-        return FALSE;
+        return false;
     }
     if (start == limit) {
-        return TRUE;
+        return true;
     }
     int32_t columns = (int32_t)pv[UPVEC_COLUMNS];
     column += 2; /* skip range start and limit */
@@ -135,7 +133,7 @@ U_CAPI UBool U_EXPORT2 upvec_setValue(uint32_t *pv, UChar32 start, UChar32 limit
         int32_t rows = (int32_t)pv[UPVEC_ROWS];
         if (rows + splitFirst + splitLast > (int32_t)pv[UPVEC_MAXROWS]) {
             *pErrorCode = U_INDEX_OUTOFBOUNDS_ERROR;
-            return FALSE;
+            return false;
         }
         /* make room after the last row */
         uint32_t *end = pv + UPVEC_HEADER_LENGTH + (int64_t)rows * columns;
@@ -168,7 +166,7 @@ U_CAPI UBool U_EXPORT2 upvec_setValue(uint32_t *pv, UChar32 start, UChar32 limit
             break;
         }
     }
-    return TRUE;
+    return true;
 }
 
 U_CAPI uint32_t U_EXPORT2 upvec_getValue(uint32_t *pv, UChar32 c, int32_t column) {
@@ -210,7 +208,7 @@ U_CAPI int32_t U_EXPORT2 upvec_compact(uint32_t *pv, UPVecCompactHandler *handle
     }
     uint32_t *row = pv + UPVEC_HEADER_LENGTH;
     if (rows > 1) {
-        uprv_sortArray(row, rows, columns * 4, compareRows, &columns, FALSE, pErrorCode);
+        uprv_sortArray(row, rows, columns * 4, compareRows, &columns, false, pErrorCode);
         if (U_FAILURE(*pErrorCode)) {
             return 0;
         }
@@ -241,7 +239,7 @@ U_CAPI void U_CALLCONV U_EXPORT2 upvec_compactToTrieHandler(void *context, UChar
                                                             uint32_t * /*row*/, int32_t /*columns*/,
                                                             UErrorCode *pErrorCode) {
     if (!utrie_setRange32(static_cast<UTrieBuilder *>(context), start, limit, (uint32_t)rowIndex,
-                          FALSE)) {
+                          false)) {
         *pErrorCode = U_BUFFER_OVERFLOW_ERROR;
     }
 }

@@ -1,19 +1,17 @@
-/*
- * zyl: property vectors.
- *
- * A build-time structure for per-code-point property bit fields: a sorted list
- * of rows, each a code point range [start, limit) with valueColumns 32-bit
- * words of values. Setting bits on a range splits at most the first and the
- * last row it touches. upvec_compact then sorts the rows by their values,
- * keeps each distinct value vector once, and reports every range with the
- * word offset of its vector, for example into a trie (upvec_compactToTrieHandler).
- * The character properties are built this way: 1297 distinct vectors of 3
- * words, and a trie over their offsets.
- *
- * The array pv: pv[UPVEC_COLUMNS] = valueColumns + 2, pv[UPVEC_MAXROWS],
- * pv[UPVEC_ROWS], pv[UPVEC_PREV_ROW] (the last row found, a search hint), then
- * the rows of pv[UPVEC_COLUMNS] words: start, limit, the value columns.
- */
+// zyl: property vectors.
+//
+// A build-time structure for per-code-point property bit fields: a sorted list
+// of rows, each a code point range [start, limit) with valueColumns 32-bit
+// words of values. Setting bits on a range splits at most the first and the
+// last row it touches. upvec_compact then sorts the rows by their values,
+// keeps each distinct value vector once, and reports every range with the
+// word offset of its vector, for example into a trie (upvec_compactToTrieHandler).
+// The character properties are built this way: 1297 distinct vectors of 3
+// words, and a trie over their offsets.
+//
+// The array pv: pv[UPVEC_COLUMNS] = valueColumns + 2, pv[UPVEC_MAXROWS],
+// pv[UPVEC_ROWS], pv[UPVEC_PREV_ROW] (the last row found, a search hint), then
+// the rows of pv[UPVEC_COLUMNS] words: start, limit, the value columns.
 #ifndef ZYL_DATA_PROPVEC_H
 #define ZYL_DATA_PROPVEC_H
 

@@ -1,12 +1,10 @@
-/*
- * zyl: reading serialized code point tries and enumerating their value ranges.
- *
- * utrie_unserialize validates untrusted bytes completely enough that neither
- * the inline lookups of zyl/trie.h nor utrie_enum can read outside the bytes
- * it accepted: every index entry must name a 32-entry block inside the data,
- * and the lookups and the enumeration use a folding offset only when its 32
- * index entries lie inside the index.
- */
+// zyl: reading serialized code point tries and enumerating their value ranges.
+//
+// utrie_unserialize validates untrusted bytes completely enough that neither
+// the inline lookups of zyl/trie.h nor utrie_enum can read outside the bytes
+// it accepted: every index entry must name a 32-entry block inside the data,
+// and the lookups and the enumeration use a folding offset only when its 32
+// index entries lie inside the index.
 #include "data/trie.h"
 
 #include <string.h>
@@ -226,7 +224,7 @@ U_CAPI int32_t U_EXPORT2 utrie_unserializeDummy(UTrie *trie, void *data, int32_t
     trie->indexLength = indexLength;
     trie->dataLength = dataLength;
     trie->initialValue = make16BitTrie ? (uint16_t)initialValue : initialValue;
-    trie->isLatin1Linear = TRUE;
+    trie->isLatin1Linear = true;
     return actualLength;
 }
 

@@ -1,26 +1,24 @@
-/*
- * zyl: the code point trie.
- *
- * A UTrie maps every code point (and every UTF-16 lead surrogate code unit)
- * to a 16-bit or 32-bit value through two array reads: an index entry chosen
- * by the high bits of the code point names a 32-entry data block, and the low
- * 5 bits pick the entry in it. Equal blocks are stored once and block ends
- * overlap, so a table over all 0x110000 code points usually takes 10-30 kB.
- *
- * Supplementary code points are "folded": the value stored for their lead
- * surrogate code unit yields (through getFoldingOffset) the position of a
- * 32-entry index block for the 1024 code points of that lead unit; a lead
- * unit whose offset is 0 stands for 1024 code points with the initial value.
- *
- * Serialized form (native byte order): a 16-byte header (signature "Trie",
- * options, indexLength, dataLength), indexLength uint16 index entries, then
- * dataLength uint16 or uint32 data entries. In a 16-bit trie the index and
- * the data are one uint16 array, and every index entry already includes
- * indexLength.
- *
- * This header also declares the builder (UTrieBuilder) used by our table
- * generators and by the break-rule compiler.
- */
+// zyl: the code point trie.
+//
+// A UTrie maps every code point (and every UTF-16 lead surrogate code unit)
+// to a 16-bit or 32-bit value through two array reads: an index entry chosen
+// by the high bits of the code point names a 32-entry data block, and the low
+// 5 bits pick the entry in it. Equal blocks are stored once and block ends
+// overlap, so a table over all 0x110000 code points usually takes 10-30 kB.
+//
+// Supplementary code points are "folded": the value stored for their lead
+// surrogate code unit yields (through getFoldingOffset) the position of a
+// 32-entry index block for the 1024 code points of that lead unit; a lead
+// unit whose offset is 0 stands for 1024 code points with the initial value.
+//
+// Serialized form (native byte order): a 16-byte header (signature "Trie",
+// options, indexLength, dataLength), indexLength uint16 index entries, then
+// dataLength uint16 or uint32 data entries. In a 16-bit trie the index and
+// the data are one uint16 array, and every index entry already includes
+// indexLength.
+//
+// This header also declares the builder (UTrieBuilder) used by our table
+// generators and by the break-rule compiler.
 #ifndef ZYL_DATA_TRIE_H
 #define ZYL_DATA_TRIE_H
 

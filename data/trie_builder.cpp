@@ -1,15 +1,13 @@
-/*
- * zyl: building code point tries (set values, set ranges, compact, fold,
- * serialize).
- *
- * The builder keeps one index entry per 32 code points over all of
- * U+0000..U+10FFFF and a data array of 32-bit values. Serialization compacts
- * the data once without overlap (so that equal index blocks of supplementary
- * code points become recognisable), folds the supplementary index blocks
- * behind the BMP index, and compacts again with block ends overlapping at a
- * granularity of 4 entries. The table generators depend on this exact order:
- * the sizes of the compiled-in tables are what it produces.
- */
+// zyl: building code point tries (set values, set ranges, compact, fold,
+// serialize).
+//
+// The builder keeps one index entry per 32 code points over all of
+// U+0000..U+10FFFF and a data array of 32-bit values. Serialization compacts
+// the data once without overlap (so that equal index blocks of supplementary
+// code points become recognisable), folds the supplementary index blocks
+// behind the BMP index, and compacts again with block ends overlapping at a
+// granularity of 4 entries. The table generators depend on this exact order:
+// the sizes of the compiled-in tables are what it produces.
 #include "data/trie.h"
 
 #include "foundation/memory.h"
@@ -298,7 +296,7 @@ U_CAPI UTrieBuilder *U_EXPORT2 utrie_open(UTrieBuilder *fillIn, uint32_t *aliasD
     trie->isAllocated = (UBool)(fillIn == nullptr);
     if (aliasData != nullptr) {
         trie->data = aliasData;
-        trie->isDataAllocated = FALSE;
+        trie->isDataAllocated = false;
     } else {
         trie->data = static_cast<uint32_t *>(uprv_malloc((size_t)maxDataLength * 4));
         if (trie->data == nullptr) {
@@ -307,7 +305,7 @@ U_CAPI UTrieBuilder *U_EXPORT2 utrie_open(UTrieBuilder *fillIn, uint32_t *aliasD
             }
             return nullptr;
         }
-        trie->isDataAllocated = TRUE;
+        trie->isDataAllocated = true;
     }
 
     /* the initial-value block, and with latin1Linear the Latin-1 blocks right
@@ -332,7 +330,7 @@ U_CAPI UTrieBuilder *U_EXPORT2 utrie_open(UTrieBuilder *fillIn, uint32_t *aliasD
                              ? maxDataLength
                              : UTRIE_MAX_BUILD_TIME_DATA_LENGTH;
     trie->isLatin1Linear = latin1Linear;
-    trie->isCompacted = FALSE;
+    trie->isCompacted = false;
     return trie;
 }
 
@@ -391,20 +389,20 @@ U_CAPI uint32_t *U_EXPORT2 utrie_getData(UTrieBuilder *trie, int32_t *pLength) {
 
 U_CAPI UBool U_EXPORT2 utrie_set32(UTrieBuilder *trie, UChar32 c, uint32_t value) {
     if (trie == nullptr || trie->isCompacted || (uint32_t)c > 0x10ffff) {
-        return FALSE;
+        return false;
     }
     int32_t block = getDataBlock(trie, c);
     if (block < 0) {
-        return FALSE;
+        return false;
     }
     trie->data[block + (c & UTRIE_MASK)] = value;
-    return TRUE;
+    return true;
 }
 
 U_CAPI uint32_t U_EXPORT2 utrie_get32(UTrieBuilder *trie, UChar32 c, UBool *pInBlockZero) {
     if (trie == nullptr || trie->isCompacted || (uint32_t)c > 0x10ffff) {
         if (pInBlockZero != nullptr) {
-            *pInBlockZero = TRUE;
+            *pInBlockZero = true;
         }
         return 0;
     }
@@ -419,17 +417,17 @@ U_CAPI UBool U_EXPORT2 utrie_setRange32(UTrieBuilder *trie, UChar32 start, UChar
                                         uint32_t value, UBool overwrite) {
     if (trie == nullptr || trie->isCompacted || (uint32_t)start > 0x10ffff ||
         (uint32_t)limit > 0x110000 || start > limit) {
-        return FALSE;
+        return false;
     }
     if (start == limit) {
-        return TRUE;
+        return true;
     }
     uint32_t initialValue = trie->data[0];
     if (start & UTRIE_MASK) {
         /* a partial first block */
         int32_t block = getDataBlock(trie, start);
         if (block < 0) {
-            return FALSE;
+            return false;
         }
         UChar32 nextStart = (start + UTRIE_DATA_BLOCK_LENGTH) & ~UTRIE_MASK;
         if (nextStart <= limit) {
@@ -439,7 +437,7 @@ U_CAPI UBool U_EXPORT2 utrie_setRange32(UTrieBuilder *trie, UChar32 start, UChar
         } else {
             fillBlock(trie->data + block, start & UTRIE_MASK, limit & UTRIE_MASK, value,
                       initialValue, overwrite);
-            return TRUE;
+            return true;
         }
     }
     int32_t rest = limit & UTRIE_MASK; /* positions in a partial last block */
@@ -459,7 +457,7 @@ U_CAPI UBool U_EXPORT2 utrie_setRange32(UTrieBuilder *trie, UChar32 start, UChar
             } else {
                 repeatBlock = getDataBlock(trie, start);
                 if (repeatBlock < 0) {
-                    return FALSE;
+                    return false;
                 }
                 trie->index[start >> UTRIE_SHIFT] = -repeatBlock; /* shared */
                 fillBlock(trie->data + repeatBlock, 0, UTRIE_DATA_BLOCK_LENGTH, value, initialValue,
@@ -470,11 +468,11 @@ U_CAPI UBool U_EXPORT2 utrie_setRange32(UTrieBuilder *trie, UChar32 start, UChar
     if (rest > 0) {
         int32_t block = getDataBlock(trie, start);
         if (block < 0) {
-            return FALSE;
+            return false;
         }
         fillBlock(trie->data + block, 0, rest, value, initialValue, overwrite);
     }
-    return TRUE;
+    return true;
 }
 
 U_CAPI int32_t U_EXPORT2 utrie_serialize(UTrieBuilder *trie, void *dt, int32_t capacity,
@@ -496,7 +494,7 @@ U_CAPI int32_t U_EXPORT2 utrie_serialize(UTrieBuilder *trie, void *dt, int32_t c
         if (U_SUCCESS(*pErrorCode)) {
             compact(trie, true);
         }
-        trie->isCompacted = TRUE;
+        trie->isCompacted = true;
         if (U_FAILURE(*pErrorCode)) {
             /* A half-folded trie must not be written by a later call:
              * dataLength 0 (never that of a compacted trie) marks it. */

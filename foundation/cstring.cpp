@@ -1,8 +1,6 @@
-/*
- * Byte-string helpers for invariant-character names and keys: ASCII and
- * EBCDIC case mapping, integer formatting and parsing, case-insensitive
- * comparison and duplication through the library allocator.
- */
+// Byte-string helpers for invariant-character names and keys: ASCII and
+// EBCDIC case mapping, integer formatting and parsing, case-insensitive
+// comparison and duplication through the library allocator.
 #include <ctype.h>
 #include <errno.h>
 #include <stdlib.h>

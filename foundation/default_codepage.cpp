@@ -1,16 +1,14 @@
-/*
- * The default code page: the converter name of the codeset of the POSIX
- * locale that governs character types.
- *
- * The locale is read from the environment, as setlocale(LC_CTYPE, "") would
- * choose it (LC_ALL, then LC_CTYPE, then LANG; the first non-empty one),
- * without changing the process's locale. Its codeset is the part after '.'
- * and before '@' ("en_US.UTF-8", "de_DE.iso88591@euro"), matched loosely
- * (case, '-' and '_' ignored) against the table below. The C and POSIX
- * locales, and no locale at all, mean US-ASCII; a locale name without a
- * codeset means ISO-8859-1, the traditional default of such names. An
- * unknown codeset is passed on as written when it is a plain name.
- */
+// The default code page: the converter name of the codeset of the POSIX
+// locale that governs character types.
+//
+// The locale is read from the environment, as setlocale(LC_CTYPE, "") would
+// choose it (LC_ALL, then LC_CTYPE, then LANG; the first non-empty one),
+// without changing the process's locale. Its codeset is the part after '.'
+// and before '@' ("en_US.UTF-8", "de_DE.iso88591@euro"), matched loosely
+// (case, '-' and '_' ignored) against the table below. The C and POSIX
+// locales, and no locale at all, mean US-ASCII; a locale name without a
+// codeset means ISO-8859-1, the traditional default of such names. An
+// unknown codeset is passed on as written when it is a plain name.
 #include <stdlib.h>
 #include <string.h>
 

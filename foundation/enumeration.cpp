@@ -1,8 +1,6 @@
-/*
- * The flat enumeration protocol: the uenum_* wrappers, the default next and
- * uNext implementations with their buffer, and the enumeration over a
- * caller's array of invariant-character strings.
- */
+// The flat enumeration protocol: the uenum_* wrappers, the default next and
+// uNext implementations with their buffer, and the enumeration over a
+// caller's array of invariant-character strings.
 #include "zyl/enumeration.h"
 
 #include "foundation/memory.h"

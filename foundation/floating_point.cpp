@@ -1,9 +1,7 @@
-/*
- * IEEE 754 double helpers, pointer limits and int32 min/max.
- *
- * NaN and infinity are recognised from the bits, so the tests hold whatever
- * the compiler assumes about comparisons with NaN.
- */
+// IEEE 754 double helpers, pointer limits and int32 min/max.
+//
+// NaN and infinity are recognised from the bits, so the tests hold whatever
+// the compiler assumes about comparisons with NaN.
 #include <math.h>
 #include <string.h>
 

@@ -1,7 +1,5 @@
-/*
- * The hash table: probing, insertion, removal, rehashing, the resize
- * policies, and the stock hash, comparator and deleter functions.
- */
+// The hash table: probing, insertion, removal, rehashing, the resize
+// policies, and the stock hash, comparator and deleter functions.
 #include "foundation/hash.h"
 
 #include "foundation/memory.h"
@@ -121,7 +119,7 @@ UHashtable *initTable(UHashtable *result, UHashFunction *keyHash, UKeyComparator
     result->lowWaterRatio = kResizeRatios[U_GROW][0];
     result->highWaterRatio = kResizeRatios[U_GROW][1];
     result->primeIndex = 0;
-    result->allocated = FALSE;
+    result->allocated = false;
     allocateSlots(result, primeIndex, status);
     if (U_FAILURE(*status)) {
         return nullptr;
@@ -143,7 +141,7 @@ UHashtable *openTable(UHashFunction *keyHash, UKeyComparator *keyComp, UValueCom
         uprv_free(result);
         return nullptr;
     }
-    result->allocated = TRUE;
+    result->allocated = true;
     return result;
 }
 
@@ -337,10 +335,10 @@ inline char asciiLower(char c) {
 template <typename Unit, typename Fold>
 UBool compareUnits(const Unit *p1, const Unit *p2, Fold fold) {
     if (p1 == p2) {
-        return TRUE;
+        return true;
     }
     if (p1 == nullptr || p2 == nullptr) {
-        return FALSE;
+        return false;
     }
     while (*p1 != 0 && fold(*p1) == fold(*p2)) {
         ++p1;
@@ -539,14 +537,14 @@ U_CAPI void *U_EXPORT2 uhash_removeElement(UHashtable *hash, const UHashElement 
 
 U_CAPI UBool U_EXPORT2 uhash_equals(const UHashtable *hash1, const UHashtable *hash2) {
     if (hash1 == hash2) {
-        return TRUE;
+        return true;
     }
     if (hash1 == nullptr || hash2 == nullptr || hash1->keyComparator != hash2->keyComparator ||
         hash1->valueComparator != hash2->valueComparator || hash1->valueComparator == nullptr) {
-        return FALSE;
+        return false;
     }
     if (hash1->count != hash2->count) {
-        return FALSE;
+        return false;
     }
     int32_t pos = -1;
     const UHashElement *e1;
@@ -554,10 +552,10 @@ U_CAPI UBool U_EXPORT2 uhash_equals(const UHashtable *hash1, const UHashtable *h
         const UHashElement *e2 = probe(hash2, e1->key, hash2->keyHasher(e1->key));
         UHashTok value2 = (e2 == nullptr || isFree(e2->hashcode)) ? nullTok() : e2->value;
         if (!hash1->valueComparator(e1->value, value2)) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 U_CAPI int32_t U_EXPORT2 uhash_hashUChars(const UHashTok key) {

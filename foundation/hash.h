@@ -1,16 +1,14 @@
-/*
- * zyl: the general-purpose hash table.
- *
- * UHashtable is open addressing with double hashing over a prime-sized slot
- * array. Keys and values are untyped tokens (a pointer or a 32-bit integer);
- * the caller supplies the hash, comparison and deleter functions. The table
- * grows (and, under the shrinking policy, shrinks) by water marks. When a key
- * or value deleter is set the table owns its keys or values: whatever leaves
- * the table, and whatever a failing put was handed, goes to the deleter.
- *
- * Pointer values are never null in a table: putting a null pointer value
- * removes the key instead.
- */
+// zyl: the general-purpose hash table.
+//
+// UHashtable is open addressing with double hashing over a prime-sized slot
+// array. Keys and values are untyped tokens (a pointer or a 32-bit integer);
+// the caller supplies the hash, comparison and deleter functions. The table
+// grows (and, under the shrinking policy, shrinks) by water marks. When a key
+// or value deleter is set the table owns its keys or values: whatever leaves
+// the table, and whatever a failing put was handed, goes to the deleter.
+//
+// Pointer values are never null in a table: putting a null pointer value
+// removes the key instead.
 #ifndef ZYL_FOUNDATION_HASH_H
 #define ZYL_FOUNDATION_HASH_H
 

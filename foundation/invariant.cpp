@@ -1,11 +1,9 @@
-/*
- * zyl: invariant characters.
- *
- * The invariant set is the part of ASCII that every codepage of the library's
- * families encodes the same way: the 114 byte values 0x00..0x7F except line
- * feed and ! # $ @ [ \ ] ^ ` { | } ~. It is a bit set of four 32-bit words,
- * bit (c & 31) of word (c >> 5).
- */
+// zyl: invariant characters.
+//
+// The invariant set is the part of ASCII that every codepage of the library's
+// families encodes the same way: the 114 byte values 0x00..0x7F except line
+// feed and ! # $ @ [ \ ] ^ ` { | } ~. It is a bit set of four 32-bit words,
+// bit (c & 31) of word (c >> 5).
 #include "zyl/invariant.h"
 #include "foundation/invariant.h"
 
@@ -58,10 +56,10 @@ U_CAPI UBool U_EXPORT2 uprv_isInvariantString(const char *s, int32_t length) {
             }
         }
         if (!isInvariant(c)) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 U_CAPI UBool U_EXPORT2 uprv_isInvariantUString(const UChar *s, int32_t length) {
@@ -80,8 +78,8 @@ U_CAPI UBool U_EXPORT2 uprv_isInvariantUString(const UChar *s, int32_t length) {
             c = *s++;
         }
         if (!isInvariant(c)) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }

@@ -1,6 +1,4 @@
-/*
- * Invariant characters: checks shared by the modules that read names and keys. Not installed.
- */
+// Invariant characters: checks shared by the modules that read names and keys. Not installed.
 #ifndef ZYL_FOUNDATION_INVARIANT_H
 #define ZYL_FOUNDATION_INVARIANT_H
 

@@ -1,6 +1,4 @@
-/*
- * The cleanup registry, u_init and u_cleanup.
- */
+// The cleanup registry, u_init and u_cleanup.
 #include "foundation/lifecycle.h"
 #include "foundation/mutex.h"
 

@@ -1,8 +1,6 @@
-/*
- * The cleanup table behind u_cleanup, and the hooks between the foundation
- * modules and u_init / u_cleanup. The ucln_* functions are exported for the
- * libraries layered above this one; not installed.
- */
+// The cleanup table behind u_cleanup, and the hooks between the foundation
+// modules and u_init / u_cleanup. The ucln_* functions are exported for the
+// libraries layered above this one; not installed.
 #ifndef ZYL_FOUNDATION_LIFECYCLE_H
 #define ZYL_FOUNDATION_LIFECYCLE_H
 

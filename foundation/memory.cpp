@@ -1,7 +1,5 @@
-/*
- * The library allocator: uprv_malloc, uprv_realloc, uprv_free and the hooks
- * that replace the platform heap.
- */
+// The library allocator: uprv_malloc, uprv_realloc, uprv_free and the hooks
+// that replace the platform heap.
 #include <stdlib.h>
 
 #include <atomic>

@@ -1,10 +1,8 @@
-/*
- * The library allocator: every allocation of the library goes through
- * uprv_malloc, uprv_realloc and uprv_free, which call the functions an
- * application installed with u_setMemoryFunctions (zyl/memory.h) or the C
- * heap. Zero-size requests return one static sentinel and never reach the
- * heap. Exported for the libraries layered above this one; not installed.
- */
+// The library allocator: every allocation of the library goes through
+// uprv_malloc, uprv_realloc and uprv_free, which call the functions an
+// application installed with u_setMemoryFunctions (zyl/memory.h) or the C
+// heap. Zero-size requests return one static sentinel and never reach the
+// heap. Exported for the libraries layered above this one; not installed.
 #ifndef ZYL_FOUNDATION_MEMORY_H
 #define ZYL_FOUNDATION_MEMORY_H
 

@@ -1,16 +1,14 @@
-/*
- * Library mutexes: a fixed pool of 40 platform mutexes, the global mutex in
- * slot 0, replaceable mutex and atomic functions.
- *
- * The pool's mutexes are statically initialised, so "initialising the pool"
- * only marks it in use and never allocates. Pool mutexes are recursive, as
- * the platform critical sections they stand for are; the library still never
- * locks a mutex it holds.
- *
- * Mutex variables are read without the global mutex on the fast path (is it
- * created yet?), so every read and write of a variable is atomic: the
- * creating thread publishes the mutex with release order after it is ready.
- */
+// Library mutexes: a fixed pool of 40 platform mutexes, the global mutex in
+// slot 0, replaceable mutex and atomic functions.
+//
+// The pool's mutexes are statically initialised, so "initialising the pool"
+// only marks it in use and never allocates. Pool mutexes are recursive, as
+// the platform critical sections they stand for are; the library still never
+// locks a mutex it holds.
+//
+// Mutex variables are read without the global mutex on the fast path (is it
+// created yet?), so every read and write of a variable is atomic: the
+// creating thread publishes the mutex with release order after it is ready.
 #include <pthread.h>
 
 #include <atomic>

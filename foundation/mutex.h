@@ -1,8 +1,6 @@
-/*
- * The library's mutexes and atomic counters, through the hooks of
- * zyl/mutex.h: umtx_lock and friends, and the scope lock Mutex. Exported for
- * the libraries layered above this one; not installed.
- */
+// The library's mutexes and atomic counters, through the hooks of
+// zyl/mutex.h: umtx_lock and friends, and the scope lock Mutex. Exported for
+// the libraries layered above this one; not installed.
 #ifndef ZYL_FOUNDATION_MUTEX_H
 #define ZYL_FOUNDATION_MUTEX_H
 

@@ -1,6 +1,4 @@
-/*
- * UMemory's allocation operators and UObject's out-of-line destructor.
- */
+// UMemory's allocation operators and UObject's out-of-line destructor.
 #include "zyl/object.h"
 
 #include "foundation/memory.h"

@@ -1,15 +1,13 @@
-/*
- * zyl: platform utilities shared by the library's modules.
- *
- * The small layer between the library and the operating system: IEEE 754
- * double helpers, the current UTC time, the time-zone offset and name, the
- * default code page name, and byte-string helpers for invariant-character
- * names and keys (ASCII and EBCDIC case mapping, integer formatting,
- * case-insensitive comparison, duplication).
- *
- * These functions are internal to the library family: they take no status
- * and report no errors.
- */
+// zyl: platform utilities shared by the library's modules.
+//
+// The small layer between the library and the operating system: IEEE 754
+// double helpers, the current UTC time, the time-zone offset and name, the
+// default code page name, and byte-string helpers for invariant-character
+// names and keys (ASCII and EBCDIC case mapping, integer formatting,
+// case-insensitive comparison, duplication).
+//
+// These functions are internal to the library family: they take no status
+// and report no errors.
 #ifndef ZYL_FOUNDATION_PLATFORM_UTILS_H
 #define ZYL_FOUNDATION_PLATFORM_UTILS_H
 

@@ -1,7 +1,5 @@
-/*
- * uprv_sortArray: insertion sort for short or stable sorts, quicksort
- * otherwise, over items of any size.
- */
+// uprv_sortArray: insertion sort for short or stable sorts, quicksort
+// otherwise, over items of any size.
 #include "foundation/sort.h"
 
 #include "foundation/memory.h"

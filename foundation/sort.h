@@ -1,12 +1,10 @@
-/*
- * zyl: sorting arrays of fixed-size items in place.
- *
- * uprv_sortArray sorts with insertion sort (stable) when asked for a stable
- * sort or when the array is shorter than 9 items, and with quicksort (not
- * stable) otherwise. It needs at most two item-sized temporaries, on the
- * stack for items of up to 200 bytes, and recurses only into the smaller
- * partition.
- */
+// zyl: sorting arrays of fixed-size items in place.
+//
+// uprv_sortArray sorts with insertion sort (stable) when asked for a stable
+// sort or when the array is shorter than 9 items, and with quicksort (not
+// stable) otherwise. It needs at most two item-sized temporaries, on the
+// stack for items of up to 200 bytes, and recurses only into the smaller
+// partition.
 #ifndef ZYL_FOUNDATION_SORT_H
 #define ZYL_FOUNDATION_SORT_H
 

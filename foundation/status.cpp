@@ -1,6 +1,4 @@
-/*
- * Names of the status codes, one table per run of values.
- */
+// Names of the status codes, one table per run of values.
 #include "zyl/status.h"
 
 namespace {

@@ -1,12 +1,10 @@
-/*
- * zyl: destination termination, shared by every preflighting function.
- *
- * result length <  capacity: NUL after the result, a pending
- *                            U_STRING_NOT_TERMINATED_WARNING is cleared;
- * result length == capacity: no NUL, U_STRING_NOT_TERMINATED_WARNING;
- * result length >  capacity: U_BUFFER_OVERFLOW_ERROR.
- * Nothing happens when the status is already a failure or length < 0.
- */
+// zyl: destination termination, shared by every preflighting function.
+//
+// result length <  capacity: NUL after the result, a pending
+//                            U_STRING_NOT_TERMINATED_WARNING is cleared;
+// result length == capacity: no NUL, U_STRING_NOT_TERMINATED_WARNING;
+// result length >  capacity: U_BUFFER_OVERFLOW_ERROR.
+// Nothing happens when the status is already a failure or length < 0.
 #include "zyl/termination.h"
 
 namespace {

@@ -1,20 +1,18 @@
-/*
- * The UTC clock, the runtime library's time-zone state and the Olson ID of
- * the current time zone.
- *
- * The ID is looked for where the C runtime itself finds the zone:
- *   1. TZ, when set. ":Europe/Berlin" and "Europe/Berlin" name zone files;
- *      so does a path into a zoneinfo folder. A POSIX rule such as
- *      "CET-1CEST" names no zone, and neither does an empty TZ (UTC): then
- *      there is no ID, and the files below are not asked either, because
- *      the runtime does not read them while TZ is set.
- *   2. /etc/localtime, when it is a symbolic link into a zoneinfo folder.
- *   3. The first line of /etc/timezone.
- * Only IDs of the characters [A-Za-z0-9/_+-], without "..", of at most 100
- * bytes are taken. The search runs once per process under the global mutex
- * and keeps its result in a static buffer, so nothing is allocated and
- * nothing needs a cleanup.
- */
+// The UTC clock, the runtime library's time-zone state and the Olson ID of
+// the current time zone.
+//
+// The ID is looked for where the C runtime itself finds the zone:
+//   1. TZ, when set. ":Europe/Berlin" and "Europe/Berlin" name zone files;
+//      so does a path into a zoneinfo folder. A POSIX rule such as
+//      "CET-1CEST" names no zone, and neither does an empty TZ (UTC): then
+//      there is no ID, and the files below are not asked either, because
+//      the runtime does not read them while TZ is set.
+//   2. /etc/localtime, when it is a symbolic link into a zoneinfo folder.
+//   3. The first line of /etc/timezone.
+// Only IDs of the characters [A-Za-z0-9/_+-], without "..", of at most 100
+// bytes are taken. The search runs once per process under the global mutex
+// and keeps its result in a static buffer, so nothing is allocated and
+// nothing needs a cleanup.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>

@@ -1,11 +1,9 @@
-/*
- * Tracing: the process-wide hooks, the level, and the trace message
- * formatter.
- *
- * The formatter appends one character at a time through appendChar, which
- * indents each line and counts what does not fit, so that the returned
- * length can size a buffer for a second call.
- */
+// Tracing: the process-wide hooks, the level, and the trace message
+// formatter.
+//
+// The formatter appends one character at a time through appendChar, which
+// indents each line and counts what does not fit, so that the returned
+// length can size a buffer for a second call.
 #include "zyl/trace.h"
 
 #include <string.h>

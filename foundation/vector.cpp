@@ -1,6 +1,4 @@
-/*
- * UVector, the vector of pointer or integer tokens, and UStack on top of it.
- */
+// UVector, the vector of pointer or integer tokens, and UStack on top of it.
 #include "foundation/vector.h"
 
 #include "foundation/memory.h"
@@ -95,28 +93,28 @@ void UVector::assign(const UVector &other, UTokenAssigner *assign, UErrorCode &e
 
 UBool UVector::operator==(const UVector &other) const {
     if (count != other.count) {
-        return FALSE;
+        return false;
     }
     for (int32_t i = 0; i < count; ++i) {
         if (comparer != nullptr ? !comparer(elements[i], other.elements[i])
                                 : !sameToken(elements[i], other.elements[i])) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UBool UVector::equals(const UVector &other) const {
     if (count != other.count) {
-        return FALSE;
+        return false;
     }
     for (int32_t i = 0; i < count; ++i) {
         if (comparer != nullptr ? !comparer(other.elements[i], elements[i])
                                 : !sameToken(other.elements[i], elements[i])) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 void UVector::addElement(void *obj, UErrorCode &status) {
@@ -207,39 +205,39 @@ int32_t UVector::indexOf(int32_t obj, int32_t startIndex) const {
 UBool UVector::containsAll(const UVector &other) const {
     for (int32_t i = 0; i < other.count; ++i) {
         if (indexOfToken(other.elements[i], 0, false) < 0) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UBool UVector::containsNone(const UVector &other) const {
     for (int32_t i = 0; i < other.count; ++i) {
         if (indexOfToken(other.elements[i], 0, false) >= 0) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UBool UVector::removeAll(const UVector &other) {
-    UBool changed = FALSE;
+    UBool changed = false;
     for (int32_t i = 0; i < other.count; ++i) {
         int32_t j = indexOfToken(other.elements[i], 0, false);
         if (j >= 0) {
             removeElementAt(j);
-            changed = TRUE;
+            changed = true;
         }
     }
     return changed;
 }
 
 UBool UVector::retainAll(const UVector &other) {
-    UBool changed = FALSE;
+    UBool changed = false;
     for (int32_t j = count - 1; j >= 0; --j) {
         if (other.indexOfToken(elements[j], 0, false) < 0) {
             removeElementAt(j);
-            changed = TRUE;
+            changed = true;
         }
     }
     return changed;
@@ -256,9 +254,9 @@ UBool UVector::removeElement(void *obj) {
     int32_t i = indexOf(obj);
     if (i >= 0) {
         removeElementAt(i);
-        return TRUE;
+        return true;
     }
-    return FALSE;
+    return false;
 }
 
 void UVector::removeAllElements() {
@@ -286,7 +284,7 @@ void *UVector::orphanElementAt(int32_t index) {
 
 UBool UVector::ensureCapacity(int32_t minimumCapacity, UErrorCode &status) {
     if (capacity >= minimumCapacity) {
-        return TRUE;
+        return true;
     }
     int64_t newCapacity = (int64_t)capacity * 2;
     if (newCapacity < minimumCapacity) {
@@ -298,11 +296,11 @@ UBool UVector::ensureCapacity(int32_t minimumCapacity, UErrorCode &status) {
     UHashTok *newElems = (UHashTok *)uprv_realloc(elements, sizeof(UHashTok) * (size_t)newCapacity);
     if (newElems == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
-        return FALSE;
+        return false;
     }
     elements = newElems;
     capacity = (int32_t)newCapacity;
-    return TRUE;
+    return true;
 }
 
 void UVector::setSize(int32_t newSize, UErrorCode &status) {

@@ -1,18 +1,16 @@
-/*
- * zyl: growable vectors and stacks.
- *
- * UVector holds UHashTok elements (pointers or 32-bit integers). With a
- * deleter it owns its pointer elements: every element that leaves it by
- * removal, replacement or destruction goes to the deleter (null elements do
- * not). With a comparer every search uses it; otherwise tokens are compared
- * directly. UStack is a UVector used as a stack. UVector32 holds 32-bit
- * integers, may be capped with a maximum capacity and doubles as a stack of
- * frames.
- *
- * The operations that take a status do not test it on entry: only a failed
- * allocation (or, for UVector32, an exceeded cap) sets it. Out-of-range
- * indexes are ignored (set, insert, remove) or answered with null / 0 (get).
- */
+// zyl: growable vectors and stacks.
+//
+// UVector holds UHashTok elements (pointers or 32-bit integers). With a
+// deleter it owns its pointer elements: every element that leaves it by
+// removal, replacement or destruction goes to the deleter (null elements do
+// not). With a comparer every search uses it; otherwise tokens are compared
+// directly. UStack is a UVector used as a stack. UVector32 holds 32-bit
+// integers, may be capped with a maximum capacity and doubles as a stack of
+// frames.
+//
+// The operations that take a status do not test it on entry: only a failed
+// allocation (or, for UVector32, an exceeded cap) sets it. Out-of-range
+// indexes are ignored (set, insert, remove) or answered with null / 0 (get).
 #ifndef ZYL_FOUNDATION_VECTOR_H
 #define ZYL_FOUNDATION_VECTOR_H
 

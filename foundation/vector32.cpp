@@ -1,7 +1,5 @@
-/*
- * UVector32: a vector of 32-bit integers with an optional maximum capacity,
- * also used as a stack of fixed-size frames.
- */
+// UVector32: a vector of 32-bit integers with an optional maximum capacity,
+// also used as a stack of fixed-size frames.
 #include "foundation/vector.h"
 
 #include "foundation/memory.h"
@@ -64,14 +62,14 @@ void UVector32::assign(const UVector32 &other, UErrorCode &ec) {
 
 UBool UVector32::operator==(const UVector32 &other) const {
     if (count != other.count) {
-        return FALSE;
+        return false;
     }
     for (int32_t i = 0; i < count; ++i) {
         if (elements[i] != other.elements[i]) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 void UVector32::addElement(int32_t elem, UErrorCode &status) {
@@ -115,39 +113,39 @@ int32_t UVector32::indexOf(int32_t elem, int32_t startIndex) const {
 UBool UVector32::containsAll(const UVector32 &other) const {
     for (int32_t i = 0; i < other.count; ++i) {
         if (indexOf(other.elements[i]) < 0) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UBool UVector32::containsNone(const UVector32 &other) const {
     for (int32_t i = 0; i < other.count; ++i) {
         if (indexOf(other.elements[i]) >= 0) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UBool UVector32::removeAll(const UVector32 &other) {
-    UBool changed = FALSE;
+    UBool changed = false;
     for (int32_t i = 0; i < other.count; ++i) {
         int32_t j = indexOf(other.elements[i]);
         if (j >= 0) {
             removeElementAt(j);
-            changed = TRUE;
+            changed = true;
         }
     }
     return changed;
 }
 
 UBool UVector32::retainAll(const UVector32 &other) {
-    UBool changed = FALSE;
+    UBool changed = false;
     for (int32_t j = count - 1; j >= 0; --j) {
         if (other.indexOf(elements[j]) < 0) {
             removeElementAt(j);
-            changed = TRUE;
+            changed = true;
         }
     }
     return changed;
@@ -164,18 +162,18 @@ void UVector32::removeElementAt(int32_t index) {
 
 UBool UVector32::ensureCapacity(int32_t minimumCapacity, UErrorCode &status) {
     if (capacity >= minimumCapacity) {
-        return TRUE;
+        return true;
     }
     return expandCapacity(minimumCapacity, status);
 }
 
 UBool UVector32::expandCapacity(int32_t minimumCapacity, UErrorCode &status) {
     if (capacity >= minimumCapacity) {
-        return TRUE;
+        return true;
     }
     if (maxCapacity > 0 && maxCapacity < minimumCapacity) {
         status = U_BUFFER_OVERFLOW_ERROR;
-        return FALSE;
+        return false;
     }
     int64_t newCap = (int64_t)capacity * 2;
     if (newCap < minimumCapacity) {
@@ -190,11 +188,11 @@ UBool UVector32::expandCapacity(int32_t minimumCapacity, UErrorCode &status) {
     int32_t *newElems = (int32_t *)uprv_realloc(elements, sizeof(int32_t) * (size_t)newCap);
     if (newElems == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
-        return FALSE;
+        return false;
     }
     elements = newElems;
     capacity = (int32_t)newCap;
-    return TRUE;
+    return true;
 }
 
 void UVector32::setMaxCapacity(int32_t limit) {

@@ -1,6 +1,4 @@
-/*
- * Version arrays to and from their dotted text form.
- */
+// Version arrays to and from their dotted text form.
 #include <stdlib.h>
 
 #include "zyl/version.h"

@@ -105,11 +105,11 @@ Text incremental(const Text &s, UNormalizationMode mode, int32_t options, bool f
     UChar buffer[64];
     for (int guard = 0; guard <= (int)s.size(); ++guard) {
         UErrorCode status = U_ZERO_ERROR;
-        UBool needed = FALSE;
+        UBool needed = false;
         int32_t before = iter.getIndex(&iter, UITER_CURRENT);
         int32_t length =
-            forward ? unorm_next(&iter, buffer, 64, mode, options, TRUE, &needed, &status)
-                    : unorm_previous(&iter, buffer, 64, mode, options, TRUE, &needed, &status);
+            forward ? unorm_next(&iter, buffer, 64, mode, options, true, &needed, &status)
+                    : unorm_previous(&iter, buffer, 64, mode, options, true, &needed, &status);
         Text piece;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             // Read the piece again into room enough.
@@ -117,9 +117,9 @@ Text incremental(const Text &s, UNormalizationMode mode, int32_t options, bool f
             status = U_ZERO_ERROR;
             iter.move(&iter, before, UITER_ZERO);
             int32_t again = forward ? unorm_next(&iter, piece.data(), length + 1, mode, options,
-                                                 TRUE, &needed, &status)
+                                                 true, &needed, &status)
                                     : unorm_previous(&iter, piece.data(), length + 1, mode, options,
-                                                     TRUE, &needed, &status);
+                                                     true, &needed, &status);
             CHECK(again == length);
         } else {
             piece.assign(buffer, buffer + (length < 64 ? length : 64));

@@ -31,7 +31,7 @@ UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, 
     uint8_t copy[20];
     memcpy(copy, info, sizeof(copy));  // the whole record must be readable
     ((std::vector<std::string> *)context)->push_back(name);
-    return TRUE;
+    return true;
 }
 
 UBool U_EXPORT2 acceptFirstByteEven(void *, const char *, const char *, const UDataInfo *info) {

@@ -61,7 +61,7 @@ void walk(UResourceBundle *r, int depth) {
         char utf8[64];
         int32_t capacity = (int32_t)sizeof(utf8);
         status = U_ZERO_ERROR;
-        ures_getUTF8String(r, utf8, &capacity, FALSE, &status);
+        ures_getUTF8String(r, utf8, &capacity, false, &status);
         break;
     }
     case URES_BINARY: {

@@ -14,7 +14,7 @@ namespace {
 UBool U_CALLCONV countRange(const void *context, UChar32 start, UChar32 limit, uint32_t value) {
     uint32_t *sum = static_cast<uint32_t *>(const_cast<void *>(context));
     *sum += value ^ (uint32_t)(limit - start);
-    return TRUE;
+    return true;
 }
 
 uint32_t U_CALLCONV halve(const void *, uint32_t value) {

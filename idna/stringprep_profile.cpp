@@ -49,7 +49,7 @@ UBool U_EXPORT2 compareProfileKeys(const UHashTok key1, const UHashTok key2) {
     a.pointer = k1->name;
     b.pointer = k2->name;
     if (!uhash_compareChars(a, b)) {
-        return FALSE;
+        return false;
     }
     a.pointer = k1->path;
     b.pointer = k2->path;

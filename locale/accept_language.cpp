@@ -258,7 +258,7 @@ U_CAPI int32_t U_EXPORT2 uloc_acceptLanguageFromHTTP(char *result, int32_t resul
         }
         p = *itemEnd == ',' ? itemEnd + 1 : itemEnd;
     }
-    uprv_sortArray(ranges.items, ranges.count, sizeof(Range), compareRanges, nullptr, FALSE,
+    uprv_sortArray(ranges.items, ranges.count, sizeof(Range), compareRanges, nullptr, false,
                    status);
     Items<const char *> names;
     for (int32_t i = 0; i < ranges.count && U_SUCCESS(*status); ++i) {

@@ -165,7 +165,7 @@ Locale::Locale(ELocaleType) : fullName(fullNameBuffer), baseName(fullNameBuffer)
 
 Locale::Locale() : fullName(fullNameBuffer), baseName(fullNameBuffer) {
     fullNameBuffer[0] = 0;
-    init(nullptr, FALSE);
+    init(nullptr, false);
 }
 
 Locale::Locale(const char *newLanguage, const char *newCountry, const char *newVariant,
@@ -173,7 +173,7 @@ Locale::Locale(const char *newLanguage, const char *newCountry, const char *newV
     : fullName(fullNameBuffer), baseName(fullNameBuffer) {
     fullNameBuffer[0] = 0;
     if (newLanguage == nullptr && newCountry == nullptr && newVariant == nullptr) {
-        init(nullptr, FALSE);
+        init(nullptr, false);
         return;
     }
     int32_t languageLength = newLanguage == nullptr ? 0 : (int32_t)strlen(newLanguage);
@@ -197,7 +197,7 @@ Locale::Locale(const char *newLanguage, const char *newCountry, const char *newV
     if (size > ULOC_FULLNAME_CAPACITY) {
         id = (char *)uprv_malloc(size);
         if (id == nullptr) {
-            init(nullptr, FALSE);  // no memory for the name: the default locale
+            init(nullptr, false);  // no memory for the name: the default locale
             return;
         }
     }
@@ -231,7 +231,7 @@ Locale::Locale(const char *newLanguage, const char *newCountry, const char *newV
         p += keywordsLength;
     }
     *p = 0;
-    init(id, FALSE);
+    init(id, false);
     if (id != stackBuffer) {
         uprv_free(id);
     }
@@ -265,7 +265,7 @@ void Locale::setToBogus() {
     script[0] = 0;
     country[0] = 0;
     variantBegin = 0;
-    fIsBogus = TRUE;
+    fIsBogus = true;
 }
 
 Locale &Locale::operator=(const Locale &other) {
@@ -298,7 +298,7 @@ Locale &Locale::operator=(const Locale &other) {
 }
 
 Locale &Locale::init(const char *localeID, UBool canonicalize) {
-    fIsBogus = FALSE;
+    fIsBogus = false;
     releaseNames();
     if (localeID == nullptr) {
         return *this = getDefault();
@@ -387,18 +387,18 @@ Locale Locale::createFromName(const char *name) {
         return getDefault();
     }
     Locale l(eBOGUS);
-    l.init(name, FALSE);
+    l.init(name, false);
     return l;
 }
 
 Locale Locale::createCanonical(const char *name) {
     Locale l(eBOGUS);
-    l.init(name, TRUE);
+    l.init(name, true);
     return l;
 }
 
 void Locale::setFromPOSIXID(const char *posixID) {
-    init(posixID, TRUE);
+    init(posixID, true);
 }
 
 Locale *Locale::clone() const {

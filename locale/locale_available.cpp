@@ -29,7 +29,7 @@ int32_t gLocaleCount = 0;
 UBool U_EXPORT2 cleanupInstalledLocales() {
     uprv_free(gNames.exchange(nullptr));
     gNameCount = 0;
-    return TRUE;
+    return true;
 }
 
 // Reads the list; null (and nothing published) when there is none.

@@ -50,7 +50,7 @@ UBool U_EXPORT2 cleanupLocaleClass() {
     locstatics::releaseDefaultLocales();
     locstatics::releaseCommonLocales();
     locstatics::releaseAvailableLocales();
-    return TRUE;
+    return true;
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ const Locale *LocaleRegistry::setDefault(const char *localeID, UErrorCode *statu
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
     }
-    created->init(name, FALSE);
+    created->init(name, false);
     if (created->isBogus()) {
         // A name whose fields are not valid (a 12-letter language) is no
         // default: leave the current one.

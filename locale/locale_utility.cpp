@@ -28,7 +28,7 @@ void U_EXPORT2 deleteHashtable(void *table) {
 // last must call the other's cleanup from its own.
 UBool U_EXPORT2 cleanupLocaleUtility() {
     delete gAvailableNames.exchange(nullptr);
-    return TRUE;
+    return true;
 }
 
 // The names of the package's installed locales, or null.

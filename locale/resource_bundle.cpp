@@ -106,7 +106,7 @@ UBool U_EXPORT2 cleanupBundles() {
         umtx_unlock(&gBundleMutex);
         if (empty) umtx_destroy(&gBundleMutex);
     }
-    return TRUE;
+    return true;
 }
 
 bool initCache(UErrorCode *status) {
@@ -627,8 +627,8 @@ UResourceBundle *initResult(const ResourceData *rdata, Resource r, const char *k
     if (resB == nullptr) return nullptr;
     resB->fData = realData;
     retainChain(realData);
-    resB->fHasFallback = FALSE;
-    resB->fIsTopLevel = FALSE;
+    resB->fHasFallback = false;
+    resB->fIsTopLevel = false;
     resB->fIndex = -1;
     resB->fKey = key;
     resB->fTopLevelData = parent->fTopLevelData;
@@ -838,8 +838,8 @@ namespace {
 // Opens localeID's chain into r (allocated or the caller's record).
 bool openInto(UResourceBundle *r, const char *path, const char *localeID, bool lastIfAllBogus,
               UErrorCode *status) {
-    r->fHasFallback = TRUE;
-    r->fIsTopLevel = TRUE;
+    r->fHasFallback = true;
+    r->fIsTopLevel = true;
     r->fKey = nullptr;
     r->fVersion = nullptr;
     r->fIndex = -1;
@@ -928,8 +928,8 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_openDirect(const char *path, const char *
     }
     memset(r, 0, sizeof(*r));
     setAllocated(r, true);
-    r->fHasFallback = FALSE;
-    r->fIsTopLevel = TRUE;
+    r->fHasFallback = false;
+    r->fIsTopLevel = true;
     r->fIndex = -1;
     r->fData = entry;
     r->fTopLevelData = entry;

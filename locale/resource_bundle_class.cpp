@@ -13,7 +13,7 @@ namespace {
 
 // A read-only alias of a string in the loaded data (empty on failure).
 UnicodeString alias(const UChar *s, int32_t length) {
-    return s != nullptr ? UnicodeString(TRUE, s, length) : UnicodeString();
+    return s != nullptr ? UnicodeString(true, s, length) : UnicodeString();
 }
 
 // The sub-resource that find writes into a record, as a ResourceBundle.

@@ -164,7 +164,7 @@ U_CAPI int32_t U_EXPORT2 ures_getFunctionalEquivalent(char *result, int32_t resu
     uloc_getBaseName(locid, base, (int32_t)kBuffer - 1, &subStatus);
     if (isAvailable != nullptr && U_SUCCESS(subStatus)) {
         UEnumeration *locales = ures_openAvailableLocales(path, &subStatus);
-        *isAvailable = TRUE;
+        *isAvailable = true;
         if (U_SUCCESS(subStatus)) *isAvailable = isInList(locales, base, &subStatus);
         uenum_close(locales);
     }
@@ -183,7 +183,7 @@ U_CAPI int32_t U_EXPORT2 ures_getFunctionalEquivalent(char *result, int32_t resu
         UResourceBundle *res = ures_open(path, parent, &subStatus);
         if ((subStatus == U_USING_FALLBACK_WARNING || subStatus == U_USING_DEFAULT_WARNING) &&
             isAvailable != nullptr) {
-            *isAvailable = FALSE;
+            *isAvailable = false;
         }
         isAvailable = nullptr;  // only the first round says whether base is available
         if (U_FAILURE(subStatus)) {

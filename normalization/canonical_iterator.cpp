@@ -1,19 +1,17 @@
-/*
- * zyl: CanonicalIterator.
- *
- * Canonical equivalence is decided segment by segment: a segment of the NFD
- * source runs from a segment starter to the next one, and no equivalent string
- * can combine across that boundary. The forms of one segment are found in two
- * steps:
- *  1. compositions: for every code point of the segment, each character of
- *     its canonical start set (the characters whose decomposition begins with
- *     it) is tried in its place; when the rest of that character's
- *     decomposition can be taken out of the segment after it, the leftover is
- *     treated the same way recursively (getEquivalents2 / extract);
- *  2. orderings: every permutation of the code points of such a string whose
- *     NFD is the segment is one form (permute; class 0 code points other than
- *     the first never move to the front).
- */
+// zyl: CanonicalIterator.
+//
+// Canonical equivalence is decided segment by segment: a segment of the NFD
+// source runs from a segment starter to the next one, and no equivalent string
+// can combine across that boundary. The forms of one segment are found in two
+// steps:
+//  1. compositions: for every code point of the segment, each character of
+//     its canonical start set (the characters whose decomposition begins with
+//     it) is tried in its place; when the rest of that character's
+//     decomposition can be taken out of the segment after it, the leftover is
+//     treated the same way recursively (getEquivalents2 / extract);
+//  2. orderings: every permutation of the code points of such a string whose
+//     NFD is the segment is one form (permute; class 0 code points other than
+//     the first never move to the front).
 #include "zyl/canonical_iterator.h"
 
 #include "foundation/hash.h"

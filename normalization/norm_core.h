@@ -1,8 +1,6 @@
-/*
- * zyl: lookups in the normalization tables and the building blocks shared by
- * the normalization modules (decompose, compose, FCD, quick check,
- * incremental normalization). Internal to normalization/.
- */
+// zyl: lookups in the normalization tables and the building blocks shared by
+// the normalization modules (decompose, compose, FCD, quick check,
+// incremental normalization). Internal to normalization/.
 #ifndef ZYL_NORMALIZATION_NORM_CORE_H
 #define ZYL_NORMALIZATION_NORM_CORE_H
 

@@ -1,7 +1,5 @@
-/*
- * zyl: the compiled-in normalization tables (normalization/generated/norm_data.cpp)
- * and the constants of their layout.
- */
+// zyl: the compiled-in normalization tables (normalization/generated/norm_data.cpp)
+// and the constants of their layout.
 #ifndef ZYL_NORMALIZATION_NORM_DATA_H
 #define ZYL_NORMALIZATION_NORM_DATA_H
 

@@ -1,9 +1,7 @@
-/*
- * zyl: per-code-point normalization properties: combining class, quick-check
- * values, lead and trail combining class, full composition exclusion,
- * segment starter, NF*-skippable, FC_NFKC_Closure, decompositions, canonical
- * start sets, and the property starts for the set layer.
- */
+// zyl: per-code-point normalization properties: combining class, quick-check
+// values, lead and trail combining class, full composition exclusion,
+// segment starter, NF*-skippable, FC_NFKC_Closure, decompositions, canonical
+// start sets, and the property starts for the set layer.
 #include "foundation/memory.h"
 #include "normalization/norm_core.h"
 #include "props/normalization_queries.h"
@@ -29,7 +27,7 @@ UBool U_CALLCONV addRangeStart(const void *context, UChar32 start, UChar32 /*lim
                                uint32_t /*value*/) {
     const USetSink *sa = (const USetSink *)context;
     sa->add(sa->set, start);
-    return TRUE;
+    return true;
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ U_CAPI UBool U_EXPORT2 unorm_isCanonSafeStart(UChar32 c) {
 U_CAPI UBool U_EXPORT2 unorm_isNFSkippable(UChar32 c, UNormalizationMode mode) {
     uint32_t mask;
     switch (mode) {
-    case UNORM_NONE: return TRUE;
+    case UNORM_NONE: return true;
     case UNORM_NFD: mask = CC_MASK | QC_NFD; break;
     case UNORM_NFKD: mask = CC_MASK | QC_NFKD; break;
     case UNORM_NFC: mask = CC_MASK | COMBINES_ANY | (QC_NFC & QC_ANY_NO); break;
@@ -71,17 +69,17 @@ U_CAPI UBool U_EXPORT2 unorm_isNFSkippable(UChar32 c, UNormalizationMode mode) {
         uint16_t fcd = unorm_getFCD16(c);
         return fcd <= 1;
     }
-    default: return FALSE;
+    default: return false;
     }
     uint32_t v = norm32OfCodePoint(c);
     if ((v & mask) != 0) {
-        return FALSE;
+        return false;
     }
     if (mode == UNORM_NFD || mode == UNORM_NFKD) {
-        return TRUE;
+        return true;
     }
     if ((v & QC_NFD) == 0) {
-        return TRUE;
+        return true;
     }
     if (isHangulSyllableValue(v)) {
         return (c - HANGUL_BASE) % JAMO_T_COUNT != 0;  // an LV syllable may still take a T
@@ -168,7 +166,7 @@ U_CAPI int32_t U_EXPORT2 u_getFC_NFKC_Closure(UChar32 c, UChar *dest, int32_t de
 
 U_CAPI UBool U_EXPORT2 unorm_getCanonStartSet(UChar32 c, USerializedSet *fillSet) {
     if (fillSet == nullptr || (uint32_t)c > 0x10ffff) {
-        return FALSE;
+        return false;
     }
     const uint16_t *sets = gCanonStartSets;
     const uint16_t *table = sets + sets[SET_INDEX_CANON_SETS_LENGTH];
@@ -185,7 +183,7 @@ U_CAPI UBool U_EXPORT2 unorm_getCanonStartSet(UChar32 c, USerializedSet *fillSet
             }
         }
         if (limit == 0 || table[start] != c) {
-            return FALSE;
+            return false;
         }
         value = table[start + 1];
         if ((value & 0xc000) == 0x4000) {
@@ -193,7 +191,7 @@ U_CAPI UBool U_EXPORT2 unorm_getCanonStartSet(UChar32 c, USerializedSet *fillSet
             return uset_getSerializedSet(fillSet, sets + offset, setAreaEnd - offset);
         }
         uset_setSerializedToOne(fillSet, value);
-        return TRUE;
+        return true;
     }
     table += sets[SET_INDEX_CANON_BMP_TABLE_LENGTH];
     uint16_t high = (uint16_t)(c >> 16), low = (uint16_t)c;
@@ -208,13 +206,13 @@ U_CAPI UBool U_EXPORT2 unorm_getCanonStartSet(UChar32 c, USerializedSet *fillSet
         }
     }
     if (limit == 0 || (table[start] & 0x1f) != high || table[start + 1] != low) {
-        return FALSE;
+        return false;
     }
     uint16_t h = table[start];
     value = table[start + 2];
     if ((h & 0x8000) != 0) {
         uset_setSerializedToOne(fillSet, (UChar32)value | ((UChar32)(h & 0x1f00) << 8));
-        return TRUE;
+        return true;
     }
     return uset_getSerializedSet(fillSet, sets + value, setAreaEnd - value);
 }

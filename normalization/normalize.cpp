@@ -1,17 +1,15 @@
-/*
- * zyl: normalizing strings: decomposition (NFD, NFKD), composition (NFC,
- * NFKC), FCD, and the flat string functions over them.
- *
- * Text that is already normalized passes in runs: units below the form's
- * threshold and units whose main value has none of the form's class or
- * quick-check bits are copied as one block; decomposing, marks that do not
- * decompose and keep the canonical order stay in the block, and composing,
- * so do marks that also combine with nothing and "maybe" code points with
- * nothing to combine with, while segments that are decomposed already are
- * composed as they are read.
- * Decompositions are stored fully decomposed and ordered, so canonical
- * reordering is an insertion into the ordered output since the last starter.
- */
+// zyl: normalizing strings: decomposition (NFD, NFKD), composition (NFC,
+// NFKC), FCD, and the flat string functions over them.
+//
+// Text that is already normalized passes in runs: units below the form's
+// threshold and units whose main value has none of the form's class or
+// quick-check bits are copied as one block; decomposing, marks that do not
+// decompose and keep the canonical order stay in the block, and composing,
+// so do marks that also combine with nothing and "maybe" code points with
+// nothing to combine with, while segments that are decomposed already are
+// composed as they are read.
+// Decompositions are stored fully decomposed and ordered, so canonical
+// reordering is an insertion into the ordered output since the last starter.
 #include "foundation/memory.h"
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"
@@ -1344,7 +1342,7 @@ U_CAPI int32_t U_EXPORT2 unorm_compose(UChar *dest, int32_t destCapacity, const 
 
 U_CAPI UBool U_EXPORT2 unorm_checkFCD(const UChar *src, int32_t srcLength, const UnicodeSet *nx) {
     if (src == nullptr) {
-        return TRUE;
+        return true;
     }
     return checkFCD(src, limitOf(src, srcLength), nx);
 }

@@ -1,15 +1,13 @@
-/*
- * zyl: canonical comparison of UTF-16 strings (unorm_compare).
- *
- * Two strings are canonically equivalent when their canonical decompositions
- * are equal (UAX #15). Both strings are first brought into FCD form (NFD with
- * the Turkic folding option, which FCD does not survive), which is only done
- * for a string that fails the quick check. The comparison then walks both
- * strings together and replaces a code point by its canonical decomposition
- * (and, ignoring case, first by its full case folding) only where the two
- * sides differ: FCD text needs no reordering, so decomposing the differing
- * code points one at a time gives the order of the full decompositions.
- */
+// zyl: canonical comparison of UTF-16 strings (unorm_compare).
+//
+// Two strings are canonically equivalent when their canonical decompositions
+// are equal (UAX #15). Both strings are first brought into FCD form (NFD with
+// the Turkic folding option, which FCD does not survive), which is only done
+// for a string that fails the quick check. The comparison then walks both
+// strings together and replaces a code point by its canonical decomposition
+// (and, ignoring case, first by its full case folding) only where the two
+// sides differ: FCD text needs no reordering, so decomposing the differing
+// code points one at a time gives the order of the full decompositions.
 #include "zyl/normalizer.h"
 
 #include "foundation/memory.h"

@@ -1,12 +1,10 @@
-/*
- * zyl: incremental normalization over a UCharIterator (unorm_next,
- * unorm_previous) and the concatenation of normalized strings.
- *
- * A piece runs from the iterator's position to the next (or previous)
- * normalization boundary: a code point that nothing before it can interact
- * with in the form. Pieces are collected in a 100-unit buffer that moves to
- * the heap when a piece is longer.
- */
+// zyl: incremental normalization over a UCharIterator (unorm_next,
+// unorm_previous) and the concatenation of normalized strings.
+//
+// A piece runs from the iterator's position to the next (or previous)
+// normalization boundary: a code point that nothing before it can interact
+// with in the form. Pieces are collected in a 100-unit buffer that moves to
+// the heap when a piece is longer.
 #include "foundation/memory.h"
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"
@@ -138,7 +136,7 @@ int32_t iterate(UCharIterator *src, bool forward, UChar *dest, int32_t destCapac
         return 0;
     }
     if (pNeededToNormalize != nullptr) {
-        *pNeededToNormalize = FALSE;
+        *pNeededToNormalize = false;
     }
     UChar c, c2;
     if (mode == UNORM_NONE) {
@@ -208,9 +206,9 @@ int32_t iterate(UCharIterator *src, bool forward, UChar *dest, int32_t destCapac
     }
     if (pNeededToNormalize != nullptr) {
         if (length != rawLength) {
-            *pNeededToNormalize = TRUE;
+            *pNeededToNormalize = true;
         } else if (length == 0) {
-            *pNeededToNormalize = FALSE;
+            *pNeededToNormalize = false;
         } else if (length <= destCapacity) {
             *pNeededToNormalize = uprv_memcmp(dest, raw, (size_t)length * U_SIZEOF_UCHAR) != 0;
         } else {
@@ -276,7 +274,7 @@ U_CAPI int32_t U_EXPORT2 unorm_concatenate(const UChar *left, int32_t leftLength
     iter.move(&iter, 0, UITER_LIMIT);
     WorkBuffer buffer;
     int32_t leftPiece =
-        unorm_previous(&iter, nullptr, 0, mode, options, FALSE, nullptr, pErrorCode);
+        unorm_previous(&iter, nullptr, 0, mode, options, false, nullptr, pErrorCode);
     if (*pErrorCode == U_BUFFER_OVERFLOW_ERROR || *pErrorCode == U_STRING_NOT_TERMINATED_WARNING) {
         *pErrorCode = U_ZERO_ERROR;
     }
@@ -285,7 +283,7 @@ U_CAPI int32_t U_EXPORT2 unorm_concatenate(const UChar *left, int32_t leftLength
     }
     int32_t leftBoundary = leftLength - leftPiece;
     uiter_setString(&iter, right, rightLength);
-    int32_t rightPiece = unorm_next(&iter, nullptr, 0, mode, options, FALSE, nullptr, pErrorCode);
+    int32_t rightPiece = unorm_next(&iter, nullptr, 0, mode, options, false, nullptr, pErrorCode);
     if (*pErrorCode == U_BUFFER_OVERFLOW_ERROR || *pErrorCode == U_STRING_NOT_TERMINATED_WARNING) {
         *pErrorCode = U_ZERO_ERROR;
     }

@@ -1,11 +1,9 @@
-/*
- * zyl: the Normalizer class.
- *
- * The normalizer keeps a UCharIterator over an owned CharacterIterator and
- * one normalized chunk at a time: unorm_next / unorm_previous read the text
- * up to the next (previous) normalization boundary and normalize that stretch
- * into the buffer, so the normalized text is never held whole.
- */
+// zyl: the Normalizer class.
+//
+// The normalizer keeps a UCharIterator over an owned CharacterIterator and
+// one normalized chunk at a time: unorm_next / unorm_previous read the text
+// up to the next (previous) normalization boundary and normalize that stretch
+// into the buffer, so the normalized text is never held whole.
 #include "zyl/normalizer.h"
 
 #include "foundation/memory.h"

@@ -1,12 +1,10 @@
-/*
- * zyl: access to the compiled-in normalization tables and the process-wide
- * cache of exclusion sets.
- *
- * The tables are constant. The exclusion sets (Hangul syllables, CJK
- * compatibility ideographs, code points unassigned in Unicode 3.2, and their
- * unions) are built on first use, compacted, and published under the global
- * mutex; the first stored set wins and stays until cleanup.
- */
+// zyl: access to the compiled-in normalization tables and the process-wide
+// cache of exclusion sets.
+//
+// The tables are constant. The exclusion sets (Hangul syllables, CJK
+// compatibility ideographs, code points unassigned in Unicode 3.2, and their
+// unions) are built on first use, compacted, and published under the global
+// mutex; the first stored set wins and stays until cleanup.
 #include <atomic>
 
 #include "foundation/lifecycle.h"
@@ -39,7 +37,7 @@ UBool U_CALLCONV normalizationCleanup() {
     for (int32_t i = 0; i < kSlotCount; ++i) {
         delete gNxCache[i].exchange(nullptr);
     }
-    return TRUE;
+    return true;
 }
 
 /* Adds every range of the serialized set at [start, limit) of the canonical start set array. */

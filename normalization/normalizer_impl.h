@@ -1,12 +1,10 @@
-/*
- * zyl: internal operations of the normalization core shared inside the
- * normalization subsystem (the Normalizer class, canonical comparison and
- * canonical iteration build on them).
- *
- * An exclusion set ("nx") is a cached, immutable UnicodeSet of code points
- * that the algorithms treat as starters without decomposition that never
- * compose; null means none.
- */
+// zyl: internal operations of the normalization core shared inside the
+// normalization subsystem (the Normalizer class, canonical comparison and
+// canonical iteration build on them).
+//
+// An exclusion set ("nx") is a cached, immutable UnicodeSet of code points
+// that the algorithms treat as starters without decomposition that never
+// compose; null means none.
 #ifndef ZYL_NORMALIZATION_NORMALIZER_IMPL_H
 #define ZYL_NORMALIZATION_NORMALIZER_IMPL_H
 

@@ -1,16 +1,14 @@
-/*
- * zyl: the normalizing iterator, a UCharIterator over the normalized form of
- * another UCharIterator.
- *
- * The record keeps units[start..limit) of normalized text, a sequence of whole
- * normalized chunks read with unorm_next / unorm_previous, and beside each
- * unit the input iterator's state at the normalization boundary in front of
- * it (UITER_NO_STATE inside a chunk). states[start] and states[limit] are
- * always known, so reading can continue in either direction by restoring the
- * input there. Before reading, the contents slide so that a quarter of the
- * capacity is free in the direction of reading; a chunk that does not fit at
- * all makes the arrays grow (by its length plus 100), never shrink.
- */
+// zyl: the normalizing iterator, a UCharIterator over the normalized form of
+// another UCharIterator.
+//
+// The record keeps units[start..limit) of normalized text, a sequence of whole
+// normalized chunks read with unorm_next / unorm_previous, and beside each
+// unit the input iterator's state at the normalization boundary in front of
+// it (UITER_NO_STATE inside a chunk). states[start] and states[limit] are
+// always known, so reading can continue in either direction by restoring the
+// input there. Before reading, the contents slide so that a quarter of the
+// capacity is free in the direction of reading; a chunk that does not fit at
+// all makes the arrays grow (by its length plus 100), never shrink.
 #include "zyl/normalizer.h"
 
 #include <stdint.h>

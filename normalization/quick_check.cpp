@@ -1,8 +1,6 @@
-/*
- * zyl: normalization quick checks (UAX #15 NF*_Quick_Check over a string)
- * and the exact is-normalized test, which settles the "maybe" parts by
- * recomposing them.
- */
+// zyl: normalization quick checks (UAX #15 NF*_Quick_Check over a string)
+// and the exact is-normalized test, which settles the "maybe" parts by
+// recomposing them.
 #include "foundation/memory.h"
 #include "normalization/norm_core.h"
 #include "zyl/string_functions.h"

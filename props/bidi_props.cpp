@@ -81,7 +81,7 @@ UChar32 getMirror(const UBiDiProps *bdp, UChar32 c) {
 UBool U_CALLCONV addRangeStart(const void *context, UChar32 start, UChar32, uint32_t) {
     const USetSink *sa = static_cast<const USetSink *>(context);
     sa->add(sa->set, start);
-    return TRUE;
+    return true;
 }
 
 }  // namespace

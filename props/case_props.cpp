@@ -1,9 +1,7 @@
-/*
- * Case properties of code points: case type, simple and full mappings with
- * the SpecialCasing.txt context rules, case folding and case closure, over
- * the compiled-in tables of props/generated/case_props_data.cpp (layout in
- * props/case_props_data.h).
- */
+// Case properties of code points: case type, simple and full mappings with
+// the SpecialCasing.txt context rules, case folding and case closure, over
+// the compiled-in tables of props/generated/case_props_data.cpp (layout in
+// props/case_props_data.h).
 #include "props/case_fast_path.h"
 #include "props/case_props_data.h"
 
@@ -372,7 +370,7 @@ UBool U_CALLCONV addRangeStart(const void *context, UChar32 start, UChar32 /*lim
                                uint32_t /*value*/) {
     const USetSink *sink = static_cast<const USetSink *>(context);
     sink->add(sink->set, start);
-    return TRUE;
+    return true;
 }
 
 }  // namespace
@@ -487,7 +485,7 @@ U_CAPI UBool U_EXPORT2 ucase_binaryProperty(UChar32 c, int32_t which) {
     case kSoftDottedProperty: return getDotType(csp, c) == kSoftDotted;
     case kUppercase: return getType(getProps(csp, c)) == UCASE_UPPER;
     case kCaseSensitive: return (getProps(csp, c) & kSensitive) != 0;
-    default: return FALSE;
+    default: return false;
     }
 }
 
@@ -711,14 +709,14 @@ int32_t compareWithRow(const UChar *s, int32_t length, const uint16_t *t, int32_
 U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar *s, int32_t length,
                                               const USetSink *sink) {
     if (csp == nullptr || csp->unfold == nullptr || s == nullptr || length <= 1) {
-        return FALSE;  // single code points go through ucase_addClosure
+        return false;  // single code points go through ucase_addClosure
     }
     const uint16_t *unfold = csp->unfold;
     int32_t rows = unfold[0];
     int32_t rowWidth = unfold[1];
     int32_t stringWidth = unfold[2];
     if (length > stringWidth) {
-        return FALSE;  // longer than any folding
+        return false;  // longer than any folding
     }
     unfold += rowWidth;  // skip the header row
 
@@ -736,7 +734,7 @@ U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar 
                 sink->add(sink->set, c);
                 ucase_addClosure(csp, c, sink);
             }
-            return TRUE;
+            return true;
         }
         if (result < 0) {
             limit = probe;
@@ -744,7 +742,7 @@ U_CAPI UBool U_EXPORT2 ucase_addStringClosure(const UCaseData *csp, const UChar 
             start = probe + 1;
         }
     }
-    return FALSE;
+    return false;
 }
 
 const uint16_t *U_NAMESPACE_QUALIFIER casefast::trieIndex(const UCaseData *csp) {

@@ -287,7 +287,7 @@ UBool U_EXPORT2 cleanupCharNames() {
     gLoaded = false;
     gMaxNameLength = 0;
     memset(gNameSet, 0, sizeof gNameSet);
-    return TRUE;
+    return true;
 }
 
 // Loads the names on first use. A failed load is remembered and reported by

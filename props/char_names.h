@@ -1,6 +1,4 @@
-/*
- * Character names: what sets and the libraries above need beyond zyl/char_names.h. Not installed.
- */
+// Character names: what sets and the libraries above need beyond zyl/char_names.h. Not installed.
 #ifndef ZYL_PROPS_CHAR_NAMES_H
 #define ZYL_PROPS_CHAR_NAMES_H
 

@@ -1,6 +1,4 @@
-/*
- * Character properties: the raw property words and their maxima, for the modules above. Not installed.
- */
+// Character properties: the raw property words and their maxima, for the modules above. Not installed.
 #ifndef ZYL_PROPS_CHAR_PROPERTIES_H
 #define ZYL_PROPS_CHAR_PROPERTIES_H
 

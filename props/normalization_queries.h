@@ -1,10 +1,8 @@
-/*
- * The normalization properties that the property layer and the property sets
- * report but the normalization module answers from its tables: narrow
- * operations of a module above, declared here so that props and sets need
- * nothing of normalization's headers; normalization/normalization_props.cpp
- * defines them. All are pure functions of the code point. Not installed.
- */
+// The normalization properties that the property layer and the property sets
+// report but the normalization module answers from its tables: narrow
+// operations of a module above, declared here so that props and sets need
+// nothing of normalization's headers; normalization/normalization_props.cpp
+// defines them. All are pure functions of the code point. Not installed.
 #ifndef ZYL_PROPS_NORMALIZATION_QUERIES_H
 #define ZYL_PROPS_NORMALIZATION_QUERIES_H
 

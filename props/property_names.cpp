@@ -209,7 +209,7 @@ UBool U_EXPORT2 cleanupPropertyNames() {
         gData = nullptr;
     }
     gPayload = nullptr;
-    return TRUE;
+    return true;
 }
 
 // The payload, loading it on first use; null when it cannot be loaded (tried

@@ -1,6 +1,4 @@
-/*
- * Property names: the loose name comparison, for the modules above. Not installed.
- */
+// Property names: the loose name comparison, for the modules above. Not installed.
 #ifndef ZYL_PROPS_PROPERTY_NAMES_H
 #define ZYL_PROPS_PROPERTY_NAMES_H
 

@@ -142,7 +142,7 @@ U_CAPI void U_EXPORT2 uscript_setRunText(UScriptRun *run, const UChar *src, int3
 U_CAPI UBool U_EXPORT2 uscript_nextRun(UScriptRun *run, int32_t *pRunStart, int32_t *pRunLimit,
                                        UScriptCode *pRunScript) {
     if (run == nullptr || run->scriptLimit >= run->textLength) {
-        return FALSE;
+        return false;
     }
     run->fixupCount = 0;
     run->scriptCode = USCRIPT_COMMON;
@@ -198,5 +198,5 @@ U_CAPI UBool U_EXPORT2 uscript_nextRun(UScriptRun *run, int32_t *pRunStart, int3
     if (pRunScript != nullptr) {
         *pRunScript = run->scriptCode;
     }
-    return TRUE;
+    return true;
 }

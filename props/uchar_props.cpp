@@ -220,7 +220,7 @@ int32_t hangulSyllableType(UChar32 c) {
 UBool U_CALLCONV addRangeStart(const void *context, UChar32 start, UChar32, uint32_t) {
     const USetSink *sa = static_cast<const USetSink *>(context);
     sa->add(sa->set, start);
-    return TRUE;
+    return true;
 }
 
 struct EnumTypesContext {
@@ -596,7 +596,7 @@ U_CAPI int32_t U_EXPORT2 uscript_getCode(const char *nameOrAbbrOrLocale, UScript
 
 U_CAPI UBool U_EXPORT2 u_hasBinaryProperty(UChar32 c, UProperty which) {
     if (which < UCHAR_BINARY_START || which >= UCHAR_BINARY_LIMIT) {
-        return FALSE;
+        return false;
     }
     const BinaryProperty &p = kBinaryProperties[which];
     switch (p.source) {

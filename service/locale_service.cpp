@@ -82,13 +82,13 @@ private:
     }
     UBool upToDate(UErrorCode &status) const {
         if (U_FAILURE(status)) {
-            return FALSE;
+            return false;
         }
         if (_timestamp == _service->getTimestamp()) {
-            return TRUE;
+            return true;
         }
         status = U_ENUM_OUT_OF_SYNC_ERROR;
-        return FALSE;
+        return false;
     }
 
     const ZYLLocaleService *_service;
@@ -196,20 +196,20 @@ UBool LocaleKey::fallback() {
         int32_t x = _currentID.lastIndexOf(kUnderscore);
         if (x != -1) {
             _currentID.remove(x);
-            return TRUE;
+            return true;
         }
         if (!_fallbackID.isBogus()) {
             _currentID = _fallbackID;
             _fallbackID.setToBogus();
-            return TRUE;
+            return true;
         }
         if (_currentID.length() > 0) {
             _currentID.remove();
-            return TRUE;
+            return true;
         }
         _currentID.setToBogus();
     }
-    return FALSE;
+    return false;
 }
 
 UBool LocaleKey::isFallbackOf(const UnicodeString &id) const {
@@ -247,7 +247,7 @@ UBool LocaleKeyFactory::handlesKey(const ZYLServiceKey &key, UErrorCode &status)
         key.currentID(id);
         return supported->get(id) != nullptr;
     }
-    return FALSE;
+    return false;
 }
 
 void LocaleKeyFactory::updateVisibleIDs(Hashtable &result, UErrorCode &status) const {

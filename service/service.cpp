@@ -158,7 +158,7 @@ UnicodeString &ZYLServiceKey::prefix(UnicodeString &result) const {
 }
 
 UBool ZYLServiceKey::fallback() {
-    return FALSE;
+    return false;
 }
 
 UBool ZYLServiceKey::isFallbackOf(const UnicodeString &id) const {
@@ -446,7 +446,7 @@ UObject *ZYLService::handleDefault(const ZYLServiceKey &, UnicodeString *, UErro
 }
 
 UBool ZYLService::cacheIsStale() const {
-    return FALSE;
+    return false;
 }
 
 UVector &ZYLService::getVisibleIDs(UVector &result, UErrorCode &status) const {
@@ -634,7 +634,7 @@ UVector &ZYLService::getDisplayNames(UVector &result, const Locale &locale,
 
 URegistryKey ZYLService::registerInstance(UObject *objToAdopt, const UnicodeString &id,
                                           UErrorCode &status) {
-    return registerInstance(objToAdopt, id, TRUE, status);
+    return registerInstance(objToAdopt, id, true, status);
 }
 
 URegistryKey ZYLService::registerInstance(UObject *objToAdopt, const UnicodeString &id,
@@ -707,15 +707,15 @@ URegistryKey ZYLService::registerFactory(ZYLServiceFactory *factoryToAdopt, UErr
 
 UBool ZYLService::unregister(URegistryKey rkey, UErrorCode &status) {
     if (U_FAILURE(status)) {
-        return FALSE;
+        return false;
     }
     ZYLServiceFactory *factory = static_cast<ZYLServiceFactory *>(const_cast<void *>(rkey));
-    UBool result = FALSE;
+    UBool result = false;
     {
         Mutex mutex(&lock);
         if (factory != nullptr && factories != nullptr && factories->removeElement(factory)) {
             clearCaches();
-            result = TRUE;
+            result = true;
         } else {
             status = U_ILLEGAL_ARGUMENT_ERROR;  // not ours: nothing deleted
         }

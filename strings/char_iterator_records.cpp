@@ -1,14 +1,12 @@
-/*
- * zyl: the UCharIterator providers and the code point functions over them.
- *
- * Array providers (UChar strings, big-endian UTF-16 bytes, Replaceable) keep
- * a UTF-16 index in [start, limit]. The CharacterIterator provider forwards
- * every slot to the object. The UTF-8 provider walks bytes and counts UTF-16
- * indexes lazily: start is the byte index, index the UTF-16 index or -1 while
- * not counted, limit the byte length, length the UTF-16 length or -1, and
- * reservedField a supplementary code point whose lead surrogate has been
- * delivered but whose trail has not (start is then past its four bytes).
- */
+// zyl: the UCharIterator providers and the code point functions over them.
+//
+// Array providers (UChar strings, big-endian UTF-16 bytes, Replaceable) keep
+// a UTF-16 index in [start, limit]. The CharacterIterator provider forwards
+// every slot to the object. The UTF-8 provider walks bytes and counts UTF-16
+// indexes lazily: start is the byte index, index the UTF-16 index or -1 while
+// not counted, limit the byte length, length the UTF-16 length or -1, and
+// reservedField a supplementary code point whose lead surrogate has been
+// delivered but whose trail has not (start is then past its four bytes).
 #include <string.h>
 
 #include "zyl/char_iterator.h"
@@ -34,7 +32,7 @@ int32_t U_EXPORT2 noopMove(UCharIterator *, int32_t, UCharIteratorOrigin) {
     return 0;
 }
 UBool U_EXPORT2 noopHasNext(UCharIterator *) {
-    return FALSE;
+    return false;
 }
 UChar32 U_EXPORT2 noopCurrent(UCharIterator *) {
     return U_SENTINEL;

@@ -1,7 +1,5 @@
-/*
- * zyl: the abstract character iterator bases: the range bookkeeping of
- * CharacterIterator and the two post-increment forms of first.
- */
+// zyl: the abstract character iterator bases: the range bookkeeping of
+// CharacterIterator and the two post-increment forms of first.
 #include "zyl/character_iterator.h"
 
 U_NAMESPACE_BEGIN

@@ -1,6 +1,4 @@
-/*
- * zyl: growing a UChar buffer that starts as a caller's fixed array.
- */
+// zyl: growing a UChar buffer that starts as a caller's fixed array.
 #include "foundation/memory.h"
 #include "zyl/string_functions.h"
 

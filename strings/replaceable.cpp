@@ -9,7 +9,7 @@ U_NAMESPACE_BEGIN
 Replaceable::~Replaceable() {}
 
 UBool Replaceable::hasMetaData() const {
-    return TRUE;
+    return true;
 }
 
 Replaceable *Replaceable::clone() const {

@@ -1,6 +1,4 @@
-/*
- * String case mapping: the case language of a locale ID, shared by the case mapping modules. Not installed.
- */
+// String case mapping: the case language of a locale ID, shared by the case mapping modules. Not installed.
 #ifndef ZYL_STRINGS_STRING_CASE_H
 #define ZYL_STRINGS_STRING_CASE_H
 

@@ -1,8 +1,6 @@
-/*
- * zyl: StringCharacterIterator, a UCharCharacterIterator over its own copy of
- * a UnicodeString. Copies of the string share its buffer, so copying the
- * iterator is cheap; the inherited text pointer always points into the copy.
- */
+// zyl: StringCharacterIterator, a UCharCharacterIterator over its own copy of
+// a UnicodeString. Copies of the string share its buffer, so copying the
+// iterator is cheap; the inherited text pointer always points into the copy.
 #include "zyl/character_iterator.h"
 
 U_NAMESPACE_BEGIN
@@ -76,10 +74,10 @@ StringCharacterIterator &StringCharacterIterator::operator=(const StringCharacte
 
 UBool StringCharacterIterator::operator==(const ForwardCharacterIterator &that) const {
     if (this == &that) {
-        return TRUE;
+        return true;
     }
     if (getDynamicClassID() != that.getDynamicClassID()) {
-        return FALSE;
+        return false;
     }
     const StringCharacterIterator &o = static_cast<const StringCharacterIterator &>(that);
     return (UBool)(ownedText == o.ownedText && pos == o.pos && begin == o.begin && end == o.end);

@@ -1,13 +1,11 @@
-/*
- * zyl: comparison of UTF-16 strings in code unit or code point order.
- *
- * Code unit order and code point order differ only where a unit of
- * U+E000..U+FFFF meets a surrogate pair: as units, E000..FFFF sort above
- * D800..DFFF, as code points below U+10000..U+10FFFF. At the first differing
- * unit, when both are >= 0xD800, each one that is not part of a pair is moved
- * down by 0x2800, below the pairs; unpaired surrogates move with it and so
- * sort by their own value among the BMP.
- */
+// zyl: comparison of UTF-16 strings in code unit or code point order.
+//
+// Code unit order and code point order differ only where a unit of
+// U+E000..U+FFFF meets a surrogate pair: as units, E000..FFFF sort above
+// D800..DFFF, as code points below U+10000..U+10FFFF. At the first differing
+// unit, when both are >= 0xD800, each one that is not part of a pair is moved
+// down by 0x2800, below the pairs; unpaired surrogates move with it and so
+// sort by their own value among the BMP.
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 

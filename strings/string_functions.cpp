@@ -1,11 +1,9 @@
-/*
- * zyl: length, copying, searching and tokenising of UTF-16 strings.
- *
- * Searches never report a match that begins or ends in the middle of a
- * surrogate pair: a match at [match, matchLimit) is rejected when it starts
- * with a trail unit preceded by a lead unit, or ends with a lead unit followed
- * by a trail unit (both looked at only inside the text).
- */
+// zyl: length, copying, searching and tokenising of UTF-16 strings.
+//
+// Searches never report a match that begins or ends in the middle of a
+// surrogate pair: a match at [match, matchLimit) is rejected when it starts
+// with a trail unit preceded by a lead unit, or ends with a lead unit followed
+// by a trail unit (both looked at only inside the text).
 #include "zyl/string_functions.h"
 #include "foundation/memory.h"
 #include "zyl/utf16.h"
@@ -117,18 +115,18 @@ U_CAPI int32_t U_EXPORT2 u_countChar32(const UChar *s, int32_t length) {
 
 U_CAPI UBool U_EXPORT2 u_strHasMoreChar32Than(const UChar *s, int32_t length, int32_t number) {
     if (number < 0) {
-        return TRUE;
+        return true;
     }
     if (s == nullptr || length < -1) {
-        return FALSE;
+        return false;
     }
     if (length == -1) {
         for (;;) {
             if (*s == 0) {
-                return FALSE;
+                return false;
             }
             if (number == 0) {
-                return TRUE;
+                return true;
             }
             UChar c = *s++;
             if (U16_IS_LEAD(c) && U16_IS_TRAIL(*s)) {
@@ -139,24 +137,24 @@ U_CAPI UBool U_EXPORT2 u_strHasMoreChar32Than(const UChar *s, int32_t length, in
     }
     // Every code point takes at most two units.
     if (((int64_t)length + 1) / 2 > number) {
-        return TRUE;
+        return true;
     }
     int32_t maxSupplementary = length - number;
     if (maxSupplementary <= 0) {
-        return FALSE;
+        return false;
     }
     const UChar *limit = s + length;
     for (;;) {
         if (s == limit) {
-            return FALSE;
+            return false;
         }
         if (number == 0) {
-            return TRUE;
+            return true;
         }
         if (U16_IS_LEAD(*s++) && s != limit && U16_IS_TRAIL(*s)) {
             ++s;
             if (--maxSupplementary <= 0) {
-                return FALSE;  // too many pairs for more than number code points
+                return false;  // too many pairs for more than number code points
             }
         }
         --number;

@@ -18,10 +18,10 @@ U_CAPI UBool U_EXPORT2 uhash_compareUnicodeString(const UHashTok key1, const UHa
     const U_NAMESPACE_QUALIFIER UnicodeString *s2 =
         (const U_NAMESPACE_QUALIFIER UnicodeString *)key2.pointer;
     if (s1 == s2) {
-        return TRUE;
+        return true;
     }
     if (s1 == nullptr || s2 == nullptr) {
-        return FALSE;
+        return false;
     }
     return *s1 == *s2;
 }
@@ -45,10 +45,10 @@ U_CAPI UBool U_EXPORT2 uhash_compareCaselessUnicodeString(const UHashTok key1,
     const U_NAMESPACE_QUALIFIER UnicodeString *s2 =
         (const U_NAMESPACE_QUALIFIER UnicodeString *)key2.pointer;
     if (s1 == s2) {
-        return TRUE;
+        return true;
     }
     if (s1 == nullptr || s2 == nullptr) {
-        return FALSE;
+        return false;
     }
     return s1->caseCompare(*s2, U_FOLD_CASE_DEFAULT) == 0;
 }

@@ -1,8 +1,6 @@
-/*
- * zyl: UCharCharacterIterator, a CharacterIterator over a caller-owned UChar
- * array. Every step stays inside the range [begin, end]: a surrogate pair is
- * only joined when both halves lie in the range.
- */
+// zyl: UCharCharacterIterator, a CharacterIterator over a caller-owned UChar
+// array. Every step stays inside the range [begin, end]: a surrogate pair is
+// only joined when both halves lie in the range.
 #include "foundation/hash.h"
 #include "zyl/character_iterator.h"
 #include "zyl/string_functions.h"
@@ -58,10 +56,10 @@ UCharCharacterIterator::~UCharCharacterIterator() {}
 
 UBool UCharCharacterIterator::operator==(const ForwardCharacterIterator &that) const {
     if (this == &that) {
-        return TRUE;
+        return true;
     }
     if (getDynamicClassID() != that.getDynamicClassID()) {
-        return FALSE;
+        return false;
     }
     const UCharCharacterIterator &o = static_cast<const UCharCharacterIterator &>(that);
     return (UBool)(text == o.text && textLength == o.textLength && pos == o.pos &&

@@ -1,14 +1,12 @@
-/*
- * zyl: backslash escapes.
- *
- *   \uXXXX       exactly 4 hex digits      \UXXXXXXXX  exactly 8 hex digits
- *   \xXX         1 or 2 hex digits         \x{X...}    1 to 8 hex digits in braces
- *   \ooo         1 to 3 octal digits       \cX         control: X & 0x1F
- *   \a \b \e \f \n \r \t \v               the C control characters
- *   \<other>     the character itself (so \\ is a backslash)
- * A numeric escape that gives a lead surrogate combines with a directly
- * following trail surrogate, raw or escaped, into one supplementary code point.
- */
+// zyl: backslash escapes.
+//
+//   \uXXXX       exactly 4 hex digits      \UXXXXXXXX  exactly 8 hex digits
+//   \xXX         1 or 2 hex digits         \x{X...}    1 to 8 hex digits in braces
+//   \ooo         1 to 3 octal digits       \cX         control: X & 0x1F
+//   \a \b \e \f \n \r \t \v               the C control characters
+//   \<other>     the character itself (so \\ is a backslash)
+// A numeric escape that gives a lead surrogate combines with a directly
+// following trail surrogate, raw or escaped, into one supplementary code point.
 #include <string.h>
 
 #include "zyl/string_functions.h"

@@ -81,7 +81,7 @@ void UnicodeString::releaseArray() {
 UBool UnicodeString::allocate(int32_t capacity) {
     if (capacity <= US_STACKBUF_SIZE) {
         fFlags = kShortString;
-        return TRUE;
+        return true;
     }
     // The count, then the units, in a block of a multiple of 16 bytes.
     size_t numBytes = ((size_t)capacity * 2 + 19) & ~(size_t)15;
@@ -92,13 +92,13 @@ UBool UnicodeString::allocate(int32_t capacity) {
         fUnion.fFields.fArray = (UChar *)(block + 1);
         fUnion.fFields.fCapacity = units > INT32_MAX ? INT32_MAX : (int32_t)units;
         fFlags = kLongString;
-        return TRUE;
+        return true;
     }
     fShortLength = 0;
     fUnion.fFields.fArray = nullptr;
     fUnion.fFields.fCapacity = 0;
     fFlags = kIsBogus;
-    return FALSE;
+    return false;
 }
 
 UBool UnicodeString::cloneArrayIfNeeded(int32_t newCapacity, int32_t growCapacity,
@@ -108,11 +108,11 @@ UBool UnicodeString::cloneArrayIfNeeded(int32_t newCapacity, int32_t growCapacit
         newCapacity = getCapacity();
     }
     if (!isWritable()) {
-        return FALSE;
+        return false;
     }
     if (!forceClone && !(fFlags & kBufferIsReadonly) &&
         (!(fFlags & kRefCounted) || refCount() <= 1) && newCapacity <= getCapacity()) {
-        return TRUE;
+        return true;
     }
     if (growCapacity == -1) {
         growCapacity = newCapacity;
@@ -159,7 +159,7 @@ UBool UnicodeString::cloneArrayIfNeeded(int32_t newCapacity, int32_t growCapacit
                 }
             }
         }
-        return TRUE;
+        return true;
     }
 
     // Out of memory: give up this string's share of the old buffer.
@@ -168,7 +168,7 @@ UBool UnicodeString::cloneArrayIfNeeded(int32_t newCapacity, int32_t growCapacit
     }
     fFlags = oldFlags;
     setToBogus();
-    return FALSE;
+    return false;
 }
 
 // ---- Construction ----
@@ -242,7 +242,7 @@ UnicodeString::UnicodeString(const char *src, int32_t len, EInvariant)
     if (len < 0) {
         len = (int32_t)uprv_strlen(src);
     }
-    if (cloneArrayIfNeeded(len, len, FALSE)) {
+    if (cloneArrayIfNeeded(len, len, false)) {
         u_charsToUChars(src, getArrayStart(), len);
         setLength(len);
     } else {
@@ -252,7 +252,7 @@ UnicodeString::UnicodeString(const char *src, int32_t len, EInvariant)
 
 UnicodeString::UnicodeString(const UnicodeString &that)
     : Replaceable(), fShortLength(0), fFlags(kShortString) {
-    copyFrom(that, FALSE);
+    copyFrom(that, false);
 }
 
 UnicodeString::UnicodeString(const UnicodeString &src, int32_t srcStart)
@@ -333,11 +333,11 @@ UnicodeString &UnicodeString::copyFrom(const UnicodeString &src, UBool fastCopy)
 }
 
 UnicodeString &UnicodeString::operator=(const UnicodeString &src) {
-    return copyFrom(src, FALSE);
+    return copyFrom(src, false);
 }
 
 UnicodeString &UnicodeString::fastCopyFrom(const UnicodeString &src) {
-    return copyFrom(src, TRUE);
+    return copyFrom(src, true);
 }
 
 UnicodeString &UnicodeString::operator=(UChar ch) {
@@ -614,7 +614,7 @@ void UnicodeString::copy(int32_t start, int32_t limit, int32_t dest) {
 }
 
 UBool UnicodeString::hasMetaData() const {
-    return FALSE;
+    return false;
 }
 
 // ---- Central replacement ----
@@ -687,7 +687,7 @@ UnicodeString &UnicodeString::doReplace(int32_t start, int32_t len, const UChar 
 
     int64_t grow = (int64_t)newLength + newLength / 4 + kGrowSize;
     int32_t *bufferToDelete = nullptr;
-    if (!cloneArrayIfNeeded(newLength, grow > INT32_MAX ? INT32_MAX : (int32_t)grow, FALSE,
+    if (!cloneArrayIfNeeded(newLength, grow > INT32_MAX ? INT32_MAX : (int32_t)grow, false,
                             &bufferToDelete)) {
         return *this;
     }
@@ -866,13 +866,13 @@ UnicodeString &UnicodeString::removeBetween(int32_t start, int32_t limit) {
 UBool UnicodeString::truncate(int32_t targetLength) {
     if (isBogus() && targetLength == 0) {
         unBogus();
-        return FALSE;
+        return false;
     }
     if ((uint32_t)targetLength < (uint32_t)length()) {
         setLength(targetLength);
-        return TRUE;
+        return true;
     }
-    return FALSE;
+    return false;
 }
 
 UnicodeString &UnicodeString::setCharAt(int32_t offset, UChar ch) {
@@ -906,7 +906,7 @@ UnicodeString &UnicodeString::doReverse(int32_t start, int32_t len) {
     }
     UChar *left = getArrayStart() + start;
     UChar *right = left + len - 1;
-    UBool hasLead = FALSE;
+    UBool hasLead = false;
     while (left < right) {
         UChar a = *left, b = *right;
         hasLead |= (UBool)(U16_IS_LEAD(a) || U16_IS_LEAD(b));
@@ -937,24 +937,24 @@ UnicodeString &UnicodeString::doReverse(int32_t start, int32_t len) {
 UBool UnicodeString::padLeading(int32_t targetLength, UChar padChar) {
     int32_t oldLength = length();
     if (oldLength >= targetLength || !cloneArrayIfNeeded(targetLength)) {
-        return FALSE;
+        return false;
     }
     UChar *array = getArrayStart();
     int32_t start = targetLength - oldLength;
     u_memmove(array + start, array, oldLength);
     u_memset(array, padChar, start);
     setLength(targetLength);
-    return TRUE;
+    return true;
 }
 
 UBool UnicodeString::padTrailing(int32_t targetLength, UChar padChar) {
     int32_t oldLength = length();
     if (oldLength >= targetLength || !cloneArrayIfNeeded(targetLength)) {
-        return FALSE;
+        return false;
     }
     u_memset(getArrayStart() + oldLength, padChar, targetLength - oldLength);
     setLength(targetLength);
-    return TRUE;
+    return true;
 }
 
 UnicodeString &UnicodeString::trim() {

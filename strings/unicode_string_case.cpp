@@ -87,7 +87,7 @@ UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t
     }
     int32_t capacity = oldLength <= US_STACKBUF_SIZE ? US_STACKBUF_SIZE : oldLength + 20;
     int32_t *bufferToDelete = nullptr;
-    if (!cloneArrayIfNeeded(capacity, capacity, FALSE, &bufferToDelete, TRUE)) {
+    if (!cloneArrayIfNeeded(capacity, capacity, false, &bufferToDelete, true)) {
         return *this;  // bogus: out of memory
     }
     int32_t newLength;
@@ -118,7 +118,7 @@ UnicodeString &UnicodeString::caseMap(int32_t kind, const char *locale, uint32_t
         }
         // Grow to exactly the reported length; the contents are mapped again.
         setLength(0);
-        if (!cloneArrayIfNeeded(newLength, newLength, FALSE)) {
+        if (!cloneArrayIfNeeded(newLength, newLength, false)) {
             break;  // bogus: out of memory
         }
     }

@@ -93,7 +93,7 @@ int8_t UnicodeString::doCompareCodePointOrder(int32_t start, int32_t len, const 
     }
     const UChar *chars = getArrayStart();
     chars = chars == nullptr ? kEmpty : chars + start;
-    return sign(u_strCompare(chars, len, srcChars, srcLength, TRUE));
+    return sign(u_strCompare(chars, len, srcChars, srcLength, true));
 }
 
 UBool UnicodeString::operator==(const UnicodeString &text) const {

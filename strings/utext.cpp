@@ -1,8 +1,6 @@
-/*
- * zyl: the UText core: record life cycle, cloning, and code point iteration
- * over the chunks that the providers deliver. The UTEXT_ access macros fall
- * back to the functions here.
- */
+// zyl: the UText core: record life cycle, cloning, and code point iteration
+// over the chunks that the providers deliver. The UTEXT_ access macros fall
+// back to the functions here.
 #include "zyl/utext.h"
 
 #include <string.h>
@@ -184,7 +182,7 @@ U_CAPI UText *U_EXPORT2 utext_clone(UText *dest, const UText *src, UBool deep, U
 
 U_CAPI UBool U_EXPORT2 utext_equals(const UText *a, const UText *b) {
     if (!isValid(a) || !isValid(b) || a->pFuncs != b->pFuncs || a->context != b->context) {
-        return FALSE;
+        return false;
     }
     return utext_getNativeIndex(a) == utext_getNativeIndex(b);
 }
@@ -222,14 +220,14 @@ U_CAPI int64_t U_EXPORT2 utext_getNativeIndex(const UText *ut) {
 
 U_CAPI void U_EXPORT2 utext_setNativeIndex(UText *ut, int64_t index) {
     if (index < ut->chunkNativeStart || index >= ut->chunkNativeLimit) {
-        ut->pFuncs->access(ut, index, TRUE);
+        ut->pFuncs->access(ut, index, true);
     } else {
         ut->chunkOffset = offsetInChunk(ut, index);
     }
     // Never stop between the halves of a pair.
     if (ut->chunkOffset < ut->chunkLength && U16_IS_TRAIL(ut->chunkContents[ut->chunkOffset])) {
         if (ut->chunkOffset == 0) {
-            ut->pFuncs->access(ut, ut->chunkNativeStart, FALSE);
+            ut->pFuncs->access(ut, ut->chunkNativeStart, false);
         }
         if (ut->chunkOffset > 0 && U16_IS_LEAD(ut->chunkContents[ut->chunkOffset - 1])) {
             --ut->chunkOffset;
@@ -266,7 +264,7 @@ U_CAPI int64_t U_EXPORT2 utext_getPreviousNativeIndex(UText *ut) {
 U_CAPI UChar32 U_EXPORT2 utext_current32(UText *ut) {
     if (ut->chunkOffset == ut->chunkLength) {
         // At the chunk end: the next chunk, if any.
-        if (!ut->pFuncs->access(ut, ut->chunkNativeLimit, TRUE)) {
+        if (!ut->pFuncs->access(ut, ut->chunkNativeLimit, true)) {
             return U_SENTINEL;
         }
     }
@@ -283,14 +281,14 @@ U_CAPI UChar32 U_EXPORT2 utext_current32(UText *ut) {
         int64_t originalStart = ut->chunkNativeStart;
         int32_t originalOffset = ut->chunkOffset;
         int64_t leadIndex = utext_getNativeIndex(ut);
-        if (ut->pFuncs->access(ut, boundary, TRUE) && ut->chunkOffset < ut->chunkLength) {
+        if (ut->pFuncs->access(ut, boundary, true) && ut->chunkOffset < ut->chunkLength) {
             trail = ut->chunkContents[ut->chunkOffset];
         }
-        ut->pFuncs->access(ut, boundary, FALSE);
+        ut->pFuncs->access(ut, boundary, false);
         if (ut->chunkNativeStart == originalStart) {
             ut->chunkOffset = originalOffset;
         } else {
-            ut->pFuncs->access(ut, leadIndex, TRUE);
+            ut->pFuncs->access(ut, leadIndex, true);
         }
     }
     if (U16_IS_TRAIL(trail)) {
@@ -301,7 +299,7 @@ U_CAPI UChar32 U_EXPORT2 utext_current32(UText *ut) {
 
 U_CAPI UChar32 U_EXPORT2 utext_next32(UText *ut) {
     if (ut->chunkOffset >= ut->chunkLength) {
-        if (!ut->pFuncs->access(ut, ut->chunkNativeLimit, TRUE)) {
+        if (!ut->pFuncs->access(ut, ut->chunkNativeLimit, true)) {
             return U_SENTINEL;
         }
     }
@@ -310,7 +308,7 @@ U_CAPI UChar32 U_EXPORT2 utext_next32(UText *ut) {
         return c;
     }
     if (ut->chunkOffset >= ut->chunkLength) {
-        if (!ut->pFuncs->access(ut, ut->chunkNativeLimit, TRUE)) {
+        if (!ut->pFuncs->access(ut, ut->chunkNativeLimit, true)) {
             return c;  // unpaired lead at the end of the text
         }
     }
@@ -324,7 +322,7 @@ U_CAPI UChar32 U_EXPORT2 utext_next32(UText *ut) {
 
 U_CAPI UChar32 U_EXPORT2 utext_previous32(UText *ut) {
     if (ut->chunkOffset <= 0) {
-        if (!ut->pFuncs->access(ut, ut->chunkNativeStart, FALSE)) {
+        if (!ut->pFuncs->access(ut, ut->chunkNativeStart, false)) {
             return U_SENTINEL;
         }
     }
@@ -333,7 +331,7 @@ U_CAPI UChar32 U_EXPORT2 utext_previous32(UText *ut) {
         return c;
     }
     if (ut->chunkOffset <= 0) {
-        if (!ut->pFuncs->access(ut, ut->chunkNativeStart, FALSE)) {
+        if (!ut->pFuncs->access(ut, ut->chunkNativeStart, false)) {
             return c;  // unpaired trail at the start of the text
         }
     }
@@ -347,7 +345,7 @@ U_CAPI UChar32 U_EXPORT2 utext_previous32(UText *ut) {
 
 U_CAPI UChar32 U_EXPORT2 utext_next32From(UText *ut, int64_t index) {
     if (index < ut->chunkNativeStart || index >= ut->chunkNativeLimit) {
-        if (!ut->pFuncs->access(ut, index, TRUE)) {
+        if (!ut->pFuncs->access(ut, index, true)) {
             return U_SENTINEL;
         }
     } else {
@@ -367,12 +365,12 @@ U_CAPI UChar32 U_EXPORT2 utext_next32From(UText *ut, int64_t index) {
 
 U_CAPI UChar32 U_EXPORT2 utext_previous32From(UText *ut, int64_t index) {
     if (index <= ut->chunkNativeStart || index > ut->chunkNativeLimit) {
-        if (!ut->pFuncs->access(ut, index, FALSE)) {
+        if (!ut->pFuncs->access(ut, index, false)) {
             return U_SENTINEL;
         }
     } else {
         ut->chunkOffset = offsetInChunk(ut, index);
-        if (ut->chunkOffset == 0 && !ut->pFuncs->access(ut, index, FALSE)) {
+        if (ut->chunkOffset == 0 && !ut->pFuncs->access(ut, index, false)) {
             return U_SENTINEL;
         }
     }
@@ -401,32 +399,32 @@ U_CAPI UChar32 U_EXPORT2 utext_char32At(UText *ut, int64_t index) {
 U_CAPI UBool U_EXPORT2 utext_moveIndex32(UText *ut, int32_t delta) {
     for (; delta > 0; --delta) {
         if (ut->chunkOffset >= ut->chunkLength &&
-            !ut->pFuncs->access(ut, ut->chunkNativeLimit, TRUE)) {
-            return FALSE;
+            !ut->pFuncs->access(ut, ut->chunkNativeLimit, true)) {
+            return false;
         }
         UChar c = ut->chunkContents[ut->chunkOffset];
         if (U16_IS_SURROGATE(c)) {
             if (utext_next32(ut) == U_SENTINEL) {
-                return FALSE;
+                return false;
             }
         } else {
             ++ut->chunkOffset;
         }
     }
     for (; delta < 0; ++delta) {
-        if (ut->chunkOffset <= 0 && !ut->pFuncs->access(ut, ut->chunkNativeStart, FALSE)) {
-            return FALSE;
+        if (ut->chunkOffset <= 0 && !ut->pFuncs->access(ut, ut->chunkNativeStart, false)) {
+            return false;
         }
         UChar c = ut->chunkContents[ut->chunkOffset - 1];
         if (U16_IS_SURROGATE(c)) {
             if (utext_previous32(ut) == U_SENTINEL) {
-                return FALSE;
+                return false;
             }
         } else {
             --ut->chunkOffset;
         }
     }
-    return TRUE;
+    return true;
 }
 
 /* ---- Text operations ---- */

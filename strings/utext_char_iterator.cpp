@@ -1,12 +1,10 @@
-/*
- * zyl: the UText provider over a CharacterIterator (read-only).
- *
- * The text [0, endIndex()) is read through the iterator in aligned blocks of
- * 16 units, kept in two buffers of the record's extra storage (p and q), so
- * that stepping back over a block boundary reuses the previous block. Blocks
- * may split a surrogate pair; the iteration functions join the halves across
- * chunks. a holds the length; r the iterator owned by a clone, if any.
- */
+// zyl: the UText provider over a CharacterIterator (read-only).
+//
+// The text [0, endIndex()) is read through the iterator in aligned blocks of
+// 16 units, kept in two buffers of the record's extra storage (p and q), so
+// that stepping back over a block boundary reuses the previous block. Blocks
+// may split a surrogate pair; the iteration functions join the halves across
+// chunks. a holds the length; r the iterator owned by a clone, if any.
 #include "foundation/memory.h"
 #include "strings/utext_shared.h"
 #include "zyl/character_iterator.h"
@@ -88,7 +86,7 @@ int32_t U_EXPORT2 ciExtract(UText *ut, int64_t start, int64_t limit, UChar *dest
         count += n;
     }
     int32_t end = ci->getIndex();
-    ciAccess(ut, end, TRUE);
+    ciAccess(ut, end, true);
     return u_terminateUChars(dest, destCapacity, count, status);
 }
 
@@ -169,6 +167,6 @@ U_CAPI UText *U_EXPORT2 utext_openCharacterIterator(UText *ut, CharacterIterator
     // Load the first block at once: an empty placeholder chunk positioned at
     // offset 1 would let a backward step read a unit that is not there.
     ut->chunkNativeStart = -1;
-    ciAccess(ut, 0, TRUE);
+    ciAccess(ut, 0, true);
     return ut;
 }

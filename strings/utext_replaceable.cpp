@@ -1,11 +1,9 @@
-/*
- * zyl: the UText provider over any Replaceable.
- *
- * The text is read through the Replaceable's own operations in chunks of at
- * most 10 units, copied into the record's extra storage (11 units). Chunks
- * never end on a lead or start on a trail of a pair (except at the text's
- * ends), so native indexes and chunk offsets differ by plain addition.
- */
+// zyl: the UText provider over any Replaceable.
+//
+// The text is read through the Replaceable's own operations in chunks of at
+// most 10 units, copied into the record's extra storage (11 units). Chunks
+// never end on a lead or start on a trail of a pair (except at the text's
+// ends), so native indexes and chunk offsets differ by plain addition.
 #include <string.h>
 
 #include "foundation/memory.h"
@@ -92,11 +90,11 @@ UBool U_EXPORT2 replAccess(UText *ut, int64_t index64, UBool forward) {
     if (forward) {
         if (index >= ut->chunkNativeStart && index < ut->chunkNativeLimit) {
             ut->chunkOffset = index - (int32_t)ut->chunkNativeStart;
-            return TRUE;
+            return true;
         }
         if (index >= length && ut->chunkNativeLimit == length) {
             ut->chunkOffset = ut->chunkLength;
-            return FALSE;
+            return false;
         }
         int32_t limit = index + kChunkSize - 1;
         if (limit > length) {
@@ -111,11 +109,11 @@ UBool U_EXPORT2 replAccess(UText *ut, int64_t index64, UBool forward) {
     }
     if (index > ut->chunkNativeStart && index <= ut->chunkNativeLimit) {
         ut->chunkOffset = index - (int32_t)ut->chunkNativeStart;
-        return TRUE;
+        return true;
     }
     if (index == 0 && ut->chunkNativeStart == 0) {
         ut->chunkOffset = 0;
-        return FALSE;
+        return false;
     }
     int32_t start = index - kChunkSize + 1;
     if (start < 0) {
@@ -164,7 +162,7 @@ int32_t U_EXPORT2 replExtract(UText *ut, int64_t start, int64_t limit, UChar *de
             alias.extractBetween(0, copied, dest, 0);
         }
     }
-    replAccess(ut, li, TRUE);
+    replAccess(ut, li, true);
     return u_terminateUChars(dest, destCapacity, n, status);
 }
 
@@ -195,7 +193,7 @@ int32_t U_EXPORT2 replReplace(UText *ut, int64_t start, int64_t limit, const UCh
     if (ut->chunkNativeLimit > si) {
         invalidateChunk(ut);
     }
-    replAccess(ut, si + replacement.length(), TRUE);
+    replAccess(ut, si + replacement.length(), true);
     return delta;
 }
 
@@ -225,7 +223,7 @@ void U_EXPORT2 replCopy(UText *ut, int64_t start, int64_t limit, int64_t destInd
     }
     // After the copied text: a move towards the end has shifted it back by n.
     int32_t position = (move && di > si) ? di : di + n;
-    replAccess(ut, position, TRUE);
+    replAccess(ut, position, true);
 }
 
 void U_EXPORT2 replClose(UText *ut) {

@@ -1,6 +1,4 @@
-/*
- * zyl: helpers shared by the UText core and its providers (internal).
- */
+// zyl: helpers shared by the UText core and its providers (internal).
 #ifndef ZYL_STRINGS_UTEXT_SHARED_H
 #define ZYL_STRINGS_UTEXT_SHARED_H
 

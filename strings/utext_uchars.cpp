@@ -1,10 +1,8 @@
-/*
- * zyl: the UText provider over a UChar array.
- *
- * The chunk is the whole part of the array known so far. A NUL-terminated
- * array is measured lazily: each access beyond the scanned part scans 32
- * units beyond the requested index. a holds the length, -1 while unknown.
- */
+// zyl: the UText provider over a UChar array.
+//
+// The chunk is the whole part of the array known so far. A NUL-terminated
+// array is measured lazily: each access beyond the scanned part scans 32
+// units beyond the requested index. a holds the length, -1 while unknown.
 #include <string.h>
 
 #include "foundation/memory.h"
@@ -103,7 +101,7 @@ int32_t U_EXPORT2 ucharsExtract(UText *ut, int64_t start, int64_t limit, UChar *
         return 0;
     }
     const UChar *s = textOf(ut);
-    ucharsAccess(ut, start, TRUE);  // extends the scan
+    ucharsAccess(ut, start, true);  // extends the scan
     int64_t length = ut->a >= 0 ? ut->a : kMaxIndex;
     int32_t si =
         (int32_t)(start < 0 ? 0 : (start > ut->chunkNativeLimit ? ut->chunkNativeLimit : start));
@@ -141,7 +139,7 @@ int32_t U_EXPORT2 ucharsExtract(UText *ut, int64_t start, int64_t limit, UChar *
         ++count;
         ++i;
     }
-    ucharsAccess(ut, i, TRUE);
+    ucharsAccess(ut, i, true);
     if (ut->chunkNativeLimit >= i) {
         ut->chunkOffset = i;  // the end of what was read, even right after a lead
     }

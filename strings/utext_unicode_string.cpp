@@ -1,9 +1,7 @@
-/*
- * zyl: the UText provider over a UnicodeString, read-only or writable.
- *
- * The chunk is the whole string buffer; native indexes are UTF-16 offsets.
- * A deep clone owns a copy of the string.
- */
+// zyl: the UText provider over a UnicodeString, read-only or writable.
+//
+// The chunk is the whole string buffer; native indexes are UTF-16 offsets.
+// A deep clone owns a copy of the string.
 #include "foundation/memory.h"
 #include "strings/utext_shared.h"
 #include "zyl/string_functions.h"
@@ -207,10 +205,10 @@ UText *U_EXPORT2 unistrClone(UText *dest, const UText *src, UBool deep, UErrorCo
 }  // namespace
 
 U_CAPI UText *U_EXPORT2 utext_openUnicodeString(UText *ut, UnicodeString *s, UErrorCode *status) {
-    return openString(ut, s, TRUE, status);
+    return openString(ut, s, true, status);
 }
 
 U_CAPI UText *U_EXPORT2 utext_openConstUnicodeString(UText *ut, const UnicodeString *s,
                                                      UErrorCode *status) {
-    return openString(ut, s, FALSE, status);
+    return openString(ut, s, false, status);
 }

@@ -1,22 +1,20 @@
-/*
- * zyl: the UText provider over UTF-8 bytes.
- *
- * Native indexes are byte offsets. The text is converted to UTF-16 in chunks
- * of 32 units (33 when the last code point is supplementary), filled forwards
- * from a requested index or backwards up to it. Two chunk buffers live in the
- * record's extra storage (p: current, q: alternate), so moving back and forth
- * across a chunk boundary needs no reconversion. Each buffer keeps, for every
- * UTF-16 unit, the byte offset of its code point; native-to-UTF-16 mapping
- * searches that table. While the chunk is ASCII, offsets map by addition.
- *
- * Ill-formed sequences (and stray bytes) read as U+FFFD, one per sequence as
- * the library's strict reader delimits them; an index inside a sequence moves
- * back to its start. A NUL-terminated text is measured lazily: b holds the
- * length (-1 while unknown) and c the number of bytes known to be free of NUL.
- *
- * Readers that decode the bytes themselves (see utext_utf8.h) move the
- * position with utf8TextMoveTo, which leaves an empty chunk at the index.
- */
+// zyl: the UText provider over UTF-8 bytes.
+//
+// Native indexes are byte offsets. The text is converted to UTF-16 in chunks
+// of 32 units (33 when the last code point is supplementary), filled forwards
+// from a requested index or backwards up to it. Two chunk buffers live in the
+// record's extra storage (p: current, q: alternate), so moving back and forth
+// across a chunk boundary needs no reconversion. Each buffer keeps, for every
+// UTF-16 unit, the byte offset of its code point; native-to-UTF-16 mapping
+// searches that table. While the chunk is ASCII, offsets map by addition.
+//
+// Ill-formed sequences (and stray bytes) read as U+FFFD, one per sequence as
+// the library's strict reader delimits them; an index inside a sequence moves
+// back to its start. A NUL-terminated text is measured lazily: b holds the
+// length (-1 while unknown) and c the number of bytes known to be free of NUL.
+//
+// Readers that decode the bytes themselves (see utext_utf8.h) move the
+// position with utf8TextMoveTo, which leaves an empty chunk at the index.
 #include <string.h>
 
 #include "foundation/memory.h"
@@ -271,7 +269,7 @@ UBool U_EXPORT2 utf8Access(UText *ut, int64_t index64, UBool forward) {
                 makeCurrent(ut, cur);
             }
             ut->chunkOffset = ut->chunkLength;
-            return FALSE;
+            return false;
         }
         if (index >= cur->nativeStart && index < cur->nativeLimit) {
             makeCurrent(ut, cur);
@@ -292,7 +290,7 @@ UBool U_EXPORT2 utf8Access(UText *ut, int64_t index64, UBool forward) {
             makeCurrent(ut, cur);
         }
         ut->chunkOffset = 0;
-        return FALSE;
+        return false;
     }
     if (index > cur->nativeStart && index <= cur->nativeLimit) {
         makeCurrent(ut, cur);
@@ -353,7 +351,7 @@ int32_t U_EXPORT2 utf8Extract(UText *ut, int64_t start, int64_t limit, UChar *de
             count += 2;
         }
     }
-    utf8Access(ut, li, TRUE);
+    utf8Access(ut, li, true);
     return u_terminateUChars(dest, destCapacity, count, status);
 }
 

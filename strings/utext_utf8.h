@@ -1,13 +1,11 @@
-/*
- * zyl: direct access to the bytes of a UText opened by utext_openUTF8, for
- * readers above this module that decode the bytes themselves instead of
- * walking the converted 32-unit chunks (the forward run of break iteration:
- * converting every chunk cost it more than the run itself).
- *
- * Such a reader must see exactly the code points the chunks hold, so it
- * decodes with utf8TextNext, the function the chunk conversion uses, and it
- * leaves the text at a position it found with utf8TextMoveTo.
- */
+// zyl: direct access to the bytes of a UText opened by utext_openUTF8, for
+// readers above this module that decode the bytes themselves instead of
+// walking the converted 32-unit chunks (the forward run of break iteration:
+// converting every chunk cost it more than the run itself).
+//
+// Such a reader must see exactly the code points the chunks hold, so it
+// decodes with utf8TextNext, the function the chunk conversion uses, and it
+// leaves the text at a position it found with utf8TextMoveTo.
 #ifndef ZYL_STRINGS_UTEXT_UTF8_H
 #define ZYL_STRINGS_UTEXT_UTF8_H
 

@@ -1,21 +1,19 @@
-/*
- * zyl: SSE4.1 kernel that narrows UTF-16 to UTF-8, 8 source units per
- * iteration.
- *
- * One iteration loads 8 units. If they are all ASCII they are packed to
- * bytes. Otherwise, if none is a surrogate (D800..DFFF goes to the scalar
- * code, which pairs or substitutes it), each unit is classified by range as
- * needing 1 (..7F), 2 (..7FF) or 3 bytes, and handled four units at a time:
- * every unit is spread to a 32-bit lane holding its UTF-8 bytes in order
- * (lead byte lowest), and one byte shuffle from kPackUtf8 squeezes out the
- * unused bytes of the lanes.
- *
- * kPackUtf8: 256 entries of 16 shuffle bytes plus a length (4.3 KB), indexed
- * by two bits per unit, unit j at bits 2j (needs 2 bytes or more) and 2j+1
- * (needs 3 bytes); the code 10 cannot occur and its entries are unused.
- * Entry k takes bytes 4j .. 4j+n-1 of each unit's lane, n being its length,
- * and the length is the total, at most 12.
- */
+// zyl: SSE4.1 kernel that narrows UTF-16 to UTF-8, 8 source units per
+// iteration.
+//
+// One iteration loads 8 units. If they are all ASCII they are packed to
+// bytes. Otherwise, if none is a surrogate (D800..DFFF goes to the scalar
+// code, which pairs or substitutes it), each unit is classified by range as
+// needing 1 (..7F), 2 (..7FF) or 3 bytes, and handled four units at a time:
+// every unit is spread to a 32-bit lane holding its UTF-8 bytes in order
+// (lead byte lowest), and one byte shuffle from kPackUtf8 squeezes out the
+// unused bytes of the lanes.
+//
+// kPackUtf8: 256 entries of 16 shuffle bytes plus a length (4.3 KB), indexed
+// by two bits per unit, unit j at bits 2j (needs 2 bytes or more) and 2j+1
+// (needs 3 bytes); the code 10 cannot occur and its entries are unused.
+// Entry k takes bytes 4j .. 4j+n-1 of each unit's lane, n being its length,
+// and the length is the total, at most 12.
 #include "strings/utf_simd.h"
 
 #if defined(__x86_64__)

@@ -1,12 +1,10 @@
-/*
- * zyl: the out-of-line bodies of the UTF-8 iteration macros.
- *
- * The macros in zyl/utf8.h handle ASCII (and a well-formed two-byte sequence)
- * themselves and call these for everything else. Ill-formed sequences are
- * those that Unicode 5.1 section 3.9 (D92, table 3-7) excludes: non-shortest
- * forms, surrogate code points, values beyond U+10FFFF, truncated sequences,
- * stray trail bytes and the legacy lead bytes F8..FF.
- */
+// zyl: the out-of-line bodies of the UTF-8 iteration macros.
+//
+// The macros in zyl/utf8.h handle ASCII (and a well-formed two-byte sequence)
+// themselves and call these for everything else. Ill-formed sequences are
+// those that Unicode 5.1 section 3.9 (D92, table 3-7) excludes: non-shortest
+// forms, surrogate code points, values beyond U+10FFFF, truncated sequences,
+// stray trail bytes and the legacy lead bytes F8..FF.
 #include "zyl/utf8.h"
 
 extern "C" U_DATA_API const uint8_t utf8_countTrailBytes[256] = {
@@ -135,7 +133,7 @@ U_CAPI int32_t U_EXPORT2 utf8_appendCharSafeBody(uint8_t *s, int32_t i, int32_t 
     }
     // No room, a surrogate, or no code point at all.
     if (pIsError != nullptr) {
-        *pIsError = TRUE;
+        *pIsError = true;
         return i;
     }
     int32_t room = length - i;

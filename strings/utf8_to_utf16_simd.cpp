@@ -1,45 +1,43 @@
-/*
- * zyl: SSE4.1 kernel that validates UTF-8 and widens it to UTF-16,
- * 16 source bytes per iteration.
- *
- * One iteration looks at a 16-byte window that starts on a sequence boundary:
- * 1. Classify every byte by its signed value: ASCII 00..7F, trail 80..BF,
- *    two-byte lead C2..DF, three-byte lead E0..EF. Anything else (C0, C1,
- *    F0..FF) is "other": four-byte leads and bytes that can never start a
- *    well-formed sequence.
- * 2. As 16-bit masks: a trail byte is required exactly at the position after
- *    a two- or three-byte lead and two after a three-byte lead. The window is
- *    locally valid up to the first "other" byte or the first position where
- *    "is a trail" and "trail required" differ.
- * 3. The bytes consumed are the last boundary (a position where no trail is
- *    required) within that valid prefix, so a sequence cut by the window's
- *    end or by an error is left to the next iteration or to the scalar code.
- *    The two three-byte rules that depend on the first trail byte (E0 needs
- *    A0..BF: no overlong forms; ED needs 80..9F: no surrogates) cut the
- *    window before the offending lead.
- * 4. Decode every position as if it were a lead (using the next two bytes)
- *    into 16-bit lanes, eight positions per register, and compact the lanes
- *    of the lead positions with a byte shuffle from kCompactLanes.
- *
- * The AVX2 variant does the same on 32-byte windows (the 128-bit halves of a
- * register decode positions 0..7 and 16..23, or 8..15 and 24..31) and hands
- * the last short stretch of a block to the SSE4.1 loop.
- *
- * The AVX2 loop also takes four-byte leads F0..F4 (trails required at +1, +2
- * and +3; F0 needs 90..BF and F4 80..8F first) inside a window: the lead's
- * lane decodes the lead surrogate from bytes +0..+2, the next lane (a trail
- * position, otherwise dropped) the trail surrogate from bytes +2 and +3, and
- * both lanes are kept. Two units, two steps, as for any other unit.
- * In the SSE4.1 loop, a window that starts with a well-formed four-byte
- * sequence has it decoded on its own (widenFourByteSequence), two steps for
- * its two units.
- * Runs of three-byte sequences take a shortcut with fixed shuffles (see
- * widenFiveThreeByteSequences).
- *
- * kCompactLanes: 256 entries of 16 bytes (4 KB), indexed by an 8-bit mask of
- * the lanes to keep; entry m moves lane j (bytes 2j, 2j+1) of every set bit j
- * to the front, in order, and zeroes the rest.
- */
+// zyl: SSE4.1 kernel that validates UTF-8 and widens it to UTF-16,
+// 16 source bytes per iteration.
+//
+// One iteration looks at a 16-byte window that starts on a sequence boundary:
+// 1. Classify every byte by its signed value: ASCII 00..7F, trail 80..BF,
+//    two-byte lead C2..DF, three-byte lead E0..EF. Anything else (C0, C1,
+//    F0..FF) is "other": four-byte leads and bytes that can never start a
+//    well-formed sequence.
+// 2. As 16-bit masks: a trail byte is required exactly at the position after
+//    a two- or three-byte lead and two after a three-byte lead. The window is
+//    locally valid up to the first "other" byte or the first position where
+//    "is a trail" and "trail required" differ.
+// 3. The bytes consumed are the last boundary (a position where no trail is
+//    required) within that valid prefix, so a sequence cut by the window's
+//    end or by an error is left to the next iteration or to the scalar code.
+//    The two three-byte rules that depend on the first trail byte (E0 needs
+//    A0..BF: no overlong forms; ED needs 80..9F: no surrogates) cut the
+//    window before the offending lead.
+// 4. Decode every position as if it were a lead (using the next two bytes)
+//    into 16-bit lanes, eight positions per register, and compact the lanes
+//    of the lead positions with a byte shuffle from kCompactLanes.
+//
+// The AVX2 variant does the same on 32-byte windows (the 128-bit halves of a
+// register decode positions 0..7 and 16..23, or 8..15 and 24..31) and hands
+// the last short stretch of a block to the SSE4.1 loop.
+//
+// The AVX2 loop also takes four-byte leads F0..F4 (trails required at +1, +2
+// and +3; F0 needs 90..BF and F4 80..8F first) inside a window: the lead's
+// lane decodes the lead surrogate from bytes +0..+2, the next lane (a trail
+// position, otherwise dropped) the trail surrogate from bytes +2 and +3, and
+// both lanes are kept. Two units, two steps, as for any other unit.
+// In the SSE4.1 loop, a window that starts with a well-formed four-byte
+// sequence has it decoded on its own (widenFourByteSequence), two steps for
+// its two units.
+// Runs of three-byte sequences take a shortcut with fixed shuffles (see
+// widenFiveThreeByteSequences).
+//
+// kCompactLanes: 256 entries of 16 bytes (4 KB), indexed by an 8-bit mask of
+// the lanes to keep; entry m moves lane j (bytes 2j, 2j+1) of every set bit j
+// to the front, in order, and zeroes the rest.
 #include "strings/utf_simd.h"
 
 #if defined(__x86_64__)

@@ -1,23 +1,21 @@
-/*
- * zyl: vector kernels behind the explicit-length UTF-8 <-> UTF-16 loops.
- *
- * Each kernel runs the common, well-formed part of the input many units at a
- * time and stops, without consuming it, at anything it does not handle: an
- * ill-formed sequence, a surrogate unit (UTF-16 -> UTF-8), or too little room
- * left in the block. The caller's
- * scalar loop then takes over, so every error, substitution and bound is
- * handled exactly once, by the scalar code.
- *
- * Block contract (the caller's "steps", see utf_transform.cpp): `steps` is at
- * most the free destination units and at most a third of the remaining
- * source bytes (UTF-8 -> UTF-16), or at most the remaining source units and a
- * third of the free destination bytes (UTF-16 -> UTF-8). A kernel works only
- * while at least kMinSteps steps remain and never reads or writes beyond
- * what those steps allow.
- *
- * The kernels are chosen once per process from the CPU's features; a null
- * kernel means "none available", and the scalar loops do all the work.
- */
+// zyl: vector kernels behind the explicit-length UTF-8 <-> UTF-16 loops.
+//
+// Each kernel runs the common, well-formed part of the input many units at a
+// time and stops, without consuming it, at anything it does not handle: an
+// ill-formed sequence, a surrogate unit (UTF-16 -> UTF-8), or too little room
+// left in the block. The caller's
+// scalar loop then takes over, so every error, substitution and bound is
+// handled exactly once, by the scalar code.
+//
+// Block contract (the caller's "steps", see utf_transform.cpp): `steps` is at
+// most the free destination units and at most a third of the remaining
+// source bytes (UTF-8 -> UTF-16), or at most the remaining source units and a
+// third of the free destination bytes (UTF-16 -> UTF-8). A kernel works only
+// while at least kMinSteps steps remain and never reads or writes beyond
+// what those steps allow.
+//
+// The kernels are chosen once per process from the CPU's features; a null
+// kernel means "none available", and the scalar loops do all the work.
 #ifndef ZYL_STRINGS_UTF_SIMD_H
 #define ZYL_STRINGS_UTF_SIMD_H
 

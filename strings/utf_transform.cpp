@@ -1,23 +1,21 @@
-/*
- * zyl: transformations between UTF-16 and UTF-8, UTF-32 and wchar_t.
- *
- * UTF-8 input is validated as Unicode 5.1 section 3.9 (table 3-7) requires.
- * An ill-formed sequence is the lead byte plus the trail bytes that belong to
- * it (at most its trail count); with a substitution character it becomes one
- * subchar, without one the whole call fails with U_INVALID_CHAR_FOUND.
- *
- * The explicit-length UTF-8 loops run in blocks: a block is as many steps as
- * both the source and the destination can take in the worst case (3 UTF-8
- * bytes per UTF-16 unit), so inside it no bound is tested per unit. A step
- * that may take one more unit or byte (a four-byte lead, a surrogate, a
- * supplementary subchar) uses up one more step. Short blocks fall back to the
- * loop that checks every bound. NUL-terminated input is measured first and
- * then takes the same path.
- *
- * Where the CPU allows, a vector kernel (utf_simd.h) runs the well-formed
- * stretches of a block; it stops before anything unusual, which the scalar
- * steps below then handle as if the kernel had not been there.
- */
+// zyl: transformations between UTF-16 and UTF-8, UTF-32 and wchar_t.
+//
+// UTF-8 input is validated as Unicode 5.1 section 3.9 (table 3-7) requires.
+// An ill-formed sequence is the lead byte plus the trail bytes that belong to
+// it (at most its trail count); with a substitution character it becomes one
+// subchar, without one the whole call fails with U_INVALID_CHAR_FOUND.
+//
+// The explicit-length UTF-8 loops run in blocks: a block is as many steps as
+// both the source and the destination can take in the worst case (3 UTF-8
+// bytes per UTF-16 unit), so inside it no bound is tested per unit. A step
+// that may take one more unit or byte (a four-byte lead, a surrogate, a
+// supplementary subchar) uses up one more step. Short blocks fall back to the
+// loop that checks every bound. NUL-terminated input is measured first and
+// then takes the same path.
+//
+// Where the CPU allows, a vector kernel (utf_simd.h) runs the well-formed
+// stretches of a block; it stops before anything unusual, which the scalar
+// steps below then handle as if the kernel had not been there.
 #include <string.h>
 
 #include "strings/utf_simd.h"

@@ -130,7 +130,7 @@ TEST(BiDiParagraph, ParagraphsAndDefaultLevels) {
 
 TEST(BiDiParagraph, OrderParagraphsLTR) {
     BiDiPtr b = zyltest::openBiDi();
-    ubidi_orderParagraphsLTR(b.get(), TRUE);
+    ubidi_orderParagraphsLTR(b.get(), true);
     EXPECT_TRUE(ubidi_isOrderParagraphsLTR(b.get()));
     // The separators get level 0 in RTL paragraphs.
     EXPECT_EQ("11101110", levelsOf(b.get(), u16("ABC|DEF|"), 1));
@@ -211,7 +211,7 @@ TEST(BiDiParagraph, SettersAndStreaming) {
     EXPECT_EQ((uint32_t)UBIDI_OPTION_REMOVE_CONTROLS, ubidi_getReorderingOptions(b.get()));
     ubidi_setReorderingMode(b.get(), (UBiDiReorderingMode)7);  // ignored
     EXPECT_EQ(UBIDI_REORDER_DEFAULT, ubidi_getReorderingMode(b.get()));
-    ubidi_setInverse(b.get(), TRUE);
+    ubidi_setInverse(b.get(), true);
     EXPECT_EQ(UBIDI_REORDER_INVERSE_NUMBERS_AS_L, ubidi_getReorderingMode(b.get()));
     ubidi_setReorderingMode(b.get(), UBIDI_REORDER_DEFAULT);
     EXPECT_FALSE(ubidi_isInverse(b.get()));

@@ -289,9 +289,9 @@ TEST_F(CharsetTables, EveryMappingConvertsAsItsSourceSays) {
                 if (toOk) report(e, "a fallback converts back to Unicode");
                 bool always = m.maxBytes > 1 && e.cps.size() == 1 && isPrivateUse(e.cps[0]);
                 if (fromOk != always) report(e, "fallback used without ucnv_setFallback");
-                ucnv_setFallback(c.cnv, TRUE);
+                ucnv_setFallback(c.cnv, true);
                 if (!(c.fromU(e.text, out) && out == stream)) report(e, "with fallbacks");
-                ucnv_setFallback(c.cnv, FALSE);
+                ucnv_setFallback(c.cnv, false);
             }
         }
         EXPECT_EQ(failures, 0) << m.name << ": " << failures << " mapping(s) differ";

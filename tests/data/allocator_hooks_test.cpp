@@ -20,7 +20,7 @@ namespace {
 using zyltest::CountingHeap;
 
 UBool acceptAll(void *, const char *, const char *, const UDataInfo *) {
-    return TRUE;
+    return true;
 }
 
 TEST(AllocatorHooks, EveryBlockComesFromTheHooksAndIsFreedByCleanup) {

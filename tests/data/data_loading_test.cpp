@@ -42,7 +42,7 @@ UBool U_EXPORT2 rejectLoos(void *, const char *, const char *, const UDataInfo *
 
 UBool U_EXPORT2 acceptAll(void *context, const char *, const char *, const UDataInfo *) {
     if (context != nullptr) ++*(int *)context;
-    return TRUE;
+    return true;
 }
 
 class DataLoadingTest : public ::testing::Test {

@@ -22,11 +22,11 @@ struct Listed {
 UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, int32_t length) {
     ((std::vector<Listed> *)context)
         ->push_back({name, std::string((const char *)info->dataFormat, 4), length});
-    return TRUE;
+    return true;
 }
 
 UBool U_EXPORT2 stopAtOnce(void *, const char *, const UDataInfo *, int32_t) {
-    return FALSE;
+    return false;
 }
 
 class PackageTest : public ::testing::Test {

@@ -207,7 +207,7 @@ TEST(PropertyVectors, RandomUpdatesCompactIntoVectorsAndTrie) {
     struct Context {
         UTrieBuilder *builder;
         std::vector<Row> seen;
-    } ctx{utrie_open(nullptr, nullptr, 500000, 0, 0, TRUE), {}};
+    } ctx{utrie_open(nullptr, nullptr, 500000, 0, 0, true), {}};
     ASSERT_NE(nullptr, ctx.builder);
     UErrorCode status = U_ZERO_ERROR;
     int32_t words = upvec_compact(
@@ -239,9 +239,9 @@ TEST(PropertyVectors, RandomUpdatesCompactIntoVectorsAndTrie) {
     upvec_close(pv);
 
     UTrie trie{};
-    int32_t length = utrie_serialize(ctx.builder, nullptr, 0, nullptr, TRUE, &status);
+    int32_t length = utrie_serialize(ctx.builder, nullptr, 0, nullptr, true, &status);
     std::vector<uint32_t> bytes((length + 3) / 4);
-    utrie_serialize(ctx.builder, bytes.data(), length, nullptr, TRUE, &status);
+    utrie_serialize(ctx.builder, bytes.data(), length, nullptr, true, &status);
     ASSERT_EQ(length, utrie_unserialize(&trie, bytes.data(), length, &status));
     ASSERT_EQ(U_ZERO_ERROR, status);
     for (UChar32 c = 0; c < kCodePoints; ++c) {
@@ -262,7 +262,7 @@ TEST(PropertyVectors, TrieHandlerReportsAFullTrie) {
         upvec_setValue(pv, c, c + 1, 0, (uint32_t)c + 1, 0xff, &status);
     }
     ASSERT_EQ(U_ZERO_ERROR, status);
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 32, 0, 0, FALSE);  // no room for a block
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, 32, 0, 0, false);  // no room for a block
     ASSERT_NE(nullptr, b);
     EXPECT_EQ(0, upvec_compact(pv, upvec_compactToTrieHandler, b, &status));
     EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, status);

@@ -71,7 +71,7 @@ std::vector<Range> expectedRanges(const std::vector<uint32_t> &map,
 UBool U_CALLCONV collectRange(const void *context, UChar32 start, UChar32 limit, uint32_t value) {
     static_cast<std::vector<Range> *>(const_cast<void *>(context))
         ->push_back({start, limit, value});
-    return TRUE;
+    return true;
 }
 
 std::vector<Range> enumerate(const UTrie &t, UTrieEnumValue *enumValue = nullptr) {
@@ -276,8 +276,8 @@ TEST_P(TrieRoundTrip, RandomMapSurvivesSerializationAndEveryLookupForm) {
     Serialized again = serialize(b, f.is16, nullptr, nullptr);
     EXPECT_EQ(s.words, again.words);
     EXPECT_FALSE(utrie_set32(b, 0x41, 1));
-    EXPECT_FALSE(utrie_setRange32(b, 0, 10, 1, TRUE));
-    UBool inBlockZero = FALSE;
+    EXPECT_FALSE(utrie_setRange32(b, 0, 10, 1, true));
+    UBool inBlockZero = false;
     EXPECT_EQ(0u, utrie_get32(b, 0x41, &inBlockZero));
     EXPECT_TRUE(inBlockZero);
     EXPECT_EQ(nullptr, utrie_clone(nullptr, b, nullptr, 0));
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, TrieRoundTrip, ::testing::ValuesIn(kForms));
 // ---- Fixed cases -----------------------------------------------------------
 
 TEST(TrieBuilder, OneSupplementaryValueFoldsIntoOneIndexBlock) {
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 1024, 0, 0, FALSE);
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, 1024, 0, 0, false);
     ASSERT_NE(nullptr, b);
     ASSERT_TRUE(utrie_set32(b, 0x10000, 7));
     Serialized s = serialize(b, true, nullptr, nullptr);
@@ -306,10 +306,10 @@ TEST(TrieBuilder, OneSupplementaryValueFoldsIntoOneIndexBlock) {
 }
 
 TEST(TrieBuilder, EqualSupplementaryIndexBlocksAreFoldedOnce) {
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 4096, 0, 0, FALSE);
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, 4096, 0, 0, false);
     ASSERT_NE(nullptr, b);
     for (UChar32 base : {0x10000, 0x20000, 0x10fc00}) {
-        ASSERT_TRUE(utrie_setRange32(b, base + 0x20, base + 0x60, 5, TRUE));
+        ASSERT_TRUE(utrie_setRange32(b, base + 0x20, base + 0x60, 5, true));
     }
     Serialized s = serialize(b, false, nullptr, nullptr);
     EXPECT_EQ(2112, s.trie.indexLength);
@@ -334,7 +334,7 @@ TEST(TrieBuilder, RangeOverEverythingAllocatesOneSharedBlock) {
         int32_t length = 0;
         ASSERT_NE(nullptr, utrie_getData(b, &length));
         EXPECT_EQ(c.before, length) << c.why;
-        ASSERT_TRUE(utrie_setRange32(b, 0, kCodePoints, 9, TRUE));
+        ASSERT_TRUE(utrie_setRange32(b, 0, kCodePoints, 9, true));
         utrie_getData(b, &length);
         EXPECT_EQ(c.after, length) << c.why;
         EXPECT_EQ(9u, utrie_get32(b, 0x10ffff, nullptr));
@@ -343,11 +343,11 @@ TEST(TrieBuilder, RangeOverEverythingAllocatesOneSharedBlock) {
 }
 
 TEST(TrieBuilder, RangeWithoutOverwriteFillsOnlyInitialValues) {
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 100000, 0, 0, FALSE);
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, 100000, 0, 0, false);
     ASSERT_NE(nullptr, b);
     ASSERT_TRUE(utrie_set32(b, 0x41, 1));
-    ASSERT_TRUE(utrie_setRange32(b, 0x1000, 0x2000, 2, TRUE));  // a shared block
-    ASSERT_TRUE(utrie_setRange32(b, 0, 0x3000, 3, FALSE));
+    ASSERT_TRUE(utrie_setRange32(b, 0x1000, 0x2000, 2, true));  // a shared block
+    ASSERT_TRUE(utrie_setRange32(b, 0, 0x3000, 3, false));
     EXPECT_EQ(1u, utrie_get32(b, 0x41, nullptr));
     EXPECT_EQ(3u, utrie_get32(b, 0x42, nullptr));
     EXPECT_EQ(2u, utrie_get32(b, 0x1000, nullptr));
@@ -358,7 +358,7 @@ TEST(TrieBuilder, RangeWithoutOverwriteFillsOnlyInitialValues) {
 }
 
 TEST(TrieBuilder, LeadUnitValueIsSeparateFromLeadSurrogateCodePoints) {
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 1024, 0, 0x1234, FALSE);
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, 1024, 0, 0x1234, false);
     ASSERT_NE(nullptr, b);
     ASSERT_TRUE(utrie_set32(b, 0xdbff, 6));  // the code point, not the unit
     Serialized s = serialize(b, true, foldFlagged, flaggedOffset);
@@ -371,9 +371,9 @@ TEST(TrieBuilder, LeadUnitValueIsSeparateFromLeadSurrogateCodePoints) {
 }
 
 TEST(TrieBuilder, EnumerationOfOneRange) {
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, 1024, 0, 0, TRUE);
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, 1024, 0, 0, true);
     ASSERT_NE(nullptr, b);
-    ASSERT_TRUE(utrie_setRange32(b, 0x41, 0x5b, 4, TRUE));
+    ASSERT_TRUE(utrie_setRange32(b, 0x41, 0x5b, 4, true));
     Serialized s = serialize(b, true, nullptr, nullptr);
     std::vector<Range> expected = {{0, 0x41, 0}, {0x41, 0x5b, 4}, {0x5b, kCodePoints, 0}};
     EXPECT_EQ(expected, enumerate(s.trie));
@@ -383,7 +383,7 @@ TEST(TrieBuilder, EnumerationOfOneRange) {
         &s.trie, nullptr,
         [](const void *ctx, UChar32, UChar32, uint32_t) -> UBool {
             ++*static_cast<int *>(const_cast<void *>(ctx));
-            return FALSE;
+            return false;
         },
         &calls);
     EXPECT_EQ(1, calls);
@@ -392,22 +392,22 @@ TEST(TrieBuilder, EnumerationOfOneRange) {
 }
 
 TEST(TrieBuilder, ArgumentsAndLimits) {
-    EXPECT_EQ(nullptr, utrie_open(nullptr, nullptr, 31, 0, 0, FALSE));
-    EXPECT_EQ(nullptr, utrie_open(nullptr, nullptr, 1023, 0, 0, TRUE));
+    EXPECT_EQ(nullptr, utrie_open(nullptr, nullptr, 31, 0, 0, false));
+    EXPECT_EQ(nullptr, utrie_open(nullptr, nullptr, 1023, 0, 0, true));
 
     // A caller-supplied record and data array.
     static UTrieBuilder record;
     std::vector<uint32_t> data(64);
-    UTrieBuilder *b = utrie_open(&record, data.data(), 64, 0, 0, FALSE);
+    UTrieBuilder *b = utrie_open(&record, data.data(), 64, 0, 0, false);
     ASSERT_EQ(&record, b);
     EXPECT_FALSE(b->isAllocated);
     EXPECT_FALSE(b->isDataAllocated);
     EXPECT_FALSE(utrie_set32(b, -1, 1));
     EXPECT_FALSE(utrie_set32(b, kCodePoints, 1));
-    EXPECT_FALSE(utrie_setRange32(b, 5, 4, 1, TRUE));
-    EXPECT_FALSE(utrie_setRange32(b, 0, kCodePoints + 1, 1, TRUE));
-    EXPECT_TRUE(utrie_setRange32(b, 5, 5, 1, TRUE)) << "an empty range";
-    UBool inBlockZero = FALSE;
+    EXPECT_FALSE(utrie_setRange32(b, 5, 4, 1, true));
+    EXPECT_FALSE(utrie_setRange32(b, 0, kCodePoints + 1, 1, true));
+    EXPECT_TRUE(utrie_setRange32(b, 5, 5, 1, true)) << "an empty range";
+    UBool inBlockZero = false;
     EXPECT_EQ(0u, utrie_get32(b, kCodePoints, &inBlockZero));
     EXPECT_TRUE(inBlockZero);
     ASSERT_TRUE(utrie_set32(b, 0x41, 1));  // takes the one free block
@@ -427,16 +427,16 @@ TEST(TrieBuilder, ArgumentsAndLimits) {
     EXPECT_EQ(nullptr, utrie_clone(nullptr, nullptr, nullptr, 0));
 
     UErrorCode status = U_ZERO_ERROR;
-    EXPECT_EQ(0, utrie_serialize(nullptr, nullptr, 0, nullptr, TRUE, &status));
+    EXPECT_EQ(0, utrie_serialize(nullptr, nullptr, 0, nullptr, true, &status));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(0, utrie_serialize(b, nullptr, 10, nullptr, TRUE, &status));
+    EXPECT_EQ(0, utrie_serialize(b, nullptr, 10, nullptr, true, &status));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(0, utrie_serialize(b, nullptr, -1, nullptr, TRUE, &status));
+    EXPECT_EQ(0, utrie_serialize(b, nullptr, -1, nullptr, true, &status));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
     status = U_MEMORY_ALLOCATION_ERROR;
-    EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, TRUE, &status));
+    EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, true, &status));
     EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
     utrie_close(b);
     EXPECT_EQ(nullptr, utrie_getData(nullptr, nullptr));
@@ -446,14 +446,14 @@ TEST(TrieBuilder, ArgumentsAndLimits) {
 TEST(TrieBuilder, FoldingFailuresAreReportedEveryTime) {
     // No room for the block of a lead unit value that differs.
     {
-        UTrieBuilder *b = utrie_open(nullptr, nullptr, 64, 0, 5, FALSE);
+        UTrieBuilder *b = utrie_open(nullptr, nullptr, 64, 0, 5, false);
         ASSERT_NE(nullptr, b);
         ASSERT_TRUE(utrie_set32(b, 0x41, 1));
         UErrorCode status = U_ZERO_ERROR;
-        EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, TRUE, &status));
+        EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, true, &status));
         EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, status);
         status = U_ZERO_ERROR;
-        EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, TRUE, &status))
+        EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, true, &status))
             << "a half-folded trie is never written";
         EXPECT_EQ(U_INVALID_STATE_ERROR, status);
         utrie_close(b);
@@ -461,30 +461,30 @@ TEST(TrieBuilder, FoldingFailuresAreReportedEveryTime) {
     // Every lead surrogate with its own index block: more than fit.
     {
         UTrieBuilder *b =
-            utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, FALSE);
+            utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, false);
         ASSERT_NE(nullptr, b);
         for (UChar32 c = 0x10000; c < kCodePoints; c += 0x400) {
             ASSERT_TRUE(utrie_set32(b, c, (uint32_t)c));  // a distinct block per lead
         }
         UErrorCode status = U_ZERO_ERROR;
-        EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, FALSE, &status));
+        EXPECT_EQ(0, utrie_serialize(b, nullptr, 0, nullptr, false, &status));
         EXPECT_EQ(U_INDEX_OUTOFBOUNDS_ERROR, status);
         utrie_close(b);
     }
 }
 
 TEST(TrieBuilder, DataTooLongForSixteenBitIndexEntries) {
-    UTrieBuilder *b = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, FALSE);
+    UTrieBuilder *b = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, false);
     ASSERT_NE(nullptr, b);
     for (UChar32 c = 0; c < 0x40000; ++c) {
         ASSERT_TRUE(utrie_set32(b, c, (uint32_t)c + 1));  // no two blocks alike
     }
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length16 = utrie_serialize(b, nullptr, 0, nullptr, TRUE, &status);
+    int32_t length16 = utrie_serialize(b, nullptr, 0, nullptr, true, &status);
     EXPECT_EQ(U_INDEX_OUTOFBOUNDS_ERROR, status) << "16-bit: index + data >= 0x40000";
     EXPECT_GT(length16, 0) << "the length is still computed";
     status = U_ZERO_ERROR;
-    utrie_serialize(b, nullptr, 0, nullptr, FALSE, &status);
+    utrie_serialize(b, nullptr, 0, nullptr, false, &status);
     EXPECT_EQ(U_INDEX_OUTOFBOUNDS_ERROR, status) << "32-bit: data >= 0x40000 too";
     utrie_close(b);
 }
@@ -539,9 +539,9 @@ TEST(TrieDummy, EveryFormAnswersItsTwoValues) {
 class TrieUnserialize : public ::testing::Test {
 protected:
     void SetUp() override {
-        UTrieBuilder *b = utrie_open(nullptr, nullptr, 100000, 0, 0, TRUE);
+        UTrieBuilder *b = utrie_open(nullptr, nullptr, 100000, 0, 0, true);
         ASSERT_NE(nullptr, b);
-        utrie_setRange32(b, 0x41, 0x5b, 1, TRUE);
+        utrie_setRange32(b, 0x41, 0x5b, 1, true);
         utrie_set32(b, 0x1f600, 2);
         valid16 = serialize(b, true, nullptr, nullptr);
         valid32 = serialize(b, false, nullptr, nullptr);

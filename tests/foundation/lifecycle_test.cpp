@@ -238,7 +238,7 @@ int gOrderCount = 0;
 #define ZYL_RECORDER(n)            \
     UBool record##n() {            \
         gOrder[gOrderCount++] = n; \
-        return TRUE;               \
+        return true;               \
     }
 ZYL_RECORDER(100)
 ZYL_RECORDER(105)

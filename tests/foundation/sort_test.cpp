@@ -92,16 +92,16 @@ TEST(SortArray, RejectsBadArguments) {
         int32_t data[2] = {2, 1};
         UErrorCode ec = U_ZERO_ERROR;
         uprv_sortArray(c.nullArray ? nullptr : data, c.length, c.itemSize,
-                       c.nullComparator ? nullptr : uprv_int32Comparator, nullptr, FALSE, &ec);
+                       c.nullComparator ? nullptr : uprv_int32Comparator, nullptr, false, &ec);
         EXPECT_EQ(c.expected, ec) << c.why;
         EXPECT_EQ(2, data[0]) << c.why;  // nothing moved
     }
     int32_t data[2] = {2, 1};
     UErrorCode ec = U_INVALID_STATE_ERROR;  // an incoming failure: nothing
-    uprv_sortArray(data, 2, 4, uprv_int32Comparator, nullptr, FALSE, &ec);
+    uprv_sortArray(data, 2, 4, uprv_int32Comparator, nullptr, false, &ec);
     EXPECT_EQ(U_INVALID_STATE_ERROR, ec);
     EXPECT_EQ(2, data[0]);
-    uprv_sortArray(data, 2, 4, uprv_int32Comparator, nullptr, FALSE, nullptr);
+    uprv_sortArray(data, 2, 4, uprv_int32Comparator, nullptr, false, nullptr);
     EXPECT_EQ(2, data[0]);
 }
 
@@ -109,12 +109,12 @@ TEST(SortArray, ShortArraysAndStableSortsAreStable) {
     for (uint32_t seed = 0; seed < 50; ++seed) {
         std::vector<Item> eight = itemsWithFewKeys(8, seed);
         UErrorCode ec = U_ZERO_ERROR;
-        uprv_sortArray(eight.data(), 8, sizeof(Item), byKey, nullptr, FALSE, &ec);
+        uprv_sortArray(eight.data(), 8, sizeof(Item), byKey, nullptr, false, &ec);
         ASSERT_TRUE(isStablySorted(eight)) << "length 8 takes insertion sort, seed " << seed;
     }
     std::vector<Item> many = itemsWithFewKeys(2000, 7);
     UErrorCode ec = U_ZERO_ERROR;
-    uprv_sortArray(many.data(), 2000, sizeof(Item), byKey, nullptr, TRUE, &ec);
+    uprv_sortArray(many.data(), 2000, sizeof(Item), byKey, nullptr, true, &ec);
     EXPECT_EQ(U_ZERO_ERROR, ec);
     EXPECT_TRUE(isStablySorted(many));
 
@@ -122,7 +122,7 @@ TEST(SortArray, ShortArraysAndStableSortsAreStable) {
     bool anyUnstable = false;
     for (uint32_t seed = 0; seed < 20 && !anyUnstable; ++seed) {
         std::vector<Item> items = itemsWithFewKeys(200, seed);
-        uprv_sortArray(items.data(), 200, sizeof(Item), byKey, nullptr, FALSE, &ec);
+        uprv_sortArray(items.data(), 200, sizeof(Item), byKey, nullptr, false, &ec);
         ASSERT_TRUE(std::is_sorted(items.begin(), items.end(),
                                    [](const Item &a, const Item &b) { return a.key < b.key; }));
         anyUnstable = !isStablySorted(items);
@@ -176,10 +176,10 @@ protected:
 // Large items show the path taken: insertion sort needs one temporary,
 // quicksort two.
 TEST_F(SortTemporaries, LargeItemsShowWhichSortRuns) {
-    EXPECT_EQ(sizeof(BigItem), sortAndRecord(8, FALSE)) << "below 9 items: insertion sort";
-    EXPECT_EQ(2 * sizeof(BigItem), sortAndRecord(9, FALSE)) << "9 items: quicksort";
-    EXPECT_EQ(sizeof(BigItem), sortAndRecord(9, TRUE)) << "stable: insertion sort";
-    EXPECT_EQ(2 * sizeof(BigItem), sortAndRecord(500, FALSE));
+    EXPECT_EQ(sizeof(BigItem), sortAndRecord(8, false)) << "below 9 items: insertion sort";
+    EXPECT_EQ(2 * sizeof(BigItem), sortAndRecord(9, false)) << "9 items: quicksort";
+    EXPECT_EQ(sizeof(BigItem), sortAndRecord(9, true)) << "stable: insertion sort";
+    EXPECT_EQ(2 * sizeof(BigItem), sortAndRecord(500, false));
 }
 
 TEST_F(SortTemporaries, TemporariesThatCannotBeHadMoveNothing) {
@@ -189,7 +189,7 @@ TEST_F(SortTemporaries, TemporariesThatCannotBeHadMoveNothing) {
     }
     heap.refuse = true;
     UErrorCode ec = U_ZERO_ERROR;
-    uprv_sortArray(items.data(), 20, sizeof(BigItem), bigByKey, nullptr, FALSE, &ec);
+    uprv_sortArray(items.data(), 20, sizeof(BigItem), bigByKey, nullptr, false, &ec);
     heap.refuse = false;
     EXPECT_EQ(U_MEMORY_ALLOCATION_ERROR, ec);
     EXPECT_EQ(20, items[0].key);
@@ -221,7 +221,7 @@ TEST(SortArray, AgreesWithStdSortOnLargeInputs) {
         std::sort(expected.begin(), expected.end());
         UErrorCode ec = U_ZERO_ERROR;
         uprv_sortArray(s.data.data(), (int32_t)s.data.size(), sizeof(int32_t), uprv_int32Comparator,
-                       nullptr, FALSE, &ec);
+                       nullptr, false, &ec);
         EXPECT_EQ(U_ZERO_ERROR, ec) << s.name;
         EXPECT_EQ(expected, s.data) << s.name;
     }
@@ -233,7 +233,7 @@ TEST(SortArray, AgreesWithStdSortOnLargeInputs) {
     std::vector<uint16_t> expected16 = units;
     std::sort(expected16.begin(), expected16.end());
     UErrorCode ec = U_ZERO_ERROR;
-    uprv_sortArray(units.data(), (int32_t)units.size(), 2, uprv_uint16Comparator, nullptr, FALSE,
+    uprv_sortArray(units.data(), (int32_t)units.size(), 2, uprv_uint16Comparator, nullptr, false,
                    &ec);
     EXPECT_EQ(expected16, units);
 }
@@ -251,7 +251,7 @@ TEST(SortArray, AnInconsistentComparatorStaysInsideTheArray) {
         std::mt19937 rng(99);
         gGuardReads = 0;
         UErrorCode ec = U_ZERO_ERROR;
-        uprv_sortArray(buffer.data() + 1, 1000, sizeof(int32_t), cmp, &rng, FALSE, &ec);
+        uprv_sortArray(buffer.data() + 1, 1000, sizeof(int32_t), cmp, &rng, false, &ec);
         EXPECT_EQ(U_ZERO_ERROR, ec);
         EXPECT_EQ(0, gGuardReads);
         EXPECT_EQ(-999, buffer.front());

@@ -298,7 +298,7 @@ struct Item {
 
 // A serialized trie with the given values (the rest 0), default folding.
 Bytes trieOf(const std::vector<std::pair<UChar32, uint32_t>> &values, bool bits16 = true) {
-    UTrieBuilder *builder = utrie_open(nullptr, nullptr, 50000, 0, 0, FALSE);
+    UTrieBuilder *builder = utrie_open(nullptr, nullptr, 50000, 0, 0, false);
     for (const auto &v : values) utrie_set32(builder, v.first, v.second);
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = utrie_serialize(builder, nullptr, 0, nullptr, bits16, &status);

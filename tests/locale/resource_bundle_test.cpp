@@ -399,25 +399,25 @@ TEST(ResourceBundle, Utf8Strings) {
     char buffer[100];
     int32_t length = (int32_t)sizeof(buffer);
     // Without forceCopy a 3-unit string may land at the end of the buffer.
-    const char *s = ures_getUTF8StringByKey(types, "abc", buffer, &length, FALSE, &status);
+    const char *s = ures_getUTF8StringByKey(types, "abc", buffer, &length, false, &status);
     EXPECT_EQ(buffer + 90, s);
     EXPECT_EQ(3, length);
     EXPECT_STREQ("abc", s);
     length = (int32_t)sizeof(buffer);
-    s = ures_getUTF8StringByKey(types, "abc", buffer, &length, TRUE, &status);
+    s = ures_getUTF8StringByKey(types, "abc", buffer, &length, true, &status);
     EXPECT_EQ(buffer, s);
     // Too small for the UTF-16 length: only measured.
     length = 2;
-    s = ures_getUTF8StringByKey(types, "nonAscii", buffer, &length, TRUE, &status);
+    s = ures_getUTF8StringByKey(types, "nonAscii", buffer, &length, true, &status);
     EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, status);
     EXPECT_EQ(12, length);  // "Grüße " is 8 bytes, the emoji 4
     status = U_ZERO_ERROR;
     length = 0;
-    s = ures_getUTF8StringByKey(types, "empty", nullptr, &length, FALSE, &status);
+    s = ures_getUTF8StringByKey(types, "empty", nullptr, &length, false, &status);
     EXPECT_STREQ("", s);
     EXPECT_EQ(U_ZERO_ERROR, status);
     length = -1;
-    ures_getUTF8StringByKey(types, "abc", buffer, &length, FALSE, &status);
+    ures_getUTF8StringByKey(types, "abc", buffer, &length, false, &status);
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
 }
 
@@ -462,10 +462,10 @@ TEST(ResourceBundle, AvailableLocalesAndFunctionalEquivalents) {
         const char *result;
         UBool available;
     } cases[] = {
-        {"de@collation=phonebook", FALSE, "de@collation=phonebook", TRUE},
-        {"de_AT", FALSE, "root@collation=standard", FALSE},
-        {"de_AT", TRUE, "root", FALSE},
-        {"he@collation=search", FALSE, "root@collation=search", TRUE},
+        {"de@collation=phonebook", false, "de@collation=phonebook", true},
+        {"de_AT", false, "root@collation=standard", false},
+        {"de_AT", true, "root", false},
+        {"he@collation=search", false, "root@collation=search", true},
     };
     for (const Case &c : cases) {
         status = U_ZERO_ERROR;

@@ -71,8 +71,8 @@ U16 normalizeIncrementally(const U16 &s, UNormalizationMode mode, bool forward) 
             break;
         }
         UErrorCode ec = U_ZERO_ERROR;
-        int32_t length = forward ? unorm_next(&iter, buffer, 64, mode, 0, TRUE, nullptr, &ec)
-                                 : unorm_previous(&iter, buffer, 64, mode, 0, TRUE, nullptr, &ec);
+        int32_t length = forward ? unorm_next(&iter, buffer, 64, mode, 0, true, nullptr, &ec)
+                                 : unorm_previous(&iter, buffer, 64, mode, 0, true, nullptr, &ec);
         EXPECT_TRUE(U_SUCCESS(ec)) << u_errorName(ec);
         EXPECT_LE(length, 64);
         U16 piece(buffer, length);

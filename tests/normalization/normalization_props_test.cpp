@@ -192,19 +192,19 @@ TEST(CodePointProperties, Decompositions) {
         int32_t length;
         U16 expected;
     } rows[] = {
-        {0x0041, FALSE, 4, -1, u"A"},
-        {0x00C0, FALSE, 4, 2, u"A\u0300"},
-        {0x00C0, FALSE, 1, 2, u""},  // does not fit: nothing written
-        {0x1D15E, FALSE, 4, 4, u"\U0001D157\U0001D165"},
-        {0xAC01, FALSE, 4, 3, u"\u1100\u1161\u11A8"},
-        {0x20000, FALSE, 4, -2, u"\U00020000"},
-        {0x1D400, FALSE, 4, -2, u"\U0001D400"},
-        {0x1D400, TRUE, 4, 1, u"A"},
-        {0xFB01, TRUE, 4, 2, u"fi"},
-        {0x00A0, FALSE, 4, -1, u"\u00A0"},
-        {0x00A0, TRUE, 4, 1, u" "},
-        {0x110000, FALSE, 4, 0, u""},
-        {0x0041, FALSE, -1, 0, u""},
+        {0x0041, false, 4, -1, u"A"},
+        {0x00C0, false, 4, 2, u"A\u0300"},
+        {0x00C0, false, 1, 2, u""},  // does not fit: nothing written
+        {0x1D15E, false, 4, 4, u"\U0001D157\U0001D165"},
+        {0xAC01, false, 4, 3, u"\u1100\u1161\u11A8"},
+        {0x20000, false, 4, -2, u"\U00020000"},
+        {0x1D400, false, 4, -2, u"\U0001D400"},
+        {0x1D400, true, 4, 1, u"A"},
+        {0xFB01, true, 4, 2, u"fi"},
+        {0x00A0, false, 4, -1, u"\u00A0"},
+        {0x00A0, true, 4, 1, u" "},
+        {0x110000, false, 4, 0, u""},
+        {0x0041, false, -1, 0, u""},
     };
     for (const Row &r : rows) {
         UChar dest[4] = {0, 0, 0, 0};

@@ -184,11 +184,11 @@ TEST(Normalize, ArgumentErrors) {
 TEST(Normalize, FlatVariants) {
     UChar dest[8];
     UErrorCode ec = U_ZERO_ERROR;
-    EXPECT_EQ(2, unorm_decompose(dest, 8, u"\u00C0", 1, FALSE, 0, &ec));
+    EXPECT_EQ(2, unorm_decompose(dest, 8, u"\u00C0", 1, false, 0, &ec));
     EXPECT_EQ(U16(u"A\u0300"), U16(dest, 2));
-    EXPECT_EQ(1, unorm_compose(dest, 8, u"A\u0300", 2, FALSE, 0, &ec));
+    EXPECT_EQ(1, unorm_compose(dest, 8, u"A\u0300", 2, false, 0, &ec));
     EXPECT_EQ(U16(u"\u00C0"), U16(dest, 1));
-    EXPECT_EQ(2, unorm_compose(dest, 8, u"\uFB01", -1, TRUE, 0, &ec));
+    EXPECT_EQ(2, unorm_compose(dest, 8, u"\uFB01", -1, true, 0, &ec));
     EXPECT_EQ(U16(u"fi"), U16(dest, 2));
     EXPECT_EQ(1, unorm_internalNormalize(dest, 8, u"\uFB01", 1, UNORM_NFC, 0, &ec));
     EXPECT_EQ(U_ZERO_ERROR, ec);
@@ -236,7 +236,7 @@ TEST(QuickCheck, Cases) {
                   (bool)unorm_isNormalized(t.input.data(), (int32_t)t.input.size(), t.mode, &ec))
             << t.why;
         EXPECT_EQ(t.normalized ? UNORM_YES : UNORM_NO,
-                  unorm_quickCheckInternal(t.input.data(), -1, t.mode, FALSE, nullptr, &ec))
+                  unorm_quickCheckInternal(t.input.data(), -1, t.mode, false, nullptr, &ec))
             << t.why;
         EXPECT_EQ(U_ZERO_ERROR, ec) << t.why;
     }
@@ -325,15 +325,15 @@ TEST(Iteration, PiecesAndNeededToNormalize) {
     for (const Step &s : steps) {
         UErrorCode ec = U_ZERO_ERROR;
         UBool needed = 2;
-        int32_t length = unorm_next(&iter, dest, 8, UNORM_NFC, 0, TRUE, &needed, &ec);
+        int32_t length = unorm_next(&iter, dest, 8, UNORM_NFC, 0, true, &needed, &ec);
         EXPECT_EQ(s.piece, U16(dest, length));
         EXPECT_EQ(s.needed, (bool)needed);
     }
     EXPECT_FALSE(iter.hasNext(&iter));
     // Backward, without normalizing: raw pieces.
     UErrorCode ec = U_ZERO_ERROR;
-    EXPECT_EQ(1, unorm_previous(&iter, dest, 8, UNORM_NFC, 0, FALSE, nullptr, &ec));
-    int32_t length = unorm_previous(&iter, dest, 8, UNORM_NFC, 0, FALSE, nullptr, &ec);
+    EXPECT_EQ(1, unorm_previous(&iter, dest, 8, UNORM_NFC, 0, false, nullptr, &ec));
+    int32_t length = unorm_previous(&iter, dest, 8, UNORM_NFC, 0, false, nullptr, &ec);
     EXPECT_EQ(U16(u"A\u0300\u0316"), U16(dest, length));
     EXPECT_EQ(1, iter.getIndex(&iter, UITER_CURRENT));
 }
@@ -344,7 +344,7 @@ TEST(Iteration, ModeNoneAndErrors) {
     uiter_setString(&iter, text.data(), (int32_t)text.size());
     UChar dest[4];
     UErrorCode ec = U_ZERO_ERROR;
-    EXPECT_EQ(2, unorm_next(&iter, dest, 1, UNORM_NONE, 0, TRUE, nullptr, &ec));
+    EXPECT_EQ(2, unorm_next(&iter, dest, 1, UNORM_NONE, 0, true, nullptr, &ec));
     EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, ec);
     EXPECT_EQ(2, iter.getIndex(&iter, UITER_CURRENT));
     struct Row {
@@ -359,11 +359,11 @@ TEST(Iteration, ModeNoneAndErrors) {
                 {&iter, dest, 4, 7}};
     for (const Row &r : rows) {
         ec = U_ZERO_ERROR;
-        EXPECT_EQ(0, unorm_next(r.iter, r.dest, r.capacity, (UNormalizationMode)r.mode, 0, TRUE,
+        EXPECT_EQ(0, unorm_next(r.iter, r.dest, r.capacity, (UNormalizationMode)r.mode, 0, true,
                                 nullptr, &ec));
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
         ec = U_ZERO_ERROR;
-        EXPECT_EQ(0, unorm_previous(r.iter, r.dest, r.capacity, (UNormalizationMode)r.mode, 0, TRUE,
+        EXPECT_EQ(0, unorm_previous(r.iter, r.dest, r.capacity, (UNormalizationMode)r.mode, 0, true,
                                     nullptr, &ec));
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
     }
@@ -377,7 +377,7 @@ TEST(Iteration, LongPieceMovesToTheHeap) {
     uiter_setString(&iter, text.data(), (int32_t)text.size());
     std::vector<UChar> dest(400);
     UErrorCode ec = U_ZERO_ERROR;
-    EXPECT_EQ(300, unorm_next(&iter, dest.data(), 400, UNORM_NFC, 0, TRUE, nullptr, &ec));
+    EXPECT_EQ(300, unorm_next(&iter, dest.data(), 400, UNORM_NFC, 0, true, nullptr, &ec));
     EXPECT_EQ(u'\u00E1', dest[0]);
     EXPECT_EQ(301, iter.getIndex(&iter, UITER_CURRENT));
 }

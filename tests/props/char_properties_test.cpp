@@ -408,12 +408,12 @@ UBool U_CALLCONV collectTypes(const void *context, UChar32 start, UChar32 limit,
                               UCharCategory type) {
     auto *runs = static_cast<std::vector<TypeRun> *>(const_cast<void *>(context));
     runs->push_back({start, limit, type});
-    return TRUE;
+    return true;
 }
 
 UBool U_CALLCONV stopAtOnce(const void *context, UChar32, UChar32, UCharCategory) {
     ++*static_cast<int *>(const_cast<void *>(context));
-    return FALSE;
+    return false;
 }
 
 TEST(EnumCharTypes, MaximalRunsOverAllCodePoints) {

@@ -213,7 +213,7 @@ TEST(Service, InvisibleRegistrationsAreFoundButNotListed) {
     TestLocaleService service;
     UErrorCode status = U_ZERO_ERROR;
     service.registerInstance(new Named("visible"), Locale("de"), status);
-    service.registerInstance(new Named("hidden"), UnicodeString(u"fr"), FALSE, status);
+    service.registerInstance(new Named("hidden"), UnicodeString(u"fr"), false, status);
     EXPECT_EQ("hidden", nameOf(service.get(Locale("fr_FR"), status)));
     EXPECT_EQ(std::set<std::string>{"de"}, visibleIDs(service));
     std::unique_ptr<zyl::StringEnumeration> locales(service.getAvailableLocales());

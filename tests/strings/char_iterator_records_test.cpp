@@ -169,7 +169,7 @@ TEST(CharIteratorRecordsTest, UnitsForwardAndBackward) {
         UCharIterator *it = &s->iter;
         int32_t len = (int32_t)units.size();
         EXPECT_EQ(it->getIndex(it, UITER_START), 0);
-        EXPECT_EQ(it->hasPrevious(it), FALSE);
+        EXPECT_EQ(it->hasPrevious(it), false);
         EXPECT_EQ(it->hasNext(it), len > 0);
         EXPECT_EQ(unitsFrom(it), units);
         EXPECT_FALSE(it->hasNext(it));
@@ -496,11 +496,11 @@ TEST(CharIteratorRecordsTest, CompareIterAcrossProviders) {
         auto sign = [](int32_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
         uiter_setReplaceable(&i1, &rep);
         uiter_setUTF8(&i2, u8.data(), (int32_t)u8.size());
-        EXPECT_EQ(sign(u_strCompareIter(&i1, &i2, FALSE)), r.sign);
-        EXPECT_EQ(sign(u_strCompareIter(&i1, &i2, TRUE)), r.signCodePointOrder);
+        EXPECT_EQ(sign(u_strCompareIter(&i1, &i2, false)), r.sign);
+        EXPECT_EQ(sign(u_strCompareIter(&i1, &i2, true)), r.signCodePointOrder);
         StringCharacterIterator ci(rep);
         uiter_setCharacterIterator(&i1, &ci);
-        EXPECT_EQ(sign(u_strCompareIter(&i2, &i1, TRUE)), -r.signCodePointOrder);
+        EXPECT_EQ(sign(u_strCompareIter(&i2, &i1, true)), -r.signCodePointOrder);
     }
 }
 

@@ -808,7 +808,7 @@ TEST(UnicodeStringCase, SharedAliasedAndBogusStrings) {
     EXPECT_EQ(UnicodeString(200, (UChar32)'a', 200), a) << "copy-on-write kept a";
 
     const UChar text[] = u"Read Only";
-    UnicodeString alias(TRUE, text, -1);
+    UnicodeString alias(true, text, -1);
     alias.toLower("");
     EXPECT_EQ(UnicodeString(u"read only"), alias);
     EXPECT_EQ(u'R', text[0]) << "a read-only alias is never written";
@@ -870,7 +870,7 @@ TEST(CaselessHashing, HashAndCompareIgnoreCase) {
     EXPECT_EQ(UnicodeString(u"Stra\u00dfe"), a) << "hashing does not change the key";
 
     UErrorCode ec = U_ZERO_ERROR;
-    zyl::Hashtable caseless(TRUE, ec), exact(FALSE, ec);
+    zyl::Hashtable caseless(true, ec), exact(false, ec);
     ASSERT_TRUE(U_SUCCESS(ec));
     caseless.puti(a, 7, ec);
     exact.puti(a, 7, ec);

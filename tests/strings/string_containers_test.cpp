@@ -177,7 +177,7 @@ TEST(HashtableMemory, AKeyThatCannotBeCopiedIsNotStored) {
         Hashtable table(status);
         ASSERT_EQ(U_ZERO_ERROR, status);
         const std::u16string big(2000, u'k');
-        UnicodeString key(FALSE, big.data(), 2000);  // copying an alias copies the units
+        UnicodeString key(false, big.data(), 2000);  // copying an alias copies the units
         gHeapLimit = 2100;
         int value = 1;
         EXPECT_EQ(nullptr, table.put(key, &value, status));

@@ -209,19 +209,19 @@ const CompareCase kCompare[] = {
 
 TEST(StringCompare, CodeUnitAndCodePointOrder) {
     for (const CompareCase &c : kCompare) {
-        EXPECT_EQ(sign(u_strCompare(P(c.a), c.la, P(c.b), c.lb, FALSE)), c.unitOrder) << c.why;
-        EXPECT_EQ(sign(u_strCompare(P(c.a), c.la, P(c.b), c.lb, TRUE)), c.codePointOrder) << c.why;
-        EXPECT_EQ(sign(u_strCompare(P(c.b), c.lb, P(c.a), c.la, TRUE)), -c.codePointOrder) << c.why;
+        EXPECT_EQ(sign(u_strCompare(P(c.a), c.la, P(c.b), c.lb, false)), c.unitOrder) << c.why;
+        EXPECT_EQ(sign(u_strCompare(P(c.a), c.la, P(c.b), c.lb, true)), c.codePointOrder) << c.why;
+        EXPECT_EQ(sign(u_strCompare(P(c.b), c.lb, P(c.a), c.la, true)), -c.codePointOrder) << c.why;
         if (c.la < 0 && c.lb < 0) {
             EXPECT_EQ(sign(u_strcmp(P(c.a), P(c.b))), c.unitOrder) << c.why;
             EXPECT_EQ(sign(u_strcmpCodePointOrder(P(c.a), P(c.b))), c.codePointOrder) << c.why;
         }
     }
     // The -1/0/1 length result of u_strCompare.
-    EXPECT_EQ(u_strCompare(P(u"ab"), 2, P(u"abc"), -1, TRUE), -1);
-    EXPECT_EQ(u_strCompare(P(u"abc"), -1, P(u"ab"), 2, FALSE), 1);
-    EXPECT_EQ(u_strCompare(nullptr, 0, P(u"a"), 1, FALSE), 0);
-    EXPECT_EQ(u_strCompare(P(u"a"), -2, P(u"b"), 1, FALSE), 0);
+    EXPECT_EQ(u_strCompare(P(u"ab"), 2, P(u"abc"), -1, true), -1);
+    EXPECT_EQ(u_strCompare(P(u"abc"), -1, P(u"ab"), 2, false), 1);
+    EXPECT_EQ(u_strCompare(nullptr, 0, P(u"a"), 1, false), 0);
+    EXPECT_EQ(u_strCompare(P(u"a"), -2, P(u"b"), 1, false), 0);
 }
 
 TEST(StringCompare, CountedForms) {
@@ -285,15 +285,15 @@ TEST(StringCompare, IteratorsAgreeWithTheArrayForms) {
         if (c.la >= 0 || c.lb >= 0) continue;
         UCharIterator a = ArrayIter::over(c.a), b = ArrayIter::over(c.b);
         a.next(&a);  // the comparison starts from the beginning whatever the position
-        EXPECT_EQ(sign(u_strCompareIter(&a, &b, FALSE)), c.unitOrder) << c.why;
-        EXPECT_EQ(sign(u_strCompareIter(&a, &b, TRUE)), c.codePointOrder) << c.why;
+        EXPECT_EQ(sign(u_strCompareIter(&a, &b, false)), c.unitOrder) << c.why;
+        EXPECT_EQ(sign(u_strCompareIter(&a, &b, true)), c.codePointOrder) << c.why;
     }
     UCharIterator ab = ArrayIter::over(u"ab"), abc = ArrayIter::over(u"abc");
-    EXPECT_LT(u_strCompareIter(&ab, &abc, TRUE), 0);  // the one that ends first sorts first
-    EXPECT_EQ(u_strCompareIter(&ab, &ab, TRUE), 0);
-    EXPECT_EQ(u_strCompareIter(&ab, nullptr, TRUE), 0);
+    EXPECT_LT(u_strCompareIter(&ab, &abc, true), 0);  // the one that ends first sorts first
+    EXPECT_EQ(u_strCompareIter(&ab, &ab, true), 0);
+    EXPECT_EQ(u_strCompareIter(&ab, nullptr, true), 0);
     UCharIterator t1 = ArrayIter::over(u"x\U00010000"), t2 = ArrayIter::over(u"x\xdc00");
-    EXPECT_GT(u_strCompareIter(&t1, &t2, TRUE), 0);  // trail of a pair vs lone trail
+    EXPECT_GT(u_strCompareIter(&t1, &t2, true), 0);  // trail of a pair vs lone trail
 }
 
 // ---- Invariant characters ----

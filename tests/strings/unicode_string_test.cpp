@@ -99,7 +99,7 @@ TEST(UnicodeStringStorage, CopiesShareTheHeapBlockUntilOneIsChanged) {
 
 TEST(UnicodeStringStorage, ReadOnlyAliasIsNeverWrittenThrough) {
     static const UChar text[] = u"abc";
-    UnicodeString s(TRUE, text, 3);
+    UnicodeString s(true, text, 3);
     EXPECT_EQ(text, s.getBuffer());
     EXPECT_EQ(4, s.getCapacity());
     EXPECT_EQ(text, s.getTerminatedBuffer()) << "a terminated alias is its own terminated buffer";
@@ -117,17 +117,17 @@ TEST(UnicodeStringStorage, ReadOnlyAliasIsNeverWrittenThrough) {
 
     // Not terminated where it claims to be; -1 without termination; bad length.
     static const UChar longer[] = u"abcd";
-    EXPECT_TRUE(UnicodeString(TRUE, longer, 3).isBogus());
-    EXPECT_TRUE(UnicodeString(FALSE, longer, -1).isBogus());
-    EXPECT_TRUE(UnicodeString(FALSE, longer, -2).isBogus());
-    UnicodeString unterminated(FALSE, longer, 3);
+    EXPECT_TRUE(UnicodeString(true, longer, 3).isBogus());
+    EXPECT_TRUE(UnicodeString(false, longer, -1).isBogus());
+    EXPECT_TRUE(UnicodeString(false, longer, -2).isBogus());
+    UnicodeString unterminated(false, longer, 3);
     EXPECT_EQ(3, unterminated.getCapacity());
     const UChar *t = unterminated.getTerminatedBuffer();
     ASSERT_NE(nullptr, t);
     EXPECT_NE(longer, t);
     EXPECT_EQ(std::u16string(u"abc"), std::u16string(t));
     EXPECT_EQ(u'd', longer[3]);
-    EXPECT_FALSE(UnicodeString(TRUE, nullptr, 5).isBogus()) << "a null text is empty";
+    EXPECT_FALSE(UnicodeString(true, nullptr, 5).isBogus()) << "a null text is empty";
 }
 
 TEST(UnicodeStringStorage, WritableAliasIsEditedInPlaceUntilItOutgrowsTheBuffer) {
@@ -202,7 +202,7 @@ TEST(UnicodeStringStorage, OpenBufferBlocksEverythingUntilReleased) {
     EXPECT_TRUE(copy.isBogus()) << "copying a string with an open buffer gives a bogus copy";
     s.append(u"zzz", 3);
     static const UChar alias[] = u"alias";
-    s.setTo(TRUE, alias, 5);
+    s.setTo(true, alias, 5);
 
     std::memcpy(p, u"hello", 12);  // five units and a NUL
     s.releaseBuffer(-1);
@@ -283,7 +283,7 @@ TEST(UnicodeStringStorage, RunningOutOfMemoryMakesTheStringBogus) {
         EXPECT_TRUE(alias.isBogus());
         EXPECT_EQ(u"abc", std::u16string(buffer, 3)) << "the caller's buffer is left as it was";
 
-        UnicodeString longAlias(FALSE, big.data(), 2000);
+        UnicodeString longAlias(false, big.data(), 2000);
         EXPECT_EQ(nullptr, longAlias.clone()) << "the deep copy cannot be had";
         EXPECT_TRUE(UnicodeString(longAlias).isBogus());
         EXPECT_EQ(nullptr, longAlias.getBuffer(2000));
@@ -878,7 +878,7 @@ TEST(UnicodeStringHash, FollowsTheStringHash) {
         EXPECT_EQ(stringHash(text), str(text).hashCode());
     }
     EXPECT_EQ(1, UnicodeString().hashCode()) << "an empty string hashes to 1, not 0";
-    EXPECT_EQ(UnicodeString(u"abc").hashCode(), UnicodeString(TRUE, u"abc", 3).hashCode());
+    EXPECT_EQ(UnicodeString(u"abc").hashCode(), UnicodeString(true, u"abc", 3).hashCode());
 }
 
 TEST(UnicodeStringEscapes, Unescape) {

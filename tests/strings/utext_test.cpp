@@ -127,7 +127,7 @@ public:
     void copy(int32_t start, int32_t limit, int32_t dest) override {
         text.copy(start, limit, dest);
     }
-    UBool hasMetaData() const override { return TRUE; }
+    UBool hasMetaData() const override { return true; }
     Replaceable *clone() const override { return new StyledText(text); }
     zyl::UClassID getDynamicClassID() const override { return nullptr; }
     UnicodeString text;
@@ -666,8 +666,8 @@ TEST(UTextClone, DeepClonesDoNotSeeLaterEdits) {
     UnicodeString s(u"abcdef");
     UText *ut = utext_openUnicodeString(nullptr, &s, &status);
     utext_setNativeIndex(ut, 2);
-    UText *shallow = utext_clone(nullptr, ut, FALSE, FALSE, &status);
-    UText *deep = utext_clone(nullptr, ut, TRUE, FALSE, &status);
+    UText *shallow = utext_clone(nullptr, ut, false, false, &status);
+    UText *deep = utext_clone(nullptr, ut, true, false, &status);
     ASSERT_EQ(status, U_ZERO_ERROR);
     EXPECT_EQ(utext_getNativeIndex(deep), 2) << "position copied";
     EXPECT_TRUE(utext_equals(ut, shallow));
@@ -688,9 +688,9 @@ TEST(UTextClone, DeepCopiesOfArraysAndBytes) {
     std::u16string units = u"h\u00e9llo";
     UText *u8 = utext_openUTF8(nullptr, bytes, -1, &status);
     UText *u16 = utext_openUChars(nullptr, units.c_str(), -1, &status);
-    UText *d8 = utext_clone(nullptr, u8, TRUE, FALSE, &status);
-    UText *d16 = utext_clone(nullptr, u16, TRUE, TRUE, &status);
-    UText *s8 = utext_clone(nullptr, u8, FALSE, FALSE, &status);
+    UText *d8 = utext_clone(nullptr, u8, true, false, &status);
+    UText *d16 = utext_clone(nullptr, u16, true, true, &status);
+    UText *s8 = utext_clone(nullptr, u8, false, false, &status);
     ASSERT_EQ(status, U_ZERO_ERROR);
     bytes[0] = 'j';
     units[0] = u'j';
@@ -698,7 +698,7 @@ TEST(UTextClone, DeepCopiesOfArraysAndBytes) {
     EXPECT_EQ(extractAll(d16, 0, 100, &status), u"h\u00e9llo");
     EXPECT_EQ(extractAll(s8, 0, 100, &status), u"j\u00e9llo") << "a shallow clone shares";
     // A shallow clone of an owning clone shares its copy without owning it.
-    UText *s16 = utext_clone(nullptr, d16, FALSE, FALSE, &status);
+    UText *s16 = utext_clone(nullptr, d16, false, false, &status);
     EXPECT_EQ(utext_close(d16), nullptr);
     EXPECT_EQ(utext_close(s16), nullptr);
     for (UText *t : {u8, u16, d8, s8}) {
@@ -711,7 +711,7 @@ TEST(UTextClone, IntoACallerRecordAndReadOnly) {
     UnicodeString s(u"text");
     UText *ut = utext_openUnicodeString(nullptr, &s, &status);
     UText mine = UTEXT_INITIALIZER;
-    UText *clone = utext_clone(&mine, ut, FALSE, TRUE, &status);
+    UText *clone = utext_clone(&mine, ut, false, true, &status);
     ASSERT_EQ(status, U_ZERO_ERROR);
     EXPECT_EQ(clone, &mine);
     EXPECT_FALSE(utext_isWritable(clone));
@@ -728,11 +728,11 @@ TEST(UTextClone, CharacterIteratorShallowOnly) {
     UErrorCode status = U_ZERO_ERROR;
     UText *ut = utext_openCharacterIterator(nullptr, &ci, &status);
     utext_setNativeIndex(ut, 4);
-    UText *shallow = utext_clone(nullptr, ut, FALSE, FALSE, &status);
+    UText *shallow = utext_clone(nullptr, ut, false, false, &status);
     ASSERT_EQ(status, U_ZERO_ERROR);
     EXPECT_EQ(utext_getNativeIndex(shallow), 4);
     EXPECT_EQ(utext_next32(shallow), u'a');
-    EXPECT_EQ(utext_clone(nullptr, ut, TRUE, FALSE, &status), nullptr);
+    EXPECT_EQ(utext_clone(nullptr, ut, true, false, &status), nullptr);
     EXPECT_EQ(status, U_UNSUPPORTED_ERROR);
     utext_close(shallow);
     utext_close(ut);
@@ -756,7 +756,7 @@ TEST(UTextFreeze, WritesFailWithNoWritePermission) {
         EXPECT_EQ(utext_replace(texts[i], 0, 1, u"x", 1, &status), 0);
         EXPECT_EQ(status, U_NO_WRITE_PERMISSION);
         status = U_ZERO_ERROR;
-        utext_copy(texts[i], 0, 1, 3, FALSE, &status);
+        utext_copy(texts[i], 0, 1, 3, false, &status);
         EXPECT_EQ(status, U_NO_WRITE_PERMISSION);
         utext_close(texts[i]);
     }
@@ -841,7 +841,7 @@ TEST(UTextEdit, UnicodeStringMoveTowardsTheStart) {
     UnicodeString s(u"abcdef");
     UErrorCode status = U_ZERO_ERROR;
     UText *ut = utext_openUnicodeString(nullptr, &s, &status);
-    utext_copy(ut, 3, 5, 1, TRUE, &status);
+    utext_copy(ut, 3, 5, 1, true, &status);
     EXPECT_EQ(status, U_ZERO_ERROR);
     EXPECT_EQ(s, UnicodeString(u"adebcf"));
     EXPECT_EQ(utext_getNativeIndex(ut), 1);

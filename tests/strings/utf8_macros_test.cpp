@@ -74,10 +74,10 @@ TEST(Utf8Bodies, AppendCharSafeBody) {
     EXPECT_EQ(buf[1], 0x9f);
     EXPECT_EQ(utf8_appendCharSafeBody(buf, 0, 8, 0xd800, nullptr), 3);  // surrogate -> U+FFFF
     EXPECT_EQ(Bytes((char *)buf, 3), "\xef\xbf\xbf");
-    UBool isError = FALSE;
+    UBool isError = false;
     EXPECT_EQ(utf8_appendCharSafeBody(buf, 1, 4, 0x10000, &isError), 1);
     EXPECT_TRUE(isError);
-    isError = FALSE;
+    isError = false;
     EXPECT_EQ(utf8_appendCharSafeBody(buf, 0, 4, 0x10000, &isError), 4);
     EXPECT_FALSE(isError);
     EXPECT_EQ(Bytes((char *)buf, 4), "\xf0\x90\x80\x80");
@@ -146,7 +146,7 @@ TEST(Utf8Macros, ForwardAndBackwardAgree) {
 TEST(Utf8Macros, AppendAndLength) {
     uint8_t buf[8];
     int32_t i = 0;
-    UBool isError = FALSE;
+    UBool isError = false;
     for (UChar32 c : {0x41, 0xe9, 0x20ac, 0x1f600}) {
         EXPECT_EQ(U8_LENGTH(c), c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4);
         i = 0;
@@ -205,7 +205,7 @@ TEST(Utf16Macros, IterationAndAppend) {
     EXPECT_EQ(U16_LENGTH(0x10000), 2);
     UChar out[3];
     i = 0;
-    UBool isError = FALSE;
+    UBool isError = false;
     U16_APPEND(out, i, 3, 0x1f600, isError);
     U16_APPEND(out, i, 3, 0x1f600, isError);  // one unit left: error
     EXPECT_TRUE(isError);

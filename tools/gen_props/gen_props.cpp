@@ -48,7 +48,7 @@ bool serialize16(UTrieBuilder *builder, SerializedTrie &out, const char *what) {
     UErrorCode status = U_ZERO_ERROR;
     std::vector<uint8_t> bytes(0x50000);
     int32_t length =
-        utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, TRUE, &status);
+        utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, true, &status);
     if (U_FAILURE(status) || length > (int32_t)bytes.size() || length < 16) {
         fprintf(stderr, "gen_props: serializing the %s trie failed: %s\n", what,
                 u_errorName(status));
@@ -68,7 +68,7 @@ bool serialize16(UTrieBuilder *builder, SerializedTrie &out, const char *what) {
 // one value per code point.
 bool buildTrie16(const std::vector<uint16_t> &values, SerializedTrie &out, const char *what) {
     UTrieBuilder *builder =
-        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, TRUE);
+        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, true);
     if (builder == nullptr) {
         fprintf(stderr, "gen_props: cannot open a trie builder\n");
         return false;
@@ -80,7 +80,7 @@ bool buildTrie16(const std::vector<uint16_t> &values, SerializedTrie &out, const
             ++limit;
         }
         if (values[start] != 0) {
-            ok = utrie_setRange32(builder, start, limit, values[start], TRUE);
+            ok = utrie_setRange32(builder, start, limit, values[start], true);
         }
         start = limit;
     }
@@ -117,7 +117,7 @@ bool buildVectors(const UcdModel &m, std::vector<uint32_t> &vectors, SerializedT
         }
     }
     UTrieBuilder *builder =
-        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, TRUE);
+        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, true);
     if (builder == nullptr) {
         upvec_close(pv);
         return false;

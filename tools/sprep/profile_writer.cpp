@@ -133,7 +133,7 @@ std::vector<uint32_t> codePointValues(const Profile &p, MappingData *mapping) {
 
 std::vector<uint8_t> serializeTrie(const std::vector<uint32_t> &values, int line) {
     UTrieBuilder *builder =
-        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, FALSE);
+        utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0, false);
     if (builder == nullptr) {
         throw SourceError(line, "out of memory for the trie");
     }
@@ -144,15 +144,15 @@ std::vector<uint8_t> serializeTrie(const std::vector<uint32_t> &values, int line
             ++limit;
         }
         if (values[start] != 0) {
-            ok = utrie_setRange32(builder, start, limit, values[start], TRUE);
+            ok = utrie_setRange32(builder, start, limit, values[start], true);
         }
         start = limit;
     }
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ok ? utrie_serialize(builder, nullptr, 0, nullptr, TRUE, &status) : 0;
+    int32_t length = ok ? utrie_serialize(builder, nullptr, 0, nullptr, true, &status) : 0;
     std::vector<uint8_t> bytes((size_t)length);
     if (ok && U_SUCCESS(status)) {
-        utrie_serialize(builder, bytes.data(), length, nullptr, TRUE, &status);
+        utrie_serialize(builder, bytes.data(), length, nullptr, true, &status);
     }
     utrie_close(builder);
     if (!ok || U_FAILURE(status)) {

@@ -32,7 +32,7 @@ UBool U_EXPORT2 printEntry(void *, const char *entryName, const UDataInfo *info,
     std::string size = length >= 0 ? std::to_string(length) : std::string("?");
     printf("%-40s %10s  %s %s\n", entryName, size.c_str(), fourCC(info->dataFormat).c_str(),
            version(info->formatVersion).c_str());
-    return TRUE;
+    return true;
 }
 
 int runList(const zyltool::Args &args) {

@@ -50,16 +50,16 @@ int32_t firstChange(const std::vector<UChar> &text, UNormalizationMode mode, UEr
     std::vector<UChar> piece(64);
     while (iter.hasNext(&iter)) {
         int32_t start = iter.getIndex(&iter, UITER_CURRENT);
-        UBool needed = FALSE;
+        UBool needed = false;
         UErrorCode ec = U_ZERO_ERROR;
         int32_t length =
-            unorm_next(&iter, piece.data(), (int32_t)piece.size(), mode, 0, TRUE, &needed, &ec);
+            unorm_next(&iter, piece.data(), (int32_t)piece.size(), mode, 0, true, &needed, &ec);
         if (ec == U_BUFFER_OVERFLOW_ERROR) {
             // Read the piece again into a buffer of the full length.
             piece.resize((size_t)length + 1);
             iter.move(&iter, start, UITER_ZERO);
             ec = U_ZERO_ERROR;
-            unorm_next(&iter, piece.data(), (int32_t)piece.size(), mode, 0, TRUE, &needed, &ec);
+            unorm_next(&iter, piece.data(), (int32_t)piece.size(), mode, 0, true, &needed, &ec);
         }
         if (U_FAILURE(ec)) {
             *status = ec;

@@ -125,7 +125,7 @@ int run(const zyltool::Args &args) {
 
     if (mode == "--pattern") {
         UnicodeString out;
-        printf("%s\n", toUtf8(set.toPattern(out, TRUE)).c_str());
+        printf("%s\n", toUtf8(set.toPattern(out, true)).c_str());
     } else if (mode == "--count") {
         printf("%d\n", (int)set.size());
     } else if (mode == "--list") {
