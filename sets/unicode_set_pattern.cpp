@@ -616,7 +616,15 @@ void UnicodeSet::applyPropertyPattern(RuleCharacterIterator &chars, UnicodeStrin
         ec = U_MALFORMED_SET;  // consumed nothing
         return;
     }
-    rebuiltPat.append(pattern, 0, pos.getIndex());  // the property text as written
+    // The property text as written, less any white space other than U+0020
+    // inside it: the escaped form of the pattern would spell that as \uXXXX,
+    // which a property name does not unescape, and the name ignores it.
+    for (int32_t i = 0; i < pos.getIndex(); ++i) {
+        UChar c = pattern.charAt(i);
+        if (c == 0x20 || !uprv_isRuleWhiteSpace(c)) {
+            rebuiltPat.append(c);
+        }
+    }
     chars.jumpahead(pos.getIndex());
 }
 

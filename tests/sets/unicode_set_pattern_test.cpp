@@ -159,6 +159,9 @@ TEST(UnicodeSetPattern, KeptPatternIsTheNormalizedSource) {
         {u"[ x \\p{ Lu } ]", "[x\\p{ Lu }]", "[x\\p{ Lu }]"},
         {u"[[a]-[b]]", "[[a]-[b]]", "[[a]-[b]]"},
         {u"[\\u00E9\\u0009]", "[\\<0009><00E9>]", "[\\u0009\\u00E9]"},
+        // White space other than U+0020 inside a property goes: escaped, it
+        // would read as part of the name.
+        {u"[[:\u200ELu:]\\p{\tNd}]", "[[:Lu:]\\p{Nd}]", "[[:Lu:]\\p{Nd}]"},
     };
     for (const Row &r : rows) {
         UErrorCode ec = U_ZERO_ERROR;
