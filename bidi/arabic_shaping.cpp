@@ -722,7 +722,8 @@ U_CAPI int32_t U_EXPORT2 u_shapeArabic(const UChar *source, int32_t sourceLength
     if (options & U_SHAPE_AGGREGATE_TASHKEEL) {
         UChar *buffer = aggregatedStack;
         if (sourceLength > kStackUnits) {
-            buffer = aggregated.p = (UChar *)uprv_malloc((size_t)sourceLength * sizeof(UChar));
+            buffer = aggregated.p =
+                static_cast<UChar *>(uprv_malloc((size_t)sourceLength * sizeof(UChar)));
             if (buffer == nullptr) {
                 *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
                 return 0;
@@ -761,7 +762,7 @@ U_CAPI int32_t U_EXPORT2 u_shapeArabic(const UChar *source, int32_t sourceLength
         if (destSize >= bufferLength) {
             buffer = dest;  // room enough: shape in place, nothing to copy after
         } else if (bufferLength > kStackUnits) {
-            heap.p = (UChar *)uprv_malloc((size_t)bufferLength * sizeof(UChar));
+            heap.p = static_cast<UChar *>(uprv_malloc((size_t)bufferLength * sizeof(UChar)));
             if (heap.p == nullptr) {
                 *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
                 return 0;

@@ -207,7 +207,8 @@ inline UBiDiLevel paraLevelAt(const UBiDi *b, int32_t i) {
 bool getMemory(void **pMemory, int32_t *pSize, UBool mayAllocate, int32_t size);
 
 inline bool getLevelsMemory(UBiDi *b, int32_t length) {
-    return getMemory((void **)&b->levelsMemory, &b->levelsSize, b->mayAllocateText, length);
+    return getMemory(reinterpret_cast<void **>(&b->levelsMemory), &b->levelsSize,
+                     b->mayAllocateText, length);
 }
 
 // Computes the runs once (false and a status on failure).

@@ -126,8 +126,8 @@ bool getRuns(UBiDi *b, UErrorCode *pErrorCode) {
             if (limit < length) {
                 ++runCount;
             }
-            if (!getMemory((void **)&b->runsMemory, &b->runsSize, b->mayAllocateRuns,
-                           runCount * (int32_t)sizeof(Run))) {
+            if (!getMemory(reinterpret_cast<void **>(&b->runsMemory), &b->runsSize,
+                           b->mayAllocateRuns, runCount * (int32_t)sizeof(Run))) {
                 *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
                 return false;
             }

@@ -518,7 +518,7 @@ struct LevState {
 void addPoint(UBiDi *b, int32_t pos, int32_t flag) {
     InsertPoints &ip = b->insertPoints;
     if (ip.capacity == 0) {
-        ip.points = (Point *)uprv_malloc(sizeof(Point) * 10);
+        ip.points = static_cast<Point *>(uprv_malloc(sizeof(Point) * 10));
         if (ip.points == nullptr) {
             ip.errorCode = U_MEMORY_ALLOCATION_ERROR;
             return;
@@ -526,7 +526,8 @@ void addPoint(UBiDi *b, int32_t pos, int32_t flag) {
         ip.capacity = 10;
     }
     if (ip.size >= ip.capacity) {
-        Point *grown = (Point *)uprv_realloc(ip.points, sizeof(Point) * (size_t)ip.capacity * 2);
+        Point *grown =
+            static_cast<Point *>(uprv_realloc(ip.points, sizeof(Point) * (size_t)ip.capacity * 2));
         if (grown == nullptr) {
             ip.errorCode = U_MEMORY_ALLOCATION_ERROR;
             return;
@@ -831,10 +832,10 @@ void setParaRunsOnly(UBiDi *b, const UChar *text, int32_t length, UBiDiLevel par
         b->reorderingMode = UBIDI_REORDER_RUNS_ONLY;
         return;
     }
-    int32_t *visualMap = (int32_t *)scratch.p;
-    UChar *visualText = (UChar *)(visualMap + length);
-    int32_t *saveParas = (int32_t *)(visualText + length);
-    UBiDiLevel *saveLevels = (UBiDiLevel *)(saveParas + length);
+    int32_t *visualMap = static_cast<int32_t *>(scratch.p);
+    UChar *visualText = reinterpret_cast<UChar *>((visualMap + length));
+    int32_t *saveParas = reinterpret_cast<int32_t *>((visualText + length));
+    UBiDiLevel *saveLevels = reinterpret_cast<UBiDiLevel *>((saveParas + length));
     uint8_t *saveDirProps = saveLevels + length;
 
     const uint32_t saveOptions = b->reorderingOptions;
@@ -919,7 +920,7 @@ void setParaRunsOnly(UBiDi *b, const UChar *text, int32_t length, UBiDiLevel par
         }
     }
     if (addedRuns) {
-        if (!getMemory((void **)&b->runsMemory, &b->runsSize, b->mayAllocateRuns,
+        if (!getMemory(reinterpret_cast<void **>(&b->runsMemory), &b->runsSize, b->mayAllocateRuns,
                        (int32_t)sizeof(Run) * (runCount + addedRuns))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
             b->reorderingMode = UBIDI_REORDER_RUNS_ONLY;
@@ -1004,7 +1005,7 @@ void setParaRunsOnly(UBiDi *b, const UChar *text, int32_t length, UBiDiLevel par
     b->lastArabicPos = saveLastArabicPos;
     b->flags = saveFlags;
     if (saveParaCount > 1) {
-        if (!getMemory((void **)&b->parasMemory, &b->parasSize, true,
+        if (!getMemory(reinterpret_cast<void **>(&b->parasMemory), &b->parasSize, true,
                        saveParaCount * (int32_t)sizeof(int32_t))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
             b->pParaBiDi = nullptr;
@@ -1045,7 +1046,7 @@ U_CAPI UBiDi *U_EXPORT2 ubidi_openSized(int32_t maxLength, int32_t maxRunCount,
         *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
         return nullptr;
     }
-    UBiDi *b = (UBiDi *)uprv_malloc(sizeof(UBiDi));
+    UBiDi *b = static_cast<UBiDi *>(uprv_malloc(sizeof(UBiDi)));
     if (b == nullptr) {
         *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
@@ -1057,16 +1058,18 @@ U_CAPI UBiDi *U_EXPORT2 ubidi_openSized(int32_t maxLength, int32_t maxRunCount,
         return nullptr;
     }
     if (maxLength > 0) {
-        if (!getMemory((void **)&b->dirPropsMemory, &b->dirPropsSize, true, maxLength) ||
-            !getMemory((void **)&b->levelsMemory, &b->levelsSize, true, maxLength)) {
+        if (!getMemory(reinterpret_cast<void **>(&b->dirPropsMemory), &b->dirPropsSize, true,
+                       maxLength) ||
+            !getMemory(reinterpret_cast<void **>(&b->levelsMemory), &b->levelsSize, true,
+                       maxLength)) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
         }
     } else {
         b->mayAllocateText = true;
     }
     if (maxRunCount > 0) {
-        if (maxRunCount > 1 && !getMemory((void **)&b->runsMemory, &b->runsSize, true,
-                                          maxRunCount * (int32_t)sizeof(Run))) {
+        if (maxRunCount > 1 && !getMemory(reinterpret_cast<void **>(&b->runsMemory), &b->runsSize,
+                                          true, maxRunCount * (int32_t)sizeof(Run))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
         }
     } else {
@@ -1187,7 +1190,8 @@ U_CAPI void U_EXPORT2 ubidi_setPara(UBiDi *b, const UChar *text, int32_t length,
     }
 
     b->runCount = -1;
-    if (!getMemory((void **)&b->dirPropsMemory, &b->dirPropsSize, b->mayAllocateText, length)) {
+    if (!getMemory(reinterpret_cast<void **>(&b->dirPropsMemory), &b->dirPropsSize,
+                   b->mayAllocateText, length)) {
         *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
         return;
     }
@@ -1198,7 +1202,7 @@ U_CAPI void U_EXPORT2 ubidi_setPara(UBiDi *b, const UChar *text, int32_t length,
     b->trailingWSStart = length;
 
     if (b->paraCount > 1) {
-        if (!getMemory((void **)&b->parasMemory, &b->parasSize, true,
+        if (!getMemory(reinterpret_cast<void **>(&b->parasMemory), &b->parasSize, true,
                        b->paraCount * (int32_t)sizeof(int32_t))) {
             *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
             return;

@@ -17,7 +17,7 @@ int32_t appendHex(UChar *buffer, int32_t length, uint32_t value, int32_t minDigi
     int32_t n = 0;
     do {
         uint32_t d = value & 0xf;
-        digits[n++] = static_cast<UChar>(d < 10 ? '0' + d : 'A' + d - 10);
+        digits[n++] = (UChar)(d < 10 ? '0' + d : 'A' + d - 10);
         value >>= 4;
     } while (value != 0);
     while (n < minDigits) {
@@ -33,7 +33,7 @@ int32_t appendDecimal(UChar *buffer, int32_t length, uint32_t value) {
     UChar digits[10];
     int32_t n = 0;
     do {
-        digits[n++] = static_cast<UChar>('0' + value % 10);
+        digits[n++] = (UChar)('0' + value % 10);
         value /= 10;
     } while (value != 0);
     while (n > 0) {
@@ -44,7 +44,7 @@ int32_t appendDecimal(UChar *buffer, int32_t length, uint32_t value) {
 
 int32_t appendAscii(UChar *buffer, int32_t length, const char *s) {
     while (*s != 0) {
-        buffer[length++] = static_cast<UChar>(*s++);
+        buffer[length++] = (UChar)(*s++);
     }
     return length;
 }
@@ -121,7 +121,7 @@ U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(
     UChar text[kEscapeBufferSize];
     int32_t n = 0;
     char style = context != nullptr ? *static_cast<const char *>(context) : 0;
-    uint32_t value = length == 2 ? static_cast<uint32_t>(codePoint) : codeUnits[0];
+    uint32_t value = length == 2 ? (uint32_t)codePoint : codeUnits[0];
     switch (style) {
     case 'J':
         for (int32_t i = 0; i < length; ++i) {
@@ -132,7 +132,7 @@ U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(
     case 'C':
         if (length == 2) {
             n = appendAscii(text, n, "\\U");
-            n = appendHex(text, n, static_cast<uint32_t>(codePoint), 8);
+            n = appendHex(text, n, (uint32_t)codePoint, 8);
         } else {
             n = appendAscii(text, n, "\\u");
             n = appendHex(text, n, codeUnits[0], 4);
@@ -155,7 +155,7 @@ U_CAPI void U_EXPORT2 UCNV_FROM_U_CALLBACK_ESCAPE(
         break;
     case 'S':
         n = appendAscii(text, n, "\\");
-        n = appendHex(text, n, static_cast<uint32_t>(codePoint), 0);
+        n = appendHex(text, n, (uint32_t)codePoint, 0);
         n = appendAscii(text, n, " ");
         break;
     default:
@@ -186,7 +186,7 @@ U_CAPI void U_EXPORT2 UCNV_TO_U_CALLBACK_ESCAPE(const void *context, UConverterT
     int32_t n = 0;
     char style = context != nullptr ? *static_cast<const char *>(context) : 0;
     for (int32_t i = 0; i < length && n + 7 <= kEscapeBufferSize; ++i) {
-        uint32_t b = static_cast<uint8_t>(codeUnits[i]);
+        uint32_t b = (uint8_t)(codeUnits[i]);
         switch (style) {
         case 'C':
             n = appendAscii(text, n, "\\x");
@@ -254,8 +254,7 @@ U_CAPI void U_EXPORT2 ucnv_cbFromUWriteUChars(UConverterFromUnicodeArgs *args, c
         UErrorCode overflowStatus = U_ZERO_ERROR;
         ucnv_fromUnicode(cnv, &newTarget, newTargetLimit, source, sourceLimit, nullptr, false,
                          &overflowStatus);
-        cnv->charOverflowLength =
-            static_cast<int8_t>(newTarget - reinterpret_cast<char *>(cnv->charOverflow));
+        cnv->charOverflowLength = (int8_t)(newTarget - reinterpret_cast<char *>(cnv->charOverflow));
         if (U_FAILURE(overflowStatus) || newTarget >= newTargetLimit) {
             *status = U_INTERNAL_PROGRAM_ERROR;
         }
@@ -277,7 +276,7 @@ U_CAPI void U_EXPORT2 ucnv_cbFromUWriteSub(UConverterFromUnicodeArgs *args, int3
     } else if (cnv->sharedData->impl->writeSub != nullptr) {
         cnv->sharedData->impl->writeSub(args, offsetIndex, status);
     } else if (cnv->subChar1 != 0 && cnv->invalidUChars[0] <= 0xff) {
-        char b = static_cast<char>(cnv->subChar1);
+        char b = (char)cnv->subChar1;
         ucnv_cbFromUWriteBytes(args, &b, 1, offsetIndex, status);
     } else {
         ucnv_cbFromUWriteBytes(args, reinterpret_cast<const char *>(cnv->subChars), cnv->subCharLen,
@@ -320,11 +319,10 @@ U_CAPI void U_EXPORT2 ucnv_setSubstString(UConverter *cnv, const UChar *s, int32
     }
     alignas(8) char cloneBuffer[U_CNV_SAFECLONE_BUFFERSIZE + 8];
     char chars[UCNV_ERROR_BUFFER_LENGTH];
-    int32_t cloneSize = static_cast<int32_t>(sizeof(cloneBuffer));
+    int32_t cloneSize = (int32_t)(sizeof(cloneBuffer));
     UConverter *clone = ucnv_safeClone(cnv, cloneBuffer, &cloneSize, status);
     ucnv_setFromUCallBack(clone, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, status);
-    int32_t length8 =
-        ucnv_fromUChars(clone, chars, static_cast<int32_t>(sizeof(chars)), s, length, status);
+    int32_t length8 = ucnv_fromUChars(clone, chars, (int32_t)(sizeof(chars)), s, length, status);
     ucnv_close(clone);
     if (U_FAILURE(*status)) {
         return;
@@ -364,7 +362,7 @@ U_CAPI void U_EXPORT2 ucnv_setSubstString(UConverter *cnv, const UChar *s, int32
         cnv->subCharLen = 0;
     } else {
         memcpy(cnv->subChars, subChars, newSubCharLen);
-        cnv->subCharLen = static_cast<int8_t>(stateful ? -(newSubCharLen / 2) : newSubCharLen);
+        cnv->subCharLen = (int8_t)(stateful ? -(newSubCharLen / 2) : newSubCharLen);
     }
     cnv->subChar1 = 0;
 }

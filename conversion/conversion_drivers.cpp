@@ -39,7 +39,7 @@ UBool outputOverflow(Stored *overflow, int8_t *overflowLength, Target **target,
     while (i < length) {
         if (t == targetLimit) {
             memmove(overflow, overflow + i, (length - i) * sizeof(Stored));
-            *overflowLength = static_cast<int8_t>(length - i);
+            *overflowLength = (int8_t)(length - i);
             *target = t;
             if (offsets != nullptr) {
                 *pOffsets = offsets;
@@ -94,7 +94,7 @@ void writeOrOverflow(void *overflow, int8_t *overflowLength, const Unit *units, 
     if (length > 0) {
         if (overflow != nullptr) {
             memcpy(overflow, units, length * sizeof(Unit));
-            *overflowLength = static_cast<int8_t>(length);
+            *overflowLength = (int8_t)length;
         }
         *status = U_BUFFER_OVERFLOW_ERROR;
     }
@@ -141,10 +141,10 @@ struct ParkedSource {
     // Stashes the replay units not yet consumed again, then puts the caller's
     // source back.
     void unparkKeepingRest(Args *pArgs, Unit *pre, int8_t *preLength) {
-        int32_t length = static_cast<int32_t>(pArgs->sourceLimit - pArgs->source);
+        int32_t length = (int32_t)(pArgs->sourceLimit - pArgs->source);
         if (length > 0) {
             memcpy(pre, pArgs->source, length * sizeof(Unit));
-            *preLength = static_cast<int8_t>(-length);
+            *preLength = (int8_t)(-length);
         }
         unpark(pArgs);
     }
@@ -156,11 +156,11 @@ struct ParkedSource {
 // byte side spans at most 0x7FFFFFFF bytes, the UChar side at most
 // 0x3FFFFFFF UChars and an even number of bytes.
 UBool ucharAndByteSpansOK(const UChar *u, const UChar **uLimit, const char *b, const char *bLimit) {
-    if (reinterpret_cast<uintptr_t>(*uLimit) == ~static_cast<uintptr_t>(0)) {
+    if (reinterpret_cast<uintptr_t>(*uLimit) == ~(uintptr_t)0) {
         *uLimit = reinterpret_cast<const UChar *>(reinterpret_cast<const char *>(*uLimit) - 1);
     }
     ptrdiff_t uBytes = reinterpret_cast<const char *>(*uLimit) - reinterpret_cast<const char *>(u);
-    return *uLimit >= u && bLimit >= b && static_cast<size_t>(bLimit - b) <= 0x7fffffff &&
+    return *uLimit >= u && bLimit >= b && (size_t)(bLimit - b) <= 0x7fffffff &&
            uBytes <= 0x7fffffff && (uBytes & 1) == 0;
 }
 
@@ -206,7 +206,7 @@ struct FromUnicodeDirection {
         UChar32 codePoint = cnv->fromUChar32;
         int32_t length = 0;
         U16_APPEND_UNSAFE(cnv->invalidUChars, length, codePoint);
-        cnv->invalidUCharLength = static_cast<int8_t>(length);
+        cnv->invalidUCharLength = (int8_t)length;
         cnv->fromUChar32 = 0;
         cnv->fromUCallback(cnv->fromUContext, args, cnv->invalidUChars, length, codePoint,
                            *err == U_INVALID_CHAR_FOUND ? UCNV_UNASSIGNED : UCNV_ILLEGAL, err);
@@ -236,7 +236,7 @@ struct ToUnicodeDirection {
     static UBool spansOK(const Unit *s, const Unit **sl, const Target *t, const Target **tl) {
         return ucharAndByteSpansOK(t, tl, s, *sl);
     }
-    static int32_t stringLength(const Unit *s) { return static_cast<int32_t>(strlen(s)); }
+    static int32_t stringLength(const Unit *s) { return (int32_t)(strlen(s)); }
     static int32_t terminate(Target *dest, int32_t capacity, int32_t length, UErrorCode *err) {
         return u_terminateUChars(dest, capacity, length, err);
     }
@@ -252,7 +252,7 @@ struct ToUnicodeDirection {
         if (length > 0) {
             memcpy(cnv->invalidChars, cnv->toUBytes, length);
         }
-        cnv->invalidCharLength = static_cast<int8_t>(length);
+        cnv->invalidCharLength = (int8_t)length;
         cnv->toULength = 0;
         if (cnv->toUCallbackReason == UCNV_ILLEGAL && *err == U_INVALID_CHAR_FOUND) {
             cnv->toUCallbackReason = UCNV_UNASSIGNED;
@@ -301,13 +301,13 @@ void convertWithCallback(typename Direction::Args *pArgs, UErrorCode *err) {
         int32_t errorInputLength = 0;
         for (;;) {
             if (offsets != nullptr) {
-                int32_t length = static_cast<int32_t>(pArgs->target - t);
+                int32_t length = (int32_t)(pArgs->target - t);
                 if (length > 0) {
                     updateOffsets(offsets, length, sourceIndex, errorInputLength);
                     pArgs->offsets = offsets += length;
                 }
                 if (sourceIndex >= 0) {
-                    sourceIndex += static_cast<int32_t>(pArgs->source - s);
+                    sourceIndex += (int32_t)(pArgs->source - s);
                 }
             }
             if (*Direction::preLength(cnv) < 0) {
@@ -392,7 +392,7 @@ void ucnv_writeCodePointOrOverflow(UConverter *cnv, UChar32 c, UChar **target,
     UChar units[2];
     int32_t length = 1;
     if (c <= 0xffff) {
-        units[0] = static_cast<UChar>(c);
+        units[0] = (UChar)c;
     } else {
         units[0] = U16_LEAD(c);
         units[1] = U16_TRAIL(c);
@@ -470,7 +470,7 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
         return 0xffff;
     }
     const char *s = *source;
-    if (sourceLimit < s || static_cast<size_t>(sourceLimit - s) > 0x7fffffff) {
+    if (sourceLimit < s || (size_t)(sourceLimit - s) > 0x7fffffff) {
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return 0xffff;
     }
@@ -484,7 +484,7 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
             ++i;
         }
         memmove(cnv->ucharOverflow, cnv->ucharOverflow + i, (length - i) * sizeof(UChar));
-        cnv->ucharOverflowLength = static_cast<int8_t>(length - i);
+        cnv->ucharOverflowLength = (int8_t)(length - i);
         if (!U16_IS_LEAD(c) || i < length) {
             return c;
         }
@@ -513,10 +513,10 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
             *err = U_ZERO_ERROR;
         }
     } else {
-        buffer[0] = static_cast<UChar>(c);
+        buffer[0] = (UChar)c;
         args.target = buffer + 1;
     }
-    int32_t length = static_cast<int32_t>(args.target - buffer);
+    int32_t length = (int32_t)(args.target - buffer);
     if (U_FAILURE(*err)) {
         c = 0xffff;
     } else if (length == 0) {
@@ -539,7 +539,7 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
                 if (*err == U_BUFFER_OVERFLOW_ERROR) {
                     *err = U_ZERO_ERROR;
                 }
-                length = static_cast<int32_t>(args.target - buffer);
+                length = (int32_t)(args.target - buffer);
                 if (U_SUCCESS(*err) && length == 2 && U16_IS_TRAIL(buffer[1])) {
                     c = U16_GET_SUPPLEMENTARY(c, buffer[1]);
                     i = 2;
@@ -558,7 +558,7 @@ U_CAPI UChar32 U_EXPORT2 ucnv_getNextUChar(UConverter *cnv, const char **source,
             memmove(cnv->ucharOverflow + extra, cnv->ucharOverflow,
                     cnv->ucharOverflowLength * sizeof(UChar));
             memcpy(cnv->ucharOverflow, buffer + i, extra * sizeof(UChar));
-            cnv->ucharOverflowLength = static_cast<int8_t>(cnv->ucharOverflowLength + extra);
+            cnv->ucharOverflowLength = (int8_t)(cnv->ucharOverflowLength + extra);
         }
     }
     *source = args.source;
@@ -582,8 +582,8 @@ U_CAPI void U_EXPORT2 ucnv_convertEx(UConverter *targetCnv, UConverter *sourceCn
     const char *s = *source;
     char *t = *target;
     if ((sourceLimit != nullptr && sourceLimit < s) || targetLimit < t ||
-        (sourceLimit != nullptr && static_cast<size_t>(sourceLimit - s) > 0x7fffffff) ||
-        static_cast<size_t>(targetLimit - t) > 0x7fffffff) {
+        (sourceLimit != nullptr && (size_t)(sourceLimit - s) > 0x7fffffff) ||
+        (size_t)(targetLimit - t) > 0x7fffffff) {
         *err = U_ILLEGAL_ARGUMENT_ERROR;
         return;
     }
@@ -741,7 +741,7 @@ int32_t convertThroughPivot(UConverter *outConverter, UConverter *inConverter, c
         const char *targetLimit = target + targetCapacity;
         ucnv_convertEx(outConverter, inConverter, &myTarget, targetLimit, &source, sourceLimit,
                        pivotBuffer, &pivot, &pivot2, pivotBuffer + kPivotSize, false, true, err);
-        targetLength = static_cast<int32_t>(myTarget - target);
+        targetLength = (int32_t)(myTarget - target);
     }
     if (*err == U_BUFFER_OVERFLOW_ERROR || targetCapacity == 0) {
         char targetBuffer[1024];
@@ -751,7 +751,7 @@ int32_t convertThroughPivot(UConverter *outConverter, UConverter *inConverter, c
             ucnv_convertEx(outConverter, inConverter, &myTarget,
                            targetBuffer + sizeof(targetBuffer), &source, sourceLimit, pivotBuffer,
                            &pivot, &pivot2, pivotBuffer + kPivotSize, false, true, err);
-            targetLength += static_cast<int32_t>(myTarget - targetBuffer);
+            targetLength += (int32_t)(myTarget - targetBuffer);
         } while (*err == U_BUFFER_OVERFLOW_ERROR);
         if (*err == U_STRING_NOT_TERMINATED_WARNING) {
             *err = U_ZERO_ERROR;
@@ -883,7 +883,7 @@ int32_t convertString(UConverter *cnv, typename Direction::Target *dest, int32_t
             destLimit = reinterpret_cast<Target *>(U_MAX_PTR(dest));
         }
         convertStream<Direction>(cnv, &dest, destLimit, &src, srcLimit, nullptr, true, err);
-        destLength = static_cast<int32_t>(dest - originalDest);
+        destLength = (int32_t)(dest - originalDest);
         if (*err == U_BUFFER_OVERFLOW_ERROR) {
             Target buffer[1024];
             do {
@@ -891,7 +891,7 @@ int32_t convertString(UConverter *cnv, typename Direction::Target *dest, int32_t
                 *err = U_ZERO_ERROR;
                 convertStream<Direction>(cnv, &dest, buffer + 1024, &src, srcLimit, nullptr, true,
                                          err);
-                destLength += static_cast<int32_t>(dest - buffer);
+                destLength += (int32_t)(dest - buffer);
             } while (*err == U_BUFFER_OVERFLOW_ERROR);
         }
     }

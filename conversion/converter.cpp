@@ -93,7 +93,7 @@ UConverterSharedData *algorithmicSharedData(const char *name) {
     }
     ucnv_io_stripASCIIForCompare(strippedName, name);
     int32_t start = 0;
-    int32_t limit = static_cast<int32_t>(sizeof(kAlgorithmicNames) / sizeof(kAlgorithmicNames[0]));
+    int32_t limit = (int32_t)(sizeof(kAlgorithmicNames) / sizeof(kAlgorithmicNames[0]));
     int32_t lastMid = -1;
     for (;;) {
         int32_t mid = (start + limit) / 2;
@@ -240,12 +240,11 @@ void ucnv_parseOptions(const char *input, char *baseName, char *locale, uint32_t
         } else if (strncmp(input, "version=", 8) == 0) {
             input += 8;
             if (*input == 0) {
-                *options &= ~static_cast<uint32_t>(UCNV_OPTION_VERSION);
+                *options &= ~(uint32_t)UCNV_OPTION_VERSION;
                 return;
             }
             if (*input >= '0' && *input <= '9') {
-                *options = (*options & ~static_cast<uint32_t>(UCNV_OPTION_VERSION)) |
-                           static_cast<uint32_t>(*input - '0');
+                *options = (*options & ~(uint32_t)UCNV_OPTION_VERSION) | (uint32_t)(*input - '0');
                 ++input;
             }
         } else if (strncmp(input, "swaplfnl", 8) == 0) {
@@ -455,8 +454,7 @@ U_CAPI UConverter *U_EXPORT2 ucnv_openCCSID(int32_t codepage, UConverterPlatform
         return nullptr;
     }
     char name[UCNV_MAX_CONVERTER_NAME_LENGTH];
-    snprintf(name, sizeof(name), platform == UCNV_ORV ? "orv-%d" : "%d",
-             static_cast<int>(codepage));
+    snprintf(name, sizeof(name), platform == UCNV_ORV ? "orv-%d" : "%d", (int)codepage);
     return ucnv_open(name, status);
 }
 
@@ -512,7 +510,7 @@ U_CAPI UConverter *U_EXPORT2 ucnv_safeClone(const UConverter *cnv, void *storage
         *status = U_ILLEGAL_ARGUMENT_ERROR;
         return nullptr;
     }
-    int32_t needed = static_cast<int32_t>(sizeof(UConverter));
+    int32_t needed = (int32_t)(sizeof(UConverter));
     if (cnv->sharedData->impl->safeClone != nullptr) {
         needed = 0;
         cnv->sharedData->impl->safeClone(cnv, nullptr, &needed, status);
@@ -528,7 +526,7 @@ U_CAPI UConverter *U_EXPORT2 ucnv_safeClone(const UConverter *cnv, void *storage
     if (buffer != nullptr) {
         uintptr_t misalignment = reinterpret_cast<uintptr_t>(buffer) & 7;
         if (misalignment != 0) {
-            int32_t advance = static_cast<int32_t>(8 - misalignment);
+            int32_t advance = (int32_t)(8 - misalignment);
             if (*size > advance) {
                 *size -= advance;
             } else {
@@ -692,7 +690,7 @@ U_CAPI UConverterType U_EXPORT2 ucnv_getType(const UConverter *cnv) {
     if (cnv->sharedData->impl->type == UCNV_MBCS) {
         return ucnv_MBCSGetType(cnv);
     }
-    return static_cast<UConverterType>(cnv->sharedData->staticData->conversionType);
+    return (UConverterType)cnv->sharedData->staticData->conversionType;
 }
 
 U_CAPI void U_EXPORT2 ucnv_getSubstChars(const UConverter *cnv, char *subChars, int8_t *length,
@@ -857,11 +855,11 @@ U_CAPI const char *U_EXPORT2 ucnv_detectUnicodeSignature(const char *source, int
         signatureLength = &dummy;
     }
     if (sourceLength == -1) {
-        sourceLength = static_cast<int32_t>(strlen(source));
+        sourceLength = (int32_t)(strlen(source));
     }
     uint8_t b[5] = {0xa5, 0xa5, 0xa5, 0xa5, 0xa5};
     for (int32_t i = 0; i < sourceLength && i < 5; ++i) {
-        b[i] = static_cast<uint8_t>(source[i]);
+        b[i] = (uint8_t)(source[i]);
     }
     struct Signature {
         uint8_t bytes[5];

@@ -53,7 +53,7 @@ int32_t trailValue(uint8_t b) {
 }
 
 uint8_t trailByte(int32_t value) {
-    return value >= 20 ? static_cast<uint8_t>(value + 13) : kTrailControls[value];
+    return value >= 20 ? (uint8_t)(value + 13) : kTrailControls[value];
 }
 
 // The previous value after code point c: the middle of its block, of the
@@ -70,7 +70,7 @@ int32_t nextPrevious(int32_t c) {
 }
 
 int32_t previousOf(uint32_t stored) {
-    return stored == 0 ? kInitialPrevious : static_cast<int32_t>(stored);
+    return stored == 0 ? kInitialPrevious : (int32_t)stored;
 }
 
 // Floor division with a non-negative remainder.
@@ -86,7 +86,7 @@ void floorDivide(int32_t &d, int32_t &remainder) {
 // Writes the bytes of a difference (lead first); returns their number.
 int32_t encodeDifference(int32_t diff, uint8_t *bytes) {
     if (diff >= -kReach1 - 1 && diff <= kReach1) {
-        bytes[0] = static_cast<uint8_t>(kMiddle + diff);
+        bytes[0] = (uint8_t)(kMiddle + diff);
         return 1;
     }
     int32_t trails;
@@ -128,7 +128,7 @@ int32_t encodeDifference(int32_t diff, uint8_t *bytes) {
     // What is left is the lead's offset from its base: 0..42 (two bytes),
     // 0..2 (three), 0 (four) for positive differences, -43..-1 (two), -3..-1
     // (three), -1 (four) for negative ones.
-    bytes[0] = static_cast<uint8_t>(leadBase + diff);
+    bytes[0] = (uint8_t)(leadBase + diff);
     return trails + 1;
 }
 
@@ -176,7 +176,7 @@ void bocu1ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            int32_t index = static_cast<int32_t>(s - s0);
+            int32_t index = (int32_t)(s - s0);
             ++s;
             if (b <= 0x20) {
                 if (b != 0x20) {
@@ -241,7 +241,7 @@ void bocu1ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             break;
         }
     }
-    cnv->toUnicodeStatus = static_cast<uint32_t>(previous);
+    cnv->toUnicodeStatus = (uint32_t)previous;
     cnv->mode = diff * 4 + missing;
     ucnv_finishToUnicode(args, s, t, o);
 }
@@ -267,13 +267,13 @@ void bocu1FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            index = static_cast<int32_t>(s - s0);
+            index = (int32_t)(s - s0);
             c = *s++;
             if (c <= 0x20) {
                 if (c != 0x20) {
                     previous = kInitialPrevious;
                 }
-                *t++ = static_cast<char>(c);
+                *t++ = (char)c;
                 if (o != nullptr) {
                     *o++ = index;
                 }
@@ -303,7 +303,7 @@ void bocu1FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             break;
         }
     }
-    cnv->fromUnicodeStatus = static_cast<uint32_t>(previous);
+    cnv->fromUnicodeStatus = (uint32_t)previous;
     ucnv_finishFromUnicode(args, s, t, o);
 }
 

@@ -55,13 +55,13 @@ UConverterSharedData *loadTableFile(UConverterLoadArgs *args, UErrorCode *status
     const UConverterStaticData *staticData =
         static_cast<const UConverterStaticData *>(udata_getMemory(data));
     int32_t itemLength = udata_getLength(data);
-    if ((itemLength >= 0 && itemLength < static_cast<int32_t>(sizeof(UConverterStaticData))) ||
+    if ((itemLength >= 0 && itemLength < (int32_t)(sizeof(UConverterStaticData))) ||
         (reinterpret_cast<uintptr_t>(staticData) & 3) != 0) {
         udata_close(data);
         *status = U_INVALID_TABLE_FORMAT;  // truncated, or a header of odd size
         return nullptr;
     }
-    uint8_t type = static_cast<uint8_t>(staticData->conversionType);
+    uint8_t type = (uint8_t)staticData->conversionType;
     UConverterSharedData *templ = type == UCNV_MBCS        ? &ucnv_MBCSSharedData
                                   : type < UCNV_TYPE_COUNT ? ucnv_builtinSharedData(type)
                                                            : nullptr;

@@ -19,8 +19,8 @@ void tableBytes(UConverterDBCS94Mapping mapping, uint8_t j1, uint8_t j2, uint8_t
     bytes[0] = j1;
     bytes[1] = j2;
     if (mapping == UCNV_DBCS94_RIGHT_HALF) {
-        bytes[0] = static_cast<uint8_t>(j1 + 0x80);
-        bytes[1] = static_cast<uint8_t>(j2 + 0x80);
+        bytes[0] = (uint8_t)(j1 + 0x80);
+        bytes[1] = (uint8_t)(j2 + 0x80);
     } else if (mapping == UCNV_DBCS94_SHIFT_JIS) {
         ucnv_jisToShiftJis(j1, j2, bytes);
     }
@@ -44,13 +44,13 @@ UConverterDBCS94View *buildView(UConverterSharedData *shared, UConverterDBCS94Ma
             tableBytes(mapping, j1, j2, bytes);
             UChar32 c = ucnv_MBCSSimpleGetNextUChar(shared, reinterpret_cast<const char *>(bytes),
                                                     2, false);
-            toUnicode[i] = c < 0xfffe ? static_cast<uint16_t>(c) : 0xfffe;
+            toUnicode[i] = c < 0xfffe ? (uint16_t)c : 0xfffe;
             pairs[i] = 0;
             uint32_t value;
             if (c >= 0x80 && c < 0xfffe && !U16_IS_SURROGATE(c) &&
                 ucnv_fromUChar32(shared, c, &value, false) == 2 &&
-                value == (static_cast<uint32_t>(bytes[0]) << 8 | bytes[1])) {
-                pairs[i] = static_cast<uint16_t>(j1 << 8 | j2);
+                value == ((uint32_t)(bytes[0]) << 8 | bytes[1])) {
+                pairs[i] = (uint16_t)(j1 << 8 | j2);
                 if (!used[c >> 6]) {
                     used[c >> 6] = true;
                     ++blocks;
@@ -69,10 +69,10 @@ UConverterDBCS94View *buildView(UConverterSharedData *shared, UConverterDBCS94Ma
     memcpy(view->toUnicode, toUnicode, sizeof(view->toUnicode));
     const UConverterMBCSTable *m = &shared->mbcs;
     for (int32_t b = 0; b < 0x80; ++b) {
-        uint32_t e = static_cast<uint32_t>(m->stateTable[m->dbcsOnlyState][b]);
+        uint32_t e = (uint32_t)(m->stateTable[m->dbcsOnlyState][b]);
         bool direct = (e & 0x80f00000u) == 0x80000000u;
         bool control = b == 0x0e || b == 0x0f || b == 0x1b;  // SO, SI, ESC
-        view->singles[b] = direct && !control ? static_cast<UChar>(e) : 0xffff;
+        view->singles[b] = direct && !control ? (UChar)e : 0xffff;
     }
     uint16_t *fromU = reinterpret_cast<uint16_t *>(view + 1);
     memset(fromU, 0, (1 + blocks) * 64 * sizeof(uint16_t));
@@ -80,7 +80,7 @@ UConverterDBCS94View *buildView(UConverterSharedData *shared, UConverterDBCS94Ma
     for (int32_t b = 0; b < 1024; ++b) {
         view->fromUnicodeIndex[b] = used[b] ? next : 0;
         if (used[b]) {
-            next = static_cast<uint16_t>(next + 64);
+            next = (uint16_t)(next + 64);
         }
     }
     for (int32_t i = 0; i < 94 * 94; ++i) {

@@ -49,12 +49,12 @@ enum UConverterDBCS94Mapping : uint8_t {
 /* JIS X 0208 bytes (both 21..7E) as the Shift-JIS pair of a Shift-JIS table. */
 constexpr void ucnv_jisToShiftJis(uint8_t j1, uint8_t j2, uint8_t sjis[2]) {
     if (j1 & 1) {
-        j2 = static_cast<uint8_t>(j2 + (j2 < 0x60 ? 0x1f : 0x20));
+        j2 = (uint8_t)(j2 + (j2 < 0x60 ? 0x1f : 0x20));
         ++j1;
     } else {
-        j2 = static_cast<uint8_t>(j2 + 0x7e);
+        j2 = (uint8_t)(j2 + 0x7e);
     }
-    sjis[0] = static_cast<uint8_t>(j1 < 0x60 ? j1 / 2 + 0x70 : j1 / 2 + 0xb0);
+    sjis[0] = (uint8_t)(j1 < 0x60 ? j1 / 2 + 0x70 : j1 / 2 + 0xb0);
     sjis[1] = j2;
 }
 
@@ -94,15 +94,15 @@ inline void ucnv_dbcs94RunToUnicode(const UConverterDBCS94View *view, uint8_t ma
     const uint8_t *s = *source;
     UChar *t = *target;
     int32_t *o = *offsets;
-    const uint32_t maxRow = static_cast<uint32_t>(maxLead - 0x21);
+    const uint32_t maxRow = (uint32_t)(maxLead - 0x21);
     ptrdiff_t pairs = (sourceLimit - s) / 2;
     if (pairs > targetLimit - t) {
         pairs = targetLimit - t;
     }
     const uint8_t *end = s + 2 * pairs;
     while (s < end) {
-        uint32_t row = static_cast<uint32_t>(s[0] - 0x21);
-        uint32_t column = static_cast<uint32_t>(s[1] - 0x21);
+        uint32_t row = (uint32_t)(s[0] - 0x21);
+        uint32_t column = (uint32_t)(s[1] - 0x21);
         if (row > maxRow || column > 93) {
             break;
         }
@@ -111,7 +111,7 @@ inline void ucnv_dbcs94RunToUnicode(const UConverterDBCS94View *view, uint8_t ma
             break;
         }
         if (kOffsets) {
-            *o++ = static_cast<int32_t>(s - sourceStart);
+            *o++ = (int32_t)(s - sourceStart);
         }
         *t++ = u;
         s += 2;
@@ -129,7 +129,7 @@ inline void ucnv_dbcs94RunFromUnicode(const UConverterDBCS94View *view, uint8_t 
                                       const UChar **source, const UChar *sourceLimit,
                                       const UChar *sourceStart, uint8_t **target,
                                       const uint8_t *targetLimit, int32_t **offsets) {
-    const uint32_t pastLast = static_cast<uint32_t>(maxLead + 1) << 8;
+    const uint32_t pastLast = (uint32_t)(maxLead + 1) << 8;
     auto pair = [view, pastLast](UChar c, uint32_t *bytes) {
         *bytes = view->fromUnicode(c);
         return *bytes - 1 < pastLast - 1;  // not none (0), no first byte past maxLead

@@ -27,13 +27,13 @@ inline UBool toUIsCodePoint(uint32_t v) {
     return v < 0x300000;
 }  // after masking
 inline UChar32 toUCodePoint(uint32_t v) {
-    return static_cast<UChar32>(v - 0x1f0000);
+    return (UChar32)(v - 0x1f0000);
 }
 inline int32_t toULengthOf(uint32_t v) {
-    return static_cast<int32_t>(v >> 18) - 12;
+    return (int32_t)(v >> 18) - 12;
 }
 inline int32_t toUIndexOf(uint32_t v) {
-    return static_cast<int32_t>(v & 0x3ffff);
+    return (int32_t)(v & 0x3ffff);
 }
 const uint32_t kToUMinResult = 0x1f0000;
 
@@ -42,7 +42,7 @@ inline UBool fromUIsRoundtrip(uint32_t v) {
     return (v & 0x80000000u) != 0;
 }
 inline int32_t fromULengthOf(uint32_t v) {
-    return static_cast<int32_t>((v >> 24) & 0x1f);
+    return (int32_t)((v >> 24) & 0x1f);
 }
 inline uint32_t fromUData(uint32_t v) {
     return v & 0xffffff;
@@ -82,7 +82,7 @@ uint32_t findToU(const uint32_t *entries, int32_t count, uint8_t b) {
     if (b < first || b > last) {
         return 0;
     }
-    if (static_cast<int32_t>(last - first) + 1 == count) {
+    if ((int32_t)(last - first) + 1 == count) {
         return entries[b - first] & 0xffffff;
     }
     int32_t start = 0, limit = count;
@@ -132,7 +132,7 @@ int32_t matchToU(const int32_t *cx, int32_t siso, const char *pre, int32_t preLe
             break;
         }
         uint32_t header = table[index];
-        int32_t count = static_cast<int32_t>(header >> 24);
+        int32_t count = (int32_t)(header >> 24);
         uint32_t value = header & 0xffffff;
         if (count > tableLength - index - 1) {
             break;  // a section reaching past the table
@@ -143,9 +143,9 @@ int32_t matchToU(const int32_t *cx, int32_t siso, const char *pre, int32_t preLe
         }
         uint8_t b;
         if (i < preLength) {
-            b = static_cast<uint8_t>(pre[i++]);
+            b = (uint8_t)(pre[i++]);
         } else if (j < srcLength) {
-            b = static_cast<uint8_t>(src[j++]);
+            b = (uint8_t)(src[j++]);
         } else {
             if (!flush && i + j <= UCNV_EXT_MAX_BYTES) {
                 return -(i + j);
@@ -156,7 +156,7 @@ int32_t matchToU(const int32_t *cx, int32_t siso, const char *pre, int32_t preLe
         if (value == 0) {
             break;
         } else if (value < kToUMinResult) {
-            index = static_cast<int32_t>(value);
+            index = (int32_t)value;
         } else {
             if (sisoLengthOK(siso, i + j)) {
                 bestValue = value;
@@ -199,7 +199,7 @@ uint32_t fromUTrieValue(const int32_t *cx, UChar32 c) {
     if (i2 >= cx[UCNV_EXT_FROM_U_STAGE_12_LENGTH]) {
         return 0;
     }
-    int32_t i3 = (static_cast<int32_t>(stage12[i2]) << 2) + (c & 0xf);
+    int32_t i3 = ((int32_t)(stage12[i2]) << 2) + (c & 0xf);
     if (i3 >= cx[UCNV_EXT_FROM_U_STAGE_3_LENGTH]) {
         return 0;
     }
@@ -253,7 +253,7 @@ int32_t matchFromU(const int32_t *cx, UChar32 firstCP, const UChar *pre, int32_t
         const UChar *uchars = extArray<UChar>(cx, UCNV_EXT_FROM_U_UCHARS_INDEX);
         const uint32_t *values = extArray<uint32_t>(cx, UCNV_EXT_FROM_U_VALUES_INDEX);
         int32_t sectionsLength = cx[UCNV_EXT_FROM_U_LENGTH];
-        int32_t index = static_cast<int32_t>(value);
+        int32_t index = (int32_t)value;
         int32_t i = 0, j = 0;
         for (int32_t steps = 0; steps <= UCNV_EXT_MAX_UCHARS + 1; ++steps) {
             if (index >= sectionsLength) {
@@ -285,7 +285,7 @@ int32_t matchFromU(const int32_t *cx, UChar32 firstCP, const UChar *pre, int32_t
             }
             value = values[index + 1 + found];
             if (value < kFromUMinResult) {
-                index = static_cast<int32_t>(value);
+                index = (int32_t)value;
             } else {
                 if (fromUAcceptable(value, useFallback, firstCP)) {
                     bestValue = value;
@@ -310,13 +310,13 @@ int32_t fromUBytes(const int32_t *cx, uint32_t value, uint8_t buffer[4], const u
     int32_t length = fromULengthOf(value);
     uint32_t data = fromUData(value);
     if (length <= 3) {
-        buffer[1] = static_cast<uint8_t>(data >> 16);
-        buffer[2] = static_cast<uint8_t>(data >> 8);
-        buffer[3] = static_cast<uint8_t>(data);
+        buffer[1] = (uint8_t)(data >> 16);
+        buffer[2] = (uint8_t)(data >> 8);
+        buffer[3] = (uint8_t)data;
         *bytes = buffer + 4 - length;
         return length;
     }
-    if (static_cast<int64_t>(data) + length > cx[UCNV_EXT_FROM_U_BYTES_LENGTH]) {
+    if ((int64_t)data + length > cx[UCNV_EXT_FROM_U_BYTES_LENGTH]) {
         return -1;
     }
     *bytes = extArray<uint8_t>(cx, UCNV_EXT_FROM_U_BYTES_INDEX) + data;
@@ -358,7 +358,7 @@ void ucnv_extCheck(const int32_t *cx, int32_t available, UErrorCode *status) {
     }
     if (available < UCNV_EXT_INDEXES_MIN_LENGTH * 4 ||
         cx[UCNV_EXT_INDEXES_LENGTH] < UCNV_EXT_INDEXES_MIN_LENGTH ||
-        static_cast<int64_t>(cx[UCNV_EXT_INDEXES_LENGTH]) * 4 > available) {
+        (int64_t)(cx[UCNV_EXT_INDEXES_LENGTH]) * 4 > available) {
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
@@ -436,12 +436,12 @@ struct ToUnicodeMatching {
     static void fail(UConverter *cnv, UErrorCode *status) {
         int32_t first = cnv->preToUFirstLength;
         memcpy(cnv->toUBytes, cnv->preToU, first);
-        cnv->toULength = static_cast<int8_t>(first);
+        cnv->toULength = (int8_t)first;
         int32_t rest = cnv->preToULength - first;
         if (rest > 0) {
             memmove(cnv->preToU, cnv->preToU + first, rest);
         }
-        cnv->preToULength = static_cast<int8_t>(-rest);
+        cnv->preToULength = (int8_t)(-rest);
         *status = U_INVALID_CHAR_FOUND;
     }
     static void matched(UConverter *) {}
@@ -478,7 +478,7 @@ struct FromUnicodeMatching {
     static void fail(UConverter *cnv, UErrorCode *status) {
         cnv->fromUChar32 = cnv->preFromUFirstCP;
         cnv->preFromUFirstCP = U_SENTINEL;
-        cnv->preFromULength = static_cast<int8_t>(-cnv->preFromULength);
+        cnv->preFromULength = (int8_t)(-cnv->preFromULength);
         *status = U_INVALID_CHAR_FOUND;
     }
     static void matched(UConverter *cnv) { cnv->preFromUFirstCP = U_SENTINEL; }
@@ -494,7 +494,7 @@ void takeMatch(Unit *stash, int8_t *stashLength, int32_t units, const Unit **sou
     } else {
         int32_t rest = *stashLength - units;
         memmove(stash, stash + units, rest * sizeof(Unit));
-        *stashLength = static_cast<int8_t>(-rest);
+        *stashLength = (int8_t)(-rest);
     }
 }
 
@@ -505,7 +505,7 @@ void stashPartial(Unit *stash, int8_t *stashLength, int32_t units, const Unit **
     while (j < units) {
         stash[j++] = *(*source)++;
     }
-    *stashLength = static_cast<int8_t>(j);
+    *stashLength = (int8_t)j;
 }
 
 // Continues a partial match at the start of a call.
@@ -516,7 +516,7 @@ void resumeMatch(UConverter *cnv, typename Direction::Args *args, int32_t srcInd
     typename Direction::Unit *stash = Direction::stash(cnv);
     int8_t *stashLength = Direction::stashLength(cnv);
     Match m = Direction::match(cnv, cx, stash, *stashLength, args->source,
-                               static_cast<int32_t>(args->sourceLimit - args->source), args->flush);
+                               (int32_t)(args->sourceLimit - args->source), args->flush);
     if (m.kind == kMatch) {
         takeMatch(stash, stashLength, m.units, &args->source);
         Direction::matched(cnv);
@@ -536,14 +536,14 @@ UBool ucnv_extStartMatchToU(UConverter *cnv, const int32_t *cx, int32_t firstLen
                             UBool flush, UErrorCode *status) {
     const char *first = reinterpret_cast<const char *>(cnv->toUBytes);
     Match m = ToUnicodeMatching::match(cnv, cx, first, firstLength, *src,
-                                       static_cast<int32_t>(srcLimit - *src), flush);
+                                       (int32_t)(srcLimit - *src), flush);
     if (m.kind == kMatch) {
         *src += m.units - firstLength;
         writeToU(cnv, cx, m.value, target, targetLimit, offsets, srcIndex, status);
     } else if (m.kind == kPartialMatch) {
         memcpy(cnv->preToU, first, firstLength);
-        cnv->preToULength = static_cast<int8_t>(firstLength);
-        cnv->preToUFirstLength = static_cast<int8_t>(firstLength);
+        cnv->preToULength = (int8_t)firstLength;
+        cnv->preToUFirstLength = (int8_t)firstLength;
         stashPartial(cnv->preToU, &cnv->preToULength, m.units, src);
     }
     return m.kind != kNoMatch;
@@ -559,7 +559,7 @@ UBool ucnv_extStartMatchFromU(UConverter *cnv, const int32_t *cx, UChar32 cp, co
                               int32_t **offsets, int32_t srcIndex, UBool flush,
                               UErrorCode *status) {
     Match m = FromUnicodeMatching::matchCodePoint(cnv, cx, cp, nullptr, 0, *src,
-                                                  static_cast<int32_t>(srcLimit - *src), flush);
+                                                  (int32_t)(srcLimit - *src), flush);
     // A DBCS-only table starts no match with a single byte of its base.
     if (m.kind == kMatch && !(fromULengthOf(m.value) == 1 &&
                               cnv->sharedData->mbcs.outputType == MBCS_OUTPUT_DBCS_ONLY)) {
@@ -676,7 +676,7 @@ void addSection(const SetWalk &w, int32_t index, UChar *s, int32_t length, int32
         if (value == 0) {
             continue;
         } else if (value < kFromUMinResult) {
-            addSection(w, static_cast<int32_t>(value), s, length + 1, depth + 1);
+            addSection(w, (int32_t)value, s, length + 1, depth + 1);
         } else if (setResultOK(w, value)) {
             w.sink->addString(w.sink->set, s, length + 1);
         }
@@ -713,7 +713,7 @@ void ucnv_extAddUnicodeSet(const UConverterSharedData *sharedData, const USetSin
             continue;  // the empty block
         }
         for (int32_t i = 0; i < 64 && st2 + i < stage12Length; ++i) {
-            int32_t st3 = static_cast<int32_t>(stage12[st2 + i]) << 2;
+            int32_t st3 = (int32_t)(stage12[st2 + i]) << 2;
             if (st3 == 0) {
                 continue;
             }
@@ -733,7 +733,7 @@ void ucnv_extAddUnicodeSet(const UConverterSharedData *sharedData, const USetSin
                 } else {
                     int32_t length = 0;
                     U16_APPEND_UNSAFE(s, length, c);
-                    addSection(w, static_cast<int32_t>(value), s, length, 0);
+                    addSection(w, (int32_t)value, s, length, 0);
                 }
             }
         }

@@ -99,7 +99,7 @@ void report(UConverter *cnv, UErrorCode code, uint8_t b1, int32_t length, uint8_
             UErrorCode *err) {
     cnv->toUBytes[0] = b1;
     cnv->toUBytes[1] = b2;
-    cnv->toULength = static_cast<int8_t>(length);
+    cnv->toULength = (int8_t)length;
     *err = code;
 }
 
@@ -129,7 +129,7 @@ void plainTextToUnicode(HZRecord *r, const uint8_t **source, const uint8_t *sour
         } else {
             while (s < end && isPlain(*s)) {
                 if (kOffsets) {
-                    *o++ = static_cast<int32_t>(s - sourceStart);
+                    *o++ = (int32_t)(s - sourceStart);
                 }
                 *t++ = *s++;
             }
@@ -162,8 +162,8 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     int32_t *o = args->offsets;
     int32_t pendingIndex = -1;  // of a pending "~" or lead byte; -1: from the previous call
     auto gbPair = [](uint8_t l, uint8_t b, uint8_t *b1, uint8_t *b2) {
-        *b1 = static_cast<uint8_t>(l + 0x80);
-        *b2 = static_cast<uint8_t>(b + 0x80);
+        *b1 = (uint8_t)(l + 0x80);
+        *b2 = (uint8_t)(b + 0x80);
         return isLead(l) && isTrail(b);
     };
     while (s < sl) {
@@ -198,7 +198,7 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
         }
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         uint8_t b = *s;
         if (cnv->toULength == 1) {
             uint8_t pending = cnv->toUBytes[0];
@@ -245,8 +245,8 @@ void hzToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             }
             ++s;
             cnv->toULength = 0;
-            UChar32 c = ucnv_pairToUnicode(r->gbk->sharedData, static_cast<uint8_t>(pending + 0x80),
-                                           static_cast<uint8_t>(b + 0x80), cnv->useFallback);
+            UChar32 c = ucnv_pairToUnicode(r->gbk->sharedData, (uint8_t)(pending + 0x80),
+                                           (uint8_t)(b + 0x80), cnv->useFallback);
             if (ucnv_isLookupFailure(c)) {
                 report(cnv, c == 0xfffe ? U_INVALID_CHAR_FOUND : U_ILLEGAL_CHAR_FOUND, pending, 2,
                        b, err);
@@ -312,7 +312,7 @@ void plainTextFromUnicode(HZRecord *r, const UChar **source, const UChar *source
             }
             t[0] = kTilde;
             t[1] = '}';
-            t[2] = static_cast<uint8_t>(*s);
+            t[2] = (uint8_t)(*s);
             t += 3;
             doubleByte = false;
         } else {
@@ -320,9 +320,9 @@ void plainTextFromUnicode(HZRecord *r, const UChar **source, const UChar *source
                 s + (targetLimit - t < sourceLimit - s ? targetLimit - t : sourceLimit - s);
             while (s < end && isPlain(*s)) {
                 if (kOffsets) {
-                    *o++ = static_cast<int32_t>(s - sourceStart);
+                    *o++ = (int32_t)(s - sourceStart);
                 }
-                *t++ = static_cast<uint8_t>(*s++);
+                *t++ = (uint8_t)(*s++);
             }
             if (s >= sourceLimit || targetLimit - t < 4) {
                 break;
@@ -333,14 +333,14 @@ void plainTextFromUnicode(HZRecord *r, const UChar **source, const UChar *source
             }
             t[0] = kTilde;
             t[1] = '{';
-            t[2] = static_cast<uint8_t>(pair >> 8);
-            t[3] = static_cast<uint8_t>(pair);
+            t[2] = (uint8_t)(pair >> 8);
+            t[3] = (uint8_t)pair;
             t += 4;
             doubleByte = true;
         }
         // The shift and the character: every byte has the character's index.
         if (kOffsets) {
-            int32_t index = static_cast<int32_t>(s - sourceStart);
+            int32_t index = (int32_t)(s - sourceStart);
             for (int32_t i = doubleByte ? 4 : 3; i > 0; --i) {
                 *o++ = index;
             }
@@ -397,7 +397,7 @@ void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             buffer[n++] = kTilde;
             buffer[n++] = kTilde;
         } else {
-            uint32_t value = static_cast<uint32_t>(c);
+            uint32_t value = (uint32_t)c;
             bool doubleByte = false;
             if (c >= 0x80) {
                 int32_t length = ucnv_fromUChar32(gbk, c, &value, cnv->useFallback);
@@ -411,16 +411,16 @@ void hzFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 value -= 0x8080;
                 doubleByte = true;
             }
-            if (doubleByte != static_cast<bool>(r->outputDoubleByte) || !r->outputShiftWritten) {
+            if (doubleByte != (bool)r->outputDoubleByte || !r->outputShiftWritten) {
                 buffer[n++] = kTilde;
                 buffer[n++] = doubleByte ? '{' : '}';
                 r->outputShiftWritten = true;
             }
             r->outputDoubleByte = doubleByte;
             if (doubleByte) {
-                buffer[n++] = static_cast<uint8_t>(value >> 8);
+                buffer[n++] = (uint8_t)(value >> 8);
             }
-            buffer[n++] = static_cast<uint8_t>(value);
+            buffer[n++] = (uint8_t)value;
         }
         if (!ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
             break;
@@ -441,7 +441,7 @@ void hzWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex, UErrorCode
         buffer[n++] = '}';
         r->outputDoubleByte = false;
     }
-    buffer[n++] = static_cast<char>(cnv->subChars[0]);
+    buffer[n++] = (char)(cnv->subChars[0]);
     ucnv_cbFromUWriteBytes(args, buffer, n, offsetIndex, err);
 }
 

@@ -279,7 +279,7 @@ inline void ucnv_finishFromUnicode(UConverterFromUnicodeArgs *args, const UChar 
 inline void *ucnv_cloneExtraInfo(const UConverter *cnv, void *storage, int32_t *size,
                                  size_t recordSize) {
     if (storage == nullptr) {
-        *size = static_cast<int32_t>(sizeof(UConverter) + recordSize);
+        *size = (int32_t)(sizeof(UConverter) + recordSize);
         return nullptr;
     }
     UConverter *clone = static_cast<UConverter *>(storage);

@@ -181,11 +181,11 @@ void isciiOpen(UConverter *cnv, const char *, const char *, uint32_t options, UE
     cnv->toUnicodeStatus = kNoPending;
     r->outputContext = 0;
     r->returnToDefault = false;
-    r->defaultDelta = r->outputDelta = r->inputDelta = static_cast<uint16_t>(0x80 * version);
+    r->defaultDelta = r->outputDelta = r->inputDelta = (uint16_t)(0x80 * version);
     r->defaultMask = r->outputMask = r->inputMask = kScripts[version].mask;
     r->firstOutput = true;
     memcpy(r->name, "ISCII,version=", 14);
-    r->name[14] = static_cast<char>('0' + version);
+    r->name[14] = (char)('0' + version);
     r->name[15] = 0;
     r->heldConsonant = 0;
 }
@@ -232,7 +232,7 @@ struct ISCIICloneBlock {
 
 UConverter *isciiSafeClone(const UConverter *cnv, void *storage, int32_t *size, UErrorCode *) {
     if (storage == nullptr) {
-        *size = static_cast<int32_t>(sizeof(ISCIICloneBlock));
+        *size = (int32_t)(sizeof(ISCIICloneBlock));
         return nullptr;
     }
     ISCIICloneBlock *block = static_cast<ISCIICloneBlock *>(storage);
@@ -259,12 +259,12 @@ struct ToUOutput {
             index = -1;  // a byte of the previous call
         }
         if (t < tl) {
-            *t++ = static_cast<UChar>(c);
+            *t++ = (UChar)c;
             if (o != nullptr) {
                 *o++ = index;
             }
         } else {
-            cnv->ucharOverflow[cnv->ucharOverflowLength++] = static_cast<UChar>(c);
+            cnv->ucharOverflow[cnv->ucharOverflowLength++] = (UChar)c;
             *err = U_BUFFER_OVERFLOW_ERROR;
         }
     }
@@ -302,14 +302,14 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
         }
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         uint8_t b = *s++;
         UChar context = r->inputContext;
         if (context == kATR) {
             r->inputContext = kNoContext;
             if (0x42 <= b && b <= 0x4b) {
                 int8_t script = kAttributeScripts[b - 0x42];
-                r->inputDelta = static_cast<uint16_t>(0x80 * script);
+                r->inputDelta = (uint16_t)(0x80 * script);
                 r->inputMask = kScripts[script].mask;
             } else if (b == 0x40) {
                 r->inputDelta = r->defaultDelta;
@@ -364,7 +364,7 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             r->inputContext = b;
             if (pending != kNoPending) {
                 out.flushHeld(index);
-                out.write(static_cast<UChar32>(pending), index - 1);
+                out.write((UChar32)pending, index - 1);
                 pending = kNoPending;
             }
             continue;
@@ -397,7 +397,7 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 r->inputContext = kNoContext;
                 continue;
             } else {
-                UChar combined = context <= 0xff ? nuktaForm(static_cast<uint8_t>(context)) : 0;
+                UChar combined = context <= 0xff ? nuktaForm((uint8_t)context) : 0;
                 special = combined != 0 && isValid(combined - 0x0900, r->inputMask, r->inputDelta);
                 if (special) {
                     pending = kNoPending;
@@ -423,7 +423,7 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         }
         if (!special) {
             if (b >= 0xa1 && c != 0xffff && !isDanda(c) &&
-                !isValid(static_cast<uint32_t>(c - 0x0900), r->inputMask, r->inputDelta)) {
+                !isValid((uint32_t)(c - 0x0900), r->inputMask, r->inputDelta)) {
                 c = 0xffff;
             }
             r->inputContext = b;
@@ -443,7 +443,7 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 continue;
             }
             out.flushHeld(index);
-            UChar32 p = static_cast<UChar32>(pending);
+            UChar32 p = (UChar32)pending;
             if (isGurmukhi && c == 0x0902 && isGurmukhiTippiBase(p + kGurmukhiDelta)) {
                 out.write(p, index - 1);
                 c = 0x0970;  // the bindi is a tippi (U+0A70) here
@@ -468,7 +468,7 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             *err = U_INVALID_CHAR_FOUND;
             break;
         }
-        pending = static_cast<uint32_t>(c);
+        pending = (uint32_t)c;
         if (r->returnToDefault) {
             r->inputDelta = r->defaultDelta;
             r->inputMask = r->defaultMask;
@@ -476,10 +476,10 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         }
     }
     if (U_SUCCESS(*err) && args->flush && s >= sl) {
-        int32_t last = static_cast<int32_t>(sl - s0) - 1;
+        int32_t last = (int32_t)(sl - s0) - 1;
         UChar context = r->inputContext;
         if (context == kATR || context == kEXT) {
-            cnv->toUBytes[0] = static_cast<uint8_t>(context);
+            cnv->toUBytes[0] = (uint8_t)context;
             cnv->toULength = 1;  // reported as truncated
         } else if (context == kINV) {
             // The invisible consonant is complete on its own (it is what a
@@ -491,7 +491,7 @@ void isciiToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         r->inputContext = kNoContext;
         out.flushHeld(last);
         if (pending != kNoPending) {
-            out.write(static_cast<UChar32>(pending), last);
+            out.write((UChar32)pending, last);
             pending = kNoPending;
         }
     }
@@ -531,7 +531,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
         }
-        int32_t index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(s - s0);
+        int32_t index = cnv->fromUChar32 != 0 ? -1 : (int32_t)(s - s0);
         if (cnv->fromUnicodeStatus == 0x0a || (cnv->fromUnicodeStatus == 0x0d && *s != 0x0a)) {
             // After a line end, the current script is announced again: a
             // reader returns to its default script there. (After CR LF once,
@@ -552,11 +552,11 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         }
         UChar contextBefore = r->outputContext;
         if (c <= 0xa0) {
-            *t++ = static_cast<uint8_t>(c);
+            *t++ = (uint8_t)c;
             if (o != nullptr) {
                 *o++ = index;
             }
-            cnv->fromUnicodeStatus = static_cast<uint32_t>(c);
+            cnv->fromUnicodeStatus = (uint32_t)c;
             continue;
         }
         if (c == kZWNJ) {
@@ -584,10 +584,10 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         bool doubled = false;
         if (0x0900 <= c && c <= 0x0d7f) {
             UChar32 ch = c;
-            uint32_t relative = static_cast<uint32_t>(c);  // the dandas stay as they are
+            uint32_t relative = (uint32_t)c;  // the dandas stay as they are
             if (!isDanda(c)) {
                 int32_t script = (c - 0x0900) / 0x80;
-                uint16_t delta = static_cast<uint16_t>(0x80 * script);
+                uint16_t delta = (uint16_t)(0x80 * script);
                 if (delta != r->outputDelta || r->firstOutput) {
                     // A new script: announced before the character.
                     r->outputDelta = delta;
@@ -603,7 +603,7 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                         r->outputContext = kAdhak;
                     }
                 }
-                relative = static_cast<uint32_t>(ch - r->outputDelta);
+                relative = (uint32_t)(ch - r->outputDelta);
             }
             if (isDanda(c) || isValid(relative & 0x7f, r->outputMask, r->outputDelta)) {
                 unit = kFromUnicode[relative & 0x7f];
@@ -617,11 +617,11 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             r->outputContext = 0;
             if (r->outputDelta == kGurmukhiDelta && contextBefore == kAdhak && unit != 0xffff &&
-                isGurmukhiConsonant(static_cast<UChar32>(relative + kGurmukhiDelta))) {
+                isGurmukhiConsonant((UChar32)(relative + kGurmukhiDelta))) {
                 // Adhak and consonant: consonant, halant, consonant.
-                bytes[n++] = static_cast<uint8_t>(unit);
+                bytes[n++] = (uint8_t)unit;
                 bytes[n++] = kHalant;
-                bytes[n++] = static_cast<uint8_t>(unit);
+                bytes[n++] = (uint8_t)unit;
                 doubled = true;
             }
         } else {
@@ -641,9 +641,9 @@ void isciiFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 r->outputContext = kHalant;
             }
             if (unit > 0xff) {
-                bytes[n++] = static_cast<uint8_t>(unit >> 8);
+                bytes[n++] = (uint8_t)(unit >> 8);
             }
-            bytes[n++] = static_cast<uint8_t>(unit);
+            bytes[n++] = (uint8_t)unit;
         }
         if (!ucnv_writeFromUBytes(cnv, bytes, n, &t, tl, &o, doubled ? index - 1 : index, err)) {
             break;
@@ -656,13 +656,13 @@ void isciiGetUnicodeSet(const UConverter *, const USetSink *sink, UConverterUnic
                         UErrorCode *) {
     sink->addRange(sink->set, 0, 0xa0);
     for (int32_t script = 0; script < 9; ++script) {
-        uint16_t delta = static_cast<uint16_t>(0x80 * script);
+        uint16_t delta = (uint16_t)(0x80 * script);
         for (uint32_t low = 0; low < 0x80; ++low) {
             // Valid in the script and with a code: a few characters valid in
             // a script (the Devanagari stress signs, the Telugu and Oriya
             // length marks) have none.
             if (isValid(low, kScripts[script].mask, delta) && kFromUnicode[low] != 0xffff) {
-                sink->add(sink->set, static_cast<UChar32>(0x0900 + delta + low));
+                sink->add(sink->set, (UChar32)(0x0900 + delta + low));
             }
         }
     }

@@ -95,7 +95,7 @@ static_assert(sizeof(kEscapes) / sizeof(kEscapes[0]) == 51, "51 escape sequences
 const ISO2022Escape *matchEscape(const uint8_t *read, int32_t length, uint8_t b, bool *prefix) {
     *prefix = false;
     for (const ISO2022Escape &e : kEscapes) {
-        if (memcmp(e.bytes, read, length) == 0 && static_cast<uint8_t>(e.bytes[length]) == b) {
+        if (memcmp(e.bytes, read, length) == 0 && (uint8_t)(e.bytes[length]) == b) {
             if (e.bytes[length + 1] == 0) {
                 return &e;
             }
@@ -284,7 +284,7 @@ const uint8_t kKoreanHeader[4] = {ISO2022_ESC, '$', ')', 'C'};
 void setName(ISO2022Record *r, const char *prefix) {
     size_t n = strlen(prefix);
     memcpy(r->name, prefix, n);
-    r->name[n] = static_cast<char>('0' + r->version);
+    r->name[n] = (char)('0' + r->version);
     r->name[n + 1] = 0;
 }
 
@@ -542,18 +542,18 @@ const ISO2022Escape *ucnv_ISO2022ReadEscape(UConverter *cnv, ISO2022Record *r,
         // by byte finds).
         const uint8_t *after = s + 1;
         for (const ISO2022Escape &e : kEscapes) {
-            if (after >= sourceLimit || static_cast<uint8_t>(e.bytes[0]) != *after) {
+            if (after >= sourceLimit || (uint8_t)(e.bytes[0]) != *after) {
                 continue;
             }
             int32_t n = 1;
             while (e.bytes[n] != 0 && after + n < sourceLimit &&
-                   static_cast<uint8_t>(e.bytes[n]) == after[n]) {
+                   (uint8_t)(e.bytes[n]) == after[n]) {
                 ++n;
             }
             if (e.bytes[n] == 0) {
                 cnv->toUBytes[0] = ISO2022_ESC;
                 memcpy(cnv->toUBytes + 1, after, n);
-                cnv->toULength = static_cast<int8_t>(n + 1);
+                cnv->toULength = (int8_t)(n + 1);
                 *source = after + n;
                 return &e;
             }
@@ -578,7 +578,7 @@ const ISO2022Escape *ucnv_ISO2022ReadEscape(UConverter *cnv, ISO2022Record *r,
             return nullptr;
         }
         cnv->toUBytes[length] = b;
-        cnv->toULength = static_cast<int8_t>(length + 1);
+        cnv->toULength = (int8_t)(length + 1);
         ++s;
         if (e != nullptr) {
             r->escapeState = 0;

@@ -191,12 +191,12 @@ inline void ucnv_ISO2022ReportChar(UConverter *cnv, UChar32 result, const uint8_
     for (int32_t i = 0; i < length; ++i) {
         cnv->toUBytes[i] = bytes[i];
     }
-    cnv->toULength = static_cast<int8_t>(length);
+    cnv->toULength = (int8_t)length;
 }
 
 /* True for a byte of a 94-character set (21..7E). */
 inline bool ucnv_ISO2022Is94(uint8_t b) {
-    return static_cast<uint8_t>(b - 0x21) <= 0x7e - 0x21;
+    return (uint8_t)(b - 0x21) <= 0x7e - 0x21;
 }
 
 /* Reads the trail byte of the pair that lead begins in a 94x94 set: false

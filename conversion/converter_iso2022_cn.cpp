@@ -78,7 +78,7 @@ void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            index = static_cast<int32_t>(s - s0);
+            index = (int32_t)(s - s0);
             b = *s++;
             if (b <= ISO2022_ESC) {
                 if (b == ISO2022_CR || b == ISO2022_LF) {
@@ -138,11 +138,10 @@ void ucnv_ISO2022CNToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         if (cs == 0) {
             c = 0xffff;  // (not reached: a register is invoked only while it holds a set)
         } else if (cs >= CN_CNS_PLANE_1) {
-            char bytes[3] = {static_cast<char>(cs + 0x60), static_cast<char>(b),
-                             static_cast<char>(trail)};
+            char bytes[3] = {(char)(cs + 0x60), (char)b, (char)trail};
             c = ucnv_MBCSSimpleGetNextUChar(r->tables[CN_CNS_TABLE], bytes, 3, false);
         } else {
-            char bytes[2] = {static_cast<char>(b), static_cast<char>(trail)};
+            char bytes[2] = {(char)b, (char)trail};
             c = ucnv_MBCSSimpleGetNextUChar(r->tables[cs], bytes, 2, false);
         }
         ucnv_ISO2022EndSingleShift(in);
@@ -203,7 +202,7 @@ char designationFinal(int8_t cs) {
     case CN_ISO_IR_165: return 'E';
     case CN_CNS_PLANE_1: return 'G';
     case CN_CNS_PLANE_2: return 'H';
-    default: return static_cast<char>('I' + (cs - CN_CNS_PLANE_1 - 2));  // planes 3..7
+    default: return (char)('I' + (cs - CN_CNS_PLANE_1 - 2));  // planes 3..7
     }
 }
 
@@ -225,11 +224,11 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback) {
         if (n != 3 && n != -3) {
             return w;
         }
-        int8_t plane = static_cast<int8_t>((value >> 16) - 0x80);
+        int8_t plane = (int8_t)((value >> 16) - 0x80);
         if (plane < 1 || plane > 7 || (plane > 2 && r->version == 0)) {
             return w;
         }
-        w.set = static_cast<int8_t>(CN_CNS_PLANE_1 + plane - 1);
+        w.set = (int8_t)(CN_CNS_PLANE_1 + plane - 1);
         w.reg = plane == 1 ? 1 : plane == 2 ? 2 : 3;
         w.length = n < 0 ? -2 : 2;
     } else {
@@ -237,10 +236,10 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback) {
         if (n != 2 && n != -2) {
             return w;
         }
-        w.length = static_cast<int8_t>(n);
+        w.length = (int8_t)n;
     }
-    w.bytes[0] = static_cast<uint8_t>(value >> 8);
-    w.bytes[1] = static_cast<uint8_t>(value);
+    w.bytes[0] = (uint8_t)(value >> 8);
+    w.bytes[1] = (uint8_t)value;
     return w;
 }
 
@@ -270,7 +269,7 @@ void ucnv_ISO2022CNFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
                 out->invoked = 0;
                 candidates.count = 0;
             }
-            buffer[n++] = static_cast<uint8_t>(c);
+            buffer[n++] = (uint8_t)c;
             if (c == ISO2022_CR || c == ISO2022_LF) {
                 memset(out, 0, sizeof(*out));  // every line starts afresh
                 candidates.count = 0;
@@ -302,8 +301,8 @@ void ucnv_ISO2022CNFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
             if (out->designated[best.reg] != best.set) {
                 buffer[n++] = ISO2022_ESC;
                 buffer[n++] = '$';
-                buffer[n++] = static_cast<uint8_t>(kDesignationIntermediate[best.reg]);
-                buffer[n++] = static_cast<uint8_t>(designationFinal(best.set));
+                buffer[n++] = (uint8_t)(kDesignationIntermediate[best.reg]);
+                buffer[n++] = (uint8_t)(designationFinal(best.set));
                 out->designated[best.reg] = best.set;
                 if (best.reg == 1) {
                     candidates.count = 0;
@@ -342,6 +341,6 @@ void ucnv_ISO2022CNWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex
         buffer[n++] = ISO2022_SI;
         out->invoked = 0;
     }
-    buffer[n++] = static_cast<char>(cnv->subChars[0]);
+    buffer[n++] = (char)(cnv->subChars[0]);
     ucnv_cbFromUWriteBytes(args, buffer, n, offsetIndex, err);
 }

@@ -24,11 +24,11 @@ constexpr ShiftJisBytes makeShiftJisBytes() {
     ShiftJisBytes t{};
     for (int j = 0x21; j <= 0x7e; ++j) {
         uint8_t sjis[2] = {0, 0};
-        ucnv_jisToShiftJis(static_cast<uint8_t>(j), 0x21, sjis);
+        ucnv_jisToShiftJis((uint8_t)j, 0x21, sjis);
         t.lead[j] = sjis[0];
-        ucnv_jisToShiftJis(0x21, static_cast<uint8_t>(j), sjis);
+        ucnv_jisToShiftJis(0x21, (uint8_t)j, sjis);
         t.trail[1][j] = sjis[1];
-        ucnv_jisToShiftJis(0x22, static_cast<uint8_t>(j), sjis);
+        ucnv_jisToShiftJis(0x22, (uint8_t)j, sjis);
         t.trail[0][j] = sjis[1];
     }
     return t;
@@ -58,8 +58,8 @@ struct SevenBitMap {
 
 struct RightHalfMap {
     bool operator()(uint8_t j1, uint8_t j2, uint8_t *b1, uint8_t *b2) const {
-        *b1 = static_cast<uint8_t>(j1 + 0x80);
-        *b2 = static_cast<uint8_t>(j2 + 0x80);
+        *b1 = (uint8_t)(j1 + 0x80);
+        *b2 = (uint8_t)(j2 + 0x80);
         return ucnv_ISO2022Is94(j1) && ucnv_ISO2022Is94(j2);
     }
 };
@@ -88,9 +88,9 @@ inline uint16_t shiftJisToJis(uint32_t v) {
     uint32_t s1 = v >> 8, s2 = v & 0xff;
     uint32_t h = s1 < 0xa0 ? 2 * (s1 - 0x70) : 2 * (s1 - 0xb0);
     if (s2 > 0x9e) {
-        return static_cast<uint16_t>(((h & 0xff) << 8) | (s2 - 0x7e));
+        return (uint16_t)(((h & 0xff) << 8) | (s2 - 0x7e));
     }
-    return static_cast<uint16_t>((((h - 1) & 0xff) << 8) | (s2 - (s2 > 0x7e ? 0x20 : 0x1f)));
+    return (uint16_t)((((h - 1) & 0xff) << 8) | (s2 - (s2 > 0x7e ? 0x20 : 0x1f)));
 }
 
 // The JIS X 0208 codes that half-width katakana U+FF61..U+FF9F fall back to
@@ -157,8 +157,8 @@ inline UChar32 pairToUnicode(const ISO2022Record *r, int8_t cs, uint8_t b1, uint
     if (cs == JP_JISX208) {
         ucnv_jisToShiftJis(b1, b2, bytes);
     } else if (cs == JP_KSC5601) {
-        bytes[0] = static_cast<uint8_t>(b1 + 0x80);
-        bytes[1] = static_cast<uint8_t>(b2 + 0x80);
+        bytes[0] = (uint8_t)(b1 + 0x80);
+        bytes[1] = (uint8_t)(b2 + 0x80);
     }
     return ucnv_pairToUnicode(r->tables[cs], bytes[0], bytes[1], false);
 }
@@ -178,8 +178,7 @@ inline UChar32 singleToUnicode(const ISO2022Record *r, int8_t cs, uint8_t b) {
     case JP_ISO8859_7:
         // The table's state-0 entry carries the code point in its low 16
         // bits (0xfffe unassigned, 0xffff illegal) whatever its action.
-        return b <= 0x7f ? static_cast<UChar32>(
-                               r->tables[JP_ISO8859_7]->mbcs.stateTable[0][b + 0x80] & 0xffff)
+        return b <= 0x7f ? (UChar32)(r->tables[JP_ISO8859_7]->mbcs.stateTable[0][b + 0x80] & 0xffff)
                          : -1;
     default: return -1;
     }
@@ -220,7 +219,7 @@ void plainTextToUnicode(ISO2022Record *r, const uint8_t **source, const uint8_t 
                 // A line end leaves ASCII in G0 and drops G2.
                 lineEnd |= b == ISO2022_CR || b == ISO2022_LF;
                 if (kOffsets) {
-                    *o++ = static_cast<int32_t>(s - sourceStart);
+                    *o++ = (int32_t)(s - sourceStart);
                 }
                 *t++ = b;
             }
@@ -305,7 +304,7 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            index = static_cast<int32_t>(s - s0);
+            index = (int32_t)(s - s0);
             b = *s++;
             if (b <= ISO2022_ESC) {
                 if (b == ISO2022_SI || b == ISO2022_SO) {
@@ -354,7 +353,7 @@ void ucnv_ISO2022JPToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                     ucnv_ISO2022ReportChar(cnv, c < 0 ? 0xffff : c, &b, 1, err);
                     break;
                 }
-                *t++ = static_cast<UChar>(c);
+                *t++ = (UChar)c;
                 if (o != nullptr) {
                     *o++ = index;
                 }
@@ -445,13 +444,13 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
     switch (cs) {
     case JP_ASCII:
         if (c <= 0x7f) {
-            w.bytes[0] = static_cast<uint8_t>(c);
+            w.bytes[0] = (uint8_t)c;
             w.length = 1;
         }
         break;
     case JP_ISO8859_1:
         if (0xa0 <= c && c <= 0xff) {
-            w.bytes[0] = static_cast<uint8_t>(c - 0x80);
+            w.bytes[0] = (uint8_t)(c - 0x80);
             w.length = 1;
             w.reg = 2;
         }
@@ -461,15 +460,15 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
             uint8_t byte[5];
             int32_t n = ucnv_MBCSLookupFromU(&r->tables[cs]->mbcs, c, useFallback, byte);
             if (n != 0 && byte[0] >= 0xa0) {
-                w.bytes[0] = static_cast<uint8_t>(byte[0] - 0x80);
-                w.length = static_cast<int8_t>(n);
+                w.bytes[0] = (uint8_t)(byte[0] - 0x80);
+                w.length = (int8_t)n;
                 w.reg = 2;
             }
         }
         break;
     case JP_JISX201_ROMAN:
         if (c <= 0x7f && c != 0x5c && c != 0x7e) {
-            w.bytes[0] = static_cast<uint8_t>(c);
+            w.bytes[0] = (uint8_t)c;
             w.length = 1;
         } else if (c == 0xa5 || c == 0x203e) {
             w.bytes[0] = c == 0xa5 ? 0x5c : 0x7e;
@@ -484,9 +483,9 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
             n = -2;
         }
         if (jis != 0) {
-            w.bytes[0] = static_cast<uint8_t>(jis >> 8);
-            w.bytes[1] = static_cast<uint8_t>(jis);
-            w.length = static_cast<int8_t>(n);
+            w.bytes[0] = (uint8_t)(jis >> 8);
+            w.bytes[1] = (uint8_t)jis;
+            w.length = (int8_t)n;
         }
         break;
     }
@@ -504,9 +503,9 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
             }
             value -= 0x8080;
         }
-        w.bytes[0] = static_cast<uint8_t>(value >> 8);
-        w.bytes[1] = static_cast<uint8_t>(value);
-        w.length = static_cast<int8_t>(n);
+        w.bytes[0] = (uint8_t)(value >> 8);
+        w.bytes[1] = (uint8_t)value;
+        w.length = (int8_t)n;
         break;
     }
     case JP_HALFWIDTH_KATAKANA:
@@ -515,7 +514,7 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
         }
         if (r->version == 3) {
             // 7-bit after SO; G1 holds the set without a designation.
-            w.bytes[0] = static_cast<uint8_t>(c - 0xff40);
+            w.bytes[0] = (uint8_t)(c - 0xff40);
             w.length = 1;
             w.reg = 1;
             w.designated = true;
@@ -523,7 +522,7 @@ Written lookup(const ISO2022Record *r, int8_t cs, UChar32 c, bool useFallback, b
             // 8-bit in G0, beside the single-byte set there.
             int8_t g0 = r->output.designated[0];
             w.set = isDoubleByteSet(g0) ? JP_JISX201_ROMAN : g0;
-            w.bytes[0] = static_cast<uint8_t>(c - 0xfec0);
+            w.bytes[0] = (uint8_t)(c - 0xfec0);
             w.length = 1;
         }
         break;
@@ -562,7 +561,7 @@ void ucnv_ISO2022JPFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
                 ucnv_copyRun(isPlainASCII<UChar>, &s, sl, s0, &t, tl, &o);
             }
             if (s > runStart) {
-                lastIndex = static_cast<int32_t>(s - s0) - 1;
+                lastIndex = (int32_t)(s - s0) - 1;
                 if (s >= sl) {
                     break;
                 }
@@ -576,7 +575,7 @@ void ucnv_ISO2022JPFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
         lastIndex = index;
         if (c <= 0x7f && out->designated[0] == JP_ASCII && out->invoked == 0) {
             // ASCII in the ASCII state: the first candidate writes it as it is.
-            *t++ = static_cast<uint8_t>(c);
+            *t++ = (uint8_t)c;
             if (o != nullptr) {
                 *o++ = index;
             }
@@ -622,7 +621,7 @@ void ucnv_ISO2022JPFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err)
             out->designated[best.reg] = best.set;
         } else if (out->designated[best.reg] != best.set) {
             for (const char *d = kDesignations[best.set]; *d != 0; ++d) {
-                buffer[n++] = static_cast<uint8_t>(*d);
+                buffer[n++] = (uint8_t)(*d);
             }
             out->designated[best.reg] = best.set;
             candidates.count = 0;
@@ -682,6 +681,6 @@ void ucnv_ISO2022JPWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex
         buffer[n++] = 'B';
         out->designated[0] = JP_ASCII;
     }
-    buffer[n++] = static_cast<char>(cnv->subChars[0]);
+    buffer[n++] = (char)(cnv->subChars[0]);
     ucnv_cbFromUWriteBytes(args, buffer, n, offsetIndex, err);
 }

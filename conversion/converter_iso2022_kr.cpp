@@ -57,7 +57,7 @@ void plainTextToUnicodeV0(ISO2022Record *r, const uint8_t **source, const uint8_
         } else {
             while (s < end && *s < 0x80 && singles[*s] != 0xffff) {
                 if (kOffsets) {
-                    *o++ = static_cast<int32_t>(s - sourceStart);
+                    *o++ = (int32_t)(s - sourceStart);
                 }
                 *t++ = singles[*s++];
             }
@@ -103,8 +103,8 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
     }
     const int32_t *singles = table->mbcs.stateTable[table->mbcs.dbcsOnlyState];
     auto rightHalf = [](uint8_t j1, uint8_t j2, uint8_t *b1, uint8_t *b2) {
-        *b1 = static_cast<uint8_t>(j1 + 0x80);
-        *b2 = static_cast<uint8_t>(j2 + 0x80);
+        *b1 = (uint8_t)(j1 + 0x80);
+        *b2 = (uint8_t)(j2 + 0x80);
         return ucnv_ISO2022Is94(j1) && ucnv_ISO2022Is94(j2);
     };
     for (;;) {
@@ -138,7 +138,7 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            index = static_cast<int32_t>(s - s0);
+            index = (int32_t)(s - s0);
             b = *s++;
             if (b == ISO2022_SI) {
                 r->input.invoked = 0;
@@ -179,13 +179,13 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 // give their characters directly.
                 while (s < sl && t < tl && ISO2022_ESC < *s && *s < 0x80) {
                     int32_t e = singles[*s];
-                    if ((static_cast<uint32_t>(e) & 0x80f00000u) != 0x80000000u) {
+                    if (((uint32_t)e & 0x80f00000u) != 0x80000000u) {
                         break;
                     }
                     if (o != nullptr) {
-                        *o++ = static_cast<int32_t>(s - s0);
+                        *o++ = (int32_t)(s - s0);
                     }
-                    *t++ = static_cast<UChar>(e);
+                    *t++ = (UChar)e;
                     ++s;
                 }
                 continue;
@@ -196,8 +196,8 @@ void toUnicodeV0(UConverterToUnicodeArgs *args, UErrorCode *err) {
         if (!ucnv_ISO2022ReadTrail(cnv, b, &s, sl, &trail, err)) {
             break;
         }
-        UChar32 c = ucnv_pairToUnicode(table, static_cast<uint8_t>(b + 0x80),
-                                       static_cast<uint8_t>(trail + 0x80), cnv->useFallback);
+        UChar32 c = ucnv_pairToUnicode(table, (uint8_t)(b + 0x80), (uint8_t)(trail + 0x80),
+                                       cnv->useFallback);
         if (ucnv_isLookupFailure(c)) {
             uint8_t bytes[2] = {b, trail};
             ucnv_ISO2022ReportChar(cnv, c, bytes, 2, err);
@@ -232,7 +232,7 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             // ASCII is written as it is (RFC 1557). The table reads 5C as the
             // won sign and maps U+005C to 5C only as a fallback, which would
             // otherwise substitute every backslash.
-            value = static_cast<uint32_t>(c);
+            value = (uint32_t)c;
             length = 1;
         } else if (c <= 0xffff) {
             // A fallback counts like a round trip here.
@@ -257,10 +257,10 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             cnv->fromUnicodeStatus = width;
         }
         if (length == 2) {
-            buffer[n++] = static_cast<uint8_t>((value >> 8) - 0x80);
-            buffer[n++] = static_cast<uint8_t>((value & 0xff) - 0x80);
+            buffer[n++] = (uint8_t)((value >> 8) - 0x80);
+            buffer[n++] = (uint8_t)((value & 0xff) - 0x80);
         } else {
-            buffer[n++] = static_cast<uint8_t>(value);
+            buffer[n++] = (uint8_t)value;
         }
         if (!ucnv_writeFromUBytes(cnv, buffer, n, &t, tl, &o, index, err)) {
             break;
@@ -289,7 +289,7 @@ void fromUnicodeV0(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 &s, sl, s0, &t, tl, &o);
         }
         if (s > runStart) {
-            lastIndex = static_cast<int32_t>(s - s0) - 1;
+            lastIndex = (int32_t)(s - s0) - 1;
         }
     }
     if (U_SUCCESS(*err) && args->flush && s >= sl && cnv->fromUChar32 == 0 &&
@@ -346,7 +346,7 @@ void toUnicodeV1(UConverterToUnicodeArgs *args, UErrorCode *err) {
         return;
     }
     UConverterToUnicodeArgs subArgs = *args;
-    subArgs.size = static_cast<uint16_t>(sizeof(UConverterToUnicodeArgs));
+    subArgs.size = (uint16_t)(sizeof(UConverterToUnicodeArgs));
     subArgs.converter = sub;
     // The table converter gets the bytes between the controls, and each SO
     // and SI on its own: a character that a control cuts off is illegal
@@ -362,7 +362,7 @@ void toUnicodeV1(UConverterToUnicodeArgs *args, UErrorCode *err) {
         memcpy(cnv->toUBytes, sub->toUBytes, sizeof(cnv->toUBytes));
         cnv->toULength = sub->toULength;
         if (firstOffset != nullptr) {
-            int32_t delta = static_cast<int32_t>(s - s0);
+            int32_t delta = (int32_t)(s - s0);
             for (int32_t *p = firstOffset; p < subArgs.offsets; ++p) {
                 if (*p >= 0) {
                     *p += delta;

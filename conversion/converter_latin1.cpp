@@ -29,9 +29,9 @@ void byteToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limi
     int32_t *o = args->offsets;
     if (o == nullptr) {
         // Block loop over what fits; the unit loop below does the rest.
-        size_t n = static_cast<size_t>(sl - s);
-        if (static_cast<size_t>(tl - t) < n) {
-            n = static_cast<size_t>(tl - t);
+        size_t n = (size_t)(sl - s);
+        if ((size_t)(tl - t) < n) {
+            n = (size_t)(tl - t);
         }
         if (limit > 0xff) {
             for (size_t i = 0; i < n; ++i) {
@@ -65,7 +65,7 @@ void byteToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, uint32_t limi
         }
         *t++ = b;
         if (o != nullptr) {
-            *o++ = static_cast<int32_t>(s - s0);
+            *o++ = (int32_t)(s - s0);
         }
         ++s;
     }
@@ -119,10 +119,10 @@ void byteFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UChar32 m
     cnv->fromUChar32 = 0;
     if (c == 0 && o == nullptr) {
         // Blocks of 8 units that all fit; the unit loop below does the rest.
-        const UChar mask = static_cast<UChar>(~max);
-        size_t n = static_cast<size_t>(sl - s);
-        if (static_cast<size_t>(tl - t) < n) {
-            n = static_cast<size_t>(tl - t);
+        const UChar mask = (UChar)(~max);
+        size_t n = (size_t)(sl - s);
+        if ((size_t)(tl - t) < n) {
+            n = (size_t)(tl - t);
         }
         const UChar *end = s + n;
         while (end - s >= 8) {
@@ -134,7 +134,7 @@ void byteFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UChar32 m
                 break;
             }
             for (int i = 0; i < 8; ++i) {
-                t[i] = static_cast<char>(s[i]);
+                t[i] = (char)(s[i]);
             }
             s += 8;
             t += 8;
@@ -151,9 +151,9 @@ void byteFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UChar32 m
             }
             c = *s;
             if (c <= max) {
-                *t++ = static_cast<char>(c);
+                *t++ = (char)c;
                 if (o != nullptr) {
-                    *o++ = static_cast<int32_t>(s - s0);
+                    *o++ = (int32_t)(s - s0);
                 }
                 ++s;
                 c = 0;
@@ -207,7 +207,7 @@ void byteFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 return;
             }
-            *t++ = static_cast<uint8_t>(((lead & 3) << 6) | (*s++ & 0x3f));
+            *t++ = (uint8_t)(((lead & 3) << 6) | (*s++ & 0x3f));
             utf8->toUnicodeStatus = 0;
             utf8->toULength = 0;
             utf8->mode = 0;
@@ -236,7 +236,7 @@ void byteFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
             *t++ = b;
             ++s;
         } else if (latin1 && (b == 0xc2 || b == 0xc3) && s + 1 < sl && U8_IS_TRAIL(s[1])) {
-            *t++ = static_cast<uint8_t>(((b & 3) << 6) | (s[1] & 0x3f));
+            *t++ = (uint8_t)(((b & 3) << 6) | (s[1] & 0x3f));
             s += 2;
         } else {
             *err = U_USING_DEFAULT_WARNING;
@@ -301,8 +301,8 @@ void latin1ToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
         if (b < 0x80) {
             *t++ = b;
         } else if (tl - t >= 2) {
-            *t++ = static_cast<uint8_t>(0xc0 | (b >> 6));
-            *t++ = static_cast<uint8_t>(0x80 | (b & 0x3f));
+            *t++ = (uint8_t)(0xc0 | (b >> 6));
+            *t++ = (uint8_t)(0x80 | (b & 0x3f));
         } else {
             *err = U_USING_DEFAULT_WARNING;
             break;

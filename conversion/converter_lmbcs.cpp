@@ -86,7 +86,7 @@ static_assert(sizeof(kRanges) / sizeof(kRanges[0]) == 79, "79 range rows");
 
 uint8_t groupClassOf(UChar c) {
     int32_t start = 0;
-    int32_t limit = static_cast<int32_t>(sizeof(kRanges) / sizeof(kRanges[0]));
+    int32_t limit = (int32_t)(sizeof(kRanges) / sizeof(kRanges[0]));
     while (start < limit) {  // the first row whose last code point is >= c
         int32_t mid = (start + limit) / 2;
         if (kRanges[mid].last < c) {
@@ -95,8 +95,7 @@ uint8_t groupClassOf(UChar c) {
             limit = mid;
         }
     }
-    if (start == static_cast<int32_t>(sizeof(kRanges) / sizeof(kRanges[0])) ||
-        c < kRanges[start].first) {
+    if (start == (int32_t)(sizeof(kRanges) / sizeof(kRanges[0])) || c < kRanges[start].first) {
         return kGroupUnicode;
     }
     return kRanges[start].group;
@@ -214,9 +213,9 @@ public:
             }
         }
         if (length == 2) {
-            bytes[n++] = static_cast<uint8_t>(value >> 8);
+            bytes[n++] = (uint8_t)(value >> 8);
         }
-        bytes[n++] = static_cast<uint8_t>(value);
+        bytes[n++] = (uint8_t)value;
         return n;
     }
 
@@ -250,10 +249,10 @@ void lmbcsFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             *err = U_BUFFER_OVERFLOW_ERROR;
             break;
         }
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         UChar c = *s++;
         if (isSingleByteSafe(c)) {
-            *t++ = static_cast<char>(c);
+            *t++ = (char)c;
             if (o != nullptr) {
                 *o++ = index;
             }
@@ -264,7 +263,7 @@ void lmbcsFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         uint8_t groupClass = groupClassOf(c);
         if (groupClass == kGroupControls) {
             bytes[n++] = kGroupControls;
-            bytes[n++] = static_cast<uint8_t>(c < 0x20 ? c + 0x20 : c);
+            bytes[n++] = (uint8_t)(c < 0x20 ? c + 0x20 : c);
         } else if (groupClass < kGroupUnicode) {
             n = writer.tryGroup(groupClass, c, bytes);
         }
@@ -278,10 +277,10 @@ void lmbcsFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             bytes[n++] = kGroupUnicode;
             if ((c & 0xff) == 0) {
                 bytes[n++] = kZeroLowByte;
-                bytes[n++] = static_cast<uint8_t>(c >> 8);
+                bytes[n++] = (uint8_t)(c >> 8);
             } else {
-                bytes[n++] = static_cast<uint8_t>(c >> 8);
-                bytes[n++] = static_cast<uint8_t>(c);
+                bytes[n++] = (uint8_t)(c >> 8);
+                bytes[n++] = (uint8_t)c;
             }
         }
         ucnv_writeBytesOrOverflow(cnv, reinterpret_cast<char *>(bytes), n, &t, tl, &o, index, err);
@@ -333,7 +332,7 @@ Reading readCharacter(const LMBCSData *d, const uint8_t *p, int32_t length) {
         if (length < 3) {
             return {0, 0};
         }
-        return {3, p[1] == kZeroLowByte ? static_cast<UChar32>(p[2] << 8) : (p[1] << 8) | p[2]};
+        return {3, p[1] == kZeroLowByte ? (UChar32)(p[2] << 8) : (p[1] << 8) | p[2]};
     }
     if (b >= 0x80) {
         // No group byte: the default group.
@@ -400,7 +399,7 @@ void lmbcsToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         int32_t kept = cnv->toULength;
         uint8_t scratch[4];
         const uint8_t *p = s;
-        int32_t available = static_cast<int32_t>(sl - s);
+        int32_t available = (int32_t)(sl - s);
         if (kept > 0) {
             int32_t added = available < 3 - kept ? available : 3 - kept;
             memcpy(scratch, cnv->toUBytes, kept);
@@ -412,15 +411,15 @@ void lmbcsToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         if (r.used == 0) {
             // Cut by the end of the input: keep the bytes for the next call.
             memcpy(cnv->toUBytes, p, available);
-            cnv->toULength = static_cast<int8_t>(available);
+            cnv->toULength = (int8_t)available;
             s = sl;
             break;
         }
-        int32_t index = kept > 0 ? -1 : static_cast<int32_t>(s - s0);
+        int32_t index = kept > 0 ? -1 : (int32_t)(s - s0);
         s += r.used - kept;
         if (r.c == kUnassigned || r.c == kIllegal || r.c == kUnknownGroup) {
             memmove(cnv->toUBytes, p, r.used);
-            cnv->toULength = static_cast<int8_t>(r.used);
+            cnv->toULength = (int8_t)r.used;
             *err = r.c == kIllegal ? U_ILLEGAL_CHAR_FOUND : U_INVALID_CHAR_FOUND;
             break;
         }

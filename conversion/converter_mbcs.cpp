@@ -65,7 +65,7 @@ int32_t transitionDepth(const int32_t (*table)[256], int32_t countStates, int32_
             }
         }
     }
-    depth[s] = static_cast<int8_t>(best);
+    depth[s] = (int8_t)best;
     return best;
 }
 
@@ -102,18 +102,18 @@ UBool checkFromUTrie(const UConverterMBCSTable *m) {
     int32_t stage1Length = (m->unicodeMask & UCNV_HAS_SUPPLEMENTARY) ? 0x440 : 0x40;
     const uint16_t *table = m->fromUnicodeTable;
     uint32_t tableLength = m->fromUTableLength;
-    if (tableLength < static_cast<uint32_t>(stage1Length)) {
+    if (tableLength < (uint32_t)stage1Length) {
         return false;
     }
     if (m->outputType == MBCS_OUTPUT_1) {
         uint32_t results = m->fromUBytesLength / 2;
         for (int32_t st1 = 0; st1 < stage1Length; ++st1) {
             uint32_t st2 = table[st1];
-            if (st2 < static_cast<uint32_t>(stage1Length) || st2 + 64 > tableLength) {
+            if (st2 < (uint32_t)stage1Length || st2 + 64 > tableLength) {
                 return false;  // stage 2 lies behind stage 1
             }
             for (int32_t i = 0; i < 64; ++i) {
-                if (static_cast<uint32_t>(table[st2 + i]) + 16 > results) {
+                if ((uint32_t)(table[st2 + i]) + 16 > results) {
                     return false;
                 }
             }
@@ -123,7 +123,7 @@ UBool checkFromUTrie(const UConverterMBCSTable *m) {
         const uint32_t *stage2 = reinterpret_cast<const uint32_t *>(table);
         for (int32_t st1 = 0; st1 < stage1Length; ++st1) {
             uint32_t st2 = table[st1];
-            if (st2 < static_cast<uint32_t>(stage1Length / 2) || (st2 + 64) * 2 > tableLength) {
+            if (st2 < (uint32_t)(stage1Length / 2) || (st2 + 64) * 2 > tableLength) {
                 return false;
             }
             for (int32_t i = 0; i < 64; ++i) {
@@ -171,7 +171,7 @@ void storeMapping(Rebuild &r, UChar32 c, uint32_t bytes, int32_t length) {
         return;
     }
     const uint16_t *table = r.m->fromUnicodeTable;
-    uint32_t st2 = static_cast<uint32_t>(table[c >> 10]) + ((c >> 4) & 0x3f);
+    uint32_t st2 = (uint32_t)(table[c >> 10]) + ((c >> 4) & 0x3f);
     uint32_t index = (r.stage2[st2] & 0xffff) * 16 + (c & 0xf);
     if (index >= r.resultCount) {
         r.ok = false;
@@ -180,14 +180,14 @@ void storeMapping(Rebuild &r, UChar32 c, uint32_t bytes, int32_t length) {
     uint32_t v = storedForm(r.m->outputType, bytes, length);
     switch (resultUnitSize(r.m->outputType)) {
     case 2: {
-        uint16_t u = static_cast<uint16_t>(v);
+        uint16_t u = (uint16_t)v;
         memcpy(r.results + index * 2, &u, 2);
         break;
     }
     case 3:
-        r.results[index * 3] = static_cast<uint8_t>(v >> 16);
-        r.results[index * 3 + 1] = static_cast<uint8_t>(v >> 8);
-        r.results[index * 3 + 2] = static_cast<uint8_t>(v);
+        r.results[index * 3] = (uint8_t)(v >> 16);
+        r.results[index * 3 + 1] = (uint8_t)(v >> 8);
+        r.results[index * 3 + 2] = (uint8_t)v;
         break;
     default: memcpy(r.results + index * 4, &v, 4); break;
     }
@@ -198,7 +198,7 @@ void enumerateState(Rebuild &r, int32_t state, uint32_t offset, uint32_t bytes, 
     const UConverterMBCSTable *m = r.m;
     for (int32_t b = 0; b < 256 && r.ok; ++b) {
         int32_t e = m->stateTable[state][b];
-        uint32_t seq = (bytes << 8) | static_cast<uint32_t>(b);
+        uint32_t seq = (bytes << 8) | (uint32_t)b;
         if (MBCS_ENTRY_IS_TRANSITION(e)) {
             if (length + 1 < 4) {
                 enumerateState(r, MBCS_ENTRY_STATE(e), offset + MBCS_ENTRY_TRANSITION_OFFSET(e),
@@ -209,8 +209,8 @@ void enumerateState(Rebuild &r, int32_t state, uint32_t offset, uint32_t bytes, 
         UChar32 c = -1;
         uint32_t value = MBCS_ENTRY_FINAL_VALUE(e);
         switch (MBCS_ENTRY_FINAL_ACTION(e)) {
-        case MBCS_STATE_VALID_DIRECT_16: c = static_cast<UChar32>(value & 0xffff); break;
-        case MBCS_STATE_VALID_DIRECT_20: c = static_cast<UChar32>(value + 0x10000); break;
+        case MBCS_STATE_VALID_DIRECT_16: c = (UChar32)(value & 0xffff); break;
+        case MBCS_STATE_VALID_DIRECT_20: c = (UChar32)(value + 0x10000); break;
         case MBCS_STATE_VALID_16: {
             uint32_t i = offset + value;
             if (i < m->countUnicodeCodeUnits && m->unicodeCodeUnits[i] < 0xfffe) {
@@ -248,7 +248,7 @@ void rebuildSmallTable(UConverterSharedData *shared, const uint8_t *header,
     int32_t stage1Length = (m->unicodeMask & UCNV_HAS_SUPPLEMENTARY) ? 0x440 : 0x40;
     uint32_t fullStage2Length = readU32(header + HDR_FULL_STAGE2_LENGTH * 4);
     uint32_t storedBytes = offsetFromUBytes - offsetFromUTable;
-    if (storedBytes % 4 != 0 || storedBytes / 4 < static_cast<uint32_t>(stage1Length / 2) ||
+    if (storedBytes % 4 != 0 || storedBytes / 4 < (uint32_t)(stage1Length / 2) ||
         fullStage2Length > 0x100000 || m->fromUBytesLength > 0x4000000) {
         *status = U_INVALID_TABLE_FORMAT;
         return;
@@ -258,8 +258,7 @@ void rebuildSmallTable(UConverterSharedData *shared, const uint8_t *header,
         *status = U_INVALID_TABLE_FORMAT;
         return;
     }
-    size_t size =
-        stage1Length * 2 + static_cast<size_t>(fullStage2Length) * 4 + m->fromUBytesLength;
+    size_t size = stage1Length * 2 + (size_t)fullStage2Length * 4 + m->fromUBytesLength;
     uint8_t *p = static_cast<uint8_t *>(uprv_malloc(size));
     if (p == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
@@ -280,10 +279,10 @@ void rebuildSmallTable(UConverterSharedData *shared, const uint8_t *header,
     if (m->utf8Friendly && m->mbcsIndex != nullptr) {
         for (UChar32 c = 0; c <= m->maxFastUChar; c += 1024) {
             uint32_t st2 = table[c >> 10];
-            if (st2 == static_cast<uint32_t>(stage1Length / 2)) {
+            if (st2 == (uint32_t)(stage1Length / 2)) {
                 continue;  // the empty block
             }
-            if (st2 < static_cast<uint32_t>(stage1Length / 2) || st2 + 64 > stage2Limit) {
+            if (st2 < (uint32_t)(stage1Length / 2) || st2 + 64 > stage2Limit) {
                 *status = U_INVALID_TABLE_FORMAT;
                 return;
             }
@@ -305,7 +304,7 @@ void rebuildSmallTable(UConverterSharedData *shared, const uint8_t *header,
     Rebuild r = {m,
                  stage2,
                  p + stage1Length * 2 + fullStage2Length * 4,
-                 m->fromUBytesLength / static_cast<uint32_t>(resultUnitSize(m->outputType)),
+                 m->fromUBytesLength / (uint32_t)(resultUnitSize(m->outputType)),
                  stage1Length,
                  true};
     // Every state a character can start in: 0 and the states final entries lead to.
@@ -393,7 +392,7 @@ void loadExtensionOnly(UConverterSharedData *shared, UConverterLoadArgs *args,
         if (base->mbcs.outputType == MBCS_OUTPUT_2_SISO) {
             if (!MBCS_ENTRY_IS_TRANSITION(e) &&
                 MBCS_ENTRY_FINAL_ACTION(e) == MBCS_STATE_CHANGE_ONLY && MBCS_ENTRY_STATE(e) != 0) {
-                m->dbcsOnlyState = static_cast<uint8_t>(MBCS_ENTRY_STATE(e));
+                m->dbcsOnlyState = (uint8_t)(MBCS_ENTRY_STATE(e));
                 m->outputType = MBCS_OUTPUT_DBCS_ONLY;
             }
         } else if (bsd->minBytesPerChar == 1 && bsd->maxBytesPerChar == 2 &&
@@ -415,7 +414,7 @@ void loadExtensionOnly(UConverterSharedData *shared, UConverterLoadArgs *args,
             }
             m->stateTable = table;
             m->stateTableOwned = true;
-            m->countStates = static_cast<uint8_t>(count + 1);
+            m->countStates = (uint8_t)(count + 1);
             m->outputType = MBCS_OUTPUT_DBCS_ONLY;
         }
     }
@@ -457,7 +456,7 @@ UBool readHeader(const UConverterStaticData *sd, const uint8_t *header, int32_t 
         headerWords = 8;
     } else if (major == 5 && h->minor >= 3 && available >= 36) {
         h->options = readU32(header + HDR_OPTIONS * 4);
-        headerWords = static_cast<int32_t>(h->options & 0x3f);
+        headerWords = (int32_t)(h->options & 0x3f);
         if ((h->options & ~kOptionsKnown & 0xffff) != 0 || headerWords < 9 ||
             (h->small() && headerWords < 10)) {
             return false;
@@ -470,7 +469,7 @@ UBool readHeader(const UConverterStaticData *sd, const uint8_t *header, int32_t 
         return false;
     }
     uint32_t flags = readU32(header + HDR_FLAGS * 4);
-    h->outputType = static_cast<uint8_t>(flags & 0xff);
+    h->outputType = (uint8_t)(flags & 0xff);
     h->extOffset = flags >> 8;
     return true;
 }
@@ -482,13 +481,13 @@ const int32_t *setUpExtension(const uint8_t *header, const TableHeader &h, int32
     if (h.extOffset == 0) {
         return nullptr;
     }
-    if (h.extOffset % 4 != 0 || static_cast<uint32_t>(available) < 128 ||
-        h.extOffset > static_cast<uint32_t>(available) - 128) {
+    if (h.extOffset % 4 != 0 || (uint32_t)available < 128 ||
+        h.extOffset > (uint32_t)available - 128) {
         *status = U_INVALID_TABLE_FORMAT;
         return nullptr;
     }
     const int32_t *cx = reinterpret_cast<const int32_t *>(header + h.extOffset);
-    int32_t extAvailable = available - static_cast<int32_t>(h.extOffset);
+    int32_t extAvailable = available - (int32_t)h.extOffset;
     ucnv_extCheck(cx, extAvailable, status);
     if (U_SUCCESS(*status) && cx[UCNV_EXT_SIZE] > extAvailable) {
         *status = U_INVALID_TABLE_FORMAT;
@@ -519,19 +518,19 @@ UBool setUpTables(UConverterMBCSTable *m, const uint8_t *header, const TableHead
     uint32_t offsetFromUTable = readU32(header + HDR_OFFSET_FROMU_TABLE * 4);
     uint32_t offsetFromUBytes = readU32(header + HDR_OFFSET_FROMU_BYTES * 4);
     uint32_t fromUBytesLength = readU32(header + HDR_FROMU_BYTES_LENGTH * 4);
-    uint64_t fallbacksStart = h.headerBytes + static_cast<uint64_t>(countStates) * 1024;
-    uint64_t fallbacksEnd = fallbacksStart + static_cast<uint64_t>(countFallbacks) * 8;
+    uint64_t fallbacksStart = h.headerBytes + (uint64_t)countStates * 1024;
+    uint64_t fallbacksEnd = fallbacksStart + (uint64_t)countFallbacks * 8;
     if (countStates == 0 || countStates > 128 || fallbacksEnd > offsetCodeUnits ||
         offsetCodeUnits > offsetFromUTable || offsetFromUTable > offsetFromUBytes ||
         offsetCodeUnits % 2 != 0 || offsetFromUTable % 4 != 0 ||
-        offsetFromUBytes > static_cast<uint32_t>(available) ||
-        (!h.small() && fromUBytesLength > static_cast<uint32_t>(available) - offsetFromUBytes) ||
+        offsetFromUBytes > (uint32_t)available ||
+        (!h.small() && fromUBytesLength > (uint32_t)available - offsetFromUBytes) ||
         (h.outputType != MBCS_OUTPUT_1 && resultUnitSize(h.outputType) == 4 &&
          offsetFromUBytes % 4 != 0) ||
         offsetFromUBytes % 2 != 0) {
         return false;
     }
-    m->countStates = static_cast<uint8_t>(countStates);
+    m->countStates = (uint8_t)countStates;
     m->countToUFallbacks = countFallbacks;
     m->stateTable = reinterpret_cast<const int32_t(*)[256]>(header + h.headerBytes);
     m->toUFallbacks = reinterpret_cast<const UConverterMBCSToUFallback *>(header + fallbacksStart);
@@ -542,7 +541,7 @@ UBool setUpTables(UConverterMBCSTable *m, const uint8_t *header, const TableHead
     m->fromUnicodeBytes = header + offsetFromUBytes;
     m->fromUBytesLength = fromUBytesLength;
     m->outputType = h.outputType;
-    return checkStateTable(m->stateTable, static_cast<int32_t>(countStates));
+    return checkStateTable(m->stateTable, (int32_t)countStates);
 }
 
 // The fast UTF-8 index (header minor 3 and up, tables without surrogate
@@ -566,15 +565,15 @@ UBool locateFastIndex(UConverterMBCSTable *m, const uint8_t *header, const Table
         // carry the fast index; for the other types (whose small form stores
         // all of stage 2 but the empty block) there is nothing behind the
         // results to read.
-        uint32_t offsetFromUBytes = static_cast<uint32_t>(m->fromUnicodeBytes - header);
+        uint32_t offsetFromUBytes = (uint32_t)(m->fromUnicodeBytes - header);
         uint32_t indexOffset =
             h.small() ? offsetFromUBytes : offsetFromUBytes + m->fromUBytesLength;
-        uint32_t count = (static_cast<uint32_t>(h.fastByte) * 0x100 + 0x100) >> 6;
-        if (indexOffset + static_cast<uint64_t>(count) * 2 > static_cast<uint32_t>(available)) {
+        uint32_t count = ((uint32_t)h.fastByte * 0x100 + 0x100) >> 6;
+        if (indexOffset + (uint64_t)count * 2 > (uint32_t)available) {
             return false;
         }
         m->utf8Friendly = true;
-        m->maxFastUChar = static_cast<UChar>(h.fastByte * 0x100 + 0xff);
+        m->maxFastUChar = (UChar)(h.fastByte * 0x100 + 0xff);
         m->mbcsIndex = reinterpret_cast<const uint16_t *>(header + indexOffset);
     }
     return true;
@@ -585,8 +584,8 @@ UBool locateFastIndex(UConverterMBCSTable *m, const uint8_t *header, const Table
 UBool checkFastIndex(UConverterMBCSTable *m) {
     if (m->mbcsIndex != nullptr) {
         uint32_t results = m->fromUBytesLength / resultUnitSize(m->outputType);
-        for (uint32_t i = 0; i < (static_cast<uint32_t>(m->maxFastUChar) + 1) >> 6; ++i) {
-            if (static_cast<uint32_t>(m->mbcsIndex[i]) + 64 > results) {
+        for (uint32_t i = 0; i < ((uint32_t)m->maxFastUChar + 1) >> 6; ++i) {
+            if ((uint32_t)(m->mbcsIndex[i]) + 64 > results) {
                 return false;
             }
         }
@@ -596,7 +595,7 @@ UBool checkFastIndex(UConverterMBCSTable *m) {
         uint32_t results = m->fromUBytesLength / 2;
         for (int32_t i = 0; i < 64; ++i) {
             uint16_t entry = table[table[i >> 4] + ((i * 4) & 0x3f)];
-            if (static_cast<uint32_t>(entry) + 64 > results) {
+            if ((uint32_t)entry + 64 > results) {
                 return false;
             }
             m->sbcsIndex[i] = entry;
@@ -648,9 +647,8 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
     UConverterMBCSTable *m = &shared->mbcs;
     memset(m, 0, sizeof(*m));
     int32_t itemLength = udata_getLength(shared->dataMemory);
-    int32_t available = itemLength < 0
-                            ? 0x7fffffff
-                            : itemLength - static_cast<int32_t>(shared->staticData->structSize);
+    int32_t available =
+        itemLength < 0 ? 0x7fffffff : itemLength - (int32_t)shared->staticData->structSize;
     const uint8_t *header = raw;
     TableHeader h;
     if (!readHeader(shared->staticData, header, available, &h)) {
@@ -686,8 +684,8 @@ void mbcsLoad(UConverterSharedData *shared, UConverterLoadArgs *args, const uint
     }
     if (h.small()) {
         uint32_t offsetFromUTable =
-            static_cast<uint32_t>(reinterpret_cast<const uint8_t *>(m->fromUnicodeTable) - header);
-        uint32_t offsetFromUBytes = static_cast<uint32_t>(m->fromUnicodeBytes - header);
+            (uint32_t)(reinterpret_cast<const uint8_t *>(m->fromUnicodeTable) - header);
+        uint32_t offsetFromUBytes = (uint32_t)(m->fromUnicodeBytes - header);
         rebuildSmallTable(shared, header, offsetFromUTable, offsetFromUBytes, status);
     } else if (!checkFromUTrie(m)) {
         *status = U_INVALID_TABLE_FORMAT;
@@ -733,7 +731,7 @@ int32_t resultIndex(const UConverterMBCSTable *m, UChar32 c) {
     if ((entry & (1u << (16 + (c & 0xf)))) == 0) {
         return -1;
     }
-    return static_cast<int32_t>((entry & 0xffff) * 16 + (c & 0xf));
+    return (int32_t)((entry & 0xffff) * 16 + (c & 0xf));
 }
 
 UBool swapLFNLApplies(const UConverterMBCSTable *m) {
@@ -763,7 +761,7 @@ UBool buildSwapLFNL(UConverterSharedData *shared, UErrorCode *status) {
         *status = U_INVALID_FORMAT_ERROR;
         return false;
     }
-    size_t stateBytes = static_cast<size_t>(m->countStates) * 1024;
+    size_t stateBytes = (size_t)m->countStates * 1024;
     uint8_t *p = static_cast<uint8_t *>(uprv_malloc(stateBytes + m->fromUBytesLength + 80));
     if (p == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
@@ -800,7 +798,7 @@ void mbcsOpen(UConverter *cnv, const char *name, const char * /*locale*/, uint32
     UConverterSharedData *shared = cnv->sharedData;
     UConverterMBCSTable *m = &shared->mbcs;
     if (m->outputType == MBCS_OUTPUT_DBCS_ONLY) {
-        cnv->options &= ~static_cast<uint32_t>(UCNV_OPTION_SWAP_LFNL);
+        cnv->options &= ~(uint32_t)UCNV_OPTION_SWAP_LFNL;
     }
     if ((cnv->options & UCNV_OPTION_SWAP_LFNL) != 0) {
         umtx_lock(nullptr);
@@ -810,7 +808,7 @@ void mbcsOpen(UConverter *cnv, const char *name, const char * /*locale*/, uint32
             if (U_FAILURE(*status)) {
                 return;
             }
-            cnv->options &= ~static_cast<uint32_t>(UCNV_OPTION_SWAP_LFNL);
+            cnv->options &= ~(uint32_t)UCNV_OPTION_SWAP_LFNL;
         }
     }
     if (name != nullptr && strstr(name, "18030") != nullptr &&
@@ -826,7 +824,7 @@ void mbcsOpen(UConverter *cnv, const char *name, const char * /*locale*/, uint32
             ++maxBytes;
         }
         if (maxBytes > cnv->maxBytesPerUChar) {
-            cnv->maxBytesPerUChar = static_cast<int8_t>(maxBytes);
+            cnv->maxBytesPerUChar = (int8_t)maxBytes;
         }
     }
 }
@@ -881,7 +879,7 @@ void mbcsWriteSub(UConverterFromUnicodeArgs *args, int32_t offsetIndex, UErrorCo
             return;
         }
         subChars = buffer;
-        length = static_cast<int32_t>(p - buffer);
+        length = (int32_t)(p - buffer);
     }
     ucnv_cbFromUWriteBytes(args, subChars, length, offsetIndex, status);
 }
@@ -980,7 +978,7 @@ void ucnv_MBCSGetFilteredUnicodeSetForUnicode(const UConverterSharedData *shared
         uint16_t minValue = fallbacks ? 0x800 : 0xf00;
         for (int32_t st1 = 0; st1 < stage1Length; ++st1) {
             uint32_t st2 = table[st1];
-            if (st2 == static_cast<uint32_t>(stage1Length)) {
+            if (st2 == (uint32_t)stage1Length) {
                 continue;
             }
             for (int32_t i = 0; i < 64; ++i) {
@@ -997,7 +995,7 @@ void ucnv_MBCSGetFilteredUnicodeSetForUnicode(const UConverterSharedData *shared
         const uint32_t *stage2 = reinterpret_cast<const uint32_t *>(table);
         for (int32_t st1 = 0; st1 < stage1Length; ++st1) {
             uint32_t st2 = table[st1];
-            if (st2 == static_cast<uint32_t>(stage1Length / 2)) {
+            if (st2 == (uint32_t)(stage1Length / 2)) {
                 continue;
             }
             for (int32_t i = 0; i < 64; ++i) {
@@ -1080,9 +1078,9 @@ UChar32 ucnv_MBCSSimpleGetNextUChar(UConverterSharedData *shared, const char *so
     UChar32 c = 0xfffe;
     int32_t i = 0;
     for (;;) {
-        int32_t e = m->stateTable[state][static_cast<uint8_t>(source[i++])];
+        int32_t e = m->stateTable[state][(uint8_t)(source[i++])];
         if (MBCS_ENTRY_IS_TRANSITION(e)) {
-            state = static_cast<uint8_t>(MBCS_ENTRY_STATE(e));
+            state = (uint8_t)(MBCS_ENTRY_STATE(e));
             offset += MBCS_ENTRY_TRANSITION_OFFSET(e);
             if (i == length) {
                 return 0xffff;  // truncated

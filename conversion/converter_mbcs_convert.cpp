@@ -48,13 +48,13 @@ const uint32_t kGBLinearBase = linear(0x81, 0x30, 0x81, 0x30);
 UBool gb18030FromU(UChar32 c, uint8_t bytes[4]) {
     for (const GBRange &r : kGB18030Ranges) {
         if (r.start <= c && c <= r.end) {
-            uint32_t v = r.first + static_cast<uint32_t>(c - r.start) - kGBLinearBase;
-            bytes[3] = static_cast<uint8_t>(0x30 + v % 10);
+            uint32_t v = r.first + (uint32_t)(c - r.start) - kGBLinearBase;
+            bytes[3] = (uint8_t)(0x30 + v % 10);
             v /= 10;
-            bytes[2] = static_cast<uint8_t>(0x81 + v % 126);
+            bytes[2] = (uint8_t)(0x81 + v % 126);
             v /= 126;
-            bytes[1] = static_cast<uint8_t>(0x30 + v % 10);
-            bytes[0] = static_cast<uint8_t>(0x81 + v / 10);
+            bytes[1] = (uint8_t)(0x30 + v % 10);
+            bytes[0] = (uint8_t)(0x81 + v / 10);
             return true;
         }
     }
@@ -65,7 +65,7 @@ UChar32 gb18030ToU(const uint8_t bytes[4]) {
     uint32_t v = linear(bytes[0], bytes[1], bytes[2], bytes[3]);
     for (const GBRange &r : kGB18030Ranges) {
         if (r.first <= v && v <= r.last) {
-            return r.start + static_cast<UChar32>(v - r.first);
+            return r.start + (UChar32)(v - r.first);
         }
     }
     return -1;
@@ -80,51 +80,51 @@ inline int32_t expandResult(uint8_t outputType, uint32_t v, uint8_t *out) {
     switch (outputType) {
     case MBCS_OUTPUT_3_EUC:
         if (v <= 0xff) {
-            out[0] = static_cast<uint8_t>(v);
+            out[0] = (uint8_t)v;
             return 1;
         } else if ((v & 0x8080) == 0x8080) {
-            out[0] = static_cast<uint8_t>(v >> 8);
-            out[1] = static_cast<uint8_t>(v);
+            out[0] = (uint8_t)(v >> 8);
+            out[1] = (uint8_t)v;
             return 2;
         } else if ((v & 0x8000) != 0) {
             out[0] = 0x8f;
-            out[1] = static_cast<uint8_t>(v >> 8);
-            out[2] = static_cast<uint8_t>(v | 0x80);
+            out[1] = (uint8_t)(v >> 8);
+            out[2] = (uint8_t)(v | 0x80);
             return 3;
         }
         out[0] = 0x8e;
-        out[1] = static_cast<uint8_t>((v >> 8) | 0x80);
-        out[2] = static_cast<uint8_t>(v);
+        out[1] = (uint8_t)((v >> 8) | 0x80);
+        out[2] = (uint8_t)v;
         return 3;
     case MBCS_OUTPUT_4_EUC:
         if (v <= 0xff) {
-            out[0] = static_cast<uint8_t>(v);
+            out[0] = (uint8_t)v;
             return 1;
         } else if (v <= 0xffff) {
-            out[0] = static_cast<uint8_t>(v >> 8);
-            out[1] = static_cast<uint8_t>(v);
+            out[0] = (uint8_t)(v >> 8);
+            out[1] = (uint8_t)v;
             return 2;
         } else if ((v & 0x808000) == 0x808000) {
-            out[0] = static_cast<uint8_t>(v >> 16);
-            out[1] = static_cast<uint8_t>(v >> 8);
-            out[2] = static_cast<uint8_t>(v);
+            out[0] = (uint8_t)(v >> 16);
+            out[1] = (uint8_t)(v >> 8);
+            out[2] = (uint8_t)v;
             return 3;
         } else if ((v & 0x800000) != 0) {
             out[0] = 0x8f;
-            out[1] = static_cast<uint8_t>(v >> 16);
-            out[2] = static_cast<uint8_t>((v >> 8) | 0x80);
-            out[3] = static_cast<uint8_t>(v);
+            out[1] = (uint8_t)(v >> 16);
+            out[2] = (uint8_t)((v >> 8) | 0x80);
+            out[3] = (uint8_t)v;
             return 4;
         }
         out[0] = 0x8e;
-        out[1] = static_cast<uint8_t>((v >> 16) | 0x80);
-        out[2] = static_cast<uint8_t>(v >> 8);
-        out[3] = static_cast<uint8_t>(v);
+        out[1] = (uint8_t)((v >> 16) | 0x80);
+        out[2] = (uint8_t)(v >> 8);
+        out[3] = (uint8_t)v;
         return 4;
     default: {
         int32_t length = v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffff ? 3 : 4;
         for (int32_t i = length - 1; i >= 0; --i) {
-            out[i] = static_cast<uint8_t>(v);
+            out[i] = (uint8_t)v;
             v >>= 8;
         }
         return length;
@@ -159,7 +159,7 @@ int32_t ucnv_MBCSLookupFromU(const UConverterMBCSTable *m, UChar32 c, UBool useF
         uint16_t v = reinterpret_cast<const uint16_t *>(
             m->fromUnicodeBytes)[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
         if (v >= 0xc00 || (useFallback && v >= 0x800)) {
-            bytes[0] = static_cast<uint8_t>(v);
+            bytes[0] = (uint8_t)v;
             return v >= 0xc00 ? 1 : -1;
         }
         return 0;
@@ -205,7 +205,7 @@ UBool startsCharacter(const int32_t (*st)[256], int32_t e) {
 
 // True for a final entry "valid direct 16, next state 0".
 inline UBool isDirectToInitial(int32_t e) {
-    return (static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u;
+    return ((uint32_t)e & 0xfff00000u) == 0x80000000u;
 }
 
 // The rest of a character that the lead byte at *s began, in the fast loops of
@@ -226,7 +226,7 @@ static inline __attribute__((always_inline)) bool trailUnit(const int32_t (*st)[
             return false;
         }
         i += e2 & 0xffffff;
-        e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
+        e2 = (uint32_t)(st[e2 >> 24][s[2]]);
         length = 3;
         value = e2 - 0x80400000u;
         if (value > 0xfffffu) {
@@ -266,7 +266,7 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
     const bool useRows = sl - s >= kLeadTableMinLength && tl - t >= kLeadTableMinLength;
     if (useRows) {
         for (int32_t b = 0; b < 256; ++b) {
-            uint32_t e = static_cast<uint32_t>(st0[b]);
+            uint32_t e = (uint32_t)(st0[b]);
             rows[b] = (e & 0x80000000u) == 0 ? st[e >> 24] : nullptr;
             bases[b] = e & 0xffffff;
         }
@@ -285,14 +285,14 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
         const uint8_t *limit = s + n;
         while (limit - s >= 4) {
             int32_t e0 = st0[s[0]], e1 = st0[s[1]], e2 = st0[s[2]], e3 = st0[s[3]];
-            if ((static_cast<uint32_t>(e0 & e1 & e2 & e3) & 0x80000000u) == 0 ||
-                (static_cast<uint32_t>(e0 | e1 | e2 | e3) & 0x7ff00000u) != 0) {
+            if (((uint32_t)(e0 & e1 & e2 & e3) & 0x80000000u) == 0 ||
+                ((uint32_t)(e0 | e1 | e2 | e3) & 0x7ff00000u) != 0) {
                 break;
             }
-            t[0] = static_cast<UChar>(e0);
-            t[1] = static_cast<UChar>(e1);
-            t[2] = static_cast<UChar>(e2);
-            t[3] = static_cast<UChar>(e3);
+            t[0] = (UChar)e0;
+            t[1] = (UChar)e1;
+            t[2] = (UChar)e2;
+            t[3] = (UChar)e3;
             s += 4;
             t += 4;
         }
@@ -309,11 +309,11 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
             uint8_t b0 = *s;
             const int32_t *row = rows[b0];
             if (row == nullptr) {
-                uint32_t e = static_cast<uint32_t>(st0[b0]);
+                uint32_t e = (uint32_t)(st0[b0]);
                 if (e - 0x80000000u > 0xfffffu) {
                     goto done;
                 }
-                *t++ = static_cast<UChar>(e);
+                *t++ = (UChar)e;
                 ++s;
                 // In double-byte text a single byte (a space, say) is mostly
                 // followed by a lead byte: a test of its own predicts that.
@@ -326,22 +326,21 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
                     continue;
                 }
             }
-            if (!trailUnit(st, cu, cuCount, &s, static_cast<uint32_t>(row[s[1]]), bases[b0], &t)) {
+            if (!trailUnit(st, cu, cuCount, &s, (uint32_t)(row[s[1]]), bases[b0], &t)) {
                 goto done;
             }
         }
         while (s < mainLimit) {
-            uint32_t e = static_cast<uint32_t>(st0[*s]);
+            uint32_t e = (uint32_t)(st0[*s]);
             if (e - 0x80000000u <= 0xfffffu) {
-                *t++ = static_cast<UChar>(e);
+                *t++ = (UChar)e;
                 ++s;
                 continue;
             }
             if ((e & 0x80000000u) != 0) {
                 goto done;
             }
-            if (!trailUnit(st, cu, cuCount, &s, static_cast<uint32_t>(st[e >> 24][s[1]]),
-                           e & 0xffffff, &t)) {
+            if (!trailUnit(st, cu, cuCount, &s, (uint32_t)(st[e >> 24][s[1]]), e & 0xffffff, &t)) {
                 goto done;
             }
         }
@@ -349,7 +348,7 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
         while (s < limit) {
             int32_t e = st0[*s];
             if (isDirectToInitial(e)) {
-                *t++ = static_cast<UChar>(e);
+                *t++ = (UChar)e;
                 ++s;
                 continue;
             }
@@ -364,7 +363,7 @@ inline void initialStateRun(const int32_t (*st)[256], const uint16_t *cu, uint32
                 e2 = st[MBCS_ENTRY_STATE(e2)][s[2]];
                 length = 3;
             }
-            if ((static_cast<uint32_t>(e2) & 0xfff00000u) != 0x80400000u) {
+            if (((uint32_t)e2 & 0xfff00000u) != 0x80400000u) {
                 goto done;
             }
             i += MBCS_ENTRY_FINAL_VALUE(e2);
@@ -429,8 +428,8 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             if (o == nullptr) {
                 while (s < sl && t < tl) {
                     int32_t e = st[state][*s];
-                    if ((static_cast<uint32_t>(e) & 0xfff00000u) == 0x80000000u) {
-                        *t++ = static_cast<UChar>(e);
+                    if (((uint32_t)e & 0xfff00000u) == 0x80000000u) {
+                        *t++ = (UChar)e;
                         ++s;
                         state = dbcsOnlyState;
                         continue;
@@ -439,7 +438,7 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                         break;
                     }
                     int32_t e2 = st[MBCS_ENTRY_STATE(e)][s[1]];
-                    if ((static_cast<uint32_t>(e2) & 0x80f00000u) != 0x80400000u) {
+                    if (((uint32_t)e2 & 0x80f00000u) != 0x80400000u) {
                         break;
                     }
                     uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e) + MBCS_ENTRY_FINAL_VALUE(e2);
@@ -456,11 +455,11 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             } else {
                 while (s < sl && t < tl) {
                     int32_t e = st[state][*s];
-                    if ((static_cast<uint32_t>(e) & 0xfff00000u) != 0x80000000u) {
+                    if (((uint32_t)e & 0xfff00000u) != 0x80000000u) {
                         break;
                     }
-                    *t++ = static_cast<UChar>(e);
-                    *o++ = static_cast<int32_t>(s - s0);
+                    *t++ = (UChar)e;
+                    *o++ = (int32_t)(s - s0);
                     ++s;
                     state = dbcsOnlyState;
                 }
@@ -482,7 +481,7 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                     if (i < cuCount && cu[i] < 0xfffe) {
                         *t++ = cu[i];
                         if (o != nullptr) {
-                            *o++ = static_cast<int32_t>(s - s0);
+                            *o++ = (int32_t)(s - s0);
                         }
                         s += 2;
                         state = MBCS_ENTRY_STATE(e2);
@@ -510,14 +509,14 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
         }
         UChar32 c = ucnv_MBCSFinalToUnicode(m, e, offset);
         offset = 0;
-        int32_t charStart = static_cast<int32_t>(s - s0) - byteIndex;
+        int32_t charStart = (int32_t)(s - s0) - byteIndex;
         if (charStart < 0) {
             charStart = -1;
         }
         if (c >= 0) {
             byteIndex = 0;
             if (c <= 0xffff) {
-                *t++ = static_cast<UChar>(c);
+                *t++ = (UChar)c;
                 if (o != nullptr) {
                     *o++ = charStart;
                 }
@@ -584,7 +583,7 @@ void ucnv_MBCSToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
     }
     cnv->toUnicodeStatus = offset;
     cnv->mode = state;
-    cnv->toULength = static_cast<int8_t>(byteIndex);
+    cnv->toULength = (int8_t)byteIndex;
     ucnv_finishToUnicode(args, s, t, o);
 }
 
@@ -619,7 +618,7 @@ inline void singleFromUnicodeRun(const uint16_t *results, const uint16_t *sbcsIn
         if (v < minValue) {
             break;
         }
-        *t++ = static_cast<uint8_t>(v);
+        *t++ = (uint8_t)v;
         ++s;
     }
     *sp = s;
@@ -646,7 +645,7 @@ inline void fastIndexFromUnicodeRun(const Result *results, const uint16_t *mbcsI
         while (s < limit) {
             UChar u = *s;
             if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
-                *t++ = static_cast<uint8_t>(u);
+                *t++ = (uint8_t)u;
                 ++s;
                 continue;
             }
@@ -657,15 +656,15 @@ inline void fastIndexFromUnicodeRun(const Result *results, const uint16_t *mbcsI
             if (v == 0) {
                 goto done;
             } else if (v <= 0xff) {
-                *t++ = static_cast<uint8_t>(v);
+                *t++ = (uint8_t)v;
             } else if (v <= 0xffff) {
-                t[0] = static_cast<uint8_t>(v >> 8);
-                t[1] = static_cast<uint8_t>(v);
+                t[0] = (uint8_t)(v >> 8);
+                t[1] = (uint8_t)v;
                 t += 2;
             } else {
                 int32_t length = v <= 0xffffff ? 3 : 4;
                 for (int32_t k = length - 1; k >= 0; --k, v >>= 8) {
-                    t[k] = static_cast<uint8_t>(v);
+                    t[k] = (uint8_t)v;
                 }
                 t += length;
             }
@@ -689,7 +688,7 @@ inline void doubleFromUnicodeRun(const uint16_t *results16, const uint16_t *mbcs
         while (s < sl && t < tl) {
             UChar u = *s;
             if (u <= 0x7f && (asciiRoundtrips & (1u << (u >> 2))) != 0) {
-                *t++ = static_cast<uint8_t>(u);
+                *t++ = (uint8_t)u;
                 ++s;
                 continue;
             }
@@ -700,10 +699,10 @@ inline void doubleFromUnicodeRun(const uint16_t *results16, const uint16_t *mbcs
             if (v == 0 || (v > 0xff && tl - t < 2)) {
                 break;
             } else if (v <= 0xff) {
-                *t++ = static_cast<uint8_t>(v);
+                *t++ = (uint8_t)v;
             } else {
-                t[0] = static_cast<uint8_t>(v >> 8);
-                t[1] = static_cast<uint8_t>(v);
+                t[0] = (uint8_t)(v >> 8);
+                t[1] = (uint8_t)v;
                 t += 2;
             }
             ++s;
@@ -745,7 +744,7 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                                          tl);
                 } else if (asciiRoundtrips == 0xffffffffu) {
                     while (s < sl && t < tl && *s <= 0x7f) {
-                        *t++ = static_cast<uint8_t>(*s++);
+                        *t++ = (uint8_t)(*s++);
                     }
                 }
             }
@@ -756,10 +755,10 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            charStart = static_cast<int32_t>(s - s0);
+            charStart = (int32_t)(s - s0);
             c = *s++;
             if (c <= 0x7f && (asciiRoundtrips & (1u << (c >> 2))) != 0) {
-                *t++ = static_cast<uint8_t>(c);
+                *t++ = (uint8_t)c;
                 if (o != nullptr) {
                     *o++ = charStart;
                 }
@@ -788,12 +787,12 @@ void singleFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                              : results[table[table[c >> 10] + ((c >> 4) & 0x3f)] + (c & 0xf)];
             if (v >= minValue) {
                 if (t < tl) {
-                    *t++ = static_cast<uint8_t>(v);
+                    *t++ = (uint8_t)v;
                     if (o != nullptr) {
                         *o++ = charStart;
                     }
                 } else {
-                    char byte = static_cast<char>(v);
+                    char byte = (char)v;
                     char *tt = reinterpret_cast<char *>(t);
                     ucnv_writeBytesOrOverflow(
                         cnv, &byte, 1, &tt, reinterpret_cast<const char *>(tl), &o, charStart, err);
@@ -897,10 +896,10 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            charStart = static_cast<int32_t>(s - s0);
+            charStart = (int32_t)(s - s0);
             c = *s++;
             if (c <= 0x7f && (asciiRoundtrips & (1u << (c >> 2))) != 0) {
-                *t++ = static_cast<uint8_t>(c);
+                *t++ = (uint8_t)c;
                 if (o != nullptr) {
                     *o++ = charStart;
                 }
@@ -948,14 +947,14 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                         out[n++] = 0x0f;
                         prevLength = 1;
                     }
-                    out[n++] = static_cast<uint8_t>(value);
+                    out[n++] = (uint8_t)value;
                 } else {
                     if (prevLength == 1) {
                         out[n++] = 0x0e;
                         prevLength = 2;
                     }
-                    out[n++] = static_cast<uint8_t>(value >> 8);
-                    out[n++] = static_cast<uint8_t>(value);
+                    out[n++] = (uint8_t)(value >> 8);
+                    out[n++] = (uint8_t)value;
                 }
             } else {
                 n = expandResult(outputType, value, out);
@@ -1014,7 +1013,7 @@ void ucnv_MBCSFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         U_SUCCESS(*err) && cnv->preFromUFirstCP < 0) {
         char si = 0x0f;
         char *tt = reinterpret_cast<char *>(t);
-        int32_t lastIndex = static_cast<int32_t>(s - s0) - 1;
+        int32_t lastIndex = (int32_t)(s - s0) - 1;
         ucnv_writeBytesOrOverflow(cnv, &si, 1, &tt, reinterpret_cast<const char *>(tl), &o,
                                   lastIndex, err);
         t = reinterpret_cast<uint8_t *>(tt);
@@ -1054,16 +1053,16 @@ namespace {
 inline __attribute__((always_inline)) bool putUTF8(uint8_t **tp, uint32_t u) {
     uint8_t *t = *tp;
     if (u < 0x80) {
-        *t = static_cast<uint8_t>(u);
+        *t = (uint8_t)u;
         *tp = t + 1;
     } else if (u < 0x800) {
-        t[0] = static_cast<uint8_t>(0xc0 | (u >> 6));
-        t[1] = static_cast<uint8_t>(0x80 | (u & 0x3f));
+        t[0] = (uint8_t)(0xc0 | (u >> 6));
+        t[1] = (uint8_t)(0x80 | (u & 0x3f));
         *tp = t + 2;
     } else if (u - 0xd800u >= 0x800u && u < 0xfffe) {
-        t[0] = static_cast<uint8_t>(0xe0 | (u >> 12));
-        t[1] = static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3f));
-        t[2] = static_cast<uint8_t>(0x80 | (u & 0x3f));
+        t[0] = (uint8_t)(0xe0 | (u >> 12));
+        t[1] = (uint8_t)(0x80 | ((u >> 6) & 0x3f));
+        t[2] = (uint8_t)(0x80 | (u & 0x3f));
         *tp = t + 3;
     } else {
         return false;
@@ -1102,7 +1101,7 @@ void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeAr
     const bool useRows = sl - s >= kLeadTableMinLength && m->countStates > 1;
     if (useRows) {
         for (int32_t b = 0; b < 256; ++b) {
-            uint32_t e = static_cast<uint32_t>(st0[b]);
+            uint32_t e = (uint32_t)(st0[b]);
             rows[b] = (e & 0x80000000u) == 0 ? st[e >> 24] : nullptr;
             bases[b] = e & 0xffffff;
         }
@@ -1125,14 +1124,14 @@ void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeAr
             uint32_t b0 = *s;
             const int32_t *row = rows[b0];
             if (row == nullptr) {
-                uint32_t e = static_cast<uint32_t>(st0[b0]);
+                uint32_t e = (uint32_t)(st0[b0]);
                 if (e - 0x80000000u > 0xfffffu || !putUTF8(&t, e & 0xffff)) {
                     goto pivot;
                 }
                 ++s;
                 continue;
             }
-            uint32_t value = static_cast<uint32_t>(row[s[1]]) - 0x80400000u;
+            uint32_t value = (uint32_t)(row[s[1]]) - 0x80400000u;
             uint32_t i = bases[b0] + value;
             if (value > 0xfffffu) {
                 break;  // three bytes, or something for the pivot: the general loop
@@ -1157,7 +1156,7 @@ void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeAr
             s += 2;
         }
         while (s < limit) {
-            uint32_t e = static_cast<uint32_t>(st0[*s]);
+            uint32_t e = (uint32_t)(st0[*s]);
             if (e - 0x80000000u <= 0xfffffu) {
                 if (!putUTF8(&t, e & 0xffff)) {
                     goto pivot;
@@ -1169,14 +1168,14 @@ void ucnv_MBCSToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeAr
                 goto pivot;
             }
             uint32_t i = e & 0xffffff;
-            uint32_t e2 = static_cast<uint32_t>(st[e >> 24][s[1]]);
+            uint32_t e2 = (uint32_t)(st[e >> 24][s[1]]);
             ptrdiff_t length = 2;
             if ((e2 & 0x80000000u) == 0) {  // a three-byte character (EUC)
                 if (sl - s < 3) {
                     goto pivot;
                 }
                 i += e2 & 0xffffff;
-                e2 = static_cast<uint32_t>(st[e2 >> 24][s[2]]);
+                e2 = (uint32_t)(st[e2 >> 24][s[2]]);
                 length = 3;
             }
             uint32_t value = e2 - 0x80400000u;  // valid 16, back to the initial state
@@ -1237,7 +1236,7 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
                     goto pivot;
                 }
                 int32_t written =
-                    midLookup(static_cast<UChar32>(((b & 0xf) << 12) | (t1 << 6) | t2), t, tl - t);
+                    midLookup((UChar32)(((b & 0xf) << 12) | (t1 << 6) | t2), t, tl - t);
                 if (written == 0) {
                     goto pivot;
                 }
@@ -1249,7 +1248,7 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
                 if (!outputWithinInput && t >= tl) {
                     goto overflow;
                 }
-                *t++ = static_cast<uint8_t>(b);
+                *t++ = (uint8_t)b;
                 ++s;
                 continue;
             }
@@ -1260,17 +1259,17 @@ void fromUTF8Loop(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs 
                 if (sl - s < 2 || (t1 = s[1] ^ 0x80u) > 0x3f) {
                     goto pivot;
                 }
-                c = static_cast<UChar32>(((b & 0x1f) << 6) | t1);
+                c = (UChar32)(((b & 0x1f) << 6) | t1);
                 length = 2;
             } else if (b <= 0x7f) {
-                c = static_cast<UChar32>(b);
+                c = (UChar32)b;
                 length = 1;
             } else if (b - 0xe0u <= 0xfu) {
                 uint32_t t1, t2;
                 if (sl - s < 3 || ((t1 = s[1] ^ 0x80u) | (t2 = s[2] ^ 0x80u)) > 0x3f) {
                     goto pivot;
                 }
-                c = static_cast<UChar32>(((b & 0xf) << 12) | (t1 << 6) | t2);
+                c = (UChar32)(((b & 0xf) << 12) | (t1 << 6) | t2);
                 if (c < 0x800 || U_IS_SURROGATE(c)) {
                     goto pivot;  // overlong, or a surrogate
                 }
@@ -1329,7 +1328,7 @@ void ucnv_MBCSSingleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToU
         if (v < minValue) {
             return 0;
         }
-        *t = static_cast<uint8_t>(v);
+        *t = (uint8_t)v;
         return 1;
     };
     fromUTF8Loop<true, false>(fromUArgs, toUArgs, status, 0xffff, lookup, lookup);
@@ -1351,11 +1350,11 @@ void ucnv_MBCSDoubleFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToU
     // roundtrip.
     auto write = [](uint16_t v, uint8_t *t) -> int32_t {
         if (v <= 0xff) {
-            *t = static_cast<uint8_t>(v);
+            *t = (uint8_t)v;
             return v != 0;
         }
-        t[0] = static_cast<uint8_t>(v >> 8);
-        t[1] = static_cast<uint8_t>(v);
+        t[0] = (uint8_t)(v >> 8);
+        t[1] = (uint8_t)v;
         return 2;
     };
     auto mid = [=](UChar32 c, uint8_t *t, ptrdiff_t) -> int32_t {
@@ -1397,15 +1396,14 @@ void ucnv_MBCSMultiFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUn
     auto find = [=](UChar32 c) -> int32_t {
         if (c <= maxFast) {
             int32_t i = index[c >> 6] + (c & 0x3f);
-            return ucnv_MBCSResultAt(resultBytes, outputType, static_cast<uint32_t>(i)) != 0 ? i
-                                                                                             : -1;
+            return ucnv_MBCSResultAt(resultBytes, outputType, (uint32_t)i) != 0 ? i : -1;
         }
         uint32_t entry = stage2[table[c >> 10] + ((c >> 4) & 0x3f)];
-        int32_t i = static_cast<int32_t>((entry & 0xffff) * 16 + (c & 0xf));
+        int32_t i = (int32_t)((entry & 0xffff) * 16 + (c & 0xf));
         if ((entry & (1u << (16 + (c & 0xf)))) != 0) {
             return i;  // a roundtrip
         }
-        uint32_t v = ucnv_MBCSResultAt(resultBytes, outputType, static_cast<uint32_t>(i));
+        uint32_t v = ucnv_MBCSResultAt(resultBytes, outputType, (uint32_t)i);
         return v != 0 && (useFallback || isPrivateUse(c)) ? i : -1;
     };
     if (outputType == MBCS_OUTPUT_4) {
@@ -1423,21 +1421,21 @@ void ucnv_MBCSMultiFromUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUn
                     return 0;
                 }
                 for (int32_t k = length - 1; k >= 0; --k, v >>= 8) {
-                    t[k] = static_cast<uint8_t>(v);
+                    t[k] = (uint8_t)v;
                 }
                 return length;
             } else if (v > 0xff) {
                 if (room < 2) {
                     return 0;
                 }
-                t[0] = static_cast<uint8_t>(v >> 8);
-                t[1] = static_cast<uint8_t>(v);
+                t[0] = (uint8_t)(v >> 8);
+                t[1] = (uint8_t)v;
                 return 2;
             }
             if (room < 1) {
                 return 0;
             }
-            *t = static_cast<uint8_t>(v);
+            *t = (uint8_t)v;
             return 1;
         };
         fromUTF8Loop<false, true>(fromUArgs, toUArgs, status, 0xffff, lookup, lookup);

@@ -8,15 +8,15 @@
 /* State table entries: a transition (bit 31 clear: next state, offset) or a
  * final entry (next state, action, value). */
 #define MBCS_ENTRY_IS_TRANSITION(e) ((e) >= 0)
-#define MBCS_ENTRY_STATE(e) (static_cast<int32_t>((static_cast<uint32_t>(e) >> 24) & 0x7f))
-#define MBCS_ENTRY_TRANSITION_OFFSET(e) (static_cast<uint32_t>(e) & 0xffffff)
-#define MBCS_ENTRY_FINAL_ACTION(e) (static_cast<int32_t>((static_cast<uint32_t>(e) >> 20) & 0xf))
-#define MBCS_ENTRY_FINAL_VALUE(e) (static_cast<uint32_t>(e) & 0xfffff)
+#define MBCS_ENTRY_STATE(e) ((int32_t)((static_cast<uint32_t>(e) >> 24) & 0x7f))
+#define MBCS_ENTRY_TRANSITION_OFFSET(e) ((uint32_t)e & 0xffffff)
+#define MBCS_ENTRY_FINAL_ACTION(e) ((int32_t)((static_cast<uint32_t>(e) >> 20) & 0xf))
+#define MBCS_ENTRY_FINAL_VALUE(e) ((uint32_t)e & 0xfffff)
 #define MBCS_ENTRY_TRANSITION(state, offset) \
-    static_cast<int32_t>((static_cast<uint32_t>(state) << 24) | static_cast<uint32_t>(offset))
-#define MBCS_ENTRY_FINAL(state, action, value)                                \
-    static_cast<int32_t>(0x80000000u | (static_cast<uint32_t>(state) << 24) | \
-                         (static_cast<uint32_t>(action) << 20) | static_cast<uint32_t>(value))
+    (int32_t)((static_cast<uint32_t>(state) << 24) | static_cast<uint32_t>(offset))
+#define MBCS_ENTRY_FINAL(state, action, value)                     \
+    (int32_t)(0x80000000u | (static_cast<uint32_t>(state) << 24) | \
+              (static_cast<uint32_t>(action) << 20) | static_cast<uint32_t>(value))
 
 enum {
     MBCS_STATE_VALID_DIRECT_16,
@@ -50,9 +50,9 @@ inline UChar32 ucnv_MBCSFinalToUnicode(const UConverterMBCSTable *m, int32_t e, 
     uint32_t value = MBCS_ENTRY_FINAL_VALUE(e);
     switch (MBCS_ENTRY_FINAL_ACTION(e)) {
     case MBCS_STATE_VALID_DIRECT_16:
-    case MBCS_STATE_FALLBACK_DIRECT_16: return static_cast<UChar32>(value & 0xffff);
+    case MBCS_STATE_FALLBACK_DIRECT_16: return (UChar32)(value & 0xffff);
     case MBCS_STATE_VALID_DIRECT_20:
-    case MBCS_STATE_FALLBACK_DIRECT_20: return static_cast<UChar32>(value + 0x10000);
+    case MBCS_STATE_FALLBACK_DIRECT_20: return (UChar32)(value + 0x10000);
     case MBCS_STATE_VALID_16: {
         uint32_t i = offset + value;
         if (i >= m->countUnicodeCodeUnits) {
@@ -82,8 +82,7 @@ inline UChar32 ucnv_MBCSFinalToUnicode(const UConverterMBCSTable *m, int32_t e, 
             }
             uint16_t next = m->unicodeCodeUnits[i + 1];
             if (u <= 0xdfff) {
-                return (static_cast<UChar32>(u & 0xdbff) << 10) + next -
-                       ((0xd800 << 10) + 0xdc00 - 0x10000);
+                return ((UChar32)(u & 0xdbff) << 10) + next - ((0xd800 << 10) + 0xdc00 - 0x10000);
             }
             return next;
         }
@@ -102,7 +101,7 @@ inline uint32_t ucnv_MBCSResultAt(const uint8_t *bytes, uint8_t outputType, uint
     case MBCS_OUTPUT_3:
     case MBCS_OUTPUT_4_EUC: {
         const uint8_t *p = bytes + index * 3;
-        return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        return ((uint32_t)(p[0]) << 16) | ((uint32_t)(p[1]) << 8) | p[2];
     }
     case MBCS_OUTPUT_4: return reinterpret_cast<const uint32_t *>(bytes)[index];
     default: return reinterpret_cast<const uint16_t *>(bytes)[index];

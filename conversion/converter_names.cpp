@@ -66,11 +66,11 @@ std::atomic<UDataMemory *> gAliasData{nullptr};
 AliasTable gTable;
 
 const char *tableString(uint16_t offset) {
-    return (const char *)(gTable.stringTable + offset);
+    return reinterpret_cast<const char *>((gTable.stringTable + offset));
 }
 
 const char *normalizedString(uint16_t offset) {
-    return (const char *)(gTable.normalizedStringTable + offset);
+    return reinterpret_cast<const char *>((gTable.normalizedStringTable + offset));
 }
 
 UBool U_EXPORT2 isAcceptable(void *, const char *, const char *, const UDataInfo *info) {
@@ -92,7 +92,7 @@ UBool U_EXPORT2 cleanupAliases() {
 // Whether every unit of a string table is inside it and the table ends in a
 // NUL byte, so that any offset below its size addresses a terminated string.
 bool isTerminatedTable(const uint16_t *table, uint32_t size) {
-    return size > 0 && ((const uint8_t *)table)[2 * size - 1] == 0;
+    return size > 0 && (reinterpret_cast<const uint8_t *>(table))[2 * size - 1] == 0;
 }
 
 bool offsetsBelow(const uint16_t *offsets, uint32_t count, uint32_t limit) {
@@ -116,7 +116,7 @@ bool readTable(const void *payload, int32_t length, AliasTable *t) {
     if (limitUnits < 2) {
         return false;
     }
-    const uint8_t *bytes = (const uint8_t *)payload;
+    const uint8_t *bytes = static_cast<const uint8_t *>(payload);
     uint32_t tocLength;
     memcpy(&tocLength, bytes, 4);
     if (tocLength < kMinTocLength || 2 + 2 * (uint64_t)tocLength > limitUnits) {
@@ -127,7 +127,7 @@ bool readTable(const void *payload, int32_t length, AliasTable *t) {
         memcpy(&sizes[i], bytes + 4 + 4 * i, 4);
     }
     uint64_t start = 2 + 2 * (uint64_t)tocLength;
-    const uint16_t *units = (const uint16_t *)payload;
+    const uint16_t *units = static_cast<const uint16_t *>(payload);
     const uint16_t *sections[9];
     for (int i = 0; i < 9; ++i) {
         sections[i] = units + start;
@@ -291,7 +291,7 @@ template <Family family>
 char *stripForCompare(char *dst, const char *name) {
     char *out = dst;
     bool afterDigit = false;
-    for (const uint8_t *p = (const uint8_t *)name; *p != 0; ++p) {
+    for (const uint8_t *p = reinterpret_cast<const uint8_t *>(name); *p != 0; ++p) {
         char c = compareByte<family>(p[0], p[1], &afterDigit);
         if (c != 0) {
             *out++ = c;
@@ -474,7 +474,7 @@ void U_EXPORT2 closeEnumeration(UEnumeration *en) {
 // A list entry 0 marks "no preferred name"; it is not a name, so the
 // enumeration skips it (and does not count it).
 int32_t U_EXPORT2 countStandardNames(UEnumeration *en, UErrorCode *status) {
-    const StandardNamesContext *ctx = (const StandardNamesContext *)en->context;
+    const StandardNamesContext *ctx = static_cast<const StandardNamesContext *>(en->context);
     if (U_FAILURE(*status) || ctx->list == 0) {
         return 0;
     }
@@ -488,7 +488,7 @@ int32_t U_EXPORT2 countStandardNames(UEnumeration *en, UErrorCode *status) {
 
 const char *U_EXPORT2 nextStandardName(UEnumeration *en, int32_t *resultLength,
                                        UErrorCode *status) {
-    StandardNamesContext *ctx = (StandardNamesContext *)en->context;
+    StandardNamesContext *ctx = static_cast<StandardNamesContext *>(en->context);
     if (U_SUCCESS(*status) && ctx->list != 0) {
         uint32_t count = gTable.taggedAliasLists[ctx->list];
         const uint16_t *names = gTable.taggedAliasLists + ctx->list + 1;
@@ -510,7 +510,7 @@ const char *U_EXPORT2 nextStandardName(UEnumeration *en, int32_t *resultLength,
 }
 
 void U_EXPORT2 resetStandardNames(UEnumeration *en, UErrorCode *) {
-    ((StandardNamesContext *)en->context)->position = 0;
+    (static_cast<StandardNamesContext *>(en->context))->position = 0;
 }
 
 int32_t U_EXPORT2 countAllNames(UEnumeration *, UErrorCode *status) {
@@ -518,7 +518,7 @@ int32_t U_EXPORT2 countAllNames(UEnumeration *, UErrorCode *status) {
 }
 
 const char *U_EXPORT2 nextAllName(UEnumeration *en, int32_t *resultLength, UErrorCode *status) {
-    uint32_t *position = (uint32_t *)en->context;
+    uint32_t *position = static_cast<uint32_t *>(en->context);
     if (U_SUCCESS(*status) && *position < gTable.converterListSize) {
         const char *s = tableString(gTable.converterList[(*position)++]);
         if (resultLength != nullptr) {
@@ -533,14 +533,14 @@ const char *U_EXPORT2 nextAllName(UEnumeration *en, int32_t *resultLength, UErro
 }
 
 void U_EXPORT2 resetAllNames(UEnumeration *en, UErrorCode *) {
-    *(uint32_t *)en->context = 0;
+    *static_cast<uint32_t *>(en->context) = 0;
 }
 
 // A new enumeration with a zeroed context of contextSize bytes, or null with
 // U_MEMORY_ALLOCATION_ERROR.
 UEnumeration *openEnumeration(size_t contextSize, UEnumCount *count, UEnumNext *next,
                               UEnumReset *reset, UErrorCode *status) {
-    UEnumeration *en = (UEnumeration *)uprv_malloc(sizeof(UEnumeration));
+    UEnumeration *en = static_cast<UEnumeration *>(uprv_malloc(sizeof(UEnumeration)));
     void *context = uprv_malloc(contextSize);
     if (en == nullptr || context == nullptr) {
         uprv_free(en);
@@ -564,7 +564,8 @@ UEnumeration *openEnumeration(size_t contextSize, UEnumCount *count, UEnumNext *
 // ---- compare form ----
 
 U_CAPI int U_EXPORT2 ucnv_compareNames(const char *name1, const char *name2) {
-    const uint8_t *p1 = (const uint8_t *)name1, *p2 = (const uint8_t *)name2;
+    const uint8_t *p1 = reinterpret_cast<const uint8_t *>(name1),
+                  *p2 = reinterpret_cast<const uint8_t *>(name2);
     bool afterDigit1 = false, afterDigit2 = false;
     for (;;) {
         // The next compare-form byte of each name, 0 at its end.
@@ -690,7 +691,7 @@ U_CAPI UEnumeration *U_EXPORT2 ucnv_openStandardNames(const char *converterName,
     UEnumeration *en = openEnumeration(sizeof(StandardNamesContext), countStandardNames,
                                        nextStandardName, resetStandardNames, status);
     if (en != nullptr) {
-        ((StandardNamesContext *)en->context)->list = list;
+        (static_cast<StandardNamesContext *>(en->context))->list = list;
     }
     return en;
 }

@@ -167,7 +167,7 @@ U_CAPI UConverterPlatform U_EXPORT2 ucnv_getPlatform(const UConverter *cnv, UErr
         *status = U_ILLEGAL_ARGUMENT_ERROR;
         return UCNV_UNKNOWN;
     }
-    return static_cast<UConverterPlatform>(cnv->sharedData->staticData->platform);
+    return (UConverterPlatform)cnv->sharedData->staticData->platform;
 }
 
 U_CAPI void U_EXPORT2 ucnv_getStarters(const UConverter *cnv, UBool starters[256],

@@ -82,7 +82,7 @@ SCSUData *dataOf(const UConverter *cnv) {
 }
 
 bool inWindow(uint32_t offset, UChar32 c) {
-    return static_cast<uint32_t>(c) - offset < 0x80;
+    return (uint32_t)c - offset < 0x80;
 }
 
 // The window offset of an offset byte of SDn/UDn; 0 for the reserved bytes.
@@ -120,7 +120,7 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 uint8_t b = *s;
                 UChar32 c;
                 if (b >= 0x80) {
-                    c = static_cast<UChar32>(offset + (b - 0x80));
+                    c = (UChar32)(offset + (b - 0x80));
                     if (c > 0xffff) {
                         break;
                     }
@@ -129,9 +129,9 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 } else {
                     break;
                 }
-                *t++ = static_cast<UChar>(c);
+                *t++ = (UChar)c;
                 if (o != nullptr) {
-                    *o++ = static_cast<int32_t>(s - s0);
+                    *o++ = (int32_t)(s - s0);
                 }
                 ++s;
             }
@@ -140,7 +140,7 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             }
         }
         uint8_t b = *s;
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         ++s;
         UChar32 c = -1;  // a character to write
         switch (state) {
@@ -150,11 +150,11 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cnv->toULength = 1;
             if (single) {
                 if (b >= 0x80) {
-                    c = static_cast<UChar32>(d->toUDynamicOffsets[window] + (b - 0x80));
+                    c = (UChar32)(d->toUDynamicOffsets[window] + (b - 0x80));
                 } else if (b >= 0x20 || b == 0 || b == 0x09 || b == 0x0a || b == 0x0d) {
                     c = b;
                 } else if (b >= SQ0 && b < SQ0 + 8) {
-                    d->toUQuoteWindow = static_cast<int8_t>(b - SQ0);
+                    d->toUQuoteWindow = (int8_t)(b - SQ0);
                     state = kQuoteOne;
                 } else if (b == SDX) {
                     state = kDefinePairOne;
@@ -163,19 +163,19 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
                 } else if (b == SCU) {
                     single = false;
                 } else if (b >= SC0 && b < SC0 + 8) {
-                    window = static_cast<int8_t>(b - SC0);
+                    window = (int8_t)(b - SC0);
                 } else if (b >= SD0) {
-                    d->toUQuoteWindow = static_cast<int8_t>(b - SD0);
+                    d->toUQuoteWindow = (int8_t)(b - SD0);
                     state = kDefineOne;
                 } else {
                     *err = U_ILLEGAL_CHAR_FOUND;  // the reserved tag 0C
                 }
             } else {
                 if (b >= UC0 && b < UC0 + 8) {
-                    window = static_cast<int8_t>(b - UC0);
+                    window = (int8_t)(b - UC0);
                     single = true;
                 } else if (b >= UD0 && b < UD0 + 8) {
-                    d->toUQuoteWindow = static_cast<int8_t>(b - UD0);
+                    d->toUQuoteWindow = (int8_t)(b - UD0);
                     state = kDefineOne;
                 } else if (b == UQU) {
                     state = kQuotePairOne;
@@ -196,17 +196,16 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             ++state;
             break;
         case kQuotePairTwo:
-            c = static_cast<UChar32>((d->toUByteOne << 8) | b);  // a unit, possibly a surrogate
+            c = (UChar32)((d->toUByteOne << 8) | b);  // a unit, possibly a surrogate
             state = kReadCommand;
             break;
         case kQuoteOne:
-            c = b < 0x80
-                    ? static_cast<UChar32>(kStaticOffsets[d->toUQuoteWindow] + b)
-                    : static_cast<UChar32>(d->toUDynamicOffsets[d->toUQuoteWindow] + (b - 0x80));
+            c = b < 0x80 ? (UChar32)(kStaticOffsets[d->toUQuoteWindow] + b)
+                         : (UChar32)(d->toUDynamicOffsets[d->toUQuoteWindow] + (b - 0x80));
             state = kReadCommand;
             break;
         case kDefinePairTwo:
-            window = static_cast<int8_t>(d->toUByteOne >> 5);
+            window = (int8_t)(d->toUByteOne >> 5);
             d->toUDynamicOffsets[window] = 0x10000 + ((d->toUByteOne & 0x1fu) << 15) + (b << 7u);
             single = true;
             state = kReadCommand;
@@ -237,7 +236,7 @@ void scsuToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             cnv->toULength = 0;
             if (c <= 0xffff) {
                 // Quoted units are written as they are, surrogates too.
-                UChar unit = static_cast<UChar>(c);
+                UChar unit = (UChar)c;
                 ucnv_writeUCharsOrOverflow(cnv, &unit, 1, &t, tl, &o, start, err);
             } else {
                 ucnv_writeCodePointOrOverflow(cnv, c, &t, tl, &o, start, err);
@@ -274,7 +273,7 @@ public:
     }
 
 private:
-    void put(uint32_t b) { bytes_[n_++] = static_cast<uint8_t>(b); }
+    void put(uint32_t b) { bytes_[n_++] = (uint8_t)b; }
     void putUnit(UChar32 u) {
         put(u >> 8);
         put(u & 0xff);
@@ -314,7 +313,7 @@ private:
         for (int32_t i = 0; i < 7; ++i) {
             if (inWindow(kFixedOffsets[i], c)) {
                 windowOffset = kFixedOffsets[i];
-                offsetByte = static_cast<uint8_t>(0xf9 + i);
+                offsetByte = (uint8_t)(0xf9 + i);
                 return true;
             }
         }
@@ -322,11 +321,11 @@ private:
             return false;
         } else if (c < 0x3400) {
             windowOffset = c & ~0x7f;
-            offsetByte = static_cast<uint8_t>(c >> 7);
+            offsetByte = (uint8_t)(c >> 7);
             return true;
         } else if (c >= 0xe000 && c <= 0xffef && c != 0xfeff) {
             windowOffset = c & ~0x7f;
-            offsetByte = static_cast<uint8_t>((c - 0xac00) >> 7);
+            offsetByte = (uint8_t)((c - 0xac00) >> 7);
             return true;
         }
         return false;
@@ -352,20 +351,20 @@ private:
             i = j;
             j = j + 1 == 8 ? 0 : j + 1;
         }
-        use[i] = static_cast<int8_t>(n);
+        use[i] = (int8_t)n;
     }
 
     // Takes the least recently used window for offset; it becomes the most
     // recently used.
     int32_t defineWindow(uint32_t windowOffset) {
         int32_t n = d_->windowUse[d_->nextWindowUseIndex];
-        d_->nextWindowUseIndex = static_cast<int8_t>((d_->nextWindowUseIndex + 1) & 7);
+        d_->nextWindowUseIndex = (int8_t)((d_->nextWindowUseIndex + 1) & 7);
         d_->fromUDynamicOffsets[n] = windowOffset;
         return n;
     }
 
     void select(int32_t n) {
-        d_->fromUDynamicWindow = static_cast<int8_t>(n);
+        d_->fromUDynamicWindow = (int8_t)n;
         useWindow(n);
     }
 
@@ -377,11 +376,11 @@ private:
     static bool isCJKOrHangul(int32_t u) { return u >= 0x3400 && u <= 0xd7ff; }
 
     void defineExtended(uint8_t tag, UChar32 c) {
-        uint32_t code = static_cast<uint32_t>(c - 0x10000) >> 7;
+        uint32_t code = (uint32_t)(c - 0x10000) >> 7;
         int32_t n = defineWindow(c & ~0x7f);
-        d_->fromUDynamicWindow = static_cast<int8_t>(n);
+        d_->fromUDynamicWindow = (int8_t)n;
         put(tag);
-        put((static_cast<uint32_t>(n) << 5) | (code >> 8));
+        put(((uint32_t)n << 5) | (code >> 8));
         put(code & 0xff);
         put(0x80 + (c & 0x7f));
     }
@@ -441,7 +440,7 @@ private:
             put(c - kStaticOffsets[n]);
         } else if (windowForBMP(c, windowOffset, offsetByte)) {
             n = defineWindow(windowOffset);
-            d_->fromUDynamicWindow = static_cast<int8_t>(n);
+            d_->fromUDynamicWindow = (int8_t)n;
             put(SD0 + n);
             put(offsetByte);
             put(0x80 + (c - windowOffset));
@@ -526,7 +525,7 @@ private:
             select(n);
         } else {
             n = defineWindow(windowOffset);
-            d_->fromUDynamicWindow = static_cast<int8_t>(n);
+            d_->fromUDynamicWindow = (int8_t)n;
             put(UD0 + n);
             put(offsetByte);
             put(0x80 + (c - windowOffset));
@@ -577,14 +576,14 @@ void scsuFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
             }
             // ASCII in single-byte mode needs no choice.
             if (d->fromUIsSingleByteMode && *s >= 0x20 && *s <= 0x7f) {
-                *t++ = static_cast<char>(*s);
+                *t++ = (char)(*s);
                 if (o != nullptr) {
-                    *o++ = static_cast<int32_t>(s - s0);
+                    *o++ = (int32_t)(s - s0);
                 }
                 ++s;
                 continue;
             }
-            index = static_cast<int32_t>(s - s0);
+            index = (int32_t)(s - s0);
             x = *s++;
             if (U16_IS_SURROGATE(x)) {
                 if (U16_IS_TRAIL(x)) {

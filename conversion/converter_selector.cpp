@@ -68,7 +68,7 @@ struct SelectorOwner {
 bool setNames(UConverterSelector *sel, const char *const *names, int32_t count) {
     int32_t total = 0;
     for (int32_t i = 0; i < count; ++i) {
-        total += static_cast<int32_t>(strlen(names[i])) + 1;
+        total += (int32_t)(strlen(names[i])) + 1;
     }
     sel->nameBlock = static_cast<char *>(uprv_malloc(total > 0 ? total : 1));
     sel->names = static_cast<char **>(uprv_malloc((count > 0 ? count : 1) * sizeof(char *)));
@@ -245,7 +245,7 @@ public:
         }
         last_ = row;
         int32_t columns = sel_->columns;
-        if (static_cast<int64_t>(row) + columns > sel_->rowWords) {
+        if ((int64_t)row + columns > sel_->rowWords) {
             // Not in a selector that passed the checks; but never read past the rows.
             memset(words_, 0, columns * sizeof(uint32_t));
             return false;
@@ -297,7 +297,7 @@ const char *U_EXPORT2 nextSelection(UEnumeration *en, int32_t *length, UErrorCod
     }
     const char *name = s->sel->names[s->indexes[s->position++]];
     if (length != nullptr) {
-        *length = static_cast<int32_t>(strlen(name));
+        *length = (int32_t)(strlen(name));
     }
     return name;
 }
@@ -385,11 +385,11 @@ bool swapToNative(uint8_t *p, int32_t length) {
     };
     uint32_t signature, family, rowWords, namesLength, trieLength;
     if (!word(&signature) || !word(&family) || !word(&rowWords) ||
-        static_cast<int64_t>(rowWords) * 4 > length - at) {
+        (int64_t)rowWords * 4 > length - at) {
         return false;
     }
     swapUnits(p + at, rowWords, 4);
-    at += static_cast<int64_t>(rowWords) * 4;
+    at += (int64_t)rowWords * 4;
     if (!word(&namesLength) || namesLength > length - at) {
         return false;
     }
@@ -426,7 +426,7 @@ UBool U_CALLCONV checkRange(const void *context, UChar32, UChar32, uint32_t valu
 }
 
 bool rowsCoverTrie(const UConverterSelector *sel) {
-    RowCheck check = {static_cast<int64_t>(sel->rowWords) - sel->columns, true};
+    RowCheck check = {(int64_t)sel->rowWords - sel->columns, true};
     if (check.lastValidRow < 0) {
         return false;
     }
@@ -461,7 +461,7 @@ UConverterSelector *readSerialized(const uint8_t *p, int32_t length, UErrorCode 
         return nullptr;
     }
     memcpy(sel->rows, p + at, rowWords * 4);
-    sel->rowWords = static_cast<int32_t>(rowWords);
+    sel->rowWords = (int32_t)rowWords;
     at += rowWords * 4;
     int64_t namesLength = readWord(p + at);
     at += 4;
@@ -489,10 +489,10 @@ UConverterSelector *readSerialized(const uint8_t *p, int32_t length, UErrorCode 
     }
     for (int32_t i = 0, start = 0; i < count; ++i) {
         sel->names[i] = sel->nameBlock + start;
-        start += static_cast<int32_t>(strlen(sel->names[i])) + 1;
+        start += (int32_t)(strlen(sel->names[i])) + 1;
     }
     sel->nameCount = count;
-    sel->nameBlockLength = namesLength > 0 ? static_cast<int32_t>(namesLength) + 1 : 0;
+    sel->nameBlockLength = namesLength > 0 ? (int32_t)namesLength + 1 : 0;
     sel->columns = (count + 31) / 32;
     int64_t trieLength = readWord(p + at);
     at += 4;
@@ -507,7 +507,7 @@ UConverterSelector *readSerialized(const uint8_t *p, int32_t length, UErrorCode 
         return nullptr;
     }
     memcpy(sel->trieData, p + at, trieLength);
-    sel->trieLength = static_cast<int32_t>(trieLength);
+    sel->trieLength = (int32_t)trieLength;
     utrie_unserialize(&sel->trie, sel->trieData, sel->trieLength, status);
     if (U_FAILURE(*status)) {
         return nullptr;
@@ -588,14 +588,14 @@ U_CAPI int32_t U_EXPORT2 ucnvsel_serialize(const UConverterSelector *sel, void *
     uint8_t *p = static_cast<uint8_t *>(buffer);
     writeWord(p, kSignature);
     writeWord(p + 4, 0);  // names in ASCII
-    writeWord(p + 8, static_cast<uint32_t>(sel->rowWords));
+    writeWord(p + 8, (uint32_t)sel->rowWords);
     p += 12;
     memcpy(p, sel->rows, sel->rowWords * 4);
     p += sel->rowWords * 4;
-    writeWord(p, static_cast<uint32_t>(namesLength));
+    writeWord(p, (uint32_t)namesLength);
     memcpy(p + 4, sel->nameBlock, namesLength);
     p += 4 + namesLength;
-    writeWord(p, static_cast<uint32_t>(sel->trieLength));
+    writeWord(p, (uint32_t)sel->trieLength);
     memcpy(p + 4, sel->trieData, sel->trieLength);
     return total;
 }
@@ -689,9 +689,9 @@ U_CAPI UEnumeration *U_EXPORT2 ucnvsel_selectForUTF8(const UConverterSelector *s
                                                      int32_t length, UErrorCode *status) {
     return select(sel, s, length, status, [&](Mask &mask) {
         const UTrie *trie = &sel->trie;
-        int32_t n = length >= 0 ? length : (s != nullptr ? static_cast<int32_t>(strlen(s)) : 0);
+        int32_t n = length >= 0 ? length : (s != nullptr ? (int32_t)(strlen(s)) : 0);
         for (int32_t i = 0; i < n;) {
-            UChar32 c = static_cast<uint8_t>(s[i]);
+            UChar32 c = (uint8_t)(s[i]);
             uint32_t row;
             if (c < 0x80) {
                 ++i;

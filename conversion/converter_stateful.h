@@ -23,10 +23,10 @@ inline UChar32 ucnv_byteToUnicode(const UConverterSharedData *shared, uint8_t b,
                                   UBool useFallback) {
     const UConverterMBCSTable *m = &shared->mbcs;
     int32_t e = m->stateTable[m->dbcsOnlyState][b];
-    if ((static_cast<uint32_t>(e) & 0x80f00000u) == 0x80000000u) {
-        return static_cast<UChar32>(e & 0xffff);  // valid, direct, 16 bits
+    if (((uint32_t)e & 0x80f00000u) == 0x80000000u) {
+        return (UChar32)(e & 0xffff);  // valid, direct, 16 bits
     }
-    char byte = static_cast<char>(b);
+    char byte = (char)b;
     return ucnv_MBCSSimpleGetNextUChar(const_cast<UConverterSharedData *>(shared), &byte, 1,
                                        useFallback);
 }
@@ -38,14 +38,14 @@ inline UChar32 ucnv_pairToUnicode(const UConverterSharedData *shared, uint8_t b1
     int32_t e = m->stateTable[m->dbcsOnlyState][b1];
     if (MBCS_ENTRY_IS_TRANSITION(e)) {
         int32_t e2 = m->stateTable[MBCS_ENTRY_STATE(e)][b2];
-        if ((static_cast<uint32_t>(e2) & 0x80f00000u) == 0x80400000u) {  // final, valid 16
+        if (((uint32_t)e2 & 0x80f00000u) == 0x80400000u) {  // final, valid 16
             uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e) + MBCS_ENTRY_FINAL_VALUE(e2);
             if (i < m->countUnicodeCodeUnits && m->unicodeCodeUnits[i] < 0xfffe) {
                 return m->unicodeCodeUnits[i];
             }
         }
     }
-    char bytes[2] = {static_cast<char>(b1), static_cast<char>(b2)};
+    char bytes[2] = {(char)b1, (char)b2};
     return ucnv_MBCSSimpleGetNextUChar(const_cast<UConverterSharedData *>(shared), bytes, 2,
                                        useFallback);
 }
@@ -103,7 +103,7 @@ inline void ucnv_toUnicodePairRun(const UConverterSharedData *shared, Map map,
             break;
         }
         int32_t e2 = st[MBCS_ENTRY_STATE(e)][b2];
-        if ((static_cast<uint32_t>(e2) & 0x80f00000u) != 0x80400000u) {
+        if (((uint32_t)e2 & 0x80f00000u) != 0x80400000u) {
             break;
         }
         uint32_t i = MBCS_ENTRY_TRANSITION_OFFSET(e) + MBCS_ENTRY_FINAL_VALUE(e2);
@@ -111,7 +111,7 @@ inline void ucnv_toUnicodePairRun(const UConverterSharedData *shared, Map map,
             break;
         }
         if (kOffsets) {
-            *o++ = static_cast<int32_t>(s - sourceStart);
+            *o++ = (int32_t)(s - sourceStart);
         }
         *t++ = cu[i];
         s += 2;
@@ -138,13 +138,13 @@ struct UConverterRoundTrips16 {
         stage2 = reinterpret_cast<const uint32_t *>(stage1);
         results = reinterpret_cast<const uint16_t *>(m->fromUnicodeBytes);
         fastIndex = m->mbcsIndex;
-        fastSpan = fastIndex != nullptr ? static_cast<int32_t>(m->maxFastUChar) - 0x80 : -1;
+        fastSpan = fastIndex != nullptr ? (int32_t)m->maxFastUChar - 0x80 : -1;
     }
 
     /* The bytes of character c (U+0080 and above, no surrogate), 0 when it
      * has no round trip. */
     uint32_t lookup(UChar c) const {
-        if (static_cast<int32_t>(static_cast<UChar>(c - 0x80)) <= fastSpan) {
+        if ((int32_t)(static_cast<UChar>(c - 0x80)) <= fastSpan) {
             return results[fastIndex[c >> 6] + (c & 0x3f)];
         }
         uint32_t entry = stage2[stage1[c >> 10] + ((c >> 4) & 0x3f)];
@@ -175,11 +175,11 @@ inline void ucnv_fromUnicodePairLoop(Pair pair, const UChar **source, const UCha
         if (!pair(*s, &bytes)) {
             break;
         }
-        t[0] = static_cast<uint8_t>(bytes >> 8);
-        t[1] = static_cast<uint8_t>(bytes);
+        t[0] = (uint8_t)(bytes >> 8);
+        t[1] = (uint8_t)bytes;
         t += 2;
         if (kOffsets) {
-            o[0] = o[1] = static_cast<int32_t>(s - sourceStart);
+            o[0] = o[1] = (int32_t)(s - sourceStart);
             o += 2;
         }
         ++s;
@@ -198,7 +198,7 @@ inline void ucnv_fromUnicodePairRun(const UConverterRoundTrips16 &roundTrips, Ac
                                     const UChar *sourceStart, uint8_t **target,
                                     const uint8_t *targetLimit, int32_t **offsets) {
     auto pair = [&roundTrips, accept](UChar c, uint32_t *bytes) {
-        if (static_cast<UChar>(c - 0x80) >= 0xd800 - 0x80 && c < 0xe000) {
+        if ((UChar)(c - 0x80) >= 0xd800 - 0x80 && c < 0xe000) {
             return false;  // below U+0080, or a surrogate
         }
         uint32_t value = roundTrips.lookup(c);
@@ -248,7 +248,7 @@ inline void ucnv_copyRun(Keep keep, const From **source, const From *sourceLimit
     int32_t *o = *offsets;
     while (s < sourceLimit && t < targetLimit && keep(*s)) {
         if (o != nullptr) {
-            *o++ = static_cast<int32_t>(s - sourceStart);
+            *o++ = (int32_t)(s - sourceStart);
         }
         *t++ = static_cast<To>(*s++);
     }
@@ -356,7 +356,7 @@ inline bool ucnv_nextFromUCharacter(UConverter *cnv, const UChar **source, const
         *err = U_BUFFER_OVERFLOW_ERROR;
         return false;
     }
-    *index = cnv->fromUChar32 != 0 ? -1 : static_cast<int32_t>(*source - sourceStart);
+    *index = cnv->fromUChar32 != 0 ? -1 : (int32_t)(*source - sourceStart);
     return ucnv_readFromUSource(cnv, source, sourceLimit, c, err);
 }
 
@@ -367,7 +367,7 @@ inline void ucnv_writeToUCodePoint(UConverter *cnv, UChar32 c, UChar **target,
                                    const UChar *targetLimit, int32_t **offsets, int32_t sourceIndex,
                                    UErrorCode *err) {
     if (c <= 0xffff) {
-        *(*target)++ = static_cast<UChar>(c);
+        *(*target)++ = (UChar)c;
         if (*offsets != nullptr) {
             *(*offsets)++ = sourceIndex;
         }
@@ -395,7 +395,7 @@ UConverter *ucnv_cloneWithEmbedded(const UConverter *cnv, void *storage, int32_t
                                    UConverter *Record::*embedded, UErrorCode *status) {
     using Block = UConverterCloneBlock<Record>;
     if (storage == nullptr) {
-        *size = static_cast<int32_t>(sizeof(Block));
+        *size = (int32_t)(sizeof(Block));
         return nullptr;
     }
     Block *block = static_cast<Block *>(storage);
@@ -404,7 +404,7 @@ UConverter *ucnv_cloneWithEmbedded(const UConverter *cnv, void *storage, int32_t
     block->cnv.extraInfo = &block->record;
     block->cnv.isExtraLocal = true;
     if (source->*embedded != nullptr) {
-        int32_t embeddedSize = static_cast<int32_t>(sizeof(block->embedded));
+        int32_t embeddedSize = (int32_t)(sizeof(block->embedded));
         block->record.*embedded =
             ucnv_safeClone(source->*embedded, block->embedded, &embeddedSize, status);
         if (block->record.*embedded == nullptr || U_FAILURE(*status)) {

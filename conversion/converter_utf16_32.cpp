@@ -27,13 +27,13 @@ UBool writeUnits(UConverter *cnv, UChar32 c, UChar **t, const UChar *tl, int32_t
 // unpaired surrogate, a unit cut by the source end or a nearly full target.
 template <bool kBigEndian>
 inline UChar readUnit(const uint8_t *p) {
-    return static_cast<UChar>(kBigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
+    return (UChar)(kBigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
 }
 
 template <bool kBigEndian>
 inline void writeUnit(uint8_t *p, UChar c) {
-    p[kBigEndian ? 0 : 1] = static_cast<uint8_t>(c >> 8);
-    p[kBigEndian ? 1 : 0] = static_cast<uint8_t>(c);
+    p[kBigEndian ? 0 : 1] = (uint8_t)(c >> 8);
+    p[kBigEndian ? 1 : 0] = (uint8_t)c;
 }
 
 template <bool kBigEndian>
@@ -44,7 +44,7 @@ void utf16ToUnicodeFastOrder(const uint8_t *&s, const uint8_t *sl, UChar *&t, co
         UChar surrogates = 0;
         for (int i = 0; i < 8; ++i) {
             units[i] = readUnit<kBigEndian>(s + 2 * i);
-            surrogates |= static_cast<UChar>((units[i] & 0xf800) == 0xd800);
+            surrogates |= (UChar)((units[i] & 0xf800) == 0xd800);
         }
         if (surrogates == 0) {
             memcpy(t, units, sizeof(units));
@@ -86,7 +86,7 @@ void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
     int32_t *o = args->offsets;
     if (cnv->toUnicodeStatus >= 0x100) {
         // a byte that followed an unpaired lead surrogate, to be read first
-        cnv->toUBytes[0] = static_cast<uint8_t>(cnv->toUnicodeStatus);
+        cnv->toUBytes[0] = (uint8_t)cnv->toUnicodeStatus;
         cnv->toULength = 1;
         cnv->toUnicodeStatus = 0;
     }
@@ -99,17 +99,17 @@ void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
             break;
         }
         int32_t entryLength = cnv->toULength;
-        int32_t start = entryLength > 0 ? -1 : static_cast<int32_t>(s - s0);
+        int32_t start = entryLength > 0 ? -1 : (int32_t)(s - s0);
         int32_t length = entryLength;
         while (length < 2 && s < sl) {
             cnv->toUBytes[length++] = *s++;
         }
         if (length < 2) {
-            cnv->toULength = static_cast<int8_t>(length);
+            cnv->toULength = (int8_t)length;
             break;
         }
         const uint8_t *b = cnv->toUBytes;
-        UChar c = static_cast<UChar>(be ? (b[0] << 8) | b[1] : (b[1] << 8) | b[0]);
+        UChar c = (UChar)(be ? (b[0] << 8) | b[1] : (b[1] << 8) | b[0]);
         if (!U16_IS_SURROGATE(c)) {
             cnv->toULength = 0;
             *t++ = c;
@@ -127,10 +127,10 @@ void utf16ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
             cnv->toUBytes[length++] = *s++;
         }
         if (length < 4) {
-            cnv->toULength = static_cast<int8_t>(length);
+            cnv->toULength = (int8_t)length;
             break;
         }
-        UChar trail = static_cast<UChar>(be ? (b[2] << 8) | b[3] : (b[3] << 8) | b[2]);
+        UChar trail = (UChar)(be ? (b[2] << 8) | b[3] : (b[3] << 8) | b[2]);
         if (U16_IS_TRAIL(trail)) {
             cnv->toULength = 0;
             if (!writeUnits(cnv, U16_GET_SUPPLEMENTARY(c, trail), &t, tl, &o, start, err)) {
@@ -170,7 +170,7 @@ UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
         *err = U_TRUNCATED_CHAR_FOUND;
         return 0xffff;
     }
-    UChar c = static_cast<UChar>(be ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]);
+    UChar c = (UChar)(be ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]);
     cnv->toUBytes[0] = s[0];
     cnv->toUBytes[1] = s[1];
     s += 2;
@@ -181,7 +181,7 @@ UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
             *err = U_ILLEGAL_CHAR_FOUND;
             result = 0xffff;
         } else if (sl - s >= 2) {
-            UChar trail = static_cast<UChar>(be ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]);
+            UChar trail = (UChar)(be ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]);
             if (U16_IS_TRAIL(trail)) {
                 s += 2;
                 result = U16_GET_SUPPLEMENTARY(c, trail);
@@ -195,7 +195,7 @@ UChar32 utf16GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
             while (s < sl) {
                 cnv->toUBytes[length++] = *s++;
             }
-            cnv->toULength = static_cast<int8_t>(length);
+            cnv->toULength = (int8_t)length;
             *err = U_TRUNCATED_CHAR_FOUND;
             result = 0xffff;
         }
@@ -215,7 +215,7 @@ void utf16FromUnicodeFastOrder(const UChar *&s, const UChar *sl, uint8_t *&t, co
         // their bytes swapped for big-endian output (little-endian platform).
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
         __m128i isSurrogate = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x800)),
-                                              _mm_set1_epi16(static_cast<short>(0xd800)));
+                                              _mm_set1_epi16((short)0xd800));
         if (_mm_movemask_epi8(isSurrogate) == 0) {
             if (kBigEndian) {
                 v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
@@ -228,7 +228,7 @@ void utf16FromUnicodeFastOrder(const UChar *&s, const UChar *sl, uint8_t *&t, co
 #endif
         UChar surrogates = 0;
         for (int i = 0; i < 8; ++i) {
-            surrogates |= static_cast<UChar>((s[i] & 0xf800) == 0xd800);
+            surrogates |= (UChar)((s[i] & 0xf800) == 0xd800);
         }
         if (surrogates == 0) {
             for (int i = 0; i < 8; ++i) {
@@ -300,7 +300,7 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            start = static_cast<int32_t>(s - s0);
+            start = (int32_t)(s - s0);
             c = *s++;
             if (c == 0) {
                 c = 0x10000000;  // marks U+0000 as a real unit below
@@ -332,10 +332,9 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
         char bytes[4];
         int32_t n = 0;
         if (width == 4) {
-            uint8_t v[4] = {0, static_cast<uint8_t>(cp >> 16), static_cast<uint8_t>(cp >> 8),
-                            static_cast<uint8_t>(cp)};
+            uint8_t v[4] = {0, (uint8_t)(cp >> 16), (uint8_t)(cp >> 8), (uint8_t)cp};
             for (int32_t i = 0; i < 4; ++i) {
-                bytes[i] = static_cast<char>(be ? v[i] : v[3 - i]);
+                bytes[i] = (char)(be ? v[i] : v[3 - i]);
             }
             n = 4;
         } else {
@@ -346,11 +345,11 @@ void utfFromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err, UBool be, 
                 units[1] = U16_TRAIL(cp);
                 count = 2;
             } else {
-                units[0] = static_cast<UChar>(cp);
+                units[0] = (UChar)cp;
             }
             for (int32_t i = 0; i < count; ++i) {
-                char hi = static_cast<char>(units[i] >> 8);
-                char lo = static_cast<char>(units[i]);
+                char hi = (char)(units[i] >> 8);
+                char lo = (char)(units[i]);
                 bytes[n++] = be ? hi : lo;
                 bytes[n++] = be ? lo : hi;
             }
@@ -398,7 +397,7 @@ void utf32ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
             break;
         }
         int32_t length = cnv->toULength;
-        int32_t start = length > 0 ? -1 : static_cast<int32_t>(s - s0);
+        int32_t start = length > 0 ? -1 : (int32_t)(s - s0);
         while (length < 4 && s < sl) {
             cnv->toUBytes[length++] = *s++;
         }
@@ -408,7 +407,7 @@ void utf32ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
             value = (value << 8) | b[be ? i : length - 1 - i];
         }
         if (length < 4) {
-            cnv->toULength = static_cast<int8_t>(length);
+            cnv->toULength = (int8_t)length;
             cnv->toUnicodeStatus = value + 1;
             break;
         }
@@ -419,7 +418,7 @@ void utf32ToUnicodeOrder(UConverterToUnicodeArgs *args, UErrorCode *err, UBool b
             break;
         }
         cnv->toULength = 0;
-        if (!writeUnits(cnv, static_cast<UChar32>(value), &t, tl, &o, start, err)) {
+        if (!writeUnits(cnv, (UChar32)value, &t, tl, &o, start, err)) {
             break;
         }
     }
@@ -440,7 +439,7 @@ UChar32 utf32GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
     }
     args->source = reinterpret_cast<const char *>(s);
     if (length < 4) {
-        cnv->toULength = static_cast<int8_t>(length);
+        cnv->toULength = (int8_t)length;
         *err = U_TRUNCATED_CHAR_FOUND;
         return 0xffff;
     }
@@ -452,7 +451,7 @@ UChar32 utf32GetNextUCharOrder(UConverterToUnicodeArgs *args, UErrorCode *err, U
         *err = U_ILLEGAL_CHAR_FOUND;
         return 0xffff;
     }
-    return static_cast<UChar32>(value);
+    return (UChar32)value;
 }
 
 void utf32BEToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
@@ -531,11 +530,11 @@ void bomToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, int32_t width,
         } else {
             // Not a mark: the bytes seen are big-endian data. Those from an
             // earlier buffer come from a copy of the mark, the rest is re-read.
-            int32_t earlier = matched - static_cast<int32_t>(s - s0);
+            int32_t earlier = matched - (int32_t)(s - s0);
             for (int32_t i = 0; i < earlier; ++i) {
                 cnv->toUBytes[i] = mark[i];
             }
-            cnv->toULength = static_cast<int8_t>(earlier);
+            cnv->toULength = (int8_t)earlier;
             s = s0;
             state = 8;
         }
@@ -550,12 +549,12 @@ void bomToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err, int32_t width,
             for (int32_t i = 0; i < matched; ++i) {
                 cnv->toUBytes[i] = mark[i];
             }
-            cnv->toULength = static_cast<int8_t>(matched);
+            cnv->toULength = (int8_t)matched;
             cnv->mode = 8;
         }
         return;
     }
-    int32_t markBytes = static_cast<int32_t>(s - s0);
+    int32_t markBytes = (int32_t)(s - s0);
     int32_t *offsets = args->offsets;
     (state == 8 ? beToUnicode : leToUnicode)(args, err);
     if (offsets != nullptr && markBytes > 0) {

@@ -38,11 +38,11 @@ constexpr ByteClasses makeClasses(bool imap) {
     for (int b = 0; b < 256; ++b) {
         int8_t v = kIllegal;
         if (b >= 'A' && b <= 'Z') {
-            v = static_cast<int8_t>(b - 'A');
+            v = (int8_t)(b - 'A');
         } else if (b >= 'a' && b <= 'z') {
-            v = static_cast<int8_t>(b - 'a' + 26);
+            v = (int8_t)(b - 'a' + 26);
         } else if (b >= '0' && b <= '9') {
-            v = static_cast<int8_t>(b - '0' + 52);
+            v = (int8_t)(b - '0' + 52);
         } else if (b == '+') {
             v = 62;
         } else if (b == (imap ? ',' : '/')) {
@@ -113,12 +113,12 @@ struct DecodeState {
     uint16_t bits;
 
     explicit DecodeState(uint32_t status)
-        : direct((status & kDirectMode) != 0), counter(static_cast<int8_t>(status >> 16)),
-          bits(static_cast<uint16_t>(status)) {}
+        : direct((status & kDirectMode) != 0), counter((int8_t)(status >> 16)),
+          bits((uint16_t)status) {}
 
     uint32_t pack() const {
-        return (direct ? kDirectMode : 0) |
-               (static_cast<uint32_t>(static_cast<uint8_t>(counter)) << 16) | bits;
+        return (direct ? kDirectMode : 0) | ((uint32_t)(static_cast<uint8_t>(counter)) << 16) |
+               bits;
     }
 
     void toDirect() {
@@ -136,25 +136,25 @@ struct DecodeState {
             counter = 1;
             return -1;
         case 2: {
-            int32_t c = static_cast<uint16_t>((bits << 4) | (v >> 2));
+            int32_t c = (uint16_t)((bits << 4) | (v >> 2));
             bits = v & 3;
             counter = 3;
             return c;
         }
         case 5: {
-            int32_t c = static_cast<uint16_t>((bits << 2) | (v >> 4));
+            int32_t c = (uint16_t)((bits << 2) | (v >> 4));
             bits = v & 15;
             counter = 6;
             return c;
         }
         case 7: {
-            int32_t c = static_cast<uint16_t>((bits << 6) | v);
+            int32_t c = (uint16_t)((bits << 6) | v);
             bits = 0;
             counter = 0;
             return c;
         }
         default:  // 1, 3, 4, 6
-            bits = static_cast<uint16_t>((bits << 6) | v);
+            bits = (uint16_t)((bits << 6) | v);
             ++counter;
             return -1;
         }
@@ -178,10 +178,10 @@ void decodeCycles(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *
         // As a tree of independent shifts, not a chain.
         uint32_t high = ((v0 << 18) | (v1 << 12)) | ((v2 << 6) | v3);
         uint32_t low = ((v4 << 18) | (v5 << 12)) | ((v6 << 6) | classes[s[7]]);
-        uint64_t bits = (static_cast<uint64_t>(high) << 24) | low;
-        UChar c0 = static_cast<UChar>(bits >> 32);
-        UChar c1 = static_cast<UChar>(bits >> 16);
-        UChar c2 = static_cast<UChar>(bits);
+        uint64_t bits = ((uint64_t)high << 24) | low;
+        UChar c0 = (UChar)(bits >> 32);
+        UChar c1 = (UChar)(bits >> 16);
+        UChar c2 = (UChar)bits;
         if (imap && ((c0 >= 0x20 && c0 <= 0x7e) || (c1 >= 0x20 && c1 <= 0x7e) ||
                      (c2 >= 0x20 && c2 <= 0x7e))) {
             break;  // printable ASCII in base64: the byte loop reports it
@@ -191,7 +191,7 @@ void decodeCycles(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UChar *
         t[2] = c2;
         t += 3;
         if (o != nullptr) {
-            int32_t at = index + static_cast<int32_t>(s - start);
+            int32_t at = index + (int32_t)(s - start);
             o[0] = at;  // the first byte of each UChar's bits
             o[1] = at + 2;
             o[2] = at + 5;
@@ -225,14 +225,14 @@ void decodeRunRest(const uint8_t *&s, const uint8_t *s0, const uint8_t *sl, UCha
         if (v < 0) {
             break;
         }
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         if (count == 0) {
             start = index;  // a new UChar begins with this byte
         }
-        uint32_t next = (bits << 6) | static_cast<uint32_t>(v);
+        uint32_t next = (bits << 6) | (uint32_t)v;
         int32_t nextCount = count + 6;
         if (nextCount >= 16) {
-            UChar c = static_cast<UChar>(next >> (nextCount - 16));
+            UChar c = (UChar)(next >> (nextCount - 16));
             if (t == tl || (imap && c >= 0x20 && c <= 0x7e)) {
                 break;  // a full target or printable ASCII in IMAP: the byte loop's cases
             }
@@ -248,11 +248,11 @@ void decodeRunRest(const uint8_t *&s, const uint8_t *s0, const uint8_t *sl, UCha
         count = nextCount;
         ++s;
     }
-    int32_t used = static_cast<int32_t>(s - runStart);
+    int32_t used = (int32_t)(s - runStart);
     if (used == 0) {
         return;
     }
-    st.bits = static_cast<uint16_t>(bits);
+    st.bits = (uint16_t)bits;
     st.counter = kCounterOfBits[count];
     // The pending bytes: the last ones that carried the pending bits, some
     // possibly from an earlier call.
@@ -262,7 +262,7 @@ void decodeRunRest(const uint8_t *&s, const uint8_t *s0, const uint8_t *sl, UCha
         memmove(cnv->toUBytes, cnv->toUBytes + cnv->toULength - earlier, earlier);
     }
     memcpy(cnv->toUBytes + earlier, s - (pending - earlier), pending - earlier);
-    cnv->toULength = static_cast<int8_t>(pending);
+    cnv->toULength = (int8_t)pending;
     sequenceStart = start;
 }
 
@@ -288,7 +288,7 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
             while (s < runLimit && plain[*s]) {
                 *t++ = *s++;
             }
-            writeRunOffsets(o, static_cast<int32_t>(runStart - s0), static_cast<int32_t>(s - s0));
+            writeRunOffsets(o, (int32_t)(runStart - s0), (int32_t)(s - s0));
             if (s == sl) {
                 break;
             }
@@ -302,7 +302,7 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
                 break;
             }
             if (b == shift) {
-                sequenceStart = static_cast<int32_t>(s - s0);
+                sequenceStart = (int32_t)(s - s0);
                 ++s;
                 st.direct = false;
                 st.counter = -1;
@@ -317,14 +317,14 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
             }
             *t++ = b;
             if (o != nullptr) {
-                *o++ = static_cast<int32_t>(s - s0);
+                *o++ = (int32_t)(s - s0);
             }
             ++s;
             continue;
         }
         if (st.counter <= 0) {
             const uint8_t *before = s;
-            decodeCycles(s, sl, t, tl, o, static_cast<int32_t>(s - s0), classes, imap, st);
+            decodeCycles(s, sl, t, tl, o, (int32_t)(s - s0), classes, imap, st);
             if (s != before) {
                 cnv->toULength = 0;  // nothing is pending after a whole cycle
             }
@@ -334,7 +334,7 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
             break;
         }
         uint8_t b = *s;
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         int8_t v = classes[b];
         if (v >= 0) {
             ++s;
@@ -342,7 +342,7 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
                 sequenceStart = index;
                 cnv->toULength = 0;
             }
-            int32_t c = st.feed(static_cast<uint8_t>(v));
+            int32_t c = st.feed((uint8_t)v);
             if (c < 0) {
                 cnv->toUBytes[cnv->toULength++] = b;
                 continue;
@@ -363,7 +363,7 @@ void decode(UConverterToUnicodeArgs *args, UErrorCode *err, bool imap) {
                 sequenceStart = index;
             }
             if (t < tl) {
-                *t++ = static_cast<UChar>(c);
+                *t++ = (UChar)c;
                 if (o != nullptr) {
                     *o++ = start;
                 }
@@ -448,11 +448,10 @@ struct EncodeState {
 
     explicit EncodeState(uint32_t status)
         : version(status >> 28), direct((status & kDirectMode) != 0),
-          counter(static_cast<uint8_t>(status >> 16)), bits(static_cast<uint8_t>(status)) {}
+          counter((uint8_t)(status >> 16)), bits((uint8_t)status) {}
 
     uint32_t pack() const {
-        return (version << 28) | (direct ? kDirectMode : 0) |
-               (static_cast<uint32_t>(counter) << 16) | bits;
+        return (version << 28) | (direct ? kDirectMode : 0) | ((uint32_t)counter << 16) | bits;
     }
 
     // Appends the base64 characters of one UTF-16 unit (big-endian bits).
@@ -462,14 +461,14 @@ struct EncodeState {
         case 0:
             out[n++] = alphabet[c >> 10];
             out[n++] = alphabet[(c >> 4) & 0x3f];
-            bits = static_cast<uint8_t>((c & 0xf) << 2);
+            bits = (uint8_t)((c & 0xf) << 2);
             counter = 1;
             break;
         case 1:
             out[n++] = alphabet[bits | (c >> 14)];
             out[n++] = alphabet[(c >> 8) & 0x3f];
             out[n++] = alphabet[(c >> 2) & 0x3f];
-            bits = static_cast<uint8_t>((c & 3) << 4);
+            bits = (uint8_t)((c & 3) << 4);
             counter = 2;
             break;
         default:
@@ -524,14 +523,14 @@ void encodeCycles(const UChar *&s, const UChar *sl, char *&t, const char *tl, in
         if ((c0 < 0x80 && direct[c0]) || (c1 < 0x80 && direct[c1]) || (c2 < 0x80 && direct[c2])) {
             break;
         }
-        uint64_t bits = (static_cast<uint64_t>(c0) << 32) | (static_cast<uint64_t>(c1) << 16) | c2;
+        uint64_t bits = ((uint64_t)c0 << 32) | ((uint64_t)c1 << 16) | c2;
         for (int i = 0; i < 8; ++i) {
             t[i] = alphabet[(bits >> (42 - 6 * i)) & 0x3f];
         }
         t += 8;
         if (o != nullptr) {
             // Each character has the index of the UChar whose encoding writes it.
-            int32_t at = index + static_cast<int32_t>(s - start);
+            int32_t at = index + (int32_t)(s - start);
             const int8_t unitOf[8] = {0, 0, 1, 1, 1, 2, 2, 2};
             for (int i = 0; i < 8; ++i) {
                 *o++ = at + unitOf[i];
@@ -559,14 +558,14 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
             const UChar *runStart = s;
             const UChar *runLimit = tl - t < sl - s ? s + (tl - t) : sl;
             while (s < runLimit && *s < 0x80 && direct[*s] && *s != shift) {
-                *t++ = static_cast<char>(*s++);
+                *t++ = (char)(*s++);
             }
-            writeRunOffsets(o, static_cast<int32_t>(runStart - s0), static_cast<int32_t>(s - s0));
+            writeRunOffsets(o, (int32_t)(runStart - s0), (int32_t)(s - s0));
             if (s == sl) {
                 break;
             }
         } else if (st.counter == 0) {
-            encodeCycles(s, sl, t, tl, o, static_cast<int32_t>(s - s0), direct, alphabet);
+            encodeCycles(s, sl, t, tl, o, (int32_t)(s - s0), direct, alphabet);
             if (s == sl) {
                 break;
             }
@@ -576,7 +575,7 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
             break;
         }
         UChar c = *s;
-        int32_t index = static_cast<int32_t>(s - s0);
+        int32_t index = (int32_t)(s - s0);
         ++s;
         bool isDirect = c < 0x80 && direct[c];
         char bytes[8];
@@ -597,7 +596,7 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
             if (imap || isBase64Char(c) || c == '-') {
                 bytes[n++] = '-';
             }
-            bytes[n++] = static_cast<char>(c);
+            bytes[n++] = (char)c;
             if (c == shift) {
                 bytes[n++] = '-';
             }
@@ -627,8 +626,8 @@ void encode(UConverterFromUnicodeArgs *args, UErrorCode *err, bool imap) {
         if (imap) {
             bytes[n++] = '-';
         }
-        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o,
-                                  s > s0 ? static_cast<int32_t>(s - s0) - 1 : -1, err);
+        ucnv_writeBytesOrOverflow(cnv, bytes, n, &t, tl, &o, s > s0 ? (int32_t)(s - s0) - 1 : -1,
+                                  err);
     }
     cnv->fromUnicodeStatus = st.pack();
     ucnv_finishFromUnicode(args, s, t, o);

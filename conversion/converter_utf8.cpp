@@ -63,7 +63,7 @@ void utf8ToUnicodeFast(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UC
     // inside these bounds no step needs a length check of its own.
     for (int32_t step = 0; sl - s >= 8 && tl - t >= 8; ++step) {
         if (widen != nullptr && (step & 15) == 0) {
-            int32_t steps = static_cast<int32_t>(std::min<ptrdiff_t>(tl - t, (sl - s) / 3));
+            int32_t steps = (int32_t)(std::min<ptrdiff_t>(tl - t, (sl - s) / 3));
             if (steps >= U_NAMESPACE_QUALIFIER utfsimd::kMinSteps) {
                 int32_t units = 0;
                 s += widen(s, t, steps, &units);
@@ -94,7 +94,7 @@ void utf8ToUnicodeFast(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UC
             if (lead < 0xc2 || t1 > 0x3f) {
                 return;
             }
-            *t++ = static_cast<UChar>(((lead & 0x1f) << 6) | t1);
+            *t++ = (UChar)(((lead & 0x1f) << 6) | t1);
             s += 2;
         } else if (lead < 0xf0) {
             uint32_t t2 = s[2] ^ 0x80u;
@@ -105,7 +105,7 @@ void utf8ToUnicodeFast(const uint8_t *&s, const uint8_t *sl, UChar *&t, const UC
             if (c < 0x800 || U_IS_SURROGATE(c)) {
                 return;
             }
-            *t++ = static_cast<UChar>(c);
+            *t++ = (UChar)c;
             s += 3;
         } else {
             uint32_t t2 = s[2] ^ 0x80u;
@@ -153,7 +153,7 @@ void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             i = cnv->toULength;
             pending = false;
         } else {
-            start = static_cast<int32_t>(s - s0);
+            start = (int32_t)(s - s0);
             uint8_t b = *s++;
             if (b < 0x80) {
                 *t++ = b;
@@ -180,7 +180,7 @@ void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             // the input ends inside the sequence: keep it
             cnv->toUnicodeStatus = ch;
             cnv->mode = length;
-            cnv->toULength = static_cast<int8_t>(i);
+            cnv->toULength = (int8_t)i;
             break;
         }
         cnv->toUnicodeStatus = 0;
@@ -189,13 +189,13 @@ void utf8ToUnicode(UConverterToUnicodeArgs *args, UErrorCode *err) {
             ch -= kOffsets[length];
         }
         if (i < length || !isLegal(ch, length, cesu)) {
-            cnv->toULength = static_cast<int8_t>(i);
+            cnv->toULength = (int8_t)i;
             *err = U_ILLEGAL_CHAR_FOUND;
             break;
         }
         cnv->toULength = 0;
         if (ch <= 0xffff) {
-            *t++ = static_cast<UChar>(ch);
+            *t++ = (UChar)ch;
             if (o != nullptr) {
                 *o++ = start;
             }
@@ -248,17 +248,17 @@ UChar32 utf8GetNextUChar(UConverterToUnicodeArgs *args, UErrorCode *err) {
         return 0xffff;
     }
     if (i < length) {
-        cnv->toULength = static_cast<int8_t>(i);
+        cnv->toULength = (int8_t)i;
         *err = s == sl ? U_TRUNCATED_CHAR_FOUND : U_ILLEGAL_CHAR_FOUND;
         return 0xffff;
     }
     ch -= kOffsets[length];
     if (!isLegal(ch, length, false)) {
-        cnv->toULength = static_cast<int8_t>(i);
+        cnv->toULength = (int8_t)i;
         *err = U_ILLEGAL_CHAR_FOUND;
         return 0xffff;
     }
-    return static_cast<UChar32>(ch);
+    return (UChar32)ch;
 }
 
 // The from-Unicode counterpart: whole code points while the target has room
@@ -273,31 +273,31 @@ void utf8FromUnicodeFast(const UChar *&s, const UChar *sl, uint8_t *&t, const ui
             memcpy(&b, s + 4, 8);
             if (((a | b) & 0xff80ff80ff80ff80ull) == 0) {
                 for (int i = 0; i < 8; ++i) {
-                    t[i] = static_cast<uint8_t>(s[i]);
+                    t[i] = (uint8_t)(s[i]);
                 }
                 s += 8;
                 t += 8;
             } else {
-                *t++ = static_cast<uint8_t>(c);
+                *t++ = (uint8_t)c;
                 ++s;
             }
         } else if (c < 0x800) {
-            t[0] = static_cast<uint8_t>(0xc0 | (c >> 6));
-            t[1] = static_cast<uint8_t>(0x80 | (c & 0x3f));
+            t[0] = (uint8_t)(0xc0 | (c >> 6));
+            t[1] = (uint8_t)(0x80 | (c & 0x3f));
             t += 2;
             ++s;
         } else if (!U16_IS_SURROGATE(c)) {
-            t[0] = static_cast<uint8_t>(0xe0 | (c >> 12));
-            t[1] = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3f));
-            t[2] = static_cast<uint8_t>(0x80 | (c & 0x3f));
+            t[0] = (uint8_t)(0xe0 | (c >> 12));
+            t[1] = (uint8_t)(0x80 | ((c >> 6) & 0x3f));
+            t[2] = (uint8_t)(0x80 | (c & 0x3f));
             t += 3;
             ++s;
         } else if (U16_IS_SURROGATE_LEAD(c) && U16_IS_TRAIL(s[1])) {
             UChar32 cp = U16_GET_SUPPLEMENTARY(c, s[1]);
-            t[0] = static_cast<uint8_t>(0xf0 | (cp >> 18));
-            t[1] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3f));
-            t[2] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3f));
-            t[3] = static_cast<uint8_t>(0x80 | (cp & 0x3f));
+            t[0] = (uint8_t)(0xf0 | (cp >> 18));
+            t[1] = (uint8_t)(0x80 | ((cp >> 12) & 0x3f));
+            t[2] = (uint8_t)(0x80 | ((cp >> 6) & 0x3f));
+            t[3] = (uint8_t)(0x80 | (cp & 0x3f));
             t += 4;
             s += 2;
         } else {
@@ -332,10 +332,10 @@ void utf8FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
                 *err = U_BUFFER_OVERFLOW_ERROR;
                 break;
             }
-            start = static_cast<int32_t>(s - s0);
+            start = (int32_t)(s - s0);
             c = *s++;
             if (c < 0x80) {
-                *t++ = static_cast<char>(c);
+                *t++ = (char)c;
                 if (o != nullptr) {
                     *o++ = start;
                 }
@@ -364,19 +364,19 @@ void utf8FromUnicode(UConverterFromUnicodeArgs *args, UErrorCode *err) {
         char bytes[4];
         int32_t n;
         if (c <= 0x7ff) {
-            bytes[0] = static_cast<char>(0xc0 | (c >> 6));
-            bytes[1] = static_cast<char>(0x80 | (c & 0x3f));
+            bytes[0] = (char)(0xc0 | (c >> 6));
+            bytes[1] = (char)(0x80 | (c & 0x3f));
             n = 2;
         } else if (c <= 0xffff) {
-            bytes[0] = static_cast<char>(0xe0 | (c >> 12));
-            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            bytes[2] = static_cast<char>(0x80 | (c & 0x3f));
+            bytes[0] = (char)(0xe0 | (c >> 12));
+            bytes[1] = (char)(0x80 | ((c >> 6) & 0x3f));
+            bytes[2] = (char)(0x80 | (c & 0x3f));
             n = 3;
         } else {
-            bytes[0] = static_cast<char>(0xf0 | (c >> 18));
-            bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            bytes[3] = static_cast<char>(0x80 | (c & 0x3f));
+            bytes[0] = (char)(0xf0 | (c >> 18));
+            bytes[1] = (char)(0x80 | ((c >> 12) & 0x3f));
+            bytes[2] = (char)(0x80 | ((c >> 6) & 0x3f));
+            bytes[3] = (char)(0x80 | (c & 0x3f));
             n = 4;
         }
         c = 0;
@@ -429,7 +429,7 @@ void utf8ToUTF8(UConverterFromUnicodeArgs *fromUArgs, UConverterToUnicodeArgs *t
                 }
                 utf8->toUnicodeStatus = ch;
                 utf8->mode = length;
-                utf8->toULength = static_cast<int8_t>(i);
+                utf8->toULength = (int8_t)i;
                 s = sl;
             } else {
                 *err = U_USING_DEFAULT_WARNING;

@@ -113,7 +113,7 @@ private:
             return true;
         }
         int32_t newCapacity = capacity < 2 * fCapacity ? 2 * fCapacity : capacity;
-        char *p = (char *)uprv_malloc(newCapacity);
+        char *p = static_cast<char *>(uprv_malloc(newCapacity));
         if (p == nullptr) {
             fFailed = true;
             return false;
@@ -154,7 +154,8 @@ const char *findBaseName(const char *path) {
 }
 
 const UDataInfo *infoOf(const DataHeader *pHeader) {
-    return (const UDataInfo *)((const uint8_t *)pHeader + offsetof(DataHeader, info));
+    return reinterpret_cast<const UDataInfo *>(
+        ((const uint8_t *)pHeader + offsetof(DataHeader, info)));
 }
 
 // ---- the path iterator ----------------------------------------------------
@@ -288,7 +289,7 @@ struct CacheElement {
 };
 
 void U_EXPORT2 deleteCacheElement(void *obj) {
-    CacheElement *element = (CacheElement *)obj;
+    CacheElement *element = static_cast<CacheElement *>(obj);
     udata_close(element->item);
     uprv_free(element->name);
     uprv_free(element);
@@ -325,7 +326,7 @@ UDataMemory *findCachedPackage(const char *baseName) {
         return nullptr;
     }
     Mutex lock;
-    CacheElement *element = (CacheElement *)uhash_get(cache, baseName);
+    CacheElement *element = static_cast<CacheElement *>(uhash_get(cache, baseName));
     return element != nullptr ? element->item : nullptr;
 }
 
@@ -335,7 +336,7 @@ UDataMemory *findCachedPackage(const char *baseName) {
 // released. On allocation failure nothing is cached and the record is closed.
 UDataMemory *cachePackage(const char *baseName, UDataMemory *pkg, UErrorCode *status) {
     UHashtable *cache = getPackageCache(status);
-    CacheElement *element = (CacheElement *)uprv_malloc(sizeof(CacheElement));
+    CacheElement *element = static_cast<CacheElement *>(uprv_malloc(sizeof(CacheElement)));
     UDataMemory *copy = UDataMemory_createNewInstance(status);
     char *name = uprv_strdup(baseName);
     if (U_FAILURE(*status) || element == nullptr || copy == nullptr || name == nullptr) {
@@ -357,7 +358,7 @@ UDataMemory *cachePackage(const char *baseName, UDataMemory *pkg, UErrorCode *st
     CacheElement *existing;
     {
         Mutex lock;
-        existing = (CacheElement *)uhash_get(cache, name);
+        existing = static_cast<CacheElement *>(uhash_get(cache, name));
         if (existing == nullptr) {
             uhash_put(cache, name, element, status);  // on failure the table deletes element
             return U_SUCCESS(*status) ? copy : nullptr;
@@ -387,7 +388,8 @@ UDataMemory *getOwnCommonData(UErrorCode *status) {
     pkg->pHeader = UDataMemory_normalizeDataPointer(U_ZYL_DATA_ENTRY_POINT);
     if (&zyldt41_dat_length != nullptr) {
         uint64_t length =
-            zyldt41_dat_length - (uint64_t)((const uint8_t *)pkg->pHeader - U_ZYL_DATA_ENTRY_POINT);
+            zyldt41_dat_length -
+            (uint64_t)(reinterpret_cast<const uint8_t *>(pkg->pHeader) - U_ZYL_DATA_ENTRY_POINT);
         pkg->length = length <= (uint64_t)INT32_MAX ? (int32_t)length : -1;
     }
     udata_checkCommonData(pkg, status);
@@ -680,7 +682,7 @@ U_CAPI const void *U_EXPORT2 udata_getMemory(UDataMemory *pData) {
     if (pData == nullptr || pData->pHeader == nullptr) {
         return nullptr;
     }
-    return (const uint8_t *)pData->pHeader + udata_headerSizeOf(pData->pHeader);
+    return reinterpret_cast<const uint8_t *>(pData->pHeader) + udata_headerSizeOf(pData->pHeader);
 }
 
 U_CAPI int32_t U_EXPORT2 udata_getLength(const UDataMemory *pData) {
@@ -719,8 +721,8 @@ U_CAPI void U_EXPORT2 udata_getInfo(UDataMemory *pData, UDataInfo *pInfo) {
         pInfo->size = itemSize;
     }
     if (pInfo->size > 2) {
-        uprv_memcpy((uint8_t *)pInfo + 2, (const uint8_t *)infoOf(pData->pHeader) + 2,
-                    pInfo->size - 2);
+        uprv_memcpy(reinterpret_cast<uint8_t *>(pInfo) + 2,
+                    reinterpret_cast<const uint8_t *>(infoOf(pData->pHeader)) + 2, pInfo->size - 2);
         if (bigEndian && pInfo->size >= 4) {
             pInfo->reservedWord =
                 (uint16_t)((pInfo->reservedWord << 8) | (pInfo->reservedWord >> 8));
@@ -775,7 +777,7 @@ U_CAPI void U_EXPORT2 udata_setAppData(const char *packageName, const void *data
     }
     UDataMemory pkg;
     UDataMemory_init(&pkg);
-    pkg.pHeader = (const DataHeader *)data;
+    pkg.pHeader = static_cast<const DataHeader *>(data);
     udata_checkCommonData(&pkg, status);
     if (U_FAILURE(*status)) {
         return;

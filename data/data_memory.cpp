@@ -38,7 +38,7 @@ const void *readPointer(const void *p) {
 }
 
 const uint8_t *tocBytes(const UDataMemory *pkg) {
-    return (const uint8_t *)pkg->toc;
+    return static_cast<const uint8_t *>(pkg->toc);
 }
 
 // The table of contents' length in bytes, or -1 when the package's length is
@@ -83,7 +83,8 @@ uint32_t offsetCount(const UDataMemory *pkg) {
 }
 
 const char *offsetName(const UDataMemory *pkg, uint32_t i) {
-    return (const char *)tocBytes(pkg) + read32(tocBytes(pkg) + 4 + 8 * (size_t)i);
+    return reinterpret_cast<const char *>(tocBytes(pkg)) +
+           read32(tocBytes(pkg) + 4 + 8 * (size_t)i);
 }
 
 uint32_t offsetData(const UDataMemory *pkg, uint32_t i) {
@@ -105,7 +106,7 @@ const DataHeader *offsetLookup(const UDataMemory *pkg, const char *entryName, in
         return nullptr;
     }
     *pLength = offsetLength(pkg, (uint32_t)i);
-    return (const DataHeader *)(tocBytes(pkg) + offsetData(pkg, (uint32_t)i));
+    return reinterpret_cast<const DataHeader *>((tocBytes(pkg) + offsetData(pkg, (uint32_t)i)));
 }
 
 int32_t offsetCountEntries(const UDataMemory *pkg) {
@@ -116,7 +117,7 @@ const DataHeader *offsetEntryAt(const UDataMemory *pkg, int32_t index, const cha
                                 int32_t *pLength) {
     *pName = offsetName(pkg, (uint32_t)index);
     *pLength = offsetLength(pkg, (uint32_t)index);
-    return (const DataHeader *)(tocBytes(pkg) + offsetData(pkg, (uint32_t)index));
+    return reinterpret_cast<const DataHeader *>((tocBytes(pkg) + offsetData(pkg, (uint32_t)index)));
 }
 
 const PackageFormat kOffsetFormat = {offsetLookup, offsetCountEntries, offsetEntryAt};
@@ -143,7 +144,7 @@ bool isValidOffsetToc(const UDataMemory *pkg) {
              memchr(toc + nameOffset, 0, (size_t)(length - nameOffset)) == nullptr)) {
             return false;
         }
-        const char *name = (const char *)toc + nameOffset;
+        const char *name = reinterpret_cast<const char *>(toc) + nameOffset;
         if (previous != nullptr && strcmp(previous, name) >= 0) {
             return false;  // unsorted or duplicate: the binary search would miss entries
         }
@@ -153,7 +154,8 @@ bool isValidOffsetToc(const UDataMemory *pkg) {
             return false;
         }
         int64_t itemLength = next >= 0 ? next - dataOffset : -1;
-        if (!zyl_4_1::udata_isValidHeader((const DataHeader *)(toc + dataOffset), itemLength)) {
+        if (!zyl_4_1::udata_isValidHeader(reinterpret_cast<const DataHeader *>((toc + dataOffset)),
+                                          itemLength)) {
             return false;
         }
     }
@@ -165,7 +167,7 @@ bool isValidOffsetToc(const UDataMemory *pkg) {
 const size_t kPointerEntrySize = 2 * sizeof(void *);
 
 const char *pointerName(const UDataMemory *pkg, uint32_t i) {
-    return (const char *)readPointer(tocBytes(pkg) + 8 + kPointerEntrySize * i);
+    return static_cast<const char *>(readPointer(tocBytes(pkg) + 8 + kPointerEntrySize * i));
 }
 
 const DataHeader *pointerData(const UDataMemory *pkg, uint32_t i) {
@@ -234,7 +236,7 @@ UDataMemory *UDataMemory_createNewInstance(UErrorCode *status) {
     if (U_FAILURE(*status)) {
         return nullptr;
     }
-    UDataMemory *pData = (UDataMemory *)uprv_malloc(sizeof(UDataMemory));
+    UDataMemory *pData = static_cast<UDataMemory *>(uprv_malloc(sizeof(UDataMemory)));
     if (pData == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
@@ -245,15 +247,15 @@ UDataMemory *UDataMemory_createNewInstance(UErrorCode *status) {
 }
 
 const DataHeader *UDataMemory_normalizeDataPointer(const void *p) {
-    const uint8_t *bytes = (const uint8_t *)p;
+    const uint8_t *bytes = static_cast<const uint8_t *>(p);
     if (bytes == nullptr || (bytes[2] == U_DATA_MAGIC1 && bytes[3] == U_DATA_MAGIC2)) {
-        return (const DataHeader *)p;
+        return static_cast<const DataHeader *>(p);
     }
-    return (const DataHeader *)(bytes + 8);
+    return reinterpret_cast<const DataHeader *>((bytes + 8));
 }
 
 int32_t udata_headerSizeOf(const DataHeader *pHeader) {
-    const uint8_t *bytes = (const uint8_t *)pHeader;
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(pHeader);
     uint16_t size = read16(bytes);
     if (bytes[offsetof(DataHeader, info) + offsetof(UDataInfo, isBigEndian)] != 0) {
         size = (uint16_t)((size << 8) | (size >> 8));
@@ -265,7 +267,7 @@ bool udata_isValidHeader(const DataHeader *pHeader, int64_t length) {
     if (pHeader == nullptr || (length >= 0 && length < U_DATA_MIN_HEADER_SIZE)) {
         return false;
     }
-    const uint8_t *bytes = (const uint8_t *)pHeader;
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(pHeader);
     if (bytes[2] != U_DATA_MAGIC1 || bytes[3] != U_DATA_MAGIC2) {
         return false;
     }
@@ -280,9 +282,11 @@ void udata_checkCommonData(UDataMemory *pData, UErrorCode *status) {
     bool valid = false;
     if (pData != nullptr && udata_isValidHeader(pData->pHeader, pData->length)) {
         UDataInfo info;
-        uprv_memcpy(&info, (const uint8_t *)pData->pHeader + offsetof(DataHeader, info),
+        uprv_memcpy(&info,
+                    reinterpret_cast<const uint8_t *>(pData->pHeader) + offsetof(DataHeader, info),
                     sizeof(info));
-        pData->toc = (const uint8_t *)pData->pHeader + udata_headerSizeOf(pData->pHeader);
+        pData->toc =
+            reinterpret_cast<const uint8_t *>(pData->pHeader) + udata_headerSizeOf(pData->pHeader);
         if (info.isBigEndian == 0 && info.charsetFamily == U_ASCII_FAMILY) {
             if (isFormat(info, "CmnD")) {
                 pData->vFuncs = &kOffsetFormat;

@@ -184,7 +184,7 @@ U_CAPI char *U_EXPORT2 uprv_strdup(const char *src) {
         return nullptr;
     }
     size_t length = strlen(src) + 1;
-    char *dup = (char *)uprv_malloc(length);
+    char *dup = static_cast<char *>(uprv_malloc(length));
     if (dup != nullptr) {
         memcpy(dup, src, length);
     }
@@ -198,7 +198,7 @@ U_CAPI char *U_EXPORT2 uprv_strndup(const char *src, int32_t n) {
     if (src == nullptr) {
         return nullptr;
     }
-    char *dup = (char *)uprv_malloc((size_t)n + 1);
+    char *dup = static_cast<char *>(uprv_malloc((size_t)n + 1));
     if (dup != nullptr) {
         // Never read past the string's NUL: a shorter string is padded with
         // NULs to the n + 1 bytes of the block.

@@ -130,7 +130,7 @@ void storeDefaultCodepage() {
     }
     // language_TERRITORY.codeset@modifier: the modifier may hold a '.' too.
     size_t nameLength = strcspn(locale, "@");
-    const char *dot = (const char *)memchr(locale, '.', nameLength);
+    const char *dot = static_cast<const char *>(memchr(locale, '.', nameLength));
     if (dot == nullptr) {
         bool isPortable = (nameLength == 1 && locale[0] == 'C') ||
                           (nameLength == 5 && strncmp(locale, "POSIX", 5) == 0);

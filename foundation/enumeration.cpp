@@ -19,7 +19,7 @@ const size_t kBufferHeader = offsetof(EnumBuffer, data);
 
 // A buffer of at least byteCount bytes, reused when it is large enough.
 void *getBuffer(UEnumeration *en, int32_t byteCount) {
-    EnumBuffer *buffer = (EnumBuffer *)en->baseContext;
+    EnumBuffer *buffer = static_cast<EnumBuffer *>(en->baseContext);
     if (buffer != nullptr && buffer->capacity >= byteCount) {
         return buffer->data;
     }
@@ -27,7 +27,8 @@ void *getBuffer(UEnumeration *en, int32_t byteCount) {
         return nullptr;
     }
     int32_t capacity = byteCount + kBufferPad;
-    EnumBuffer *grown = (EnumBuffer *)uprv_realloc(buffer, kBufferHeader + (size_t)capacity);
+    EnumBuffer *grown =
+        static_cast<EnumBuffer *>(uprv_realloc(buffer, kBufferHeader + (size_t)capacity));
     if (grown == nullptr) {
         return nullptr;  // the old buffer stays with the enumeration
     }
@@ -49,18 +50,18 @@ void U_EXPORT2 charStringsClose(UEnumeration *en) {
 }
 
 int32_t U_EXPORT2 charStringsCount(UEnumeration *en, UErrorCode *) {
-    return ((CharStringsEnumeration *)en)->count;
+    return (reinterpret_cast<CharStringsEnumeration *>(en))->count;
 }
 
 const char *U_EXPORT2 charStringsNext(UEnumeration *en, int32_t *resultLength, UErrorCode *status) {
-    CharStringsEnumeration *e = (CharStringsEnumeration *)en;
+    CharStringsEnumeration *e = reinterpret_cast<CharStringsEnumeration *>(en);
     if (U_FAILURE(*status) || e->index >= e->count) {
         if (resultLength != nullptr) {
             *resultLength = 0;
         }
         return nullptr;
     }
-    const char *result = ((const char *const *)en->context)[e->index++];
+    const char *result = (static_cast<const char *const *>(en->context))[e->index++];
     if (resultLength != nullptr) {
         *resultLength = result != nullptr ? (int32_t)strlen(result) : 0;
     }
@@ -68,7 +69,7 @@ const char *U_EXPORT2 charStringsNext(UEnumeration *en, int32_t *resultLength, U
 }
 
 void U_EXPORT2 charStringsReset(UEnumeration *en, UErrorCode *) {
-    ((CharStringsEnumeration *)en)->index = 0;
+    (reinterpret_cast<CharStringsEnumeration *>(en))->index = 0;
 }
 
 }  // namespace
@@ -149,7 +150,7 @@ U_CAPI const UChar *U_EXPORT2 uenum_unextDefault(UEnumeration *en, int32_t *resu
                 *status = U_MEMORY_ALLOCATION_ERROR;
                 len = 0;
             } else {
-                ustr = (UChar *)getBuffer(en, (len + 1) * (int32_t)sizeof(UChar));
+                ustr = static_cast<UChar *>(getBuffer(en, (len + 1) * (int32_t)sizeof(UChar)));
                 if (ustr == nullptr) {
                     *status = U_MEMORY_ALLOCATION_ERROR;
                     len = 0;
@@ -183,7 +184,7 @@ U_CAPI const char *U_EXPORT2 uenum_nextDefault(UEnumeration *en, int32_t *result
                 *status = U_MEMORY_ALLOCATION_ERROR;
                 len = 0;
             } else {
-                cstr = (char *)getBuffer(en, len + 1);
+                cstr = static_cast<char *>(getBuffer(en, len + 1));
                 if (cstr == nullptr) {
                     *status = U_MEMORY_ALLOCATION_ERROR;
                     len = 0;
@@ -210,13 +211,13 @@ U_CAPI UEnumeration *U_EXPORT2 uenum_openCharStringsEnumeration(const char *cons
         return nullptr;
     }
     CharStringsEnumeration *result =
-        (CharStringsEnumeration *)uprv_malloc(sizeof(CharStringsEnumeration));
+        static_cast<CharStringsEnumeration *>(uprv_malloc(sizeof(CharStringsEnumeration)));
     if (result == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
     }
     result->uenum.baseContext = nullptr;
-    result->uenum.context = (void *)strings;
+    result->uenum.context = const_cast<void *>(static_cast<const void *>(strings));
     result->uenum.close = charStringsClose;
     result->uenum.count = charStringsCount;
     result->uenum.uNext = uenum_unextDefault;

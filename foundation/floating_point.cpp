@@ -123,9 +123,9 @@ U_CAPI void *U_EXPORT2 uprv_maximumPtr(void *base) {
     // base + 0x7FFFFFFF wraps for base >= 0xFFFFFFFF80000001: clamp to the top.
     uintptr_t start = (uintptr_t)base;
     if (start > UINTPTR_MAX - 0x7FFFFFFFu) {
-        return (void *)UINTPTR_MAX;
+        return reinterpret_cast<void *>(UINTPTR_MAX);
     }
-    return (void *)(start + 0x7FFFFFFFu);
+    return reinterpret_cast<void *>((start + 0x7FFFFFFFu));
 }
 
 U_CAPI int32_t U_EXPORT2 uprv_max(int32_t a, int32_t b) {

@@ -87,7 +87,7 @@ void allocateSlots(UHashtable *hash, int32_t primeIndex, UErrorCode *status) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return;
     }
-    UHashElement *elements = (UHashElement *)uprv_malloc((size_t)bytes);
+    UHashElement *elements = static_cast<UHashElement *>(uprv_malloc((size_t)bytes));
     if (elements == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return;
@@ -132,7 +132,7 @@ UHashtable *openTable(UHashFunction *keyHash, UKeyComparator *keyComp, UValueCom
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
-    UHashtable *result = (UHashtable *)uprv_malloc(sizeof(UHashtable));
+    UHashtable *result = static_cast<UHashtable *>(uprv_malloc(sizeof(UHashtable)));
     if (result == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
@@ -559,7 +559,7 @@ U_CAPI UBool U_EXPORT2 uhash_equals(const UHashtable *hash1, const UHashtable *h
 }
 
 U_CAPI int32_t U_EXPORT2 uhash_hashUChars(const UHashTok key) {
-    const UChar *s = (const UChar *)key.pointer;
+    const UChar *s = static_cast<const UChar *>(key.pointer);
     if (s == nullptr) {
         return 0;
     }
@@ -578,7 +578,7 @@ U_CAPI int32_t U_EXPORT2 uhash_hashUCharsN(const UChar *key, int32_t length) {
 }
 
 U_CAPI int32_t U_EXPORT2 uhash_hashChars(const UHashTok key) {
-    const char *s = (const char *)key.pointer;
+    const char *s = static_cast<const char *>(key.pointer);
     if (s == nullptr) {
         return 0;
     }
@@ -586,7 +586,7 @@ U_CAPI int32_t U_EXPORT2 uhash_hashChars(const UHashTok key) {
 }
 
 U_CAPI int32_t U_EXPORT2 uhash_hashIChars(const UHashTok key) {
-    const char *s = (const char *)key.pointer;
+    const char *s = static_cast<const char *>(key.pointer);
     if (s == nullptr) {
         return 0;
     }
@@ -601,17 +601,18 @@ U_CAPI int32_t U_EXPORT2 uhash_hashLong(const UHashTok key) {
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareUChars(const UHashTok key1, const UHashTok key2) {
-    return compareUnits((const UChar *)key1.pointer, (const UChar *)key2.pointer,
-                        [](UChar c) { return c; });
+    return compareUnits(static_cast<const UChar *>(key1.pointer),
+                        static_cast<const UChar *>(key2.pointer), [](UChar c) { return c; });
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareChars(const UHashTok key1, const UHashTok key2) {
-    return compareUnits((const char *)key1.pointer, (const char *)key2.pointer,
-                        [](char c) { return c; });
+    return compareUnits(static_cast<const char *>(key1.pointer),
+                        static_cast<const char *>(key2.pointer), [](char c) { return c; });
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareIChars(const UHashTok key1, const UHashTok key2) {
-    return compareUnits((const char *)key1.pointer, (const char *)key2.pointer, asciiLower);
+    return compareUnits(static_cast<const char *>(key1.pointer),
+                        static_cast<const char *>(key2.pointer), asciiLower);
 }
 
 U_CAPI UBool U_EXPORT2 uhash_compareLong(const UHashTok key1, const UHashTok key2) {

@@ -22,7 +22,7 @@ UMemFreeFn *gFree = nullptr;
 std::atomic<bool> gHeapInUse(false);
 
 inline bool isSentinel(const void *p) {
-    return p == (const void *)kZeroMem;
+    return p == static_cast<const void *>(kZeroMem);
 }
 
 void freeBlock(void *p) {
@@ -37,7 +37,7 @@ void freeBlock(void *p) {
 
 U_CAPI void *U_EXPORT2 uprv_malloc(size_t size) {
     if (size == 0) {
-        return (void *)kZeroMem;
+        return const_cast<void *>(static_cast<const void *>(kZeroMem));
     }
     gHeapInUse.store(true, std::memory_order_relaxed);
     if (gAlloc != nullptr) {
@@ -52,7 +52,7 @@ U_CAPI void *U_EXPORT2 uprv_realloc(void *mem, size_t size) {
     }
     if (size == 0) {
         freeBlock(mem);
-        return (void *)kZeroMem;
+        return const_cast<void *>(static_cast<const void *>(kZeroMem));
     }
     gHeapInUse.store(true, std::memory_order_relaxed);
     if (gRealloc != nullptr) {

@@ -133,7 +133,7 @@ U_CAPI void U_EXPORT2 umtx_lock(UMTX *mutex) {
     if (gMutexLock != nullptr) {
         gMutexLock(gMutexContext, mutex);
     } else {
-        pthread_mutex_lock((pthread_mutex_t *)loadVar(mutex));
+        pthread_mutex_lock(static_cast<pthread_mutex_t *>(loadVar(mutex)));
     }
 }
 
@@ -145,7 +145,7 @@ U_CAPI void U_EXPORT2 umtx_unlock(UMTX *mutex) {
     if (gMutexUnlock != nullptr) {
         gMutexUnlock(gMutexContext, mutex);
     } else {
-        pthread_mutex_unlock((pthread_mutex_t *)loadVar(mutex));
+        pthread_mutex_unlock(static_cast<pthread_mutex_t *>(loadVar(mutex)));
     }
 }
 

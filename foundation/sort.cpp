@@ -104,7 +104,7 @@ U_CAPI void U_EXPORT2 uprv_sortArray(void *array, int32_t length, int32_t itemSi
     if (length <= 1) {
         return;
     }
-    SortContext s = {(char *)array, itemSize, cmp, context};
+    SortContext s = {static_cast<char *>(array), itemSize, cmp, context};
     bool quick = length >= kMinQuicksort && !sortStable;
     size_t temporaries = quick ? 2 : 1;
 
@@ -112,7 +112,7 @@ U_CAPI void U_EXPORT2 uprv_sortArray(void *array, int32_t length, int32_t itemSi
     alignas(8) char stackTemps[2 * kStackItemSize];
     char *temps = stackTemps;
     if (itemSize > kStackItemSize) {
-        temps = (char *)uprv_malloc(temporaries * (size_t)itemSize);
+        temps = static_cast<char *>(uprv_malloc(temporaries * (size_t)itemSize));
         if (temps == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
             return;
@@ -129,18 +129,19 @@ U_CAPI void U_EXPORT2 uprv_sortArray(void *array, int32_t length, int32_t itemSi
 }
 
 U_CAPI int32_t U_EXPORT2 uprv_uint16Comparator(const void *, const void *left, const void *right) {
-    return (int32_t) * (const uint16_t *)left - (int32_t) * (const uint16_t *)right;
+    return (int32_t) * static_cast<const uint16_t *>(left) -
+           (int32_t) * static_cast<const uint16_t *>(right);
 }
 
 U_CAPI int32_t U_EXPORT2 uprv_int32Comparator(const void *, const void *left, const void *right) {
     // Not a difference: that overflows for operands of opposite sign.
-    int32_t a = *(const int32_t *)left;
-    int32_t b = *(const int32_t *)right;
+    int32_t a = *static_cast<const int32_t *>(left);
+    int32_t b = *static_cast<const int32_t *>(right);
     return a < b ? -1 : (a == b ? 0 : 1);
 }
 
 U_CAPI int32_t U_EXPORT2 uprv_uint32Comparator(const void *, const void *left, const void *right) {
-    uint32_t a = *(const uint32_t *)left;
-    uint32_t b = *(const uint32_t *)right;
+    uint32_t a = *static_cast<const uint32_t *>(left);
+    uint32_t b = *static_cast<const uint32_t *>(right);
     return a < b ? -1 : (a == b ? 0 : 1);
 }

@@ -119,11 +119,11 @@ void appendVector(TraceOutput &out, char elementType, const void *array, int32_t
     if (array == nullptr) {
         appendString(out, "*NULL* ");
     } else if (elementType != 0 && strchr("bchdlpsS", elementType) != nullptr) {
-        const int8_t *bytes = (const int8_t *)array;
-        const int16_t *shorts = (const int16_t *)array;
-        const int32_t *ints = (const int32_t *)array;
-        const int64_t *longs = (const int64_t *)array;
-        const void *const *pointers = (const void *const *)array;
+        const int8_t *bytes = static_cast<const int8_t *>(array);
+        const int16_t *shorts = static_cast<const int16_t *>(array);
+        const int32_t *ints = static_cast<const int32_t *>(array);
+        const int64_t *longs = static_cast<const int64_t *>(array);
+        const void *const *pointers = static_cast<const void *const *>(array);
         for (int32_t i = 0; i < length || length == -1; ++i) {
             bool isZero;  // ends an array of length -1, after it is printed
             switch (elementType) {
@@ -157,12 +157,12 @@ void appendVector(TraceOutput &out, char elementType, const void *array, int32_t
                 break;
             case 's':
                 isZero = pointers[i] == nullptr;
-                appendString(out, (const char *)pointers[i]);
+                appendString(out, static_cast<const char *>(pointers[i]));
                 appendChar(out, '\n', out.indent);
                 break;
             default:  // 'S'
                 isZero = pointers[i] == nullptr;
-                appendUString(out, (const UChar *)pointers[i], -1);
+                appendUString(out, static_cast<const UChar *>(pointers[i]), -1);
                 appendChar(out, '\n', out.indent);
                 break;
             }

@@ -60,7 +60,7 @@ void UVector::init(int32_t initialCapacity, UErrorCode &status) {
     if (initialCapacity < 1) {
         initialCapacity = kDefaultCapacity;
     }
-    elements = (UHashTok *)uprv_malloc(sizeof(UHashTok) * (size_t)initialCapacity);
+    elements = static_cast<UHashTok *>(uprv_malloc(sizeof(UHashTok) * (size_t)initialCapacity));
     if (elements == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
     } else {
@@ -293,7 +293,8 @@ UBool UVector::ensureCapacity(int32_t minimumCapacity, UErrorCode &status) {
     if (newCapacity > INT32_MAX) {
         newCapacity = INT32_MAX;
     }
-    UHashTok *newElems = (UHashTok *)uprv_realloc(elements, sizeof(UHashTok) * (size_t)newCapacity);
+    UHashTok *newElems =
+        static_cast<UHashTok *>(uprv_realloc(elements, sizeof(UHashTok) * (size_t)newCapacity));
     if (newElems == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
         return false;

@@ -19,7 +19,7 @@ UVector32::UVector32(UErrorCode &status)
     if (U_FAILURE(status)) {
         return;
     }
-    elements = (int32_t *)uprv_malloc(sizeof(int32_t) * kDefaultCapacity);
+    elements = static_cast<int32_t *>(uprv_malloc(sizeof(int32_t) * kDefaultCapacity));
     if (elements == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
     } else {
@@ -38,7 +38,7 @@ UVector32::UVector32(int32_t initialCapacity, UErrorCode &status)
     if (maxCapacity > 0 && maxCapacity < initialCapacity) {
         initialCapacity = maxCapacity;
     }
-    elements = (int32_t *)uprv_malloc(sizeof(int32_t) * (size_t)initialCapacity);
+    elements = static_cast<int32_t *>(uprv_malloc(sizeof(int32_t) * (size_t)initialCapacity));
     if (elements == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
     } else {
@@ -185,7 +185,8 @@ UBool UVector32::expandCapacity(int32_t minimumCapacity, UErrorCode &status) {
     if (newCap > INT32_MAX) {
         newCap = INT32_MAX;
     }
-    int32_t *newElems = (int32_t *)uprv_realloc(elements, sizeof(int32_t) * (size_t)newCap);
+    int32_t *newElems =
+        static_cast<int32_t *>(uprv_realloc(elements, sizeof(int32_t) * (size_t)newCap));
     if (newElems == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
         return false;
@@ -202,7 +203,8 @@ void UVector32::setMaxCapacity(int32_t limit) {
     }
     // Shrink the array to the cap. Should the smaller block not be had, the
     // old (larger) one is kept; the cap is enforced either way.
-    int32_t *newElems = (int32_t *)uprv_realloc(elements, sizeof(int32_t) * (size_t)maxCapacity);
+    int32_t *newElems =
+        static_cast<int32_t *>(uprv_realloc(elements, sizeof(int32_t) * (size_t)maxCapacity));
     if (newElems != nullptr) {
         elements = newElems;
     }

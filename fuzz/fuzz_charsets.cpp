@@ -107,7 +107,7 @@ std::u16string toUnicode(UConverter *cnv, const std::string &in, Random *random,
             for (UChar *p = target; p < t; ++p) {
                 int32_t o = offsets[p - target];
                 CHECK(o >= -1 && o < limit - callStart);
-                out.push_back(static_cast<char16_t>(*p));
+                out.push_back((char16_t)(*p));
             }
             if (*status != U_BUFFER_OVERFLOW_ERROR) break;
         }
@@ -144,9 +144,9 @@ std::string convertEx(UConverter *to, UConverter *from, const std::string &in, R
 
 std::string fromUnicode(UConverter *cnv, const std::u16string &in, UErrorCode *status) {
     std::string out(in.size() * 4 + 16, '\0');
-    int32_t n = ucnv_fromUChars(cnv, &out[0], static_cast<int32_t>(out.size()),
-                                reinterpret_cast<const UChar *>(in.data()),
-                                static_cast<int32_t>(in.size()), status);
+    int32_t n =
+        ucnv_fromUChars(cnv, &out[0], (int32_t)(out.size()),
+                        reinterpret_cast<const UChar *>(in.data()), (int32_t)(in.size()), status);
     out.resize(U_SUCCESS(*status) ? n : 0);
     return out;
 }
@@ -178,10 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (status == U_INDEX_OUTOFBOUNDS_ERROR) break;
         CHECK(U_SUCCESS(status) && c >= 0 && c <= 0x10ffff);
         if (c <= 0xffff) {
-            next += static_cast<char16_t>(c);
+            next += (char16_t)c;
         } else {
-            next += static_cast<char16_t>(0xd7c0 + (c >> 10));
-            next += static_cast<char16_t>(0xdc00 | (c & 0x3ff));
+            next += (char16_t)(0xd7c0 + (c >> 10));
+            next += (char16_t)(0xdc00 | (c & 0x3ff));
         }
     }
     CHECK(next == whole);

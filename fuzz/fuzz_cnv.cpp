@@ -110,11 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     std::string bytes(reinterpret_cast<const char *>(data), size > 512 ? 512 : size);
     for (int b = 0; b < 256; ++b) {
-        bytes += static_cast<char>(b);
+        bytes += (char)b;
     }
     std::u16string text;
     for (size_t i = 0; i + 1 < size && text.size() < 256; i += 2) {
-        text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        text += (char16_t)(data[i] | (data[i + 1] << 8));
     }
     text += u"A\u00e9\u4e00\U00010000\xd800z\u0063\u030c";
 

@@ -127,7 +127,7 @@ UConverter *open(const char *name, Seen *seen) {
 // The sizes of the pieces and of the targets they go into.
 struct Pieces {
     Random *random;
-    size_t next(size_t bound) { return 1 + random->next(static_cast<uint32_t>(bound)); }
+    size_t next(size_t bound) { return 1 + random->next((uint32_t)bound); }
 };
 
 // The whole input, reset first, in one call (maxChunk 0) or in pieces of
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string bytes(reinterpret_cast<const char *>(data + 3), size - 3);
     std::u16string units;
     for (size_t i = 3; i + 1 < size; i += 2) {
-        units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        units += (char16_t)(data[i] | (data[i + 1] << 8));
     }
     Seen wholeSeen{&callback, ""}, splitSeen{&callback, ""};
     UConverter *whole = open(target.name, &wholeSeen);

@@ -123,7 +123,7 @@ void checkEdit(const std::string &name, const char *keyword, const char *value) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    std::string input((const char *)data, size);
+    std::string input(reinterpret_cast<const char *>(data), size);
     std::string parts[3];
     size_t start = 0;
     for (int i = 0; i < 3 && start <= input.size(); ++i) {

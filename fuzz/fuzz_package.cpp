@@ -30,7 +30,7 @@ void writeFile(const std::string &path, const uint8_t *data, size_t size) {
 UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, int32_t) {
     uint8_t copy[20];
     memcpy(copy, info, sizeof(copy));  // the whole record must be readable
-    ((std::vector<std::string> *)context)->push_back(name);
+    (static_cast<std::vector<std::string> *>(context))->push_back(name);
     return true;
 }
 
@@ -41,7 +41,7 @@ UBool U_EXPORT2 acceptFirstByteEven(void *, const char *, const char *, const UD
 }
 
 void touch(UDataMemory *item) {
-    const uint8_t *p = (const uint8_t *)udata_getMemory(item);
+    const uint8_t *p = static_cast<const uint8_t *>(udata_getMemory(item));
     int32_t length = udata_getLength(item);
     // Every byte of the item must be readable: the sum goes where the
     // optimizer cannot drop the reads.

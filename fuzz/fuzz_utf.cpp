@@ -208,7 +208,7 @@ void fuzzUnescape(const uint8_t *data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1 || size > 4096) return 0;
     int32_t smallCap = data[0] & 0x1f;
-    const char *s = (const char *)data + 1;
+    const char *s = reinterpret_cast<const char *>(data) + 1;
     int32_t n = (int32_t)size - 1;
     fuzzFromUTF8(s, n, smallCap);
     std::vector<UChar> u(n / 2 + 1);  // + 1: never a null data()

@@ -42,8 +42,8 @@ double readWeight(const char *p, const char *limit) {
 
 // Heavier first; equal weights by name without case; then header order.
 int32_t U_EXPORT2 compareRanges(const void *, const void *left, const void *right) {
-    const Range *a = (const Range *)left;
-    const Range *b = (const Range *)right;
+    const Range *a = static_cast<const Range *>(left);
+    const Range *b = static_cast<const Range *>(right);
     if (a->weight != b->weight) {
         return a->weight > b->weight ? -1 : 1;
     }
@@ -70,7 +70,7 @@ struct Items {
     // A new item at the end, or null when there is no memory for it.
     T *add() {
         if (count == capacity) {
-            T *grown = (T *)uprv_malloc(2 * capacity * sizeof(T));
+            T *grown = static_cast<T *>(uprv_malloc(2 * capacity * sizeof(T)));
             if (grown == nullptr) {
                 return nullptr;
             }
@@ -146,7 +146,7 @@ U_CAPI int32_t U_EXPORT2 uloc_acceptLanguage(char *result, int32_t resultAvailab
     // Then the parents, longest first, so that de_CH (from de_CH_1901)
     // comes before de (from de_AT). Every parent is shortened in turn until
     // it is empty; the walk starts at the longest parent or available name.
-    char *parents = (char *)uprv_malloc(acceptListCount * (size_t)kNameCapacity + 1);
+    char *parents = static_cast<char *>(uprv_malloc(acceptListCount * (size_t)kNameCapacity + 1));
     if (parents == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return -1;

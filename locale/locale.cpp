@@ -31,7 +31,7 @@ public:
     static KeywordEnumeration *create(const char *names, int32_t length, UErrorCode &status) {
         KeywordEnumeration *en = new KeywordEnumeration();
         if (en != nullptr) {
-            en->names = (char *)uprv_malloc(length + 1);
+            en->names = static_cast<char *>(uprv_malloc(length + 1));
         }
         if (en == nullptr || en->names == nullptr) {
             delete en;
@@ -195,7 +195,7 @@ Locale::Locale(const char *newLanguage, const char *newCountry, const char *newV
     int32_t size = languageLength + countryLength + variantLength + keywordsLength + 5;
     char *id = stackBuffer;
     if (size > ULOC_FULLNAME_CAPACITY) {
-        id = (char *)uprv_malloc(size);
+        id = static_cast<char *>(uprv_malloc(size));
         if (id == nullptr) {
             init(nullptr, false);  // no memory for the name: the default locale
             return;
@@ -308,7 +308,7 @@ Locale &Locale::init(const char *localeID, UBool canonicalize) {
         canonicalize ? uloc_canonicalize(localeID, fullNameBuffer, sizeof(fullNameBuffer), &status)
                      : uloc_getName(localeID, fullNameBuffer, sizeof(fullNameBuffer), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR || length >= ULOC_FULLNAME_CAPACITY) {
-        fullName = (char *)uprv_malloc(length + 1);
+        fullName = static_cast<char *>(uprv_malloc(length + 1));
         if (fullName == nullptr) {
             fullName = fullNameBuffer;
             setToBogus();
@@ -330,7 +330,7 @@ Locale &Locale::init(const char *localeID, UBool canonicalize) {
     if (keywords != nullptr) {
         if (baseLength < ULOC_FULLNAME_CAPACITY) {
             baseName = baseNameBuffer;
-        } else if ((baseName = (char *)uprv_malloc(baseLength + 1)) == nullptr) {
+        } else if ((baseName = static_cast<char *>(uprv_malloc(baseLength + 1))) == nullptr) {
             baseName = fullName;
             setToBogus();
             return *this;
@@ -521,7 +521,7 @@ void locstatics::releaseCommonLocales() {
 }
 
 Locale *locstatics::allocateLocales(int32_t count) {
-    return (Locale *)uprv_malloc(count * sizeof(Locale));
+    return static_cast<Locale *>(uprv_malloc(count * sizeof(Locale)));
 }
 
 void locstatics::deleteLocales(Locale *locales, int32_t count) {

@@ -49,10 +49,10 @@ const char **loadNames(int32_t *count) {
     }
     const char **names = nullptr;
     if (U_SUCCESS(status) && n > 0) {
-        names = (const char **)uprv_malloc((n + 1) * sizeof(char *) + bytes);
+        names = static_cast<const char **>(uprv_malloc((n + 1) * sizeof(char *) + bytes));
     }
     if (names != nullptr) {
-        char *text = (char *)(names + n + 1);
+        char *text = reinterpret_cast<char *>((names + n + 1));
         for (int32_t i = 0; i < n; ++i) {
             UResourceBundle *item = ures_getByIndex(&installed, i, nullptr, &status);
             const char *key = ures_getKey(item);

@@ -43,7 +43,7 @@ Locale *findDefault(const char *name) {
     }
     return LocaleRegistry::gDefaults == nullptr
                ? nullptr
-               : (Locale *)uhash_get(LocaleRegistry::gDefaults, name);
+               : static_cast<Locale *>(uhash_get(LocaleRegistry::gDefaults, name));
 }
 
 UBool U_EXPORT2 cleanupLocaleClass() {
@@ -123,7 +123,9 @@ const Locale *LocaleRegistry::setDefault(const char *localeID, UErrorCode *statu
                 UHashtable *table =
                     uhash_open(uhash_hashChars, uhash_compareChars, nullptr, &tableStatus);
                 if (U_SUCCESS(tableStatus)) {
-                    uhash_put(table, (void *)current->getName(), current, &tableStatus);
+                    uhash_put(table,
+                              const_cast<void *>(static_cast<const void *>(current->getName())),
+                              current, &tableStatus);
                 }
                 if (U_SUCCESS(tableStatus)) {
                     gDefaults = table;
@@ -132,7 +134,9 @@ const Locale *LocaleRegistry::setDefault(const char *localeID, UErrorCode *statu
                 }
             }
             if (U_SUCCESS(tableStatus)) {
-                uhash_put(gDefaults, (void *)created->getName(), created, &tableStatus);
+                uhash_put(gDefaults,
+                          const_cast<void *>(static_cast<const void *>(created->getName())),
+                          created, &tableStatus);
             }
             if (U_SUCCESS(tableStatus)) {
                 result = created;
@@ -155,7 +159,7 @@ void LocaleRegistry::release() {
     if (gDefaults != nullptr) {
         int32_t pos = -1;
         while (const UHashElement *e = uhash_nextElement(gDefaults, &pos)) {
-            Locale *l = (Locale *)e->value.pointer;
+            Locale *l = static_cast<Locale *>(e->value.pointer);
             currentInTable = currentInTable || l == current;
             delete l;
         }

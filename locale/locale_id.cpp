@@ -391,7 +391,7 @@ int32_t getName(const char *id, char *dest, int32_t capacity, NameMode mode, UEr
     char *heap = nullptr;
     while (U_SUCCESS(*status) && out.length > out.capacity) {
         uprv_free(heap);
-        heap = (char *)uprv_malloc(out.length + 1);
+        heap = static_cast<char *>(uprv_malloc(out.length + 1));
         if (heap == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
             return 0;

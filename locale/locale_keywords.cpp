@@ -27,7 +27,7 @@ ScanResult scanKeywordItem(const char *pos, KeywordItem *item) {
     while (*end != 0 && *end != ';') {
         ++end;
     }
-    const char *assign = (const char *)memchr(pos, '=', end - pos);
+    const char *assign = static_cast<const char *>(memchr(pos, '=', end - pos));
     if (assign == nullptr) {
         return ScanResult::kNoAssign;
     }
@@ -190,7 +190,7 @@ struct KeywordList {
 };
 
 KeywordList *listOf(UEnumeration *en) {
-    return (KeywordList *)en->context;
+    return static_cast<KeywordList *>(en->context);
 }
 
 void U_EXPORT2 closeKeywordList(UEnumeration *en) {
@@ -238,10 +238,11 @@ U_CAPI UEnumeration *U_EXPORT2 uloc_openKeywordList(const char *keywordList,
         *status = U_ILLEGAL_ARGUMENT_ERROR;
         return nullptr;
     }
-    UEnumeration *en = (UEnumeration *)uprv_malloc(sizeof(UEnumeration));
+    UEnumeration *en = static_cast<UEnumeration *>(uprv_malloc(sizeof(UEnumeration)));
     // The copy ends with two NULs whatever the caller's list holds, so that
     // reading it always stops at an empty name.
-    KeywordList *list = (KeywordList *)uprv_malloc(sizeof(KeywordList) + keywordListSize + 1);
+    KeywordList *list =
+        static_cast<KeywordList *>(uprv_malloc(sizeof(KeywordList) + keywordListSize + 1));
     if (en == nullptr || list == nullptr) {
         uprv_free(en);
         uprv_free(list);
@@ -341,7 +342,7 @@ U_CAPI int32_t U_EXPORT2 uloc_setKeywordValue(const char *keywordName, const cha
     }
     // The ID must end inside the buffer: what lies past the capacity is not
     // the caller's to give.
-    const char *nul = (const char *)memchr(buffer, 0, bufferCapacity);
+    const char *nul = static_cast<const char *>(memchr(buffer, 0, bufferCapacity));
     if (nul == nullptr) {
         *status = U_ILLEGAL_ARGUMENT_ERROR;
         return 0;
@@ -434,7 +435,7 @@ U_CAPI int32_t U_EXPORT2 uloc_setKeywordValue(const char *keywordName, const cha
             return length - (int32_t)(rest - itemStart);
         }
         // Replace everything between '=' and the item's end.
-        char *valueStart = (char *)memchr(itemStart, '=', itemEnd - itemStart) + 1;
+        char *valueStart = static_cast<char *>(memchr(itemStart, '=', itemEnd - itemStart)) + 1;
         int32_t oldLength = (int32_t)(itemEnd - valueStart);
         int32_t newLength = length - oldLength + valueLength;
         if (newLength >= bufferCapacity) {

@@ -21,7 +21,7 @@ constexpr int32_t kMaxIDLength = 128;
 std::atomic<Hashtable *> gAvailableNames{nullptr};
 
 void U_EXPORT2 deleteHashtable(void *table) {
-    delete (Hashtable *)table;
+    delete static_cast<Hashtable *>(table);
 }
 
 // Slot 3 is shared with the service registry: whichever module registers
@@ -50,7 +50,7 @@ Hashtable *loadNames(const UnicodeString &bundleID, UErrorCode &status) {
         if (name == nullptr) {
             break;
         }
-        table->put(UnicodeString(name, length, US_INV), (void *)table,
+        table->put(UnicodeString(name, length, US_INV), static_cast<void *>(table),
                    status);  // any non-null value
     }
     uenum_close(names);
@@ -138,7 +138,7 @@ const Hashtable *LocaleUtility::getAvailableLocaleNames(const UnicodeString &bun
     }
     {
         Mutex lock;
-        if (Hashtable *names = (Hashtable *)cache->get(bundleID)) {
+        if (Hashtable *names = static_cast<Hashtable *>(cache->get(bundleID))) {
             return names;
         }
     }
@@ -147,7 +147,7 @@ const Hashtable *LocaleUtility::getAvailableLocaleNames(const UnicodeString &bun
         return nullptr;
     }
     Mutex lock;
-    if (Hashtable *known = (Hashtable *)cache->get(bundleID)) {
+    if (Hashtable *known = static_cast<Hashtable *>(cache->get(bundleID))) {
         delete names;  // another thread loaded them first
         return known;
     }

@@ -57,7 +57,7 @@ void setAllocated(UResourceBundle *r, bool allocated) {
 // ---- the entry cache ----
 
 int32_t U_EXPORT2 hashEntry(const UHashTok parm) {
-    const UResourceDataEntry *b = (const UResourceDataEntry *)parm.pointer;
+    const UResourceDataEntry *b = static_cast<const UResourceDataEntry *>(parm.pointer);
     UHashTok name, path;
     name.pointer = b->fName;
     path.pointer = b->fPath;
@@ -66,8 +66,8 @@ int32_t U_EXPORT2 hashEntry(const UHashTok parm) {
 }
 
 UBool U_EXPORT2 compareEntries(const UHashTok p1, const UHashTok p2) {
-    const UResourceDataEntry *b1 = (const UResourceDataEntry *)p1.pointer;
-    const UResourceDataEntry *b2 = (const UResourceDataEntry *)p2.pointer;
+    const UResourceDataEntry *b1 = static_cast<const UResourceDataEntry *>(p1.pointer);
+    const UResourceDataEntry *b2 = static_cast<const UResourceDataEntry *>(p2.pointer);
     bool samePath = b1->fPath == nullptr || b2->fPath == nullptr
                         ? b1->fPath == b2->fPath
                         : strcmp(b1->fPath, b2->fPath) == 0;
@@ -86,7 +86,7 @@ bool freeUnusedEntries() {
     int32_t pos = -1;
     const UHashElement *e;
     while ((e = uhash_nextElement(gCache, &pos)) != nullptr) {
-        UResourceDataEntry *entry = (UResourceDataEntry *)e->value.pointer;
+        UResourceDataEntry *entry = static_cast<UResourceDataEntry *>(e->value.pointer);
         if (entry->fCountExisting == 0) {
             uhash_removeElement(gCache, e);
             freeEntry(entry);
@@ -130,7 +130,7 @@ bool setEntryName(UResourceDataEntry *entry, const char *name) {
     if (length < sizeof(entry->fNameBuffer)) {
         entry->fName = entry->fNameBuffer;
     } else {
-        entry->fName = (char *)uprv_malloc(length + 1);
+        entry->fName = static_cast<char *>(uprv_malloc(length + 1));
         if (entry->fName == nullptr) return false;
     }
     memcpy(entry->fName, name, length + 1);
@@ -139,9 +139,9 @@ bool setEntryName(UResourceDataEntry *entry, const char *name) {
 
 UResourceDataEntry *findEntry(const char *name, const char *path) {
     UResourceDataEntry find;
-    find.fName = (char *)name;
-    find.fPath = (char *)path;
-    return (UResourceDataEntry *)uhash_get(gCache, &find);
+    find.fName = const_cast<char *>(name);
+    find.fPath = const_cast<char *>(path);
+    return static_cast<UResourceDataEntry *>(uhash_get(gCache, &find));
 }
 
 // The "%%ALIAS" string of a loaded bundle's root, as invariant characters in
@@ -175,7 +175,7 @@ UResourceDataEntry *initEntry(const char *name, const char *path, UErrorCode *st
         if (r->fBogus != U_ZERO_ERROR) *status = r->fBogus;
         return r;
     }
-    r = (UResourceDataEntry *)uprv_malloc(sizeof(UResourceDataEntry));
+    r = static_cast<UResourceDataEntry *>(uprv_malloc(sizeof(UResourceDataEntry)));
     if (r == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
@@ -407,7 +407,7 @@ bool appendResPath(UResourceBundle *resB, const char *toAdd, int32_t lenToAdd, U
             return false;
         }
         if (resB->fResPath == resB->fResBuf) {
-            char *p = (char *)uprv_malloc((size_t)needed + 1);
+            char *p = static_cast<char *>(uprv_malloc((size_t)needed + 1));
             if (p == nullptr) {
                 *status = U_MEMORY_ALLOCATION_ERROR;
                 return false;
@@ -415,7 +415,7 @@ bool appendResPath(UResourceBundle *resB, const char *toAdd, int32_t lenToAdd, U
             memcpy(p, resB->fResBuf, (size_t)resPathLenOrig + 1);
             resB->fResPath = p;
         } else {
-            char *p = (char *)uprv_realloc(resB->fResPath, (size_t)needed + 1);
+            char *p = static_cast<char *>(uprv_realloc(resB->fResPath, (size_t)needed + 1));
             if (p == nullptr) {
                 *status = U_MEMORY_ALLOCATION_ERROR;
                 return false;
@@ -445,7 +445,7 @@ void closeBundle(UResourceBundle *resB, bool freeIt) {
 // library-owned one.
 UResourceBundle *prepareRecord(UResourceBundle *fillIn, bool keepPath, UErrorCode *status) {
     if (fillIn == nullptr) {
-        fillIn = (UResourceBundle *)uprv_malloc(sizeof(UResourceBundle));
+        fillIn = static_cast<UResourceBundle *>(uprv_malloc(sizeof(UResourceBundle)));
         if (fillIn == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
             return nullptr;
@@ -483,7 +483,7 @@ UResourceBundle *resolveAlias(const ResourceData *rdata, Resource r, const char 
     char stackAlias[200];
     char *chAlias = stackAlias;
     if (length >= (int32_t)sizeof(stackAlias)) {
-        chAlias = (char *)uprv_malloc((size_t)length + 1);
+        chAlias = static_cast<char *>(uprv_malloc((size_t)length + 1));
         if (chAlias == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
             return resB;
@@ -528,7 +528,7 @@ UResourceBundle *resolveAlias(const ResourceData *rdata, Resource r, const char 
         char stackPath[256];
         char *pathBuf = stackPath;
         if (keyPathLength >= sizeof(stackPath)) {
-            pathBuf = (char *)uprv_malloc(keyPathLength + 1);
+            pathBuf = static_cast<char *>(uprv_malloc(keyPathLength + 1));
             if (pathBuf == nullptr) *status = U_MEMORY_ALLOCATION_ERROR;
         }
         Resource found = RES_BOGUS;
@@ -568,7 +568,7 @@ UResourceBundle *resolveAlias(const ResourceData *rdata, Resource r, const char 
             char stackPath[256];
             char *pathBuf = stackPath;
             if (parent->fResPathLen >= (int32_t)sizeof(stackPath)) {
-                pathBuf = (char *)uprv_malloc((size_t)parent->fResPathLen + 1);
+                pathBuf = static_cast<char *>(uprv_malloc((size_t)parent->fResPathLen + 1));
             }
             if (pathBuf == nullptr) {
                 *status = U_MEMORY_ALLOCATION_ERROR;
@@ -809,7 +809,7 @@ UResourceBundle *ures_copyResb(UResourceBundle *r, const UResourceBundle *origin
     if (U_FAILURE(*status) || r == original || original == nullptr) return r;
     bool allocated;
     if (r == nullptr) {
-        r = (UResourceBundle *)uprv_malloc(sizeof(UResourceBundle));
+        r = static_cast<UResourceBundle *>(uprv_malloc(sizeof(UResourceBundle)));
         if (r == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
             return nullptr;
@@ -881,7 +881,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_open(const char *path, const char *locale
         *status = U_ILLEGAL_ARGUMENT_ERROR;
         return nullptr;
     }
-    UResourceBundle *r = (UResourceBundle *)uprv_malloc(sizeof(UResourceBundle));
+    UResourceBundle *r = static_cast<UResourceBundle *>(uprv_malloc(sizeof(UResourceBundle)));
     if (r == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;
@@ -920,7 +920,7 @@ U_CAPI UResourceBundle *U_EXPORT2 ures_openDirect(const char *path, const char *
         umtx_unlock(&gBundleMutex);
         return nullptr;
     }
-    UResourceBundle *r = (UResourceBundle *)uprv_malloc(sizeof(UResourceBundle));
+    UResourceBundle *r = static_cast<UResourceBundle *>(uprv_malloc(sizeof(UResourceBundle)));
     if (r == nullptr) {
         releaseChain(entry);
         *status = U_MEMORY_ALLOCATION_ERROR;
@@ -1067,13 +1067,13 @@ U_CAPI const char *U_EXPORT2 ures_getLocaleByType(const UResourceBundle *resB,
 
 U_CAPI const char *U_EXPORT2 ures_getVersionNumber(const UResourceBundle *resourceBundle) {
     if (resourceBundle == nullptr) return nullptr;
-    UResourceBundle *resB = (UResourceBundle *)resourceBundle;  // the cache is mutable
+    UResourceBundle *resB = const_cast<UResourceBundle *>(resourceBundle);  // the cache is mutable
     if (resB->fVersion == nullptr) {
         UErrorCode status = U_ZERO_ERROR;
         int32_t length = 0;
         const UChar *minor = ures_getStringByKey(resB, "Version", &length, &status);
         if (U_FAILURE(status) || minor == nullptr) length = 0;
-        char *version = (char *)uprv_malloc((size_t)(length > 0 ? length : 1) + 1);
+        char *version = static_cast<char *>(uprv_malloc((size_t)(length > 0 ? length : 1) + 1));
         if (version == nullptr) return "0";
         if (length > 0) {
             u_UCharsToChars(minor, version, length);

@@ -31,7 +31,7 @@ inline bool fits(const ResourceData *d, int64_t offset, int64_t count) {
 // (the key area ends with a NUL, so a key that starts in it ends in it).
 inline const char *keyAt(const ResourceData *d, int32_t offset) {
     if (offset < d->keysStart || offset >= d->keysLimit) return nullptr;
-    return (const char *)d->pRoot + offset;
+    return reinterpret_cast<const char *>(d->pRoot) + offset;
 }
 
 // A table's layout once its body is known to fit: count, key offsets (16 or
@@ -50,7 +50,7 @@ bool viewTable(const ResourceData *d, Resource table, TableView *view) {
     int32_t offset = RES_GET_OFFSET(table);
     if (type == URES_TABLE) {
         if (!fits(d, offset, 1)) return false;
-        const uint16_t *p = (const uint16_t *)(d->pRoot + offset);
+        const uint16_t *p = reinterpret_cast<const uint16_t *>((d->pRoot + offset));
         int32_t count = p[0];
         // count, count keys and a pad unit when count is even: a whole
         // number of words, then the items.
@@ -58,7 +58,7 @@ bool viewTable(const ResourceData *d, Resource table, TableView *view) {
         if (!fits(d, offset, (int64_t)keyWords + count)) return false;
         view->count = count;
         view->keys16 = p + 1;
-        view->items = (const Resource *)(d->pRoot + offset + keyWords);
+        view->items = reinterpret_cast<const Resource *>((d->pRoot + offset + keyWords));
         return true;
     }
     if (type == URES_TABLE32) {
@@ -67,7 +67,7 @@ bool viewTable(const ResourceData *d, Resource table, TableView *view) {
         if (count < 0 || !fits(d, offset + 1, 2 * (int64_t)count)) return false;
         view->count = count;
         view->keys32 = d->pRoot + offset + 1;
-        view->items = (const Resource *)(d->pRoot + offset + 1 + count);
+        view->items = reinterpret_cast<const Resource *>((d->pRoot + offset + 1 + count));
         return true;
     }
     return false;
@@ -89,7 +89,7 @@ const UChar *unitsBody(const ResourceData *d, Resource res, int32_t *pLength) {
     if (!fits(d, offset, 1)) return nullptr;
     int32_t length = d->pRoot[offset];
     if (length < 0 || !fits(d, offset + 1, ((int64_t)length + 2) / 2)) return nullptr;
-    const UChar *p = (const UChar *)(d->pRoot + offset + 1);
+    const UChar *p = reinterpret_cast<const UChar *>((d->pRoot + offset + 1));
     if (p[length] != 0) return nullptr;
     *pLength = length;
     return p;
@@ -126,7 +126,7 @@ void res_read(ResourceData *d, const UDataInfo *info, const void *payload, int32
         *status = U_INVALID_FORMAT_ERROR;
         return;
     }
-    const int32_t *p = (const int32_t *)payload;
+    const int32_t *p = static_cast<const int32_t *>(payload);
     bool hasIndex = info->formatVersion[1] >= 1;
     // The bound: the item's length when the data layer knows it; otherwise
     // (a package that records no lengths) the index's own bundle end.
@@ -170,7 +170,7 @@ void res_read(ResourceData *d, const UDataInfo *info, const void *payload, int32
     }
     // Keys may start anywhere up to the last NUL of the key area: each of
     // them then ends inside it.
-    const char *bytes = (const char *)p;
+    const char *bytes = reinterpret_cast<const char *>(p);
     d->keysLimit = d->keysStart;
     for (int32_t i = keysEnd - 1; i >= d->keysStart; --i) {
         if (bytes[i] == 0) {
@@ -261,7 +261,7 @@ const uint8_t *res_getBinary(const ResourceData *d, Resource res, int32_t *pLeng
             int32_t n = d->pRoot[offset];
             if (n >= 0 && fits(d, offset + 1, ((int64_t)n + 3) / 4)) {
                 length = n;
-                p = (const uint8_t *)(d->pRoot + offset + 1);
+                p = reinterpret_cast<const uint8_t *>((d->pRoot + offset + 1));
             }
         }
     }

@@ -20,7 +20,7 @@ struct LocalesContext {
 };
 
 void U_EXPORT2 closeLocales(UEnumeration *en) {
-    LocalesContext *ctx = (LocalesContext *)en->context;
+    LocalesContext *ctx = static_cast<LocalesContext *>(en->context);
     if (ctx != nullptr) {
         ures_close(&ctx->current);
         ures_close(&ctx->installed);
@@ -30,11 +30,11 @@ void U_EXPORT2 closeLocales(UEnumeration *en) {
 }
 
 int32_t U_EXPORT2 countLocales(UEnumeration *en, UErrorCode *) {
-    return ures_getSize(&((LocalesContext *)en->context)->installed);
+    return ures_getSize(&(static_cast<LocalesContext *>(en->context))->installed);
 }
 
 const char *U_EXPORT2 nextLocale(UEnumeration *en, int32_t *resultLength, UErrorCode *status) {
-    LocalesContext *ctx = (LocalesContext *)en->context;
+    LocalesContext *ctx = static_cast<LocalesContext *>(en->context);
     const char *key = nullptr;
     if (ures_hasNext(&ctx->installed)) {
         UResourceBundle *item = ures_getNextResource(&ctx->installed, &ctx->current, status);
@@ -45,7 +45,7 @@ const char *U_EXPORT2 nextLocale(UEnumeration *en, int32_t *resultLength, UError
 }
 
 void U_EXPORT2 resetLocales(UEnumeration *en, UErrorCode *) {
-    ures_resetIterator(&((LocalesContext *)en->context)->installed);
+    ures_resetIterator(&(static_cast<LocalesContext *>(en->context))->installed);
 }
 
 const size_t kBuffer = 1024;
@@ -117,8 +117,8 @@ void findValue(const char *path, const char *resName, const char *base, const ch
 
 U_CAPI UEnumeration *U_EXPORT2 ures_openAvailableLocales(const char *path, UErrorCode *status) {
     if (status == nullptr || U_FAILURE(*status)) return nullptr;
-    UEnumeration *en = (UEnumeration *)uprv_malloc(sizeof(UEnumeration));
-    LocalesContext *ctx = (LocalesContext *)uprv_malloc(sizeof(LocalesContext));
+    UEnumeration *en = static_cast<UEnumeration *>(uprv_malloc(sizeof(UEnumeration)));
+    LocalesContext *ctx = static_cast<LocalesContext *>(uprv_malloc(sizeof(LocalesContext)));
     if (en == nullptr || ctx == nullptr) {
         uprv_free(en);
         uprv_free(ctx);

@@ -86,7 +86,7 @@ inline bool isExcludedCodePoint(UChar32 c, const UnicodeSet *nx) {
  */
 inline const UChar *decomposition(uint32_t v, uint32_t qcMask, int32_t &length, uint8_t &cc,
                                   uint8_t &trailCC) {
-    const UChar *p = (const UChar *)gExtraData + (v >> EXTRA_SHIFT);
+    const UChar *p = reinterpret_cast<const UChar *>(gExtraData) + (v >> EXTRA_SHIFT);
     int32_t word = *p++;
     if ((v & qcMask & QC_NFKD) != 0 && word >= 0x100) {
         p += ((word >> 7) & 1) + (word & DECOMP_LENGTH_MASK);

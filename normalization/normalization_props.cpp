@@ -25,7 +25,7 @@ uint32_t qcMaskOf(UNormalizationMode mode) {
 
 UBool U_CALLCONV addRangeStart(const void *context, UChar32 start, UChar32 /*limit*/,
                                uint32_t /*value*/) {
-    const USetSink *sa = (const USetSink *)context;
+    const USetSink *sa = static_cast<const USetSink *>(context);
     sa->add(sa->set, start);
     return true;
 }
@@ -151,7 +151,7 @@ U_CAPI int32_t U_EXPORT2 u_getFC_NFKC_Closure(UChar32 c, UChar *dest, int32_t de
     int32_t index = (uint32_t)c <= 0x10ffff ? (aux16(c) & AUX_FNC_MASK) : 0;
     int32_t length = 0;
     if (index != 0) {
-        const UChar *p = (const UChar *)gExtraData + index;
+        const UChar *p = reinterpret_cast<const UChar *>(gExtraData) + index;
         if (*p >= 0xff00) {
             length = *p++ & 0xff;
         } else {

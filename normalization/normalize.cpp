@@ -21,7 +21,7 @@ bool WorkBuffer::ensure(int32_t capacity, int32_t keep) {
     if (capacity <= fCapacity) {
         return true;
     }
-    UChar *p = (UChar *)uprv_malloc((size_t)capacity * U_SIZEOF_UCHAR);
+    UChar *p = static_cast<UChar *>(uprv_malloc((size_t)capacity * U_SIZEOF_UCHAR));
     if (p == nullptr) {
         return false;
     }
@@ -76,13 +76,13 @@ uint8_t insertOrdered(const UChar *start, UChar *current, UChar c, UChar c2, uin
         uint8_t prevCC = previousCC(start, back);
         if (cc < prevCC) {
             trailCC = prevCC;
-            insert = (UChar *)back;
+            insert = const_cast<UChar *>(back);
             while (start < back) {
                 prevCC = previousCC(start, back);
                 if (prevCC <= cc) {
                     break;
                 }
-                insert = (UChar *)back;
+                insert = const_cast<UChar *>(back);
             }
             int32_t length = c2 == 0 ? 1 : 2;
             uprv_memmove(insert + length, insert, (size_t)(current - insert) * U_SIZEOF_UCHAR);

@@ -99,7 +99,9 @@ struct AlgRange {
     const uint16_t *factorsUnaligned;  // type 1: variant uint16 counts (read with read16)
     const char *prefix;
     const char *strings;  // type 1: the factor strings after the prefix
-    uint16_t factor(int32_t i) const { return read16((const uint8_t *)factorsUnaligned + 2 * i); }
+    uint16_t factor(int32_t i) const {
+        return read16(reinterpret_cast<const uint8_t *>(factorsUnaligned) + 2 * i);
+    }
 };
 
 UDataMemory *gData = nullptr;
@@ -158,8 +160,8 @@ AlgRange readRange(const Names &n, const uint8_t *rec) {
     r.end = read32(rec + 4);
     r.type = rec[8];
     r.variant = rec[9];
-    r.factorsUnaligned = (const uint16_t *)(rec + 12);
-    r.prefix = (const char *)rec + 12 + (r.type == 1 ? 2 * r.variant : 0);
+    r.factorsUnaligned = reinterpret_cast<const uint16_t *>((rec + 12));
+    r.prefix = reinterpret_cast<const char *>(rec) + 12 + (r.type == 1 ? 2 * r.variant : 0);
     r.strings = r.prefix + strlen(r.prefix) + 1;
     (void)n;
     return r;
@@ -253,7 +255,7 @@ bool validate(Names &n) {
                 return false;
             const uint8_t *s = rec + 12 + 2 * r.variant;
             if (!terminated(s, recEnd)) return false;
-            s += strlen((const char *)s) + 1;
+            s += strlen(reinterpret_cast<const char *>(s)) + 1;
             uint64_t product = 1;
             for (int32_t f = 0; f < r.variant; ++f) {
                 uint16_t factor = read16(rec + 12 + 2 * f);
@@ -261,7 +263,7 @@ bool validate(Names &n) {
                 product *= factor;
                 for (uint16_t k = 0; k < factor; ++k) {
                     if (!terminated(s, recEnd)) return false;
-                    s += strlen((const char *)s) + 1;
+                    s += strlen(reinterpret_cast<const char *>(s)) + 1;
                 }
             }
             if (product < (uint64_t)(r.end - r.start) + 1) return false;
@@ -306,7 +308,7 @@ bool loadNames(UErrorCode *pErrorCode) {
     UDataMemory *data = udata_openChoice(nullptr, "zyl", "unames", isAcceptable, nullptr, &status);
     Names n;
     if (U_SUCCESS(status)) {
-        n.p = (const uint8_t *)udata_getMemory(data);
+        n.p = static_cast<const uint8_t *>(udata_getMemory(data));
         int32_t length = udata_getLength(data);
         n.length = length < 0 ? 0x7fffffff : (uint32_t)length;
         if (n.p == nullptr || !validate(n)) {
@@ -375,7 +377,7 @@ bool expandLine(const Names &n, const uint8_t *s, const uint8_t *limit, int32_t 
                 continue;  // to the 1.0 name
             break;
         }
-        if (!sink.put((const char *)n.p + n.tokenStrings + t)) return false;
+        if (!sink.put(reinterpret_cast<const char *>(n.p) + n.tokenStrings + t)) return false;
     }
     return true;
 }

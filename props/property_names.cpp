@@ -226,7 +226,7 @@ const uint8_t *payload() {
     if (U_FAILURE(status)) {
         return nullptr;
     }
-    const uint8_t *mine = (const uint8_t *)udata_getMemory(data);
+    const uint8_t *mine = static_cast<const uint8_t *>(udata_getMemory(data));
     int32_t length = udata_getLength(data);
     if (length < 0) {
         length = 0x7fff;  // unknown: the payload's own total size bounds it
@@ -280,14 +280,15 @@ const char *chooseName(const uint8_t *p, int32_t group, int32_t choice) {
     }
     int32_t entry = read16(p, group);
     if (entry < 0) entry = -entry;
-    return entry == 0 ? nullptr : (const char *)p + entry;
+    return entry == 0 ? nullptr : reinterpret_cast<const char *>(p) + entry;
 }
 
 int32_t findName(const uint8_t *p, int32_t map, const char *alias) {
     if (map == 0) return -1;
     int32_t count = read32(p, map);
     for (int32_t i = 0; i < count; ++i) {
-        const char *name = (const char *)p + read16(p, map + 4 + 4 * count + 2 * i);
+        const char *name =
+            reinterpret_cast<const char *>(p) + read16(p, map + 4 + 4 * count + 2 * i);
         int32_t c = uprv_compareASCIIPropertyNames(alias, name);
         if (c > 0) continue;
         if (c < 0) break;

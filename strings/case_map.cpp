@@ -256,8 +256,9 @@ int32_t caseMapUTF8(const UCaseMap *csm, char *dest, int32_t destCapacity, const
         return 0;
     }
     int32_t locCache = csm->locCache;
-    int64_t length = mapUTF8<kind>(csm, &locCache, (uint8_t *)dest, 0, destCapacity,
-                                   (const uint8_t *)src, 0, srcLength, srcLength);
+    int64_t length =
+        mapUTF8<kind>(csm, &locCache, reinterpret_cast<uint8_t *>(dest), 0, destCapacity,
+                      reinterpret_cast<const uint8_t *>(src), 0, srcLength, srcLength);
     return finishUTF8(dest, destCapacity, length, pErrorCode);
 }
 
@@ -281,7 +282,7 @@ U_CAPI UCaseMap *U_EXPORT2 ucasemap_open(const char *locale, uint32_t options,
     if (pErrorCode == nullptr || U_FAILURE(*pErrorCode)) {
         return nullptr;
     }
-    UCaseMap *csm = (UCaseMap *)uprv_malloc(sizeof(UCaseMap));
+    UCaseMap *csm = static_cast<UCaseMap *>(uprv_malloc(sizeof(UCaseMap)));
     if (csm == nullptr) {
         *pErrorCode = U_MEMORY_ALLOCATION_ERROR;  // a null result must say why
         return nullptr;
@@ -405,8 +406,8 @@ U_CAPI int32_t U_EXPORT2 ucasemap_utf8ToTitle(UCaseMap *csm, char *dest, int32_t
     titlebreaks::setUText(csm->iter, &text, *pErrorCode);
     int64_t length = 0;
     if (U_SUCCESS(*pErrorCode)) {
-        length = titleUTF8(csm, &csm->locCache, csm->iter, (uint8_t *)dest, destCapacity,
-                           (const uint8_t *)src, srcLength);
+        length = titleUTF8(csm, &csm->locCache, csm->iter, reinterpret_cast<uint8_t *>(dest),
+                           destCapacity, reinterpret_cast<const uint8_t *>(src), srcLength);
     }
     utext_close(&text);
     if (U_FAILURE(*pErrorCode)) {

@@ -122,16 +122,16 @@ void U_EXPORT2 arraySetState(UCharIterator *iter, uint32_t state, UErrorCode *pE
 }
 
 UChar32 stringUnit(const UCharIterator *iter, int32_t i) {
-    return ((const UChar *)iter->context)[i];
+    return (static_cast<const UChar *>(iter->context))[i];
 }
 
 UChar32 utf16BEUnit(const UCharIterator *iter, int32_t i) {
-    const uint8_t *p = (const uint8_t *)iter->context + 2 * (int64_t)i;
+    const uint8_t *p = static_cast<const uint8_t *>(iter->context) + 2 * (int64_t)i;
     return (UChar32)((p[0] << 8) | p[1]);
 }
 
 UChar32 replaceableUnit(const UCharIterator *iter, int32_t i) {
-    return ((const Replaceable *)iter->context)->charAt(i);
+    return (static_cast<const Replaceable *>(iter->context))->charAt(i);
 }
 
 template <UChar32 (*Unit)(const UCharIterator *, int32_t)>
@@ -161,7 +161,7 @@ const UCharIterator replaceableIterator = arrayIterator<replaceableUnit>();
 // ---- CharacterIterator provider ----
 
 CharacterIterator *charIterOf(const UCharIterator *iter) {
-    return (CharacterIterator *)iter->context;
+    return static_cast<CharacterIterator *>(const_cast<void *>(iter->context));
 }
 
 int32_t U_EXPORT2 charIterGetIndex(UCharIterator *iter, UCharIteratorOrigin origin) {
@@ -256,7 +256,7 @@ const UCharIterator characterIteratorIterator = {nullptr,
 // ---- UTF-8 provider ----
 
 const uint8_t *bytesOf(const UCharIterator *iter) {
-    return (const uint8_t *)iter->context;
+    return static_cast<const uint8_t *>(iter->context);
 }
 
 // UTF-16 units of the code point c as read (an ill-formed sequence, c < 0, is one unit).

@@ -6,13 +6,13 @@ U_CAPI UBool U_EXPORT2 u_growBufferFromStatic(void *context, UChar **pBuffer, in
                                               int32_t reqCapacity, int32_t length) {
     UChar *newBuffer = nullptr;
     if (reqCapacity >= 0) {
-        newBuffer = (UChar *)uprv_malloc((size_t)reqCapacity * sizeof(UChar));
+        newBuffer = static_cast<UChar *>(uprv_malloc((size_t)reqCapacity * sizeof(UChar)));
     }
     if (newBuffer != nullptr && length > 0) {
         // Never copy more than the new buffer holds.
         u_memcpy(newBuffer, *pBuffer, length < reqCapacity ? length : reqCapacity);
     }
-    if (*pBuffer != (UChar *)context) {
+    if (*pBuffer != static_cast<UChar *>(context)) {
         uprv_free(*pBuffer);  // context is the static buffer: never freed
     }
     *pBuffer = newBuffer;

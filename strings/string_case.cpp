@@ -257,7 +257,7 @@ int32_t caseMapUTF16(UChar *dest, int32_t destCapacity, const UChar *src, int32_
         if (destCapacity <= (int32_t)(sizeof(stackBuffer) / sizeof(UChar))) {
             temp = stackBuffer;
         } else {
-            temp = (UChar *)uprv_malloc((size_t)destCapacity * sizeof(UChar));
+            temp = static_cast<UChar *>(uprv_malloc((size_t)destCapacity * sizeof(UChar)));
             if (temp == nullptr) {
                 *pErrorCode = U_MEMORY_ALLOCATION_ERROR;
                 return 0;

@@ -61,7 +61,7 @@ void StringEnumeration::ensureCharsCapacity(int32_t capacity, UErrorCode &status
         if (chars != charsBuffer) {
             uprv_free(chars);
         }
-        chars = (char *)uprv_malloc((size_t)capacity);
+        chars = static_cast<char *>(uprv_malloc((size_t)capacity));
         if (chars == nullptr) {
             chars = charsBuffer;
             charsCapacity = sizeof(charsBuffer);
@@ -162,7 +162,7 @@ U_CAPI UEnumeration *U_EXPORT2
 uenum_openStringEnumeration(U_NAMESPACE_QUALIFIER StringEnumeration *adopted, UErrorCode *status) {
     UEnumeration *result = nullptr;
     if (status != nullptr && U_SUCCESS(*status) && adopted != nullptr) {
-        result = (UEnumeration *)uprv_malloc(sizeof(UEnumeration));
+        result = static_cast<UEnumeration *>(uprv_malloc(sizeof(UEnumeration)));
         if (result == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
         } else {

@@ -232,7 +232,7 @@ U_CAPI UChar *U_EXPORT2 u_memset(UChar *dest, UChar c, int32_t count) {
 U_CAPI UChar *U_EXPORT2 u_strFindFirst(const UChar *s, int32_t length, const UChar *sub,
                                        int32_t subLength) {
     if (sub == nullptr || subLength < -1) {
-        return (UChar *)s;
+        return const_cast<UChar *>(s);
     }
     if (s == nullptr || length < -1) {
         return nullptr;
@@ -242,7 +242,7 @@ U_CAPI UChar *U_EXPORT2 u_strFindFirst(const UChar *s, int32_t length, const UCh
         subLength = u_strlen(sub);
     }
     if (subLength == 0) {
-        return (UChar *)s;
+        return const_cast<UChar *>(s);
     }
     UChar cs = *sub++;  // first unit of sub; sub is now the rest
     --subLength;
@@ -261,7 +261,7 @@ U_CAPI UChar *U_EXPORT2 u_strFindFirst(const UChar *s, int32_t length, const UCh
             for (;;) {
                 if (q == subLimit) {
                     if (isMatchAtCodePointBoundary(start, s - 1, p, nullptr)) {
-                        return (UChar *)(s - 1);
+                        return const_cast<UChar *>((s - 1));
                     }
                     break;
                 }
@@ -291,7 +291,7 @@ U_CAPI UChar *U_EXPORT2 u_strFindFirst(const UChar *s, int32_t length, const UCh
         for (;;) {
             if (q == subLimit) {
                 if (isMatchAtCodePointBoundary(start, s - 1, p, limit)) {
-                    return (UChar *)(s - 1);
+                    return const_cast<UChar *>((s - 1));
                 }
                 break;
             }
@@ -312,7 +312,7 @@ U_CAPI UChar *U_EXPORT2 u_strstr(const UChar *s, const UChar *substring) {
 U_CAPI UChar *U_EXPORT2 u_strFindLast(const UChar *s, int32_t length, const UChar *sub,
                                       int32_t subLength) {
     if (sub == nullptr || subLength < -1) {
-        return (UChar *)s;
+        return const_cast<UChar *>(s);
     }
     if (s == nullptr || length < -1) {
         return nullptr;
@@ -321,7 +321,7 @@ U_CAPI UChar *U_EXPORT2 u_strFindLast(const UChar *s, int32_t length, const UCha
         subLength = u_strlen(sub);
     }
     if (subLength == 0) {
-        return (UChar *)s;
+        return const_cast<UChar *>(s);
     }
     const UChar *subLimit = sub + subLength - 1;  // at the last unit of sub
     UChar cs = *subLimit;
@@ -348,7 +348,7 @@ U_CAPI UChar *U_EXPORT2 u_strFindLast(const UChar *s, int32_t length, const UCha
         for (;;) {
             if (q == sub) {
                 if (isMatchAtCodePointBoundary(start, p, limit + 1, textLimit)) {
-                    return (UChar *)p;
+                    return const_cast<UChar *>(p);
                 }
                 break;
             }
@@ -371,7 +371,7 @@ U_CAPI UChar *U_EXPORT2 u_strchr(const UChar *s, UChar c) {
     for (;;) {
         UChar cs = *s;
         if (cs == c) {
-            return (UChar *)s;
+            return const_cast<UChar *>(s);
         }
         if (cs == 0) {
             return nullptr;
@@ -390,7 +390,7 @@ U_CAPI UChar *U_EXPORT2 u_memchr(const UChar *s, UChar c, int32_t count) {
     const UChar *limit = s + count;
     do {
         if (*s == c) {
-            return (UChar *)s;
+            return const_cast<UChar *>(s);
         }
     } while (++s != limit);
     return nullptr;
@@ -406,7 +406,7 @@ U_CAPI UChar *U_EXPORT2 u_strchr32(const UChar *s, UChar32 c) {
     UChar lead = U16_LEAD(c), trail = U16_TRAIL(c);
     for (UChar cs; (cs = *s) != 0; ++s) {
         if (cs == lead && s[1] == trail) {
-            return (UChar *)s;
+            return const_cast<UChar *>(s);
         }
     }
     return nullptr;
@@ -423,7 +423,7 @@ U_CAPI UChar *U_EXPORT2 u_memchr32(const UChar *s, UChar32 c, int32_t count) {
     const UChar *limit = s + count - 1;  // the last position a pair can start
     do {
         if (*s == lead && s[1] == trail) {
-            return (UChar *)s;
+            return const_cast<UChar *>(s);
         }
     } while (++s != limit);
     return nullptr;
@@ -440,7 +440,7 @@ U_CAPI UChar *U_EXPORT2 u_strrchr(const UChar *s, UChar c) {
             result = s;
         }
         if (cs == 0) {
-            return (UChar *)result;
+            return const_cast<UChar *>(result);
         }
         ++s;
     }
@@ -456,7 +456,7 @@ U_CAPI UChar *U_EXPORT2 u_memrchr(const UChar *s, UChar c, int32_t count) {
     const UChar *limit = s + count;
     do {
         if (*(--limit) == c) {
-            return (UChar *)limit;
+            return const_cast<UChar *>(limit);
         }
     } while (s != limit);
     return nullptr;
@@ -476,7 +476,7 @@ U_CAPI UChar *U_EXPORT2 u_strrchr32(const UChar *s, UChar32 c) {
             result = s;
         }
     }
-    return (UChar *)result;
+    return const_cast<UChar *>(result);
 }
 
 U_CAPI UChar *U_EXPORT2 u_memrchr32(const UChar *s, UChar32 c, int32_t count) {
@@ -490,7 +490,7 @@ U_CAPI UChar *U_EXPORT2 u_memrchr32(const UChar *s, UChar32 c, int32_t count) {
     const UChar *p = s + count - 1;  // at the last unit
     do {
         if (*p == trail && *(p - 1) == lead) {
-            return (UChar *)(p - 1);
+            return const_cast<UChar *>((p - 1));
         }
     } while (--p != s);
     return nullptr;
@@ -499,7 +499,7 @@ U_CAPI UChar *U_EXPORT2 u_memrchr32(const UChar *s, UChar32 c, int32_t count) {
 U_CAPI UChar *U_EXPORT2 u_strpbrk(const UChar *string, const UChar *matchSet) {
     bool found;
     int32_t idx = matchFromSet(string, matchSet, true, &found);
-    return found ? (UChar *)(string + idx) : nullptr;
+    return found ? const_cast<UChar *>((string + idx)) : nullptr;
 }
 
 U_CAPI int32_t U_EXPORT2 u_strcspn(const UChar *string, const UChar *matchSet) {

@@ -148,7 +148,7 @@ UChar32 unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t *offset, int32_t length, voi
 
 UChar U_EXPORT2 charAtInvariant(int32_t offset, void *context) {
     UChar c16;
-    u_charsToUChars(((const char *)context) + offset, &c16, 1);
+    u_charsToUChars((static_cast<const char *>(context)) + offset, &c16, 1);
     return c16;
 }
 
@@ -183,7 +183,8 @@ U_CAPI int32_t U_EXPORT2 u_unescape(const char *src, UChar *dest, int32_t destCa
         length += appendRun(dest, destCapacity, length, segment, (int32_t)(src - segment));
         ++src;  // past the backslash
         int32_t parsed = 0;
-        UChar32 c = u_unescapeAt(charAtInvariant, &parsed, (int32_t)(srcLimit - src), (void *)src);
+        UChar32 c = u_unescapeAt(charAtInvariant, &parsed, (int32_t)(srcLimit - src),
+                                 const_cast<void *>(static_cast<const void *>(src)));
         if (parsed == 0) {
             // Malformed: the caller gets 0 and an empty destination.
             if (dest != nullptr && destCapacity > 0) {

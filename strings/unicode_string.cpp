@@ -45,7 +45,7 @@ inline UBool isTrimmed(UChar32 c) {
 }
 
 UChar U_EXPORT2 charAtCallback(int32_t offset, void *context) {
-    return ((const UnicodeString *)context)->charAt(offset);
+    return (static_cast<const UnicodeString *>(context))->charAt(offset);
 }
 
 }  // namespace
@@ -60,21 +60,21 @@ UBool UnicodeString::isBufferWritable() const {
 }
 
 void UnicodeString::addRef() {
-    umtx_atomic_inc((int32_t *)fUnion.fFields.fArray - 1);
+    umtx_atomic_inc(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1);
 }
 
 int32_t UnicodeString::removeRef() {
-    return umtx_atomic_dec((int32_t *)fUnion.fFields.fArray - 1);
+    return umtx_atomic_dec(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1);
 }
 
 int32_t UnicodeString::refCount() const {
     Mutex lock;
-    return *((int32_t *)fUnion.fFields.fArray - 1);
+    return *(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1);
 }
 
 void UnicodeString::releaseArray() {
     if ((fFlags & kRefCounted) && removeRef() == 0) {
-        uprv_free((int32_t *)fUnion.fFields.fArray - 1);
+        uprv_free(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1);
     }
 }
 
@@ -85,11 +85,11 @@ UBool UnicodeString::allocate(int32_t capacity) {
     }
     // The count, then the units, in a block of a multiple of 16 bytes.
     size_t numBytes = ((size_t)capacity * 2 + 19) & ~(size_t)15;
-    int32_t *block = (int32_t *)uprv_malloc(numBytes);
+    int32_t *block = static_cast<int32_t *>(uprv_malloc(numBytes));
     if (block != nullptr) {
         *block = 1;
         size_t units = (numBytes - 4) / 2;
-        fUnion.fFields.fArray = (UChar *)(block + 1);
+        fUnion.fFields.fArray = reinterpret_cast<UChar *>((block + 1));
         fUnion.fFields.fCapacity = units > INT32_MAX ? INT32_MAX : (int32_t)units;
         fFlags = kLongString;
         return true;
@@ -150,7 +150,7 @@ UBool UnicodeString::cloneArrayIfNeeded(int32_t newCapacity, int32_t growCapacit
             setLength(oldLength);
         }
         if (oldFlags & kRefCounted) {
-            int32_t *pRefCount = (int32_t *)oldArray - 1;
+            int32_t *pRefCount = reinterpret_cast<int32_t *>(oldArray) - 1;
             if (umtx_atomic_dec(pRefCount) == 0) {
                 if (pBufferToDelete != nullptr) {
                     *pBufferToDelete = pRefCount;
@@ -411,7 +411,7 @@ void UnicodeString::setToReadonlyAlias(UBool isTerminated, const UChar *text, in
     }
     releaseArray();
     fFlags = kReadonlyAlias;
-    setArray((UChar *)text, textLength, isTerminated ? textLength + 1 : textLength);
+    setArray(const_cast<UChar *>(text), textLength, isTerminated ? textLength + 1 : textLength);
 }
 
 void UnicodeString::setToWritableAlias(UChar *buffer, int32_t buffLength, int32_t buffCapacity) {
@@ -605,7 +605,7 @@ void UnicodeString::copy(int32_t start, int32_t limit, int32_t dest) {
     if (count <= 0) {
         return;
     }
-    UChar *text = (UChar *)uprv_malloc(sizeof(UChar) * (size_t)count);
+    UChar *text = static_cast<UChar *>(uprv_malloc(sizeof(UChar) * (size_t)count));
     if (text != nullptr) {
         extractBetween(start, limit, text, 0);
         insert(dest, text, 0, count);
@@ -1083,7 +1083,8 @@ UnicodeString UnicodeString::unescape() const {
 }
 
 UChar32 UnicodeString::unescapeAt(int32_t &offset) const {
-    return u_unescapeAt(charAtCallback, &offset, length(), (void *)this);
+    return u_unescapeAt(charAtCallback, &offset, length(),
+                        const_cast<void *>(static_cast<const void *>(this)));
 }
 
 // ---- Concatenation ----

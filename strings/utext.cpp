@@ -26,10 +26,10 @@ int32_t offsetInChunk(const UText *ut, int64_t nativeIndex) {
 
 /* pointer moved from [srcBase, srcBase + size) to the same place in destBase. */
 const void *relocate(const void *ptr, const void *srcBase, int32_t size, void *destBase) {
-    const char *p = (const char *)ptr;
-    const char *base = (const char *)srcBase;
+    const char *p = static_cast<const char *>(ptr);
+    const char *base = static_cast<const char *>(srcBase);
     if (p != nullptr && base != nullptr && size > 0 && p >= base && p < base + size) {
-        return (const char *)destBase + (p - base);
+        return static_cast<const char *>(destBase) + (p - base);
     }
     return ptr;
 }
@@ -44,7 +44,7 @@ U_CAPI UText *U_EXPORT2 utext_setup(UText *ut, int32_t extraSpace, UErrorCode *s
     }
     if (ut == nullptr) {
         int32_t extra = extraSpace > 0 ? extraSpace : 0;
-        ut = (UText *)uprv_malloc(sizeof(UText) + extra);
+        ut = static_cast<UText *>(uprv_malloc(sizeof(UText) + extra));
         if (ut == nullptr) {
             *status = U_MEMORY_ALLOCATION_ERROR;
             return nullptr;
@@ -55,7 +55,7 @@ U_CAPI UText *U_EXPORT2 utext_setup(UText *ut, int32_t extraSpace, UErrorCode *s
         ut->flags = UTEXT_HEAP_ALLOCATED;
         if (extra > 0) {
             ut->extraSize = extra;
-            ut->pExtra = (char *)ut + sizeof(UText);
+            ut->pExtra = reinterpret_cast<char *>(ut) + sizeof(UText);
         }
     } else {
         if (ut->magic != UTEXT_MAGIC) {
@@ -154,9 +154,10 @@ UText *utext_shallowCloneRecord(UText *dest, const UText *src, UErrorCode *statu
         *pp = relocate(*pp, srcRecord, srcSize, dest);
         *pp = relocate(*pp, src->pExtra, srcExtraSize, destExtra);
     }
-    dest->chunkContents = (const UChar *)relocate(dest->chunkContents, srcRecord, srcSize, dest);
     dest->chunkContents =
-        (const UChar *)relocate(dest->chunkContents, src->pExtra, srcExtraSize, destExtra);
+        static_cast<const UChar *>(relocate(dest->chunkContents, srcRecord, srcSize, dest));
+    dest->chunkContents = static_cast<const UChar *>(
+        relocate(dest->chunkContents, src->pExtra, srcExtraSize, destExtra));
     // A shallow copy shares the text: only the source may release it, or
     // closing both would free it twice.
     UTEXT_CLEAR_PROP(dest, UTEXT_PROVIDER_OWNS_TEXT);

@@ -19,7 +19,7 @@ namespace {
 const int32_t kBlock = 16;
 
 CharacterIterator *iterOf(const UText *ut) {
-    return (CharacterIterator *)ut->context;
+    return static_cast<CharacterIterator *>(const_cast<void *>(ut->context));
 }
 
 int32_t pinTo(int64_t index, int32_t length) {
@@ -38,7 +38,8 @@ UBool U_EXPORT2 ciAccess(UText *ut, int64_t index64, UBool forward) {
     int32_t needed = forward ? (index == length ? length - 1 : index) : index - 1;
     int32_t blockStart = needed < 0 ? 0 : needed & ~(kBlock - 1);
     if (ut->chunkNativeStart != blockStart) {
-        UChar *buffer = (UChar *)(ut->chunkContents == ut->p ? ut->q : ut->p);
+        UChar *buffer =
+            static_cast<UChar *>(const_cast<void *>((ut->chunkContents == ut->p ? ut->q : ut->p)));
         CharacterIterator *ci = iterOf(ut);
         int32_t n = length - blockStart < kBlock ? length - blockStart : kBlock;
         ci->setIndex(blockStart);
@@ -92,7 +93,7 @@ int32_t U_EXPORT2 ciExtract(UText *ut, int64_t start, int64_t limit, UChar *dest
 
 void U_EXPORT2 ciClose(UText *ut) {
     if (ut->r != nullptr) {
-        delete (CharacterIterator *)ut->r;
+        delete static_cast<CharacterIterator *>(const_cast<void *>(ut->r));
         ut->r = nullptr;
     }
 }
@@ -162,8 +163,8 @@ U_CAPI UText *U_EXPORT2 utext_openCharacterIterator(UText *ut, CharacterIterator
     ut->context = ci;
     ut->a = ci->endIndex();
     ut->p = ut->pExtra;
-    ut->q = (UChar *)ut->pExtra + kBlock;
-    ut->chunkContents = (const UChar *)ut->p;
+    ut->q = static_cast<UChar *>(ut->pExtra) + kBlock;
+    ut->chunkContents = static_cast<const UChar *>(ut->p);
     // Load the first block at once: an empty placeholder chunk positioned at
     // offset 1 would let a backward step read a unit that is not there.
     ut->chunkNativeStart = -1;

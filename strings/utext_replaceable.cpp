@@ -21,7 +21,7 @@ const int32_t kChunkSize = 10;
 const int32_t kBufferUnits = kChunkSize + 1;
 
 Replaceable *replOf(const UText *ut) {
-    return (Replaceable *)ut->context;
+    return static_cast<Replaceable *>(const_cast<void *>(ut->context));
 }
 
 int32_t pinTo(int64_t index, int32_t length) {
@@ -40,7 +40,7 @@ void invalidateChunk(UText *ut) {
 void loadChunk(UText *ut, int32_t start, int32_t limit, int32_t index) {
     Replaceable *rep = replOf(ut);
     int32_t length = rep->length();
-    UChar *buffer = (UChar *)ut->pExtra;
+    UChar *buffer = static_cast<UChar *>(ut->pExtra);
     UnicodeString alias(buffer, 0, kBufferUnits);
     rep->extractBetween(start, limit, alias);
     int32_t n = alias.length();
@@ -289,6 +289,6 @@ U_CAPI UText *U_EXPORT2 utext_openReplaceable(UText *ut, Replaceable *rep, UErro
     if (rep->hasMetaData()) {
         UTEXT_SET_PROP(ut, UTEXT_PROVIDER_HAS_META_DATA);
     }
-    ut->chunkContents = (const UChar *)ut->pExtra;
+    ut->chunkContents = static_cast<const UChar *>(ut->pExtra);
     return ut;
 }

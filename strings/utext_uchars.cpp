@@ -16,7 +16,7 @@ namespace {
 const int64_t kMaxIndex = INT32_MAX;
 
 const UChar *textOf(const UText *ut) {
-    return (const UChar *)ut->context;
+    return static_cast<const UChar *>(ut->context);
 }
 
 void setKnownLimit(UText *ut, int64_t limit) {
@@ -148,7 +148,7 @@ int32_t U_EXPORT2 ucharsExtract(UText *ut, int64_t start, int64_t limit, UChar *
 
 void U_EXPORT2 ucharsClose(UText *ut) {
     if (UTEXT_HAS_PROP(ut, UTEXT_PROVIDER_OWNS_TEXT)) {
-        uprv_free((void *)ut->context);
+        uprv_free(const_cast<void *>(ut->context));
         ut->context = nullptr;
         UTEXT_CLEAR_PROP(ut, UTEXT_PROVIDER_OWNS_TEXT);
     }
@@ -179,7 +179,7 @@ UText *U_EXPORT2 ucharsClone(UText *dest, const UText *src, UBool deep, UErrorCo
         return dest;
     }
     int64_t length = ucharsNativeLength(dest);
-    UChar *copy = (UChar *)uprv_malloc((size_t)(length + 1) * sizeof(UChar));
+    UChar *copy = static_cast<UChar *>(uprv_malloc((size_t)(length + 1) * sizeof(UChar)));
     if (copy == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return dest;

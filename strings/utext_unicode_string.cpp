@@ -14,7 +14,7 @@ U_NAMESPACE_USE
 namespace {
 
 const UnicodeString *stringOf(const UText *ut) {
-    return (const UnicodeString *)ut->context;
+    return static_cast<const UnicodeString *>(ut->context);
 }
 
 int32_t pinTo(int64_t index, int32_t length) {
@@ -86,7 +86,7 @@ int32_t U_EXPORT2 unistrReplace(UText *ut, int64_t start, int64_t limit, const U
         *status = U_INDEX_OUTOFBOUNDS_ERROR;
         return 0;
     }
-    UnicodeString *us = (UnicodeString *)stringOf(ut);
+    UnicodeString *us = const_cast<UnicodeString *>(stringOf(ut));
     int32_t oldLength = us->length();
     int32_t si = pinTo(start, oldLength);
     int32_t li = pinTo(limit, oldLength);
@@ -111,7 +111,7 @@ void U_EXPORT2 unistrCopy(UText *ut, int64_t start, int64_t limit, int64_t destI
     if (U_FAILURE(*status)) {
         return;
     }
-    UnicodeString *us = (UnicodeString *)stringOf(ut);
+    UnicodeString *us = const_cast<UnicodeString *>(stringOf(ut));
     int32_t length = us->length();
     int32_t si = pinTo(start, length);
     int32_t li = pinTo(limit, length);
@@ -135,7 +135,7 @@ void U_EXPORT2 unistrCopy(UText *ut, int64_t start, int64_t limit, int64_t destI
 
 void U_EXPORT2 unistrClose(UText *ut) {
     if (UTEXT_HAS_PROP(ut, UTEXT_PROVIDER_OWNS_TEXT)) {
-        delete (UnicodeString *)stringOf(ut);
+        delete const_cast<UnicodeString *>(stringOf(ut));
         ut->context = nullptr;
         UTEXT_CLEAR_PROP(ut, UTEXT_PROVIDER_OWNS_TEXT);
     }

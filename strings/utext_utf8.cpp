@@ -40,15 +40,15 @@ struct Utf8Chunk {
 };
 
 const uint8_t *bytesOf(const UText *ut) {
-    return (const uint8_t *)ut->context;
+    return static_cast<const uint8_t *>(ut->context);
 }
 
 Utf8Chunk *current(const UText *ut) {
-    return (Utf8Chunk *)ut->p;
+    return static_cast<Utf8Chunk *>(const_cast<void *>(ut->p));
 }
 
 Utf8Chunk *alternate(const UText *ut) {
-    return (Utf8Chunk *)ut->q;
+    return static_cast<Utf8Chunk *>(const_cast<void *>(ut->q));
 }
 
 void recordLength(UText *ut, int32_t length) {
@@ -366,7 +366,7 @@ int32_t U_EXPORT2 utf8MapNativeIndexToUTF16(const UText *ut, int64_t index) {
 
 void U_EXPORT2 utf8Close(UText *ut) {
     if (UTEXT_HAS_PROP(ut, UTEXT_PROVIDER_OWNS_TEXT)) {
-        uprv_free((void *)ut->context);
+        uprv_free(const_cast<void *>(ut->context));
         ut->context = nullptr;
         UTEXT_CLEAR_PROP(ut, UTEXT_PROVIDER_OWNS_TEXT);
     }
@@ -378,7 +378,7 @@ UText *U_EXPORT2 utf8Clone(UText *dest, const UText *src, UBool deep, UErrorCode
         return dest;
     }
     int32_t length = (int32_t)utf8NativeLength(dest);
-    char *copy = (char *)uprv_malloc((size_t)length + 1);
+    char *copy = static_cast<char *>(uprv_malloc((size_t)length + 1));
     if (copy == nullptr) {
         *status = U_MEMORY_ALLOCATION_ERROR;
         return dest;
@@ -440,7 +440,7 @@ U_CAPI UText *U_EXPORT2 utext_openUTF8(UText *ut, const char *s, int64_t length,
     if (U_FAILURE(*status)) {
         return ut;
     }
-    Utf8Chunk *chunks = (Utf8Chunk *)ut->pExtra;
+    Utf8Chunk *chunks = static_cast<Utf8Chunk *>(ut->pExtra);
     ut->pFuncs = &zyl::utf8TextFunctions;
     ut->context = s;
     ut->p = &chunks[0];

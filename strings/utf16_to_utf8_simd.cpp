@@ -77,10 +77,10 @@ narrowUtf16ToUtf8Block_sse41(const UChar *s, uint8_t *d, int32_t steps, int32_t 
     const __m128i zero = _mm_setzero_si128();
     while (steps >= kMinSteps) {
         // Reads 8 units. Writes at most 12 + 16 bytes: steps <= free / 3.
-        __m128i v = _mm_loadu_si128((const __m128i *)s);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
         __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16((short)0xff80)), zero);
         if (_mm_movemask_epi8(ascii) == 0xffff) {
-            _mm_storel_epi64((__m128i *)d, _mm_packus_epi16(v, v));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(v, v));
             s += 8;
             d += 8;
             steps -= 8;
@@ -100,13 +100,13 @@ narrowUtf16ToUtf8Block_sse41(const UChar *s, uint8_t *d, int32_t steps, int32_t 
 
         __m128i lo = spreadToUtf8Lanes(_mm_unpacklo_epi16(v, zero));
         __m128i hi = spreadToUtf8Lanes(_mm_unpackhi_epi16(v, zero));
-        _mm_storeu_si128(
-            (__m128i *)d,
-            _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)kPackUtf8.shuffle[codesLo])));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(lo, _mm_load_si128(reinterpret_cast<const __m128i *>(
+                                                  kPackUtf8.shuffle[codesLo]))));
         d += kPackUtf8.length[codesLo];
-        _mm_storeu_si128(
-            (__m128i *)d,
-            _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)kPackUtf8.shuffle[codesHi])));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(hi, _mm_load_si128(reinterpret_cast<const __m128i *>(
+                                                  kPackUtf8.shuffle[codesHi]))));
         d += kPackUtf8.length[codesHi];
         s += 8;
         steps -= 8;

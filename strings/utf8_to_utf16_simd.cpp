@@ -92,7 +92,7 @@ inline int32_t windowEnd(const uint8_t *s, int32_t size) {
  * up, no surrogates). Returns false, having written nothing, otherwise. */
 __attribute__((target("sse4.1,popcnt"))) inline bool widenFiveThreeByteSequences(const uint8_t *s,
                                                                                  UChar *d) {
-    const __m128i v = _mm_loadu_si128((const __m128i *)s);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
     const __m128i patternMask =
         _mm_setr_epi8((char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0,
                       (char)0xf0, (char)0xc0, (char)0xc0, (char)0xf0, (char)0xc0, (char)0xc0,
@@ -119,7 +119,7 @@ __attribute__((target("sse4.1,popcnt"))) inline bool widenFiveThreeByteSequences
     if ((_mm_movemask_epi8(_mm_or_si128(overlong, surrogate)) & 0x3ff) != 0) {
         return false;  // lanes 5..7 are zero and do not count
     }
-    _mm_storeu_si128((__m128i *)d, c);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), c);
     return true;
 }
 
@@ -166,7 +166,7 @@ validateAndWidenUtf8Block_sse41(const uint8_t *s, UChar *d, int32_t steps, int32
     const __m128i zero = _mm_setzero_si128();
     while (steps >= kMinSteps) {
         // Reads 16 bytes: steps <= remaining / 3. Writes at most 16 units.
-        __m128i v = _mm_loadu_si128((const __m128i *)s);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
         uint32_t high = (uint32_t)_mm_movemask_epi8(v);
         if (high == 0xffff && widenFiveThreeByteSequences(s, d)) {
             s += 15;
@@ -175,8 +175,8 @@ validateAndWidenUtf8Block_sse41(const uint8_t *s, UChar *d, int32_t steps, int32
             continue;
         }
         if (high == 0) {
-            _mm_storeu_si128((__m128i *)d, _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128((__m128i *)(d + 8), _mm_unpackhi_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>((d + 8)), _mm_unpackhi_epi8(v, zero));
             s += 16;
             d += 16;
             steps -= 16;
@@ -239,13 +239,13 @@ validateAndWidenUtf8Block_sse41(const uint8_t *s, UChar *d, int32_t steps, int32
                                  _mm_unpackhi_epi8(next2, zero), _mm_unpackhi_epi8(is2V, is2V),
                                  _mm_unpackhi_epi8(is3V, is3V));
         uint32_t leadsLo = leads & 0xff, leadsHi = leads >> 8;
-        _mm_storeu_si128(
-            (__m128i *)d,
-            _mm_shuffle_epi8(lo, _mm_load_si128((const __m128i *)kCompactLanes.shuffle[leadsLo])));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(lo, _mm_load_si128(reinterpret_cast<const __m128i *>(
+                                                  kCompactLanes.shuffle[leadsLo]))));
         d += __builtin_popcount(leadsLo);
-        _mm_storeu_si128(
-            (__m128i *)d,
-            _mm_shuffle_epi8(hi, _mm_load_si128((const __m128i *)kCompactLanes.shuffle[leadsHi])));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(hi, _mm_load_si128(reinterpret_cast<const __m128i *>(
+                                                  kCompactLanes.shuffle[leadsHi]))));
         d += __builtin_popcount(leadsHi);
         s += consumed;
         steps -= __builtin_popcount(leads);
@@ -317,8 +317,9 @@ __attribute__((target("avx2,popcnt"))) inline __m256i opaque256(__m256i x) {
 __attribute__((target("avx2,popcnt"))) inline __m256i compactControls(uint32_t lowHalf,
                                                                       uint32_t highHalf) {
     return _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_load_si128((const __m128i *)kCompactLanes.shuffle[lowHalf])),
-        _mm_load_si128((const __m128i *)kCompactLanes.shuffle[highHalf]), 1);
+        _mm256_castsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i *>(kCompactLanes.shuffle[lowHalf]))),
+        _mm_load_si128(reinterpret_cast<const __m128i *>(kCompactLanes.shuffle[highHalf])), 1);
 }
 
 __attribute__((target("avx2,popcnt"))) int32_t
@@ -349,7 +350,7 @@ validateAndWidenUtf8Block_avx2(const uint8_t *s, UChar *d, int32_t steps, int32_
     bool stopped = false;
     while (steps >= 2 * kMinSteps) {
         // Reads 34 bytes: steps <= remaining / 3. Writes at most 32 units.
-        __m256i v = _mm256_loadu_si256((const __m256i *)s);
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s));
         uint32_t high = (uint32_t)_mm256_movemask_epi8(v);
         if ((high & 0xffff) == 0xffff && widenFiveThreeByteSequences(s, d)) {
             // Reads at most 31 bytes and writes at most 13 units.
@@ -365,8 +366,9 @@ validateAndWidenUtf8Block_avx2(const uint8_t *s, UChar *d, int32_t steps, int32_
             continue;
         }
         if (high == 0) {
-            _mm256_storeu_si256((__m256i *)d, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
-            _mm256_storeu_si256((__m256i *)(d + 16),
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d),
+                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>((d + 16)),
                                 _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
             s += 32;
             d += 32;
@@ -400,7 +402,7 @@ validateAndWidenUtf8Block_avx2(const uint8_t *s, UChar *d, int32_t steps, int32_
         // permute is slow on some cores). Positions 30 and 31 see bytes
         // beyond the window: they only ever belong to a sequence that the
         // window cuts, which is not consumed, or to one that ends in it.
-        __m256i next = _mm256_loadu_si256((const __m256i *)(s + 1));
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>((s + 1)));
         // First-trail rules: E0 and F0 (no overlong forms), ED (no
         // surrogates), F4 (nothing above U+10FFFF). The lead is cut off.
         // Each pair splits at one signed value of the next byte: below A0
@@ -446,8 +448,8 @@ validateAndWidenUtf8Block_avx2(const uint8_t *s, UChar *d, int32_t steps, int32_
                                             _mm256_unpackhi_epi8(t1, zero),
                                             _mm256_unpackhi_epi8(is2V, is2V), dk);
         } else {
-            __m256i t2 =
-                _mm256_and_si256(_mm256_loadu_si256((const __m256i *)(s + 2)), dk.low6Bytes);
+            __m256i t2 = _mm256_and_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>((s + 2))), dk.low6Bytes);
             __m256i v3a, v3b;
             a = decodeLanes256(_mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(t1, zero),
                                _mm256_unpacklo_epi8(t2, zero), _mm256_unpacklo_epi8(is2V, is2V),
@@ -471,13 +473,13 @@ validateAndWidenUtf8Block_avx2(const uint8_t *s, UChar *d, int32_t steps, int32_
         uint32_t m2 = (uint32_t)(leads >> 16) & 0xff, m3 = (uint32_t)(leads >> 24) & 0xff;
         a = _mm256_shuffle_epi8(a, compactControls(m0, m2));
         b = _mm256_shuffle_epi8(b, compactControls(m1, m3));
-        _mm_storeu_si128((__m128i *)d, _mm256_castsi256_si128(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm256_castsi256_si128(a));
         d += __builtin_popcount(m0);
-        _mm_storeu_si128((__m128i *)d, _mm256_castsi256_si128(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm256_castsi256_si128(b));
         d += __builtin_popcount(m1);
-        _mm_storeu_si128((__m128i *)d, _mm256_extracti128_si256(a, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm256_extracti128_si256(a, 1));
         d += __builtin_popcount(m2);
-        _mm_storeu_si128((__m128i *)d, _mm256_extracti128_si256(b, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm256_extracti128_si256(b, 1));
         d += __builtin_popcount(m3);
         s += consumed;
         steps -= __builtin_popcountll(leads);

@@ -122,7 +122,7 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
         *pErrorCode = U_ILLEGAL_ARGUMENT_ERROR;
         return nullptr;
     }
-    const uint8_t *s = (const uint8_t *)src;
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(src);
     int32_t length = srcLength >= 0 ? srcLength : (int32_t)strlen(src);
     int32_t i = 0;
     UChar *d = dest;
@@ -157,10 +157,11 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8WithSub(UChar *dest, int32_t destCapacity,
 #if ZYL_UTF_SSE2
                 if (count >= 16 && s[i + 1] < 0x80) {
                     // Widen 16 bytes at once and keep the ASCII prefix.
-                    __m128i v = _mm_loadu_si128((const __m128i *)(s + i));
+                    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>((s + i)));
                     __m128i zero = _mm_setzero_si128();
-                    _mm_storeu_si128((__m128i *)d, _mm_unpacklo_epi8(v, zero));
-                    _mm_storeu_si128((__m128i *)(d + 8), _mm_unpackhi_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>((d + 8)),
+                                     _mm_unpackhi_epi8(v, zero));
                     uint32_t mask = (uint32_t)_mm_movemask_epi8(v);
                     int32_t k = mask == 0 ? 16 : __builtin_ctz(mask);
                     i += k;
@@ -335,7 +336,7 @@ U_CAPI UChar *U_EXPORT2 u_strFromUTF8Lenient(UChar *dest, int32_t destCapacity,
     if (badArguments(dest, destCapacity, src, srcLength, pErrorCode)) {
         return nullptr;
     }
-    const uint8_t *s = (const uint8_t *)src;
+    const uint8_t *s = reinterpret_cast<const uint8_t *>(src);
     UChar *d = dest;
     UChar *const dLimit = dest + destCapacity;
     int32_t reqLength = 0;
@@ -479,7 +480,7 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity, int3
     }
     const UChar *s = src;
     const UChar *const sLimit = src + (srcLength >= 0 ? srcLength : u_strlen(src));
-    uint8_t *d = (uint8_t *)dest;
+    uint8_t *d = reinterpret_cast<uint8_t *>(dest);
     uint8_t *const dLimit = d + destCapacity;
     int32_t numSubstitutions = 0;
     int32_t reqLength = 0;  // bytes counted but not written
@@ -511,10 +512,10 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity, int3
 #if ZYL_UTF_SSE2
                 if (count >= 8 && s[1] <= 0x7f) {
                     // Narrow 8 units at once and keep the ASCII prefix.
-                    __m128i v = _mm_loadu_si128((const __m128i *)s);
+                    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
                     __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16((short)0xff80)),
                                                     _mm_setzero_si128());
-                    _mm_storel_epi64((__m128i *)d, _mm_packus_epi16(v, v));
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(v, v));
                     uint32_t mask = ~(uint32_t)_mm_movemask_epi8(ascii) & 0xffff;
                     int32_t k = mask == 0 ? 8 : __builtin_ctz(mask) / 2;
                     s += k;
@@ -609,7 +610,7 @@ U_CAPI char *U_EXPORT2 u_strToUTF8WithSub(char *dest, int32_t destCapacity, int3
         }
     }
 
-    reqLength += (int32_t)(d - (uint8_t *)dest);
+    reqLength += (int32_t)(d - reinterpret_cast<uint8_t *>(dest));
     if (pNumSubstitutions != nullptr) {
         *pNumSubstitutions = numSubstitutions;
     }

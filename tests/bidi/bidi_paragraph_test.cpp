@@ -178,7 +178,7 @@ TEST(BiDiParagraph, CallerLevels) {
 }
 
 UCharDirection U_CALLCONV digitsAreR(const void *context, UChar32 c) {
-    ++*(int *)const_cast<void *>(context);
+    ++*static_cast<int *>(const_cast<void *>(context));
     return c >= '0' && c <= '9' ? U_RIGHT_TO_LEFT : (UCharDirection)U_BIDI_CLASS_DEFAULT;
 }
 

@@ -411,7 +411,7 @@ UString toUWith(const char *converter, UConverterToUCallback cb, const char *con
     ucnv_setToUCallBack(cnv, cb, context, nullptr, nullptr, status);
     UChar out[128];
     int32_t length = ucnv_toUChars(cnv, out, 128, in.data(), (int32_t)in.size(), status);
-    return U_FAILURE(*status) ? UString() : UString((const char16_t *)out, length);
+    return U_FAILURE(*status) ? UString() : UString(static_cast<const char16_t *>(out), length);
 }
 
 TEST(ConverterCallbacks, FromUnicodeEscapes) {
@@ -683,7 +683,7 @@ TEST(ConverterFramework, CloneInTheMiddleOfACharacterContinuesIdentically) {
     int32_t unalignedSize = (int32_t)sizeof(storage) - 1;
     UConverter *inStorage = ucnv_safeClone(cnv, storage + 1, &unalignedSize, &status);
     EXPECT_EQ(U_ZERO_ERROR, status);
-    EXPECT_EQ((void *)(storage + 8), (void *)inStorage);
+    EXPECT_EQ(static_cast<void *>((storage + 8)), static_cast<void *>(inStorage));
     int32_t tinySize = 1;
     UConverter *allocated = ucnv_safeClone(cnv, storage, &tinySize, &status);
     EXPECT_EQ(U_SAFECLONE_ALLOCATED_WARNING, status);
@@ -803,8 +803,8 @@ TEST(ConverterDrivers, ArgumentChecksAndPendingCounts) {
     UChar u[4];
     UChar *t = u;
     const char *s = "ab";
-    ucnv_toUnicode(cnv, &t, (const UChar *)((const char *)u + 3), &s, s + 2, nullptr, true,
-                   &status);
+    ucnv_toUnicode(cnv, &t, reinterpret_cast<const UChar *>(((const char *)u + 3)), &s, s + 2,
+                   nullptr, true, &status);
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);  // odd UChar span
     status = U_ZERO_ERROR;
     ucnv_toUnicode(cnv, &t, u + 4, &s, s + 1, nullptr, false, &status);
@@ -1181,7 +1181,7 @@ TEST(ConverterBlockLoops, Latin1ToUtf8DirectPathMatchesThePivot) {
     UErrorCode status = U_ZERO_ERROR;
     UString units(latin1.size(), u'\0');
     Cnv l1("ISO-8859-1");
-    ucnv_toUChars(l1, (UChar *)units.data(), (int32_t)units.size(), latin1.data(),
+    ucnv_toUChars(l1, static_cast<UChar *>(units.data()), (int32_t)units.size(), latin1.data(),
                   (int32_t)latin1.size(), &status);
     Cnv u8("UTF-8");
     std::vector<char> expected(latin1.size() * 2 + 1);

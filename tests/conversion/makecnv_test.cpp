@@ -91,7 +91,9 @@ struct Cnv {
         return true;
     }
     uint8_t staticByte(size_t k) const { return b[u16(0) + k]; }
-    std::string staticName() const { return std::string((const char *)&b[u16(0) + 4]); }
+    std::string staticName() const {
+        return std::string(reinterpret_cast<const char *>(&b[u16(0) + 4]));
+    }
     bool supplementary() const { return staticByte(79) & 1; }
     uint32_t stage1Length() const { return supplementary() ? 0x440 : 0x40; }
     uint32_t state(uint32_t s, uint8_t byte) const {
@@ -620,7 +622,8 @@ TEST(MakeCnvTest, ExtensionOnlyTableNamesItsBaseAndDropsItsMappings) {
     ASSERT_TRUE(t.load(compiled("zyltest-siso-dbcs")));
     EXPECT_EQ(t.outputType, 14);
     EXPECT_EQ(t.countStates, 0u);
-    EXPECT_EQ(std::string((const char *)&t.b[t.mbcs + t.headerLength * 4]), "zyltest-siso");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&t.b[t.mbcs + t.headerLength * 4])),
+              "zyltest-siso");
     EXPECT_EQ(t.staticByte(70), 2);
     EXPECT_EQ(t.staticByte(71), 2);
     EXPECT_EQ(t.extBytes(t.extFromU({0x4E80})), Bytes({0x4f, 0x50}));

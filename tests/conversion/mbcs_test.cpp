@@ -105,7 +105,7 @@ Bytes hex(const Bytes &b) {
 Bytes unhex(const char *h) {
     Bytes b;
     for (; h[0] != 0 && h[1] != 0; h += 2) {
-        b += static_cast<char>(std::stoi(std::string(h, 2), nullptr, 16));
+        b += (char)(std::stoi(std::string(h, 2), nullptr, 16));
     }
     return b;
 }
@@ -554,10 +554,10 @@ U16 nextUChars(UConverter *cnv, const Bytes &bytes) {
             return out;
         }
         if (c <= 0xffff) {
-            out += static_cast<char16_t>(c);
+            out += (char16_t)c;
         } else {
-            out += static_cast<char16_t>(0xd7c0 + (c >> 10));
-            out += static_cast<char16_t>(0xdc00 | (c & 0x3ff));
+            out += (char16_t)(0xd7c0 + (c >> 10));
+            out += (char16_t)(0xdc00 | (c & 0x3ff));
         }
     }
 }
@@ -582,7 +582,7 @@ Bytes convertExInPieces(UConverter *to, UConverter *from, const Bytes &bytes, si
     UErrorCode status = U_ZERO_ERROR;
     targetSize = std::min<size_t>(targetSize, 64);
     do {
-        const char *limit = static_cast<size_t>(end - s) > chunk ? s + chunk : end;
+        const char *limit = (size_t)(end - s) > chunk ? s + chunk : end;
         char buffer[64 + 8];
         for (;;) {
             char *t = buffer;
@@ -765,13 +765,13 @@ TEST(MBCSIllegalInput, AsciiAfterAnIllegalSequenceIsKept) {
                 const Bytes &seq = model.multiByte[rng() % model.multiByte.size()];
                 switch (rng() % 3) {
                 case 0: input += seq; break;
-                case 1: input += static_cast<char>(0x20 + rng() % 0x5f); break;
+                case 1: input += (char)(0x20 + rng() % 0x5f); break;
                 default: {
                     Bytes cut = seq.substr(0, 1 + rng() % (seq.size() - 1));
                     int state = model.walk(cut);
                     for (int tries = 0; state >= 0 && tries < 32; ++tries) {
-                        char x = static_cast<char>(0x20 + rng() % 0x5f);
-                        if (model.rows[state][static_cast<uint8_t>(x)].illegal) {
+                        char x = (char)(0x20 + rng() % 0x5f);
+                        if (model.rows[state][(uint8_t)x].illegal) {
                             kept.push_back(input.size() + cut.size());
                             input += cut;
                             input += x;
@@ -1007,7 +1007,7 @@ TEST(MBCSQueries, KindSizesStartersAndNames) {
         EXPECT_EQ(starters[b] != 0, (0x81 <= b && b <= 0x9f) || (0xe0 <= b && b <= 0xfc)) << b;
     }
     U16 path = u"a\u00a5b";
-    ucnv_fixFileSeparator(sjis.get(), &path[0], static_cast<int32_t>(path.size()));
+    ucnv_fixFileSeparator(sjis.get(), &path[0], (int32_t)(path.size()));
     EXPECT_EQ(path, u"a\\b");
 }
 
@@ -1054,7 +1054,7 @@ TEST(MBCSQueries, UnicodeSets) {
             EXPECT_FALSE(uset_contains(set, c)) << std::hex << c;
         }
         for (const U16 &s : k.strings) {
-            EXPECT_TRUE(uset_containsString(set, s.data(), static_cast<int32_t>(s.size())));
+            EXPECT_TRUE(uset_containsString(set, s.data(), (int32_t)(s.size())));
         }
         uset_close(set);
     }
@@ -1264,8 +1264,8 @@ TEST(MBCSLoad, SmallTableOfATypeWithoutFastIndexIgnoresTheClaim) {
     ASSERT_TRUE(pkg.ok());
     Item item = loadItem("zyltest-small3");
     ASSERT_GT(item.bytes.size(), item.header + 64);
-    ASSERT_EQ(static_cast<uint8_t>(item.bytes[item.header + 2]), 0);
-    item.bytes[item.header + 2] = static_cast<char>(0xd7);
+    ASSERT_EQ((uint8_t)(item.bytes[item.header + 2]), 0);
+    item.bytes[item.header + 2] = (char)0xd7;
     item.bytes.append(4096, '\x55');  // what a misread index would find
     pkg.write("zyltest-small3.cnv", item.bytes);
     UErrorCode status = U_ZERO_ERROR;

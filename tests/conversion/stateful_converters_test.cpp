@@ -88,8 +88,7 @@ Bytes randomBytes(std::mt19937 &random, size_t length) {
     Bytes b;
     while (b.size() < length) {
         uint32_t r = random();
-        b += (r & 3) == 0 ? static_cast<char>(r >> 8)
-                          : kInteresting[(r >> 8) % (sizeof(kInteresting) - 1)];
+        b += (r & 3) == 0 ? (char)(r >> 8) : kInteresting[(r >> 8) % (sizeof(kInteresting) - 1)];
     }
     return b;
 }
@@ -152,9 +151,9 @@ TEST(StatefulConverters, TheUnicodeSetIsWhatConverts) {
             if (iscii && (c == 0x0a70 || c == 0x200c)) {
                 continue;
             }
-            UString one = c <= 0xffff ? UString(1, static_cast<char16_t>(c))
-                                      : UString{static_cast<char16_t>(0xd7c0 + (c >> 10)),
-                                                static_cast<char16_t>(0xdc00 | (c & 0x3ff))};
+            UString one = c <= 0xffff ? UString(1, (char16_t)c)
+                                      : UString{(char16_t)(0xd7c0 + (c >> 10)),
+                                                (char16_t)(0xdc00 | (c & 0x3ff))};
             Result<Bytes> encoded = encode(cnv, one);
             if (inSet) {
                 ASSERT_EQ("", encoded.errors.text) << what << " U+" << std::hex << c;
@@ -190,10 +189,10 @@ TEST(StatefulConverters, TheWholeSetRoundTripsInOneStream) {
         for (int32_t i = 0; uset_getItem(set, i, &start, &end, nullptr, 0, &status) >= 0; ++i) {
             for (UChar32 c = start; c <= end; ++c) {
                 if (c <= 0xffff) {
-                    all += static_cast<char16_t>(c);
+                    all += (char16_t)c;
                 } else {
-                    all += static_cast<char16_t>(0xd7c0 + (c >> 10));
-                    all += static_cast<char16_t>(0xdc00 | (c & 0x3ff));
+                    all += (char16_t)(0xd7c0 + (c >> 10));
+                    all += (char16_t)(0xdc00 | (c & 0x3ff));
                 }
             }
             status = U_ZERO_ERROR;
@@ -239,14 +238,14 @@ TEST(StatefulConverters, PairsDecodeAsTheirTablesDo) {
         UString expected;
         for (int j1 = 0x21; j1 <= c.maxLead; ++j1) {
             for (int j2 = 0x21; j2 <= 0x7e; ++j2) {
-                uint8_t b1 = static_cast<uint8_t>(j1), b2 = static_cast<uint8_t>(j2);
+                uint8_t b1 = (uint8_t)j1, b2 = (uint8_t)j2;
                 if (c.mapping == kRightHalf) {
                     b1 += 0x80;
                     b2 += 0x80;
                 } else if (c.mapping == kShiftJis) {
-                    b2 = static_cast<uint8_t>(j2 + (j1 & 1 ? (j2 < 0x60 ? 0x1f : 0x20) : 0x7e));
+                    b2 = (uint8_t)(j2 + (j1 & 1 ? (j2 < 0x60 ? 0x1f : 0x20) : 0x7e));
                     int lead = (j1 & 1) ? j1 + 1 : j1;
-                    b1 = static_cast<uint8_t>(lead < 0x60 ? lead / 2 + 0x70 : lead / 2 + 0xb0);
+                    b1 = (uint8_t)(lead < 0x60 ? lead / 2 + 0x70 : lead / 2 + 0xb0);
                 }
                 Result<UString> fromTable = decode(table, Bytes{char(b1), char(b2)});
                 if (!fromTable.errors.text.empty()) {

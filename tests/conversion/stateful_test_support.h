@@ -190,8 +190,8 @@ inline bool iconvConvert(const char *to, const char *from, const Bytes &input, B
     size_t inLeft = input.size();
     char *o = &(*out)[0];
     size_t outLeft = out->size();
-    bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) &&
-              iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
+    bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != (size_t)-1 &&
+              iconv(cd, nullptr, nullptr, &o, &outLeft) != (size_t)-1;
     out->resize(out->size() - outLeft);
     iconv_close(cd);
     return ok;

@@ -112,7 +112,7 @@ public:
         Bytes header = makeItem("ToCP", "");
         bytes_.resize((header.size() + 8 + 16 * entries_.size()) / 8 + 1);
         memcpy(bytes_.data(), header.data(), header.size());
-        uint8_t *toc = (uint8_t *)bytes_.data() + header.size();
+        uint8_t *toc = reinterpret_cast<uint8_t *>(bytes_.data()) + header.size();
         uint32_t count = (uint32_t)entries_.size();
         memcpy(toc, &count, 4);
         for (size_t i = 0; i < entries_.size(); ++i) {
@@ -131,7 +131,7 @@ private:
 
 inline void writeFile(const std::string &path, const Bytes &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
+    out.write(reinterpret_cast<const char *>(bytes.data()), (std::streamsize)bytes.size());
 }
 
 inline void makeDirs(const std::string &path) {

@@ -19,7 +19,7 @@ std::string formatOf(UDataMemory *item) {
     UDataInfo info;
     info.size = sizeof(info);
     udata_getInfo(item, &info);
-    return std::string((const char *)info.dataFormat, 4);
+    return std::string(reinterpret_cast<const char *>(info.dataFormat), 4);
 }
 
 // Opens (path, type, name) and returns the item's dataFormat, or the status
@@ -41,7 +41,7 @@ UBool U_EXPORT2 rejectLoos(void *, const char *, const char *, const UDataInfo *
 }
 
 UBool U_EXPORT2 acceptAll(void *context, const char *, const char *, const UDataInfo *) {
-    if (context != nullptr) ++*(int *)context;
+    if (context != nullptr) ++*static_cast<int *>(context);
     return true;
 }
 
@@ -67,11 +67,11 @@ TEST_F(DataLoadingTest, BuiltInPackageNeedsNoDataDirectory) {
     UDataMemory *item = udata_open(nullptr, "zyl", "uprops", &status);
     ASSERT_EQ(status, U_ZERO_ERROR) << u_errorName(status);
     EXPECT_EQ(formatOf(item), "UPro");
-    const uint8_t *raw = (const uint8_t *)udata_getRawMemory(item);
+    const uint8_t *raw = static_cast<const uint8_t *>(udata_getRawMemory(item));
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw[2], 0xda);
     EXPECT_EQ(raw[3], 0x27);
-    EXPECT_EQ((const uint8_t *)udata_getMemory(item), raw + (raw[0] | raw[1] << 8));
+    EXPECT_EQ(static_cast<const uint8_t *>(udata_getMemory(item)), raw + (raw[0] | raw[1] << 8));
     EXPECT_GT(udata_getLength(item), 0);  // the last entry's length is known too
     udata_close(item);
     // The same item through the alias.
@@ -264,7 +264,8 @@ TEST_F(DataLoadingTest, BigEndianInfoIsSwapped) {
     udata_getInfo(data, &info);
     EXPECT_EQ(info.size, 20);
     EXPECT_EQ(info.reservedWord, 0x1234);
-    EXPECT_EQ((const uint8_t *)udata_getMemory(data) - (const uint8_t *)udata_getRawMemory(data),
+    EXPECT_EQ(static_cast<const uint8_t *>(udata_getMemory(data)) -
+                  static_cast<const uint8_t *>(udata_getRawMemory(data)),
               32);
     udata_close(data);
 }
@@ -306,7 +307,7 @@ TEST_F(DataLoadingTest, SetCommonDataReplacesTheBuiltInPackageOnce) {
     Bytes pkg = makePackage({{"zyldt41l/uprops.zyl", makeItem("APPD", "")}});
     // With an 8-byte alignment prefix, as compiled into an image.
     std::vector<uint64_t> storage(pkg.size() / 8 + 2, 0);
-    memcpy((uint8_t *)storage.data() + 8, pkg.data(), pkg.size());
+    memcpy(reinterpret_cast<uint8_t *>(storage.data()) + 8, pkg.data(), pkg.size());
     u_setDataDirectory("");
     UErrorCode status = U_ZERO_ERROR;
     udata_setCommonData(storage.data(), &status);

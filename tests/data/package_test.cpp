@@ -20,8 +20,9 @@ struct Listed {
 };
 
 UBool U_EXPORT2 collect(void *context, const char *name, const UDataInfo *info, int32_t length) {
-    ((std::vector<Listed> *)context)
-        ->push_back({name, std::string((const char *)info->dataFormat, 4), length});
+    (static_cast<std::vector<Listed> *>(context))
+        ->push_back(
+            {name, std::string(reinterpret_cast<const char *>(info->dataFormat), 4), length});
     return true;
 }
 

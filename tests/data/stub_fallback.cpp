@@ -26,7 +26,7 @@ std::string openFormat(const char *path, const char *type, const char *name) {
     info.size = sizeof(info);
     udata_getInfo(item, &info);
     udata_close(item);
-    return std::string((const char *)info.dataFormat, 4);
+    return std::string(reinterpret_cast<const char *>(info.dataFormat), 4);
 }
 
 class StubFallbackTest : public ::testing::Test {

@@ -20,7 +20,7 @@ struct Strings16 {
 };
 
 const UChar *U_EXPORT2 next16(UEnumeration *en, int32_t *resultLength, UErrorCode *) {
-    auto *s = (Strings16 *)en->context;
+    auto *s = static_cast<Strings16 *>(en->context);
     if (s->index >= s->items.size()) {
         *resultLength = 0;
         return nullptr;
@@ -32,7 +32,7 @@ const UChar *U_EXPORT2 next16(UEnumeration *en, int32_t *resultLength, UErrorCod
 
 // A bare record, allocated as producers do, with only the given functions.
 UEnumeration *openRecord(void *context) {
-    auto *en = (UEnumeration *)uprv_malloc(sizeof(UEnumeration));
+    auto *en = static_cast<UEnumeration *>(uprv_malloc(sizeof(UEnumeration)));
     memset(en, 0, sizeof(*en));
     en->context = context;
     return en;
@@ -43,21 +43,21 @@ struct CountingHeap {
     int64_t live = 0;
     bool refuse = false;
     static void *alloc(const void *c, size_t size) {
-        ++((CountingHeap *)c)->live;
+        ++(static_cast<CountingHeap *>(const_cast<void *>(c)))->live;
         return malloc(size);
     }
     static void *realloc(const void *c, void *mem, size_t size) {
-        if (((CountingHeap *)c)->refuse) {
+        if ((static_cast<CountingHeap *>(const_cast<void *>(c)))->refuse) {
             return nullptr;
         }
         if (mem == nullptr) {
-            ++((CountingHeap *)c)->live;
+            ++(static_cast<CountingHeap *>(const_cast<void *>(c)))->live;
         }
         return ::realloc(mem, size);
     }
     static void free(const void *c, void *mem) {
         if (mem != nullptr) {
-            --((CountingHeap *)c)->live;
+            --(static_cast<CountingHeap *>(const_cast<void *>(c)))->live;
         }
         ::free(mem);
     }

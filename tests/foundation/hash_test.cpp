@@ -22,17 +22,17 @@ std::vector<std::string> gDeletedKeys;
 std::vector<std::string> gDeletedValues;
 
 void U_EXPORT2 deleteKey(void *p) {
-    gDeletedKeys.push_back((const char *)p);
+    gDeletedKeys.push_back(static_cast<const char *>(p));
     uprv_free(p);
 }
 
 void U_EXPORT2 deleteValue(void *p) {
-    gDeletedValues.push_back((const char *)p);
+    gDeletedValues.push_back(static_cast<const char *>(p));
     uprv_free(p);
 }
 
 char *dup(const char *s) {
-    char *p = (char *)uprv_malloc(strlen(s) + 1);
+    char *p = static_cast<char *>(uprv_malloc(strlen(s) + 1));
     strcpy(p, s);
     return p;
 }
@@ -56,7 +56,7 @@ struct FailingHeap {
         return true;
     }
     static void *alloc(const void *c, size_t size) {
-        auto *h = (FailingHeap *)c;
+        auto *h = static_cast<FailingHeap *>(const_cast<void *>(c));
         if (!h->grant()) {
             return nullptr;
         }
@@ -64,7 +64,7 @@ struct FailingHeap {
         return malloc(size);
     }
     static void *realloc(const void *c, void *mem, size_t size) {
-        auto *h = (FailingHeap *)c;
+        auto *h = static_cast<FailingHeap *>(const_cast<void *>(c));
         if (!h->grant()) {
             return nullptr;
         }
@@ -74,7 +74,7 @@ struct FailingHeap {
         return ::realloc(mem, size);
     }
     static void free(const void *c, void *mem) {
-        auto *h = (FailingHeap *)c;
+        auto *h = static_cast<FailingHeap *>(const_cast<void *>(c));
         if (mem != nullptr) {
             --h->live;
         }
@@ -129,7 +129,7 @@ int32_t probeJump(int32_t h, int32_t length) {
 }
 
 void *intKey(int32_t i) {
-    return (void *)(intptr_t)i;
+    return reinterpret_cast<void *>((intptr_t)i);
 }
 
 TEST_F(HashTable, NewTableHas127SlotsAndTheWaterMarksOfItsPolicy) {
@@ -288,7 +288,7 @@ TEST_F(HashTable, AFixedTableOf13SlotsTakes12KeysAndAdoptsTheKeyThatDoesNotFit) 
     char key[] = "k3";
     uhash_put(table, dup(key), dup("new"), &ec);
     EXPECT_EQ(U_ZERO_ERROR, ec);
-    EXPECT_STREQ("new", (const char *)uhash_get(table, key));
+    EXPECT_STREQ("new", static_cast<const char *>(uhash_get(table, key)));
 }
 
 TEST_F(HashTable, APutWithAFailingStatusDeletesItsKeyAndValue) {
@@ -334,7 +334,7 @@ TEST_F(HashTable, ReplacingAValueKeepsTheSameKeyPointerAndDeletesTheOldValue) {
     EXPECT_EQ(key, uhash_find(table, "key")->key.pointer);
 
     // Storing the very value again deletes nothing either.
-    char *v2 = (char *)uhash_get(table, key);
+    char *v2 = static_cast<char *>(uhash_get(table, key));
     uhash_put(table, key, v2, &ec);
     EXPECT_EQ(1u, gDeletedValues.size());
 
@@ -478,7 +478,7 @@ TEST_F(HashTable, AllocationFailuresLeaveNothingBehindAndKeepTheContents) {
     EXPECT_EQ(std::vector<std::string>{"fails"}, gDeletedValues);
     EXPECT_EQ(127, table->length);
     EXPECT_EQ(64, uhash_count(table));
-    EXPECT_STREQ("v", (const char *)uhash_get(table, "k63"));
+    EXPECT_STREQ("v", static_cast<const char *>(uhash_get(table, "k63")));
     uhash_close(table);
     table = nullptr;
     EXPECT_EQ(0, heap.live);
@@ -557,7 +557,7 @@ const HashCase kHashes[] = {
 TEST(HashFunctions, CharsAndICharsDifferForUpperCaseAndHighBytes) {
     for (const HashCase &c : kHashes) {
         UHashTok t;
-        t.pointer = (void *)c.key;
+        t.pointer = const_cast<void *>(static_cast<const void *>(c.key));
         EXPECT_EQ(c.chars, uhash_hashChars(t)) << c.why;
         EXPECT_EQ(c.ichars, uhash_hashIChars(t)) << c.why;
     }
@@ -578,7 +578,7 @@ TEST(HashFunctions, LongKeysAreSampledEveryIncthUnit) {
     k100c[3] = 'y';  // but index 3 is
     auto h = [](const std::string &s) {
         UHashTok t;
-        t.pointer = (void *)s.c_str();
+        t.pointer = const_cast<void *>(static_cast<const void *>(s.c_str()));
         return uhash_hashChars(t);
     };
     EXPECT_NE(h(k63), h(k63b));
@@ -588,7 +588,7 @@ TEST(HashFunctions, LongKeysAreSampledEveryIncthUnit) {
     // The UChar forms agree with each other and with the byte form on ASCII.
     std::u16string u(u"Unicode text, more than sixty-four code units long, to be sampled.");
     UHashTok t;
-    t.pointer = (void *)u.c_str();
+    t.pointer = const_cast<void *>(static_cast<const void *>(u.c_str()));
     std::string a(u.begin(), u.end());
     EXPECT_EQ(uhash_hashUChars(t), uhash_hashUCharsN(u.c_str(), (int32_t)u.size()));
     EXPECT_EQ(h(a), uhash_hashUChars(t));
@@ -597,7 +597,7 @@ TEST(HashFunctions, LongKeysAreSampledEveryIncthUnit) {
 TEST(HashFunctions, Comparators) {
     auto tok = [](const void *p) {
         UHashTok t;
-        t.pointer = (void *)p;
+        t.pointer = const_cast<void *>(p);
         return t;
     };
     const char *abc = "abc";

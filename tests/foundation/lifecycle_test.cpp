@@ -95,28 +95,28 @@ struct CountingMutexes {
     std::atomic<int> incs{0}, decs{0};
 
     static void init(const void *context, UMTX *mutex, UErrorCode *) {
-        ++((CountingMutexes *)context)->inits;
+        ++(static_cast<CountingMutexes *>(const_cast<void *>(context)))->inits;
         *mutex = new std::mutex;
     }
     static void destroy(const void *context, UMTX *mutex) {
-        ++((CountingMutexes *)context)->destroys;
-        delete (std::mutex *)*mutex;
+        ++(static_cast<CountingMutexes *>(const_cast<void *>(context)))->destroys;
+        delete static_cast<std::mutex *>(*mutex);
         *mutex = nullptr;
     }
     static void lock(const void *context, UMTX *mutex) {
-        ++((CountingMutexes *)context)->locks;
-        ((std::mutex *)*mutex)->lock();
+        ++(static_cast<CountingMutexes *>(const_cast<void *>(context)))->locks;
+        (static_cast<std::mutex *>(*mutex))->lock();
     }
     static void unlock(const void *context, UMTX *mutex) {
-        ++((CountingMutexes *)context)->unlocks;
-        ((std::mutex *)*mutex)->unlock();
+        ++(static_cast<CountingMutexes *>(const_cast<void *>(context)))->unlocks;
+        (static_cast<std::mutex *>(*mutex))->unlock();
     }
     static int32_t inc(const void *context, int32_t *p) {
-        ++((CountingMutexes *)context)->incs;
+        ++(static_cast<CountingMutexes *>(const_cast<void *>(context)))->incs;
         return ++*p;
     }
     static int32_t dec(const void *context, int32_t *p) {
-        ++((CountingMutexes *)context)->decs;
+        ++(static_cast<CountingMutexes *>(const_cast<void *>(context)))->decs;
         return --*p;
     }
 };

@@ -123,7 +123,7 @@ TEST(FloatingPoint, MaximumPtrClampsAtTheTopOfTheAddressSpace) {
         {UINTPTR_MAX, UINTPTR_MAX, "top address"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(c.limit, (uintptr_t)uprv_maximumPtr((void *)c.base)) << c.why;
+        EXPECT_EQ(c.limit, (uintptr_t)uprv_maximumPtr(reinterpret_cast<void *>(c.base))) << c.why;
     }
 }
 
@@ -188,7 +188,8 @@ std::string runChild(const char *query, const std::vector<EnvSetting> &settings)
         dup2(devNull, 2);
         const char *argv[] = {"platform_child", "--gtest_filter=PlatformChild.DISABLED_Answer",
                               "--gtest_also_run_disabled_tests", nullptr};
-        execve("/proc/self/exe", (char *const *)argv, envp.data());
+        execve("/proc/self/exe",
+               const_cast<char *const *>(reinterpret_cast<const char *const *>(argv)), envp.data());
         _exit(127);
     }
     int status = 0;

@@ -21,7 +21,8 @@ struct Item {
 };
 
 int32_t U_EXPORT2 byKey(const void *, const void *l, const void *r) {
-    return uprv_int32Comparator(nullptr, &((const Item *)l)->key, &((const Item *)r)->key);
+    return uprv_int32Comparator(nullptr, &(static_cast<const Item *>(l))->key,
+                                &(static_cast<const Item *>(r))->key);
 }
 
 // Items larger than the stack temporaries.
@@ -31,18 +32,20 @@ struct BigItem {
 };
 
 int32_t U_EXPORT2 bigByKey(const void *, const void *l, const void *r) {
-    return uprv_int32Comparator(nullptr, &((const BigItem *)l)->key, &((const BigItem *)r)->key);
+    return uprv_int32Comparator(nullptr, &(static_cast<const BigItem *>(l))->key,
+                                &(static_cast<const BigItem *>(r))->key);
 }
 
 // Comparators with no order at all. They read both items, so that a scan
 // past the array's ends reads the guards (and trips the sanitizer).
 int gGuardReads = 0;
 int32_t readItems(const void *l, const void *r) {
-    gGuardReads += (*(const int32_t *)l == -999) + (*(const int32_t *)r == -999);
+    gGuardReads +=
+        (*static_cast<const int32_t *>(l) == -999) + (*static_cast<const int32_t *>(r) == -999);
     return 0;
 }
 int32_t U_EXPORT2 coinFlip(const void *context, const void *l, const void *r) {
-    auto *rng = (std::mt19937 *)const_cast<void *>(context);
+    auto *rng = static_cast<std::mt19937 *>(const_cast<void *>(context));
     return readItems(l, r) + (int32_t)((*rng)() % 3) - 1;
 }
 int32_t U_EXPORT2 alwaysLess(const void *, const void *l, const void *r) {
@@ -135,7 +138,7 @@ struct RecordingHeap {
     std::vector<size_t> requests;
     bool refuse = false;
     static void *alloc(const void *c, size_t size) {
-        auto *h = (RecordingHeap *)c;
+        auto *h = static_cast<RecordingHeap *>(const_cast<void *>(c));
         h->requests.push_back(size);
         return h->refuse ? nullptr : malloc(size);
     }

@@ -33,7 +33,9 @@ struct Recorder {
     };
     std::vector<Event> events;
 
-    static Recorder *of(const void *context) { return (Recorder *)context; }
+    static Recorder *of(const void *context) {
+        return static_cast<Recorder *>(const_cast<void *>(context));
+    }
 
     static void entry(const void *context, int32_t fnNumber) {
         of(context)->events.push_back({'e', context, fnNumber, -2, "", ""});
@@ -106,7 +108,7 @@ TEST_F(Trace, ExitFormatPerValueType) {
     utrace_exit(1, UTRACE_EXITV_I32, 42);
     utrace_exit(1, UTRACE_EXITV_NONE | UTRACE_EXITV_STATUS, U_BUFFER_OVERFLOW_ERROR);
     utrace_exit(1, UTRACE_EXITV_I32 | UTRACE_EXITV_STATUS, -1, U_ZERO_ERROR);
-    utrace_exit(1, UTRACE_EXITV_PTR | UTRACE_EXITV_STATUS, (void *)0x12ab,
+    utrace_exit(1, UTRACE_EXITV_PTR | UTRACE_EXITV_STATUS, reinterpret_cast<void *>(0x12ab),
                 U_ILLEGAL_ARGUMENT_ERROR);
     utrace_exit(1, UTRACE_EXITV_PTR, &marker);
     utrace_exit(1, 99);
@@ -188,17 +190,19 @@ void expectFormatted(const Formatted &got, const std::string &text, const char *
 
 TEST(TraceFormat, Conversions) {
     const UChar ab[] = {0x41, 0x42, 0};
-    void *p = (void *)(uintptr_t)0x12ab;
+    void *p = reinterpret_cast<void *>((uintptr_t)0x12ab);
     expectFormatted(format(0, "x=%d", 255), "x=000000ff", "int32 as 8 hex digits");
     expectFormatted(format(0, "%d", -2), "fffffffe", "negative int32");
     expectFormatted(format(0, "%b %h", 0x1ff, 0x12345), "ff 2345", "low 8 and 16 bits");
     expectFormatted(format(0, "%l", (int64_t)-2), "fffffffffffffffe", "int64");
     expectFormatted(format(0, "%p", p), "00000000000012ab", "pointer");
     expectFormatted(format(0, "%c%c", 'o', 'k'), "ok", "chars");
-    expectFormatted(format(0, "%s|%s", "abc", (const char *)nullptr), "abc|*NULL*", "strings");
+    expectFormatted(format(0, "%s|%s", "abc", static_cast<const char *>(nullptr)), "abc|*NULL*",
+                    "strings");
     expectFormatted(format(0, "%S", ab, 2), "0041 0042 ", "UTF-16 with a length");
     expectFormatted(format(0, "%S", ab, -1), "0041 0042 0000 ", "through the zero unit");
-    expectFormatted(format(0, "%S", (const UChar *)nullptr, 3), "*NULL*", "null UTF-16");
+    expectFormatted(format(0, "%S", static_cast<const UChar *>(nullptr), 3), "*NULL*",
+                    "null UTF-16");
     expectFormatted(format(0, "100%%"), "100%", "%% is a percent sign");
     expectFormatted(format(0, "50%"), "50%", "'%' at the end");
     expectFormatted(format(0, "%q!"), "q!", "unknown conversion prints itself");
@@ -211,7 +215,7 @@ TEST(TraceFormat, Vectors) {
     const int8_t bytes[] = {1, -1};
     const int16_t shorts[] = {0x1234, 0};
     const int64_t longs[] = {1};
-    const void *pointers[] = {(void *)0x10, nullptr};
+    const void *pointers[] = {reinterpret_cast<void *>(0x10), nullptr};
     const char *strings[] = {"a", "b", nullptr};
     const UChar a[] = {0x41, 0};
     const UChar *ustrings[] = {a, nullptr};
@@ -227,7 +231,7 @@ TEST(TraceFormat, Vectors) {
     expectFormatted(format(0, "%vs", strings, -1), "a\nb\n*NULL*\n[ffffffff]", "strings");
     expectFormatted(format(0, "%vS", ustrings, -1), "0041 0000 \n*NULL*\n[ffffffff]",
                     "UTF-16 strings");
-    expectFormatted(format(0, "%vd", (const int32_t *)nullptr, 3), "*NULL* [00000003]",
+    expectFormatted(format(0, "%vd", static_cast<const int32_t *>(nullptr), 3), "*NULL* [00000003]",
                     "null array");
     expectFormatted(format(0, "%vq|", ints, 2), "[00000002]|", "unknown element type");
     expectFormatted(format(0, "x%v", ints, 2), "x[00000002]", "format ends after v");

@@ -18,15 +18,15 @@ namespace {
 // Elements are ints in a fixed pool; the deleter records which were deleted.
 std::vector<int> gDeleted;
 void U_EXPORT2 recordDeletion(void *p) {
-    gDeleted.push_back(*(int *)p);
+    gDeleted.push_back(*static_cast<int *>(p));
 }
 
 UBool U_EXPORT2 sameInt(const UHashTok a, const UHashTok b) {
-    return *(const int *)a.pointer == *(const int *)b.pointer;
+    return *static_cast<const int *>(a.pointer) == *static_cast<const int *>(b.pointer);
 }
 
 int8_t U_EXPORT2 compareInts(UHashTok a, UHashTok b) {
-    int x = *(const int *)a.pointer, y = *(const int *)b.pointer;
+    int x = *static_cast<const int *>(a.pointer), y = *static_cast<const int *>(b.pointer);
     return (int8_t)(x < y ? -1 : (x > y ? 1 : 0));
 }
 
@@ -44,12 +44,12 @@ struct RecordingHeap {
     bool refuse = false;
 
     static void *alloc(const void *c, size_t size) {
-        auto *h = (RecordingHeap *)c;
+        auto *h = static_cast<RecordingHeap *>(const_cast<void *>(c));
         h->requests.push_back(size);
         return h->refuse ? nullptr : malloc(size);
     }
     static void *realloc(const void *c, void *mem, size_t size) {
-        auto *h = (RecordingHeap *)c;
+        auto *h = static_cast<RecordingHeap *>(const_cast<void *>(c));
         h->requests.push_back(size);
         return h->refuse ? nullptr : ::realloc(mem, size);
     }
@@ -83,7 +83,7 @@ protected:
     static std::vector<int> contents(const UVector &v) {
         std::vector<int> out;
         for (int32_t i = 0; i < v.size(); ++i) {
-            out.push_back(*(int *)v.elementAt(i));
+            out.push_back(*static_cast<int *>(v.elementAt(i)));
         }
         return out;
     }

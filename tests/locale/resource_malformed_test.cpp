@@ -45,7 +45,7 @@ struct Item {
     size_t bodyOf(size_t i) const { return word(itemWord(i)) & 0x0fffffff; }
     uint16_t *keyOffset(size_t i) {
         size_t root = word(0) & 0x0fffffff;
-        return (uint16_t *)(bytes.data() + kHeader + 4 * root) + 1 + i;
+        return reinterpret_cast<uint16_t *>((bytes.data() + kHeader + 4 * root)) + 1 + i;
     }
 };
 

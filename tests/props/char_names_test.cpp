@@ -223,7 +223,7 @@ TEST(CharNames, CodePointFromName) {
         EXPECT_EQ(t.c, u_charFromName(t.choice, t.name, &status)) << t.name;
         EXPECT_EQ(t.c == 0xffff ? U_ILLEGAL_CHAR_FOUND : U_ZERO_ERROR, status) << t.name;
     }
-    for (const char *bad : {(const char *)nullptr, ""}) {
+    for (const char *bad : {static_cast<const char *>(nullptr), ""}) {
         UErrorCode status = U_ZERO_ERROR;
         EXPECT_EQ(0xffff, u_charFromName(U_UNICODE_CHAR_NAME, bad, &status));
         EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
@@ -287,7 +287,7 @@ struct Collected {
 
 UBool U_CALLCONV collect(void *context, UChar32 code, UCharNameChoice, const char *name,
                          int32_t length) {
-    Collected *c = (Collected *)context;
+    Collected *c = static_cast<Collected *>(context);
     EXPECT_EQ((size_t)length, strlen(name));
     c->names.push_back({code, std::string(name, (size_t)length)});
     return c->names.size() < c->stopAfter;
@@ -353,12 +353,12 @@ struct CharSet {
     std::set<UChar32> chars;
 };
 void U_CALLCONV addChar(USet *set, UChar32 c) {
-    ((CharSet *)set)->chars.insert(c);
+    (reinterpret_cast<CharSet *>(set))->chars.insert(c);
 }
 
 TEST(CharNames, MaxLengthAndNameCharacters) {
     CharSet set;
-    USetSink sink = {(USet *)&set, addChar, nullptr, nullptr, nullptr, nullptr};
+    USetSink sink = {reinterpret_cast<USet *>(&set), addChar, nullptr, nullptr, nullptr, nullptr};
     int32_t count = uprv_getCharNameCharacters(&sink);
     EXPECT_EQ((size_t)count, set.chars.size());
     int32_t maxLength = uprv_getMaxCharNameLength();

@@ -19,8 +19,9 @@ struct Span {
 
 std::vector<Span> runsOf(const std::u16string &text) {
     UErrorCode status = U_ZERO_ERROR;
-    UScriptRun *run = uscript_openRun(text.empty() ? nullptr : (const UChar *)text.data(),
-                                      (int32_t)text.size(), &status);
+    UScriptRun *run =
+        uscript_openRun(text.empty() ? nullptr : static_cast<const UChar *>(text.data()),
+                        (int32_t)text.size(), &status);
     EXPECT_EQ(U_ZERO_ERROR, status);
     std::vector<Span> runs;
     Span r;

@@ -23,7 +23,7 @@ using zyl::UStringEnumeration;
 
 UHashTok tok(const void *p) {
     UHashTok t;
-    t.pointer = (void *)p;
+    t.pointer = const_cast<void *>(p);
     return t;
 }
 
@@ -48,7 +48,7 @@ TEST(StringHashing, FlatTableWithOwnedStringKeysAndValues) {
     uhash_put(table, new UnicodeString(u"one"), new UnicodeString(u"1"), &status);
     uhash_put(table, new UnicodeString(u"two"), new UnicodeString(u"2"), &status);
     UnicodeString probe(u"two");
-    auto *value = (const UnicodeString *)uhash_get(table, &probe);
+    auto *value = static_cast<const UnicodeString *>(uhash_get(table, &probe));
     ASSERT_NE(nullptr, value);
     EXPECT_TRUE(*value == UnicodeString(u"2"));
     uhash_close(table);  // deletes both keys and values
@@ -91,11 +91,11 @@ TEST_F(HashtableTest, PutGetRemoveWithOwnedKeys) {
 
         const UHashElement *e = table.find(UnicodeString(u"n"));
         ASSERT_NE(nullptr, e);
-        EXPECT_TRUE(*(const UnicodeString *)e->key.pointer == UnicodeString(u"n"));
+        EXPECT_TRUE(*static_cast<const UnicodeString *>(e->key.pointer) == UnicodeString(u"n"));
         std::vector<std::u16string> keys;
         int32_t pos = -1;
         while ((e = table.nextElement(pos)) != nullptr) {
-            auto *k = (const UnicodeString *)e->key.pointer;
+            auto *k = static_cast<const UnicodeString *>(e->key.pointer);
             keys.emplace_back(k->getBuffer(), (size_t)k->length());
         }
         EXPECT_EQ(2u, keys.size());

@@ -15,10 +15,10 @@ namespace {
 using U16 = std::u16string;
 
 const UChar *P(const char16_t *s) {
-    return (const UChar *)s;
+    return static_cast<const UChar *>(s);
 }
 UChar *P(char16_t *s) {
-    return (UChar *)s;
+    return static_cast<UChar *>(s);
 }
 
 // ---- Length and counting ----
@@ -166,8 +166,8 @@ TEST(StringSearch, SetMatchingByCodePoints) {
 TEST(StringTokenizer, SkipsRunsOfDelimitersIncludingSupplementary) {
     char16_t text[] = u",,a,,b,";
     UChar *state = nullptr;
-    EXPECT_EQ(U16((char16_t *)u_strtok_r(P(text), P(u","), &state)), u"a");
-    EXPECT_EQ(U16((char16_t *)u_strtok_r(nullptr, P(u","), &state)), u"b");
+    EXPECT_EQ(U16(static_cast<char16_t *>(u_strtok_r(P(text), P(u","), &state))), u"a");
+    EXPECT_EQ(U16(static_cast<char16_t *>(u_strtok_r(nullptr, P(u","), &state))), u"b");
     EXPECT_EQ(u_strtok_r(nullptr, P(u","), &state), nullptr);
     EXPECT_EQ(u_strtok_r(nullptr, P(u","), &state), nullptr);
 
@@ -175,7 +175,7 @@ TEST(StringTokenizer, SkipsRunsOfDelimitersIncludingSupplementary) {
     std::vector<U16> tokens;
     for (UChar *tok = u_strtok_r(P(supp), P(u"\U0001F600"), &state); tok != nullptr;
          tok = u_strtok_r(nullptr, P(u"\U0001F600"), &state)) {
-        tokens.push_back(U16((char16_t *)tok));
+        tokens.push_back(U16(static_cast<char16_t *>(tok)));
     }
     EXPECT_EQ(tokens, (std::vector<U16>{u"x", u"y", u"z"}));
 }
@@ -257,13 +257,13 @@ struct ArrayIter {
     static UBool hasNext(UCharIterator *it) { return it->index < it->limit; }
     static UBool hasPrevious(UCharIterator *it) { return it->index > it->start; }
     static UChar32 current(UCharIterator *it) {
-        return it->index < it->limit ? ((const UChar *)it->context)[it->index] : -1;
+        return it->index < it->limit ? (static_cast<const UChar *>(it->context))[it->index] : -1;
     }
     static UChar32 next(UCharIterator *it) {
-        return it->index < it->limit ? ((const UChar *)it->context)[it->index++] : -1;
+        return it->index < it->limit ? (static_cast<const UChar *>(it->context))[it->index++] : -1;
     }
     static UChar32 previous(UCharIterator *it) {
-        return it->index > it->start ? ((const UChar *)it->context)[--it->index] : -1;
+        return it->index > it->start ? (static_cast<const UChar *>(it->context))[--it->index] : -1;
     }
     static UCharIterator over(const char16_t *s) {
         UCharIterator it = {};

@@ -15,7 +15,7 @@ U16 unescape(const char *s) {
     std::vector<UChar> buf(length + 1, 0x5555);
     EXPECT_EQ(u_unescape(s, buf.data(), length + 1), length);
     EXPECT_EQ(buf[length], 0);
-    return U16((const char16_t *)buf.data(), length);
+    return U16(static_cast<const char16_t *>(buf.data()), length);
 }
 
 struct Case {
@@ -68,10 +68,10 @@ TEST(Unescape, MalformedEscapesGiveZeroAndAnEmptyDestination) {
 TEST(Unescape, ResultThatDoesNotFitIsCountedInFull) {
     UChar buf[3] = {7, 7, 7};
     EXPECT_EQ(u_unescape("ab\\U0001F600cd", buf, 3), 6);
-    EXPECT_EQ(U16((const char16_t *)buf, 3), u"ab\x07");  // the pair did not fit whole
+    EXPECT_EQ(U16(static_cast<const char16_t *>(buf), 3), u"ab\x07");  // the pair did not fit whole
     UChar exact[2];
     EXPECT_EQ(u_unescape("\\x41B", exact, 2), 2);  // no room for the NUL
-    EXPECT_EQ(U16((const char16_t *)exact, 2), u"AB");
+    EXPECT_EQ(U16(static_cast<const char16_t *>(exact), 2), u"AB");
 }
 
 // A long run of escaped lead surrogates is decoded with bounded stack.
@@ -86,32 +86,46 @@ TEST(Unescape, LongRunsOfLeadSurrogates) {
 }
 
 UChar charAt(int32_t offset, void *context) {
-    return ((const char16_t *)context)[offset];
+    return (static_cast<const char16_t *>(context))[offset];
 }
 
 TEST(UnescapeAt, AdvancesOnSuccessAndRestoresOnFailure) {
     const char16_t text[] = u"u0041\\x{1F600}u12\xd83d\xde00"
                             "c\xd83d\xde00";
     int32_t offset = 0;
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), 0x41);
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))),
+        0x41);
     EXPECT_EQ(offset, 5);
     offset = 6;
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), 0x1f600);
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))),
+        0x1f600);
     EXPECT_EQ(offset, 14);
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), -1);  // u12 then a pair
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))),
+        -1);  // u12 then a pair
     EXPECT_EQ(offset, 14);
     offset = 17;
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), 0x1f600);  // raw pair
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))),
+        0x1f600);  // raw pair
     EXPECT_EQ(offset, 19);
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), 0x1f600 & 0x1f);  // \c pair
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))),
+        0x1f600 & 0x1f);  // \c pair
     EXPECT_EQ(offset, 22);
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), -1);  // at the end
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))),
+        -1);  // at the end
     offset = -1;
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 22, (void *)text), -1);
+    EXPECT_EQ(
+        u_unescapeAt(charAt, &offset, 22, const_cast<void *>(static_cast<const void *>(text))), -1);
     EXPECT_EQ(offset, -1);
     // The length bounds the digits that are read.
     offset = 0;
-    EXPECT_EQ(u_unescapeAt(charAt, &offset, 4, (void *)text), -1);
+    EXPECT_EQ(u_unescapeAt(charAt, &offset, 4, const_cast<void *>(static_cast<const void *>(text))),
+              -1);
     EXPECT_EQ(offset, 0);
 }
 

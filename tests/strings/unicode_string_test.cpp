@@ -37,8 +37,9 @@ UnicodeString bogus() {
 
 // Whether p points into the object itself (the stack buffer).
 bool insideObject(const UnicodeString &s, const UChar *p) {
-    auto *begin = (const char *)&s;
-    return (const char *)p >= begin && (const char *)p < begin + sizeof(s);
+    auto *begin = reinterpret_cast<const char *>(&s);
+    return reinterpret_cast<const char *>(p) >= begin &&
+           reinterpret_cast<const char *>(p) < begin + sizeof(s);
 }
 
 // ---- Storage ----
@@ -146,7 +147,7 @@ TEST(UnicodeStringStorage, WritableAliasIsEditedInPlaceUntilItOutgrowsTheBuffer)
     EXPECT_TRUE(UnicodeString(buffer, 9, 8).isBogus());
     EXPECT_TRUE(UnicodeString(buffer, -2, 8).isBogus());
     EXPECT_TRUE(UnicodeString(buffer, 0, -1).isBogus());
-    EXPECT_FALSE(UnicodeString((UChar *)nullptr, 3, 8).isBogus());
+    EXPECT_FALSE(UnicodeString(static_cast<UChar *>(nullptr), 3, 8).isBogus());
 }
 
 TEST(UnicodeStringStorage, BogusStringsStayBogusUntilRevived) {
@@ -328,7 +329,7 @@ TEST(UnicodeStringConstruction, ReplaceableInterfaceAndClone) {
     Replaceable *copy = r.clone();
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(UnicodeString::getStaticClassID(), copy->getDynamicClassID());
-    EXPECT_TRUE(*(UnicodeString *)copy == s);
+    EXPECT_TRUE(*static_cast<UnicodeString *>(copy) == s);
     delete copy;
 }
 
@@ -602,7 +603,7 @@ TEST(UnicodeStringSearch, AllShapes) {
         {s.lastIndexOf((UChar32)u'c', 99), -1, "start past the end"},
         {s.indexOf(UnicodeString()), -1, "empty pattern"},
         {s.indexOf(bogus()), -1, "bogus pattern"},
-        {s.indexOf((const UChar *)nullptr, 2, 0), -1, "null pattern"},
+        {s.indexOf(static_cast<const UChar *>(nullptr), 2, 0), -1, "null pattern"},
         {s.indexOf(u"", -1, 0), -1, "NUL-terminated empty pattern"},
         {s.indexOf(bc, -1, 2, 0, 6), -1, "negative srcStart"},
         {bogus().indexOf(bc, 2, 0), -1, "bogus string"},
@@ -732,7 +733,8 @@ TEST_F(UnicodeStringCodePage, ConstructorsConvertBytes) {
     }
     EXPECT_EQ(u"\u00E9", units(UnicodeString("\xE9", nullptr))) << "NUL-terminated form";
     EXPECT_TRUE(UnicodeString("abc", "no-such-charset").isBogus());
-    EXPECT_FALSE(UnicodeString((const char *)nullptr, "UTF-8").isBogus()) << "null data: empty";
+    EXPECT_FALSE(UnicodeString(static_cast<const char *>(nullptr), "UTF-8").isBogus())
+        << "null data: empty";
     EXPECT_TRUE(UnicodeString("abc", 0, "UTF-8").isEmpty());
     EXPECT_TRUE(UnicodeString("abc", -2, "UTF-8").isEmpty());
 }
@@ -752,7 +754,7 @@ TEST_F(UnicodeStringCodePage, CallerConverterIsResetFirst) {
     EXPECT_EQ(U_ZERO_ERROR, status);
     EXPECT_EQ(u"\u00E9!", units(s)) << "the pending byte is not prepended";
 
-    UnicodeString viaDefault("\xE9", 1, (UConverter *)nullptr, status);
+    UnicodeString viaDefault("\xE9", 1, static_cast<UConverter *>(nullptr), status);
     EXPECT_EQ(u"\u00E9", units(viaDefault));
 
     status = U_ZERO_ERROR;
@@ -781,7 +783,7 @@ TEST_F(UnicodeStringCodePage, ExtractToCodePage) {
 
     EXPECT_EQ(6, s.extract(0, s.length(), buffer, 32u, "US-ASCII"));
     EXPECT_STREQ("h\x1Allo\x1A", buffer) << "one substitution byte per unmappable code point";
-    EXPECT_EQ(6, s.extract(0, s.length(), buffer, 32u, (const char *)nullptr));
+    EXPECT_EQ(6, s.extract(0, s.length(), buffer, 32u, static_cast<const char *>(nullptr)));
     EXPECT_STREQ("h\xE9llo\x1A", buffer) << "null code page: the default converter (Latin-1)";
 
     std::memset(buffer, '?', sizeof(buffer));
@@ -802,7 +804,7 @@ TEST_F(UnicodeStringCodePage, DefaultConverterSharedAcrossThreads) {
                 UnicodeString s("caf\xE9", nullptr);
                 char out[8];
                 if (s.length() != 4 || s.charAt(3) != 0xE9 ||
-                    s.extract(0, 4, out, 8u, (const char *)nullptr) != 4 ||
+                    s.extract(0, 4, out, 8u, static_cast<const char *>(nullptr)) != 4 ||
                     std::memcmp(out, "caf\xE9", 5) != 0) {
                     ++failures[t];
                 }
@@ -841,16 +843,17 @@ TEST_F(UnicodeStringCodePage, ExtractWithConverter) {
     ucnv_close(cnv);
 
     status = U_ZERO_ERROR;
-    EXPECT_EQ(2, s.extract(buffer, 8, (UConverter *)nullptr, status)) << "default converter";
+    EXPECT_EQ(2, s.extract(buffer, 8, static_cast<UConverter *>(nullptr), status))
+        << "default converter";
     EXPECT_STREQ("A\xE9", buffer);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(0, s.extract(buffer, -1, (UConverter *)nullptr, status));
+    EXPECT_EQ(0, s.extract(buffer, -1, static_cast<UConverter *>(nullptr), status));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(0, bogus().extract(buffer, 8, (UConverter *)nullptr, status));
+    EXPECT_EQ(0, bogus().extract(buffer, 8, static_cast<UConverter *>(nullptr), status));
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);
     status = U_ZERO_ERROR;
-    EXPECT_EQ(0, UnicodeString().extract(buffer, 8, (UConverter *)nullptr, status));
+    EXPECT_EQ(0, UnicodeString().extract(buffer, 8, static_cast<UConverter *>(nullptr), status));
     EXPECT_EQ(U_ZERO_ERROR, status);
     EXPECT_EQ(0, buffer[0]);
 }

@@ -11,7 +11,7 @@ namespace {
 using Bytes = std::string;
 
 const uint8_t *B(const char *s) {
-    return (const uint8_t *)s;
+    return reinterpret_cast<const uint8_t *>(s);
 }
 
 TEST(Utf8Table, TrailCounts) {
@@ -73,14 +73,14 @@ TEST(Utf8Bodies, AppendCharSafeBody) {
     EXPECT_EQ(buf[0], 0xc2);
     EXPECT_EQ(buf[1], 0x9f);
     EXPECT_EQ(utf8_appendCharSafeBody(buf, 0, 8, 0xd800, nullptr), 3);  // surrogate -> U+FFFF
-    EXPECT_EQ(Bytes((char *)buf, 3), "\xef\xbf\xbf");
+    EXPECT_EQ(Bytes(reinterpret_cast<char *>(buf), 3), "\xef\xbf\xbf");
     UBool isError = false;
     EXPECT_EQ(utf8_appendCharSafeBody(buf, 1, 4, 0x10000, &isError), 1);
     EXPECT_TRUE(isError);
     isError = false;
     EXPECT_EQ(utf8_appendCharSafeBody(buf, 0, 4, 0x10000, &isError), 4);
     EXPECT_FALSE(isError);
-    EXPECT_EQ(Bytes((char *)buf, 4), "\xf0\x90\x80\x80");
+    EXPECT_EQ(Bytes(reinterpret_cast<char *>(buf), 4), "\xf0\x90\x80\x80");
 }
 
 TEST(Utf8Bodies, PrevCharAndBack1) {
@@ -155,7 +155,8 @@ TEST(Utf8Macros, AppendAndLength) {
         int32_t j = 0;
         uint8_t unsafe[4];
         U8_APPEND_UNSAFE(unsafe, j, c);
-        EXPECT_EQ(Bytes((char *)buf, i), Bytes((char *)unsafe, j));
+        EXPECT_EQ(Bytes(reinterpret_cast<char *>(buf), i),
+                  Bytes(reinterpret_cast<char *>(unsafe), j));
     }
     EXPECT_FALSE(isError);
     i = 7;

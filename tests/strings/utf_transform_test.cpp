@@ -148,9 +148,9 @@ struct Result8 {
 Result8 toUTF8(const U16 &s, UChar32 subchar, int32_t capacity = 256) {
     Result8 r;
     std::vector<char> buf(capacity + 1, '\xff');  // never part of a result
-    char *p =
-        u_strToUTF8WithSub(capacity ? buf.data() : nullptr, capacity, &r.length,
-                           (const UChar *)s.data(), (int32_t)s.size(), subchar, &r.subs, &r.status);
+    char *p = u_strToUTF8WithSub(capacity ? buf.data() : nullptr, capacity, &r.length,
+                                 static_cast<const UChar *>(s.data()), (int32_t)s.size(), subchar,
+                                 &r.subs, &r.status);
     if (p != nullptr) {
         r.text.assign(buf.data(), std::min(r.length, capacity));
     }
@@ -181,8 +181,8 @@ TEST(UtfRoundTrip, EveryScalarValueThroughAllForms) {
 
     // UTF-32 -> UTF-16
     U16 utf16(refUtf16.size(), u'\0');
-    u_strFromUTF32((UChar *)utf16.data(), (int32_t)utf16.size() + 0, &length, cps.data(),
-                   (int32_t)cps.size(), &status);
+    u_strFromUTF32(static_cast<UChar *>(utf16.data()), (int32_t)utf16.size() + 0, &length,
+                   cps.data(), (int32_t)cps.size(), &status);
     EXPECT_EQ(status, U_STRING_NOT_TERMINATED_WARNING);
     ASSERT_EQ(utf16, refUtf16);
 
@@ -205,20 +205,20 @@ TEST(UtfRoundTrip, EveryScalarValueThroughAllForms) {
     // UTF-16 -> UTF-32 and wchar_t
     std::vector<UChar32> back(cps.size() + 1);
     status = U_ZERO_ERROR;
-    u_strToUTF32(back.data(), (int32_t)back.size(), &length, (const UChar *)utf16.data(),
-                 (int32_t)utf16.size(), &status);
+    u_strToUTF32(back.data(), (int32_t)back.size(), &length,
+                 static_cast<const UChar *>(utf16.data()), (int32_t)utf16.size(), &status);
     ASSERT_EQ(status, U_ZERO_ERROR);
     back.resize(length);
     ASSERT_EQ(back, cps);
     std::vector<wchar_t> wide(cps.size() + 1);
     status = U_ZERO_ERROR;
-    u_strToWCS(wide.data(), (int32_t)wide.size(), &length, (const UChar *)utf16.data(),
+    u_strToWCS(wide.data(), (int32_t)wide.size(), &length, static_cast<const UChar *>(utf16.data()),
                (int32_t)utf16.size(), &status);
     ASSERT_EQ(length, (int32_t)cps.size());
     U16 fromWide(utf16.size(), u'\0');
     status = U_ZERO_ERROR;
-    u_strFromWCS((UChar *)fromWide.data(), (int32_t)fromWide.size(), &length, wide.data(),
-                 (int32_t)cps.size(), &status);
+    u_strFromWCS(static_cast<UChar *>(fromWide.data()), (int32_t)fromWide.size(), &length,
+                 wide.data(), (int32_t)cps.size(), &status);
     ASSERT_TRUE(U_SUCCESS(status));
     ASSERT_EQ(fromWide, refUtf16);
 }
@@ -229,7 +229,7 @@ TEST(UtfRoundTrip, NulTerminatedSourcesStopAtTheNul) {
     int32_t length;
     u_strFromUTF8(buf, 16, &length, "a\xc3\xa9\xf0\x9f\x98\x80", -1, &status);
     EXPECT_EQ(status, U_ZERO_ERROR);
-    EXPECT_EQ(U16((const char16_t *)buf, length), u"a\u00e9\U0001F600");
+    EXPECT_EQ(U16(static_cast<const char16_t *>(buf), length), u"a\u00e9\U0001F600");
     char out[16];
     status = U_ZERO_ERROR;
     u_strToUTF8(out, 16, &length, buf, -1, &status);
@@ -365,7 +365,7 @@ TEST(UtfTermination, EveryCapacityKeepsTheDestinationConvention) {
                       &status);
         EXPECT_EQ(length, (int32_t)full.size());
         int32_t n = std::min(cap, (int32_t)full.size());
-        EXPECT_EQ(U16((const char16_t *)buf.data(), n), full.substr(0, n)) << cap;
+        EXPECT_EQ(U16(static_cast<const char16_t *>(buf.data()), n), full.substr(0, n)) << cap;
         if (cap < (int32_t)full.size()) {
             EXPECT_EQ(status, U_BUFFER_OVERFLOW_ERROR);
         } else if (cap == (int32_t)full.size()) {
@@ -524,7 +524,8 @@ TEST(UtfLenient, ExplicitLengthBoundsTheResultBySourceLength) {
     status = U_ZERO_ERROR;
     u_strFromUTF8Lenient(buf, 8, &length, "\xe2\x82\xac\xe2\x82", 5, &status);
     EXPECT_EQ(status, U_ZERO_ERROR);
-    EXPECT_EQ(U16((const char16_t *)buf, length), u"\u20ac\ufffd");  // cut short at the end
+    EXPECT_EQ(U16(static_cast<const char16_t *>(buf), length),
+              u"\u20ac\ufffd");  // cut short at the end
 }
 
 TEST(UtfLenient, NulTerminatedCutShortAndCounting) {
@@ -532,7 +533,7 @@ TEST(UtfLenient, NulTerminatedCutShortAndCounting) {
     int32_t length = -7;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8Lenient(buf, 8, &length, "a\xf0\x9f\x98\x80\xe2\x82", -1, &status);
-    EXPECT_EQ(U16((const char16_t *)buf, length), u"a\U0001F600\ufffd");
+    EXPECT_EQ(U16(static_cast<const char16_t *>(buf), length), u"a\U0001F600\ufffd");
     status = U_ZERO_ERROR;
     u_strFromUTF8Lenient(buf, 2, &length,
                          "a\xf0\x9f\x98\x80"
@@ -672,7 +673,7 @@ void expectFromUTF8MatchesReference(const Bytes &s, std::mt19937 &rng) {
         u_strFromUTF8WithSub(buf.data(), (int32_t)buf.size(), &length, s.c_str(), -1, 0xfffd, &subs,
                              &status);
         EXPECT_EQ(status, U_ZERO_ERROR);
-        EXPECT_EQ(U16((const char16_t *)buf.data(), length), expected);
+        EXPECT_EQ(U16(static_cast<const char16_t *>(buf.data()), length), expected);
         EXPECT_EQ(subs, expectedSubs);
     }
     for (int k = 0; k < 4; ++k) {

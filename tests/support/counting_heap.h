@@ -25,7 +25,7 @@ struct CountingHeap {
     void install(UErrorCode *status) { u_setMemoryFunctions(this, alloc, realloc, free, status); }
 
     static void *alloc(const void *context, size_t size) {
-        auto *heap = (CountingHeap *)context;
+        auto *heap = static_cast<CountingHeap *>(const_cast<void *>(context));
         if (heap->refuse) {
             return nullptr;
         }
@@ -36,7 +36,7 @@ struct CountingHeap {
         return p;
     }
     static void *realloc(const void *context, void *mem, size_t size) {
-        auto *heap = (CountingHeap *)context;
+        auto *heap = static_cast<CountingHeap *>(const_cast<void *>(context));
         if (heap->refuse) {
             return nullptr;
         }
@@ -50,7 +50,7 @@ struct CountingHeap {
         return p;
     }
     static void free(const void *context, void *mem) {
-        auto *heap = (CountingHeap *)context;
+        auto *heap = static_cast<CountingHeap *>(const_cast<void *>(context));
         std::lock_guard<std::mutex> guard(heap->lock);
         if (mem != nullptr && heap->live.erase(mem) == 0) {
             ++heap->strangers;

@@ -63,7 +63,7 @@ bool parseHexBytes(const std::string &s, std::string &out) {
         std::string two = s.substr(i, 2);
         unsigned long v = std::strtoul(two.c_str(), &end, 16);
         if (*end != 0 || !std::isxdigit((unsigned char)two[0])) return false;
-        out.push_back(static_cast<char>(v));
+        out.push_back((char)v);
     }
     return true;
 }
@@ -78,7 +78,7 @@ bool parseCodePoints(const std::string &s, std::vector<uint32_t> &out) {
         char *end = nullptr;
         unsigned long v = std::strtoul(part.c_str(), &end, 16);
         if (*end != 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-        out.push_back(static_cast<uint32_t>(v));
+        out.push_back((uint32_t)v);
     }
     return !out.empty();
 }
@@ -140,7 +140,7 @@ std::vector<Table> readList(const std::string &path) {
         if (std::find_if(std::begin(kinds), std::end(kinds),
                          [&](const char *k) { return t.sourceKind == k; }) == std::end(kinds))
             fail(where + "unknown source kind '" + t.sourceKind + "'");
-        t.ccsid = static_cast<unsigned>(std::strtoul(w[2].c_str(), nullptr, 10));
+        t.ccsid = (unsigned)(std::strtoul(w[2].c_str(), nullptr, 10));
         if (!parseHexBytes(w[3], t.subchar) || t.subchar.size() > 4)
             fail(where + "malformed substitution bytes");
         for (size_t i = 4; i < w.size(); ++i) {
@@ -191,16 +191,16 @@ public:
     bool run(const std::string &in, std::string &out) {
         size_t il;
         size_t r = start(in, &il);
-        if (r == static_cast<size_t>(-1) || il != 0) return false;
+        if (r == (size_t)-1 || il != 0) return false;
         if (r != 0) return false;  // irreversible (substituted) conversion
-        if (iconv(cd_, nullptr, nullptr, &op_, &ol_) == static_cast<size_t>(-1)) return false;
+        if (iconv(cd_, nullptr, nullptr, &op_, &ol_) == (size_t)-1) return false;
         out.assign(buf_, op_);
         return true;
     }
     // True when in is the incomplete start of a character (a lead byte).
     bool incomplete(const std::string &in) {
         size_t il;
-        return start(in, &il) == static_cast<size_t>(-1) && errno == EINVAL;
+        return start(in, &il) == (size_t)-1 && errno == EINVAL;
     }
 
 private:
@@ -224,16 +224,15 @@ private:
 std::vector<uint32_t> utf32le(const std::string &s) {
     std::vector<uint32_t> v;
     for (size_t i = 0; i + 3 < s.size(); i += 4)
-        v.push_back(static_cast<uint8_t>(s[i]) | static_cast<uint8_t>(s[i + 1]) << 8 |
-                    static_cast<uint8_t>(s[i + 2]) << 16 |
-                    static_cast<uint32_t>(static_cast<uint8_t>(s[i + 3])) << 24);
+        v.push_back((uint8_t)(s[i]) | (uint8_t)(s[i + 1]) << 8 | (uint8_t)(s[i + 2]) << 16 |
+                    (uint32_t)(static_cast<uint8_t>(s[i + 3])) << 24);
     return v;
 }
 
 std::string toUtf32le(const std::vector<uint32_t> &cps) {
     std::string s;
     for (uint32_t c : cps)
-        for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>(c >> (8 * k)));
+        for (int k = 0; k < 4; ++k) s.push_back((char)(c >> (8 * k)));
     return s;
 }
 
@@ -326,7 +325,7 @@ bool fallbackOption(const Table &t, std::string *file, std::vector<uint32_t> *cp
         char *end = nullptr;
         unsigned long c = std::strtoul(cp.c_str(), &end, 16);
         if (cp.empty() || *end != 0 || c > 0x10FFFF) fail(t.name + ": bad code point " + cp);
-        cps->push_back(static_cast<uint32_t>(c));
+        cps->push_back((uint32_t)c);
     }
     return true;
 }
@@ -360,7 +359,7 @@ bool parseUcsSymbols(const std::string &tok, std::vector<uint32_t> &cps) {
         char *end = nullptr;
         unsigned long v = std::strtoul(hex.c_str(), &end, 16);
         if (hex.empty() || *end != 0) return false;
-        cps.push_back(static_cast<uint32_t>(v));
+        cps.push_back((uint32_t)v);
         i = close + 1;
     }
     return !cps.empty();
@@ -375,7 +374,7 @@ bool parseCharmapBytes(const std::string &tok, std::string &out) {
         char *end = nullptr;
         unsigned long v = std::strtoul(two.c_str(), &end, 16);
         if (*end != 0) return false;
-        out.push_back(static_cast<char>(v));
+        out.push_back((char)v);
         i += 4;
     }
     return !out.empty();
@@ -517,15 +516,15 @@ std::vector<Mapping> readApple(const std::string &path) {
             if (part.compare(0, 2, "0x") != 0) fail(where + "malformed code point");
             unsigned long c = std::strtoul(part.c_str() + 2, nullptr, 16);
             if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) fail(where + "bad code point");
-            m.cps.push_back(static_cast<uint32_t>(c));
+            m.cps.push_back((uint32_t)c);
         }
         if (!parseHexBytes(b, m.bytes) || m.cps.empty()) fail(where + "malformed mapping");
-        bytes.insert(static_cast<uint8_t>(m.bytes[0]));
+        bytes.insert((uint8_t)(m.bytes[0]));
         maps.push_back(m);
     }
     for (int c = 0; c < 0x80; ++c)
         if ((c < 0x20 || c == 0x7F) && !bytes.count(c))
-            maps.push_back(Mapping{{static_cast<uint32_t>(c)}, std::string(1, char(c)), '='});
+            maps.push_back(Mapping{{(uint32_t)c}, std::string(1, char(c)), '='});
     if (maps.empty()) fail("no mappings in " + path);
     return maps;
 }
@@ -533,7 +532,7 @@ std::vector<Mapping> readApple(const std::string &path) {
 // ---- transformations ----------------------------------------------------------
 
 uint32_t gbLinear(const std::string &b) {
-    auto u = [&](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(b[i])); };
+    auto u = [&](int i) { return (uint32_t)(static_cast<uint8_t>(b[i])); };
     return ((u(0) * 10 + u(1)) * 126 + u(2)) * 10 + u(3);
 }
 
@@ -562,7 +561,7 @@ bool inGb18030Range(const Mapping &m) {
 
 void setByte(std::vector<Mapping> &maps, unsigned char byte, uint32_t cp) {
     // The byte maps to cp both ways; what it mapped to before stays a fallback to it.
-    std::string b(1, static_cast<char>(byte));
+    std::string b(1, (char)byte);
     bool have = false;
     for (Mapping &m : maps) {
         if (m.bytes == b && m.cps.size() == 1 && m.cps[0] == cp) {
@@ -589,7 +588,7 @@ void transform(const Table &t, std::vector<Mapping> &maps, bool siso) {
         }
         if (hasOption(t, "len", &v) && n != std::strtoul(v.c_str(), nullptr, 10)) continue;
         if (hasOption(t, "singles", &v) && n == 1 &&
-            static_cast<uint8_t>(m.bytes[0]) > std::strtoul(v.c_str(), nullptr, 16))
+            (uint8_t)(m.bytes[0]) > std::strtoul(v.c_str(), nullptr, 16))
             continue;
         if (hasOption(t, "gb18030") && inGb18030Range(m)) continue;
         if (hasOption(t, "cns")) {  // EUC-TW: A1..FE pairs are plane 1, 8E A1+p pairs plane p
@@ -771,7 +770,7 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
     std::map<std::string, std::set<int>> rest;
     for (const Mapping &m : maps)
         for (size_t k = 0; k < m.bytes.size(); ++k)
-            rest[m.bytes.substr(0, k)].insert(static_cast<int>(m.bytes.size() - k));
+            rest[m.bytes.substr(0, k)].insert((int)(m.bytes.size() - k));
     typedef std::pair<size_t, std::set<int>> Key;
     std::map<Key, int> stateOf;
     std::vector<Row> rows;
@@ -781,7 +780,7 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
     for (const auto &node : nodes) {  // shorter prefixes first: numbers follow depth
         Key key(node.first.size(), node.second);
         if (!stateOf.count(key)) {
-            stateOf[key] = static_cast<int>(rows.size());
+            stateOf[key] = (int)(rows.size());
             rows.emplace_back();
         }
     }
@@ -795,7 +794,7 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
         for (size_t k = 0; k < m.bytes.size(); ++k) {
             std::string prefix = m.bytes.substr(0, k);
             Row &r = rows[stateFor(prefix)];
-            int b = static_cast<uint8_t>(m.bytes[k]);
+            int b = (uint8_t)(m.bytes[k]);
             if (k + 1 == m.bytes.size())
                 r.finals.insert(b);
             else
@@ -803,7 +802,7 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
         }
     std::set<int> singles;
     for (const Mapping &m : maps)
-        if (m.bytes.size() == 1) singles.insert(static_cast<uint8_t>(m.bytes[0]));
+        if (m.bytes.size() == 1) singles.insert((uint8_t)(m.bytes[0]));
     for (size_t s = 0; s < rows.size(); ++s) {
         Row &r = rows[s];
         // Close gaps of up to 8 bytes between transitions to the same state
@@ -829,7 +828,7 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
                               [&](const Mapping &m) {
                                   int s = 0;
                                   for (size_t k = 0; k < m.bytes.size(); ++k) {
-                                      int b = static_cast<uint8_t>(m.bytes[k]);
+                                      int b = (uint8_t)(m.bytes[k]);
                                       auto n = rows[s].next.find(b);
                                       bool last = k + 1 == m.bytes.size();
                                       if (n == rows[s].next.end())
@@ -854,9 +853,9 @@ std::vector<std::string> deriveStates(std::vector<Mapping> &maps, const std::str
                 rows.erase(rows.begin() + b);
                 for (Row &r : rows)
                     for (auto &n : r.next) {
-                        if (n.second == static_cast<int>(b))
-                            n.second = static_cast<int>(a);
-                        else if (n.second > static_cast<int>(b))
+                        if (n.second == (int)b)
+                            n.second = (int)a;
+                        else if (n.second > (int)b)
                             --n.second;
                     }
                 changed = true;
@@ -871,7 +870,7 @@ std::string hexBytes(const std::string &b, const char *sep) {
     std::string s;
     char buf[4];
     for (size_t i = 0; i < b.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%02x", static_cast<uint8_t>(b[i]));
+        std::snprintf(buf, sizeof buf, "%02x", (uint8_t)(b[i]));
         if (i) s += sep;
         s += buf;
     }
@@ -900,8 +899,8 @@ std::string addVendorFallbacks(const Table &t, std::vector<Mapping> &maps) {
         if (w[0] == "ENDCODEPAGE" || w[0] == "MBTABLE" || w[0] == "DBCSTABLE") wcTable = false;
         if (w.size() < 2 || w[0].compare(0, 2, "0x") != 0 || w[1].compare(0, 2, "0x") != 0)
             continue;
-        uint32_t a = static_cast<uint32_t>(std::strtoul(w[0].c_str() + 2, nullptr, 16));
-        uint32_t b = static_cast<uint32_t>(std::strtoul(w[1].c_str() + 2, nullptr, 16));
+        uint32_t a = (uint32_t)(std::strtoul(w[0].c_str() + 2, nullptr, 16));
+        uint32_t b = (uint32_t)(std::strtoul(w[1].c_str() + 2, nullptr, 16));
         if (wcTable)
             vendor.emplace(a, b);
         else if (!bestFit && w.size() == 2)
@@ -917,7 +916,7 @@ std::string addVendorFallbacks(const Table &t, std::vector<Mapping> &maps) {
         if (fromU.count({c})) fail(t.name + " already maps a code point of its fallbacks option");
         std::string bytes;
         for (uint32_t v = it->second; v != 0 || bytes.empty(); v >>= 8)
-            bytes.insert(bytes.begin(), static_cast<char>(v & 0xFF));
+            bytes.insert(bytes.begin(), (char)(v & 0xFF));
         maps.push_back(Mapping{{c}, bytes, '>'});
         char buf[32];
         std::snprintf(buf, sizeof buf, " U+%04X %s", c, hexBytes(bytes, "").c_str());
@@ -958,13 +957,13 @@ void writeMap(const Table &t, const std::string &origin, const std::string &note
     for (const Mapping &m : maps) {
         if (m.mark == '=' && m.cps.size() == 1) {
             std::string key = m.bytes;
-            key.back() = static_cast<char>(static_cast<uint8_t>(key.back()) & 0xF0);
+            key.back() = (char)(static_cast<uint8_t>(key.back()) & 0xF0);
             auto it = rows.find(key);
             if (it == rows.end()) {
                 it = rows.emplace(key, std::array<int64_t, 16>()).first;
                 it->second.fill(-1);
             }
-            it->second[static_cast<uint8_t>(m.bytes.back()) & 0xF] = m.cps[0];
+            it->second[(uint8_t)(m.bytes.back()) & 0xF] = m.cps[0];
         } else {
             sorted.push_back(&m);
         }
@@ -975,7 +974,7 @@ void writeMap(const Table &t, const std::string &origin, const std::string &note
         while (cp[first] < 0) ++first;
         while (cp[last] < 0) --last;
         std::string start = row.first;
-        start.back() = static_cast<char>(static_cast<uint8_t>(start.back()) | first);
+        start.back() = (char)(static_cast<uint8_t>(start.back()) | first);
         std::string line = "@" + hexBytes(start, "");
         char buf[32];
         for (int k = first; k <= last;) {
@@ -985,10 +984,10 @@ void writeMap(const Table &t, const std::string &origin, const std::string &note
                 line += " -";
                 n = 1;
             } else if (n > 2) {
-                std::snprintf(buf, sizeof buf, " %04llX*%d", static_cast<long long>(cp[k]), n);
+                std::snprintf(buf, sizeof buf, " %04llX*%d", (long long)(cp[k]), n);
                 line += buf;
             } else {
-                std::snprintf(buf, sizeof buf, " %04llX", static_cast<long long>(cp[k]));
+                std::snprintf(buf, sizeof buf, " %04llX", (long long)(cp[k]));
                 line += buf;
                 n = 1;
             }

@@ -397,7 +397,7 @@ std::string upropsItem(const SerializedTrie &props, const SerializedTrie &vector
     out += (char)0xda;
     out += (char)0x27;
     const uint8_t info[20] = {20, 0, 0, 0, 0, 0, 2, 0, 'U', 'P', 'r', 'o', 1, 0, 0, 0, 5, 1, 0, 0};
-    out.append((const char *)info, sizeof info);
+    out.append(reinterpret_cast<const char *>(info), sizeof info);
     out += kUpropsComment;
     out += '\0';
     out.resize(headerSize, '\0');

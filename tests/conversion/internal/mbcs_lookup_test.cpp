@@ -41,7 +41,7 @@ TEST(MBCSLookups, ToUnicodeFallbacksOnlyWhenAskedFor) {
         SCOPED_TRACE(std::string(c.table) + ": " + c.why);
         Cnv cnv = openTest(c.table);
         ASSERT_NE(cnv, nullptr);
-        int32_t length = static_cast<int32_t>(strlen(c.bytes));
+        int32_t length = (int32_t)(strlen(c.bytes));
         EXPECT_EQ(ucnv_MBCSSimpleGetNextUChar(cnv->sharedData, c.bytes, length, false), c.without);
         EXPECT_EQ(ucnv_MBCSSimpleGetNextUChar(cnv->sharedData, c.bytes, length, true), c.with);
     }
