@@ -8,15 +8,15 @@
 /* State table entries: a transition (bit 31 clear: next state, offset) or a
  * final entry (next state, action, value). */
 #define MBCS_ENTRY_IS_TRANSITION(e) ((e) >= 0)
-#define MBCS_ENTRY_STATE(e) ((int32_t)((static_cast<uint32_t>(e) >> 24) & 0x7f))
-#define MBCS_ENTRY_TRANSITION_OFFSET(e) ((uint32_t)e & 0xffffff)
-#define MBCS_ENTRY_FINAL_ACTION(e) ((int32_t)((static_cast<uint32_t>(e) >> 20) & 0xf))
-#define MBCS_ENTRY_FINAL_VALUE(e) ((uint32_t)e & 0xfffff)
+#define MBCS_ENTRY_STATE(e) ((int32_t)(((uint32_t)(e) >> 24) & 0x7f))
+#define MBCS_ENTRY_TRANSITION_OFFSET(e) (((uint32_t)(e)) & 0xffffff)
+#define MBCS_ENTRY_FINAL_ACTION(e) ((int32_t)(((uint32_t)(e) >> 20) & 0xf))
+#define MBCS_ENTRY_FINAL_VALUE(e) (((uint32_t)(e)) & 0xfffff)
 #define MBCS_ENTRY_TRANSITION(state, offset) \
-    (int32_t)((static_cast<uint32_t>(state) << 24) | static_cast<uint32_t>(offset))
-#define MBCS_ENTRY_FINAL(state, action, value)                     \
-    (int32_t)(0x80000000u | (static_cast<uint32_t>(state) << 24) | \
-              (static_cast<uint32_t>(action) << 20) | static_cast<uint32_t>(value))
+    (int32_t)(((uint32_t)(state) << 24) | (uint32_t)(offset))
+#define MBCS_ENTRY_FINAL(state, action, value)                                       \
+    (int32_t)(0x80000000u | ((uint32_t)(state) << 24) | ((uint32_t)(action) << 20) | \
+              (uint32_t)(value))
 
 enum {
     MBCS_STATE_VALID_DIRECT_16,
