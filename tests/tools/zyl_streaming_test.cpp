@@ -121,7 +121,7 @@ TEST_F(Streaming, NormalizeGivesTheWholeTextsForm) {
     for (const auto &m : kModes) {
         zyltest::ToolRun run = zyl(std::string("normalize ") + m.name);
         ASSERT_EQ(0, run.exitCode) << m.name << run.out.substr(0, 200);
-        EXPECT_TRUE(run.out == normalizeWhole(input, m.mode) + "\n") << m.name;
+        EXPECT_TRUE(run.out == normalizeWhole(input, m.mode)) << m.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Streaming, CaseGivesTheWholeTextsMapping) {
             for (const char *form : {"", " --utf16"}) {
                 zyltest::ToolRun r = zyl(arguments + form);
                 ASSERT_EQ(0, r.exitCode) << arguments << form;
-                EXPECT_TRUE(r.out == mapWhole(input, locale, title) + "\n") << arguments << form;
+                EXPECT_TRUE(r.out == mapWhole(input, locale, title)) << arguments << form;
             }
         }
     }

@@ -115,7 +115,7 @@ const Case kCases[] = {
      "e'",
      0, "strasse\n"},
     {"case upper - < " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/mixed.utf8", 0,
-     "AB\xC3\x89\xE2\x82\xAC\n\n"},
+     "AB\xC3\x89\xE2\x82\xAC\n"},
     {"case lower < " ZYL_TEST_SOURCE_DIR "/tests/conversion/data/illegal.utf8", 1,
      "zyl case: invalid UTF-8 at byte offset 2"},
     {"case upper \"$(printf 'a\\377b')\"", 1, "zyl case: invalid UTF-8 at byte offset 1"},
@@ -141,7 +141,7 @@ const Case kCases[] = {
     {"normalize nfc 'e\xCC\x81'", 0, "\xC3\xA9\n"},
     {"normalize nfkc '\xEF\xAC\x81'", 0, "fi\n"},
     {"normalize fcd 'a\xCC\x81\xCC\x96'", 0, "a\xCC\x96\xCC\x81\n"},
-    {"normalize nfkd - < /dev/null", 0, "\n"},
+    {"normalize nfkd - < /dev/null", 0, ""},  // empty: see zyl_output_test.cpp
     {"normalize nfc --check '\xC3\xA9'", 0, "yes\n"},
     {"normalize nfc --check 'ae\xCC\x81'", 0, "maybe at byte 1, code point 1\n"},
     {"normalize nfd --check 'x\xC3\xA9'", 0, "no at byte 1, code point 1\n"},

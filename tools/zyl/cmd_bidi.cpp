@@ -207,11 +207,24 @@ int run(const zyltool::Args &args) {
     return exitCode;
 }
 
-const zyltool::Registration reg({kName,
-                                 "[--dir ltr|rtl|auto] [--mode MODE] [--levels|--runs|--map] "
-                                 "[TEXT|-]",
-                                 "bidi algorithm: each line in visual order, or its levels, runs "
-                                 "or index map",
-                                 run});
+const zyltool::Registration
+    reg({kName,
+         "[--dir ltr|rtl|auto] [--mode MODE] [--levels|--runs|--map] [TEXT|-]",
+         "bidi algorithm: each line in visual order, or its levels, runs or index map",
+         run,
+         "Resolves each line of TEXT (or stdin when TEXT is - or missing) as one paragraph and "
+         "prints it in visual order, with mirrored characters in right-to-left runs; line ends are "
+         "written back as they were. Bytes that are not UTF-8 are an error naming the line and "
+         "offset.",
+         {{"--dir ltr|rtl|auto", "the paragraph level (auto: that of the first strong character)"},
+          {"--mode MODE", "reordering mode: default, numbers-special, group-numbers-with-r, "
+                          "runs-only, inverse-numbers-as-l, inverse-like-direct, "
+                          "inverse-for-numbers-special"},
+          {"--levels", "each code point's embedding level"},
+          {"--runs", "the runs in visual order: logical code point range and direction"},
+          {"--map", "the logical index of each visual position (- for an inserted mark)"}},
+         {{"zyl bidi 'abc אבג'", "abc גבא"},
+          {"zyl bidi --levels 'ab אב'", "0 0 0 1 1"},
+          {"zyl bidi --runs 'ab אב'", "0-3:ltr 3-5:rtl"}}});
 
 }  // namespace

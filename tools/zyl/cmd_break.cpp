@@ -171,15 +171,27 @@ int run(const zyltool::Args &args) {
         zyltool::error(kName, input.error());
         return zyltool::kFailed;
     }
-    if (haveText && !marked.empty() && marked.back() != '\n' && !zyltool::writeOut(kName, "\n")) {
+    if (input.fromArgument() && !marked.empty() && marked.back() != '\n' &&
+        !zyltool::writeOut(kName, "\n")) {
         return zyltool::kFailed;
     }
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({kName,
-                                 "char|word|line|sentence|title [--locale ID] [--rules FILE] "
-                                 "[--status] [TEXT|-]",
-                                 "text boundaries, marked with ÷", run});
+const zyltool::Registration
+    reg({kName,
+         "char|word|line|sentence|title [--locale ID] [--rules FILE] [--status] [TEXT|-]",
+         "text boundaries, marked with ÷",
+         run,
+         "Inserts ÷ at each boundary of the kind given into TEXT (or stdin when TEXT is - or "
+         "missing), read a line at a time; the input's bytes are kept. Thai words come from a "
+         "dictionary. Bytes that are not UTF-8 are an error naming their offset.",
+         {{"--locale ID", "the rules of this locale (ja breaks lines before small kana); root "
+                          "without it"},
+          {"--rules FILE", "compile the rules from this rule source file (UTF-8) instead"},
+          {"--status", "follow each mark with the rule status of the piece it ends, {200}"}},
+         {{"zyl break word 'Hello, world.'", "Hello÷,÷ ÷world÷.÷"},
+          {"zyl break word --status 'Hi 42'", "Hi÷{200} ÷{0}42÷{100}"},
+          {"zyl break line --rules my.txt - < text.txt", "line breaks by the rules in my.txt"}}});
 
 }  // namespace

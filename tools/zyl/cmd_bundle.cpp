@@ -274,8 +274,18 @@ int run(const zyltool::Args &args) {
     return ok ? zyltool::kOk : zyltool::kFailed;
 }
 
-const zyltool::Registration reg({kName, "LOCALE PATH [--tree NAME]",
-                                 "a resource of a locale's bundle, and where fallback found it",
-                                 run});
+const zyltool::Registration
+    reg({kName,
+         "LOCALE PATH [--tree NAME]",
+         "a resource of a locale's bundle, and where fallback found it",
+         run,
+         "Looks PATH (keys and array indexes separated by /, \"\" for the whole bundle) up in "
+         "the bundle of LOCALE with fallback, says which bundle it came from, and prints a string "
+         "as its text, anything else as an indented tree in the bundle source format. A locale "
+         "without data of its own and a missing resource are errors.",
+         {{"--tree NAME", "the bundles of this tree (brkitr, ...) instead of the locale data"}},
+         {{"zyl bundle de_AT Languages/en", "Englisch (found in de)"},
+          {"zyl bundle en Currencies/EUR/1", "an array item by index"},
+          {"zyl bundle root boundaries --tree brkitr", "the break rules' resources"}}});
 
 }  // namespace

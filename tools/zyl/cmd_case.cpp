@@ -87,6 +87,7 @@ bool mapUTF16(Mapping mapping, const char *locale, const std::string &in, std::s
 int mapLines(Mapping mapping, const char *locale, UCaseMap *csm, zyltool::LineInput &input,
              bool substitute, UErrorCode *status) {
     std::string line, out;
+    bool endsLine = false;  // whether the output so far ends in "\n"
     while (U_SUCCESS(*status) && input.next(line)) {
         if (substitute) {
             if (zyltool::findIllFormedUTF8(line) >= 0) {
@@ -100,6 +101,9 @@ int mapLines(Mapping mapping, const char *locale, UCaseMap *csm, zyltool::LineIn
         if (ok && !zyltool::writeOut("case", out)) {
             return zyltool::kFailed;
         }
+        if (!out.empty()) {
+            endsLine = out.back() == '\n';
+        }
     }
     if (U_FAILURE(*status)) {
         zyltool::error("case", std::string("case mapping failed: ") + u_errorName(*status));
@@ -109,7 +113,9 @@ int mapLines(Mapping mapping, const char *locale, UCaseMap *csm, zyltool::LineIn
         zyltool::error("case", input.error());
         return zyltool::kFailed;
     }
-    return zyltool::writeOut("case", "\n") ? zyltool::kOk : zyltool::kFailed;
+    // The argument is printed as a line; stdin's bytes are kept as they are.
+    bool ok = !input.fromArgument() || endsLine || zyltool::writeOut("case", "\n");
+    return ok ? zyltool::kOk : zyltool::kFailed;
 }
 
 int run(const zyltool::Args &args) {
@@ -129,7 +135,7 @@ int run(const zyltool::Args &args) {
         return zyltool::usage("case");
     }
     std::string locale = "";
-    bool haveLocale = false, utf16 = false, substitute = false, haveText = false;
+    bool haveLocale = false, utf16 = false, substitute = false, haveText = false, progress = false;
     std::string text;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -143,6 +149,8 @@ int run(const zyltool::Args &args) {
             utf16 = true;
         } else if (a == "--substitute") {
             substitute = true;
+        } else if (a == "--progress") {
+            progress = true;
         } else if (!haveText && (a == "-" || a.compare(0, 2, "--") != 0)) {
             haveText = true;
             text = a;
@@ -156,14 +164,32 @@ int run(const zyltool::Args &args) {
     UErrorCode status = U_ZERO_ERROR;
     UCaseMap *csm = utf16 ? nullptr : ucasemap_open(id, U_FOLD_CASE_DEFAULT, &status);
     zyltool::LineInput input(haveText, text);
+    zyltool::Progress shown(
+        "case", input.fromArgument() ? -1 : zyltool::Progress::remainingSize(stdin), progress);
+    input.setProgress(&shown);
     int result = mapLines(mapping, id, csm, input, substitute, &status);
+    shown.finish();
     ucasemap_close(csm);
     return result;
 }
 
-const zyltool::Registration reg({"case",
-                                 "upper|lower|title|fold [--locale ID] [--utf16] "
-                                 "[--substitute] [TEXT|-]",
-                                 "full case mapping of UTF-8 text", run});
+const zyltool::Registration
+    reg({"case",
+         "upper|lower|title|fold [--locale ID] [--utf16] [--substitute] [--progress] [TEXT|-]",
+         "full case mapping of UTF-8 text",
+         run,
+         "Maps TEXT, or stdin when TEXT is - or missing, to upper, lower or title case, or case "
+         "folds it, a line at a time in bounded memory; title case titlecases each word found by "
+         "the locale's word break iterator. Stdin's bytes are kept as they are apart from the "
+         "mapping (no newline is added), the argument is printed as a line. Bytes that are not "
+         "UTF-8 are an error naming their offset.\n\nOn stdin larger than 64 MB a progress line "
+         "is shown when stderr is a terminal.",
+         {{"--locale ID", "the language rules of this locale (tr, az, lt, nl); root without it"},
+          {"--utf16", "map through UTF-16 instead of UTF-8 (the same result)"},
+          {"--substitute", "replace each ill-formed UTF-8 sequence with U+FFFD"},
+          {"--progress", "show progress on stderr even when it is not a terminal"}},
+         {{"zyl case upper 'straße'", "STRASSE"},
+          {"zyl case lower --locale tr KIZ", "kız"},
+          {"zyl case title --locale nl ijssel", "IJssel"}}});
 
 }  // namespace

@@ -95,7 +95,16 @@ int run(const zyltool::Args &args) {
     return zyltool::usage(kName);
 }
 
-const zyltool::Registration reg({kName, "list [PACKAGE.dat] | info TYPE NAME",
-                                 "the entries of a data package, or one item's header", run});
+const zyltool::Registration
+    reg({kName,
+         "list [PACKAGE.dat]\ninfo TYPE NAME",
+         "the entries of a data package, or one item's header",
+         run,
+         "list prints each entry of the library's own data package, or of a package file, with "
+         "its length and data format; a package whose table of contents or items are cut short "
+         "or malformed is an error. info prints the header of one item as the library finds it.",
+         {},
+         {{"zyl data list", "the entries of the built-in package"},
+          {"zyl data info zyl uprops", "the header of the properties item"}}});
 
 }  // namespace

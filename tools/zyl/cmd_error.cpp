@@ -71,7 +71,16 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"error", "NAME|NUMBER", "status code names and numbers, both ways",
-                                 run});
+const zyltool::Registration reg({"error",
+                                 "NAME|NUMBER",
+                                 "status code names and numbers, both ways",
+                                 run,
+                                 "Prints the name of a status code given as a number (decimal, "
+                                 "negative for warnings, or hexadecimal with 0x), or the number "
+                                 "(decimal and hexadecimal) of a status code name.",
+                                 {},
+                                 {{"zyl error 15", "U_BUFFER_OVERFLOW_ERROR"},
+                                  {"zyl error U_BUFFER_OVERFLOW_ERROR", "15 (0xf)"},
+                                  {"zyl error -124", "U_STRING_NOT_TERMINATED_WARNING"}}});
 
 }  // namespace

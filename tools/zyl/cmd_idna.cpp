@@ -158,7 +158,17 @@ int run(const zyltool::Args &args) {
 }
 
 const zyltool::Registration
-    reg({kName, "to-ascii|to-unicode|compare [--allow-unassigned] [--std3] NAME...",
-         "internationalized domain names to and from ASCII (IDNA 2003)", run});
+    reg({kName,
+         "to-ascii|to-unicode|compare [--allow-unassigned] [--std3] NAME...",
+         "internationalized domain names to and from ASCII (IDNA 2003)",
+         run,
+         "Converts each NAME (UTF-8) to its ASCII form or back, printing one a line, or with "
+         "compare says whether two names are equal or different. A name that fails prints the "
+         "error, the label (from 1) and where in it; any failure makes the exit status 1.",
+         {{"--allow-unassigned", "accept code points unassigned in Unicode 3.2"},
+          {"--std3", "apply the STD3 ASCII rules (letters, digits, hyphens)"}},
+         {{"zyl idna to-ascii bücher.de", "xn--bcher-kva.de"},
+          {"zyl idna to-unicode xn--bcher-kva.de", "bücher.de"},
+          {"zyl idna compare Bücher.DE xn--bcher-kva.de", "equal"}}});
 
 }  // namespace

@@ -229,9 +229,19 @@ int run(const zyltool::Args &args) {
     return result;
 }
 
-const zyltool::Registration reg({kName, "ID... [--display-in LOCALE] | --list",
-                                 "locale IDs: names, fields, keywords, codes, likely subtags, "
-                                 "display names; the installed locales",
-                                 run});
+const zyltool::Registration
+    reg({kName,
+         "ID... [--display-in LOCALE] | --list",
+         "locale IDs: names, fields, keywords, codes, likely subtags, display names; the "
+         "installed locales",
+         run,
+         "For each ID: its normalized, base and canonical names, its fields and keywords, ISO "
+         "codes, LCID, parent and likely subtags. An ID that cannot be parsed or whose language is "
+         "unknown is an error; the other IDs are still shown.",
+         {{"--display-in LOCALE", "add the display names in this locale"},
+          {"--list", "the installed locales"}},
+         {{"zyl locale de_DE.utf8@euro", "canonical de_DE@currency=EUR, lcid 0x0407, ..."},
+          {"zyl locale fr_CA --display-in de", "with Französisch (Kanada)"},
+          {"zyl locale --list", "one installed locale a line"}}});
 
 }  // namespace

@@ -147,8 +147,18 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"name", "TEXT|U+XXXX... | --find NAME",
-                                 "character names of code points, or the code point of a name",
-                                 run});
+const zyltool::Registration
+    reg({"name",
+         "TEXT|U+XXXX...\n--find NAME",
+         "character names of code points, or the code point of a name",
+         run,
+         "Prints each code point with its Unicode name, then its Unicode "
+         "1.0 name in parentheses when that differs; a code point without "
+         "a name shows its extended name (<control-0080>, "
+         "<unassigned-0378>). With --find, the code point of a name of any "
+         "kind (Unicode, 1.0 or extended), in any letter case.",
+         {{"--find NAME", "the code point that has this name"}},
+         {{"zyl name U+0041 U+0009", "U+0041 LATIN CAPITAL LETTER A, U+0009 CHARACTER TABULATION"},
+          {"zyl name --find 'latin small letter a'", "U+0061"}}});
 
 }  // namespace

@@ -157,6 +157,43 @@ bool normalizeLine(const std::string &line, UNormalizationMode mode, std::string
     return U_SUCCESS(*status);
 }
 
+// Normalizes or checks the input, a line at a time.
+int normalizeInput(zyltool::LineInput &input, UNormalizationMode mode, bool checkOnly) {
+    Checker checker(mode);
+    std::string line, result;
+    bool endsLine = false;  // whether the output so far ends in "\n"
+    while (input.next(line)) {
+        if (zyltool::reportIllFormedUTF8(kName, input, line)) {
+            return zyltool::kFailed;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        if (checkOnly) {
+            if (!checker.add(line, &status)) {
+                zyltool::error(kName, std::string("check failed: ") + u_errorName(status));
+                return zyltool::kFailed;
+            }
+        } else if (!normalizeLine(line, mode, &result, &status)) {
+            zyltool::error(kName, std::string("normalization failed: ") + u_errorName(status));
+            return zyltool::kFailed;
+        } else if (!zyltool::writeOut(kName, result)) {
+            return zyltool::kFailed;
+        } else if (!result.empty()) {
+            endsLine = result.back() == '\n';
+        }
+    }
+    if (input.error() != nullptr) {
+        zyltool::error(kName, input.error());
+        return zyltool::kFailed;
+    }
+    if (checkOnly) {
+        checker.print();
+        return zyltool::kOk;
+    }
+    // The argument is printed as a line; stdin's bytes are kept as they are.
+    bool ok = !input.fromArgument() || endsLine || zyltool::writeOut(kName, "\n");
+    return ok ? zyltool::kOk : zyltool::kFailed;
+}
+
 int run(const zyltool::Args &args) {
     if (args.empty()) {
         return zyltool::usage(kName);
@@ -170,12 +207,14 @@ int run(const zyltool::Args &args) {
     if (mode == nullptr) {
         return zyltool::usage(kName);
     }
-    bool checkOnly = false, haveText = false;
+    bool checkOnly = false, haveText = false, progress = false;
     std::string text;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--check") {
             checkOnly = true;
+        } else if (a == "--progress") {
+            progress = true;
         } else if (!haveText && (a == "-" || a.compare(0, 2, "--") != 0)) {
             haveText = true;
             text = a;
@@ -184,37 +223,29 @@ int run(const zyltool::Args &args) {
         }
     }
     zyltool::LineInput input(haveText, text);
-    Checker checker(mode->mode);
-    std::string line, result;
-    while (input.next(line)) {
-        if (zyltool::reportIllFormedUTF8(kName, input, line)) {
-            return zyltool::kFailed;
-        }
-        UErrorCode status = U_ZERO_ERROR;
-        if (checkOnly) {
-            if (!checker.add(line, &status)) {
-                zyltool::error(kName, std::string("check failed: ") + u_errorName(status));
-                return zyltool::kFailed;
-            }
-        } else if (!normalizeLine(line, mode->mode, &result, &status)) {
-            zyltool::error(kName, std::string("normalization failed: ") + u_errorName(status));
-            return zyltool::kFailed;
-        } else if (!zyltool::writeOut(kName, result)) {
-            return zyltool::kFailed;
-        }
-    }
-    if (input.error() != nullptr) {
-        zyltool::error(kName, input.error());
-        return zyltool::kFailed;
-    }
-    if (checkOnly) {
-        checker.print();
-        return zyltool::kOk;
-    }
-    return zyltool::writeOut(kName, "\n") ? zyltool::kOk : zyltool::kFailed;
+    zyltool::Progress shown(
+        kName, input.fromArgument() ? -1 : zyltool::Progress::remainingSize(stdin), progress);
+    input.setProgress(&shown);
+    int result = normalizeInput(input, mode->mode, checkOnly);
+    shown.finish();
+    return result;
 }
 
-const zyltool::Registration reg({kName, "nfc|nfd|nfkc|nfkd|fcd [--check] [TEXT|-]",
-                                 "Unicode normalization of UTF-8 text, or its check", run});
+const zyltool::Registration
+    reg({kName,
+         "nfc|nfd|nfkc|nfkd|fcd [--check] [--progress] [TEXT|-]",
+         "Unicode normalization of UTF-8 text, or its check",
+         run,
+         "Normalizes TEXT, or stdin when TEXT is - or missing, to the form given, a line at a time "
+         "in bounded memory; stdin's bytes are kept as they are apart from normalization (no "
+         "newline is added), the argument is printed as a line. Bytes that are not UTF-8 are an "
+         "error naming their offset.\n\nOn stdin larger than 64 MB a progress line is shown when "
+         "stderr is a terminal.",
+         {{"--check",
+           "print the quick check answer (yes, no, maybe) and where the first change starts"},
+          {"--progress", "show progress on stderr even when it is not a terminal"}},
+         {{"zyl normalize nfd 'é'", "e followed by U+0301"},
+          {"zyl normalize nfkc 'ﬁ'", "fi"},
+          {"zyl normalize nfc --check - < text.txt", "yes, or where the text is not NFC"}}});
 
 }  // namespace

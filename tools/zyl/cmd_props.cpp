@@ -272,7 +272,17 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"props", "[--json] TEXT|U+XXXX...",
-                                 "every character property of each code point", run});
+const zyltool::Registration reg({"props",
+                                 "[--json] TEXT|U+XXXX...",
+                                 "every character property of each code point",
+                                 run,
+                                 "For each code point of the UTF-8 text, or each code point given "
+                                 "as U+XXXX: general category, script, block, age, bidi class and "
+                                 "mirroring glyph, numeric type and value, the break classes, East "
+                                 "Asian width, decomposition and Hangul syllable types, the binary "
+                                 "properties that are set, the simple case mappings and the name.",
+                                 {{"--json", "print a JSON array with an object per code point"}},
+                                 {{"zyl props 'a\u03A9'", "the properties of a and of U+03A9"},
+                                  {"zyl props --json U+0041", "those of U+0041 as JSON"}}});
 
 }  // namespace

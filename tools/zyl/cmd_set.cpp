@@ -156,8 +156,22 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration
-    reg({"set", "PATTERN [--list|--count|--pattern|--contains TEXT|--span TEXT]",
-         "a set pattern evaluated: its pattern, size, ranges, membership or span", run});
+const zyltool::Registration reg(
+    {"set",
+     "PATTERN [--list|--count|--pattern|--contains TEXT|--span TEXT]",
+     "a set pattern evaluated: its pattern, size, ranges, membership or span",
+     run,
+     "Evaluates a set pattern ([a-z], [[:Lu:]&\\p{Greek}], [a-z{ch}], ...) and prints it back "
+     "as a pattern, unprintable characters escaped. White space in the pattern is ignored. A "
+     "malformed pattern prints the error name and the offset in UTF-16 units with the text "
+     "around it.",
+     {{"--list", "the ranges and strings of the set, one a line"},
+      {"--count", "the number of code points and of strings"},
+      {"--pattern", "the pattern (the default)"},
+      {"--contains TEXT", "yes or no: whether the set contains TEXT (a string member if longer)"},
+      {"--span TEXT", "the UTF-8 bytes of the longest prefix of TEXT in the set"}},
+     {{"zyl set '[[a-z]-[aeiou]]' --count", "21"},
+      {"zyl set '[a-z]' --list", "U+0061..U+007A"},
+      {"zyl set '\\p{L}' --contains 'ß'", "yes"}}});
 
 }  // namespace

@@ -127,9 +127,23 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({kName,
-                                 "[--digits MODE] [--extended] [--unshape] [--visual] "
-                                 "[--length grow|near|end|begin] [--letters none] [TEXT|-]",
-                                 "Arabic shaping of UTF-8 text, line by line", run});
+const zyltool::Registration reg(
+    {kName,
+     "[--digits MODE] [--extended] [--unshape] [--visual] [--length grow|near|end|begin] "
+     "[--letters none] [TEXT|-]",
+     "Arabic shaping of UTF-8 text, line by line",
+     run,
+     "Shapes the Arabic letters of each line of TEXT (or stdin when TEXT is - or missing) into "
+     "presentation forms and Lam-Alef ligatures, or turns them back; each line keeps its line "
+     "end. Bytes that are not UTF-8 are an error naming the line and offset.",
+     {{"--digits MODE", "convert digits: en2an, an2en, en2an-after-al, en2an-after-al-start-al"},
+      {"--extended", "use the extended Arabic-Indic digits U+06F0..U+06F9"},
+      {"--unshape", "turn presentation forms back into letters"},
+      {"--visual", "the text is in visual left-to-right order (default: logical)"},
+      {"--length grow|near|end|begin", "what becomes of the units a ligature saves or needs"},
+      {"--letters none", "leave the letters as they are"}},
+     {{"zyl shape 'لا'", "ﻻ (the Lam-Alef ligature)"},
+      {"zyl shape --unshape 'ﻻ'", "لا"},
+      {"zyl shape --letters none --digits en2an 12", "١٢"}}});
 
 }  // namespace

@@ -104,7 +104,17 @@ int run(const zyltool::Args &args) {
     return result;
 }
 
-const zyltool::Registration reg({kName, "PROFILE [--allow-unassigned] [TEXT|-]",
-                                 "UTF-8 text prepared with a StringPrep profile", run});
+const zyltool::Registration
+    reg({kName,
+         "PROFILE [--allow-unassigned] [TEXT|-]",
+         "UTF-8 text prepared with a StringPrep profile",
+         run,
+         "Prepares each line of TEXT (or stdin when TEXT is - or missing) with the profile "
+         "(uidna, nodeprep, resourceprep, saslprep, trace, ldap, ldapci, iscsi, nfs4cs, nfs4cis, "
+         "nfs4mixed) and writes it with its line end. The first line that fails stops the "
+         "command with the error and the code point where it is.",
+         {{"--allow-unassigned", "accept code points unassigned in Unicode 3.2"}},
+         {{"zyl stringprep uidna 'Straße'", "strasse"},
+          {"zyl stringprep saslprep \"$(printf 'I\\302\\255X')\"", "IX (a soft hyphen removed)"}}});
 
 }  // namespace

@@ -93,6 +93,18 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"unescape", "TEXT", "backslash escapes to UTF-8 text", run});
+const zyltool::Registration
+    reg({"unescape",
+         "TEXT",
+         "backslash escapes to UTF-8 text",
+         run,
+         "Decodes the backslash escapes of TEXT (\\uXXXX, \\UXXXXXXXX, "
+         "\\x{X...}, \\xXX, octal, \\t, \\n and the other C escapes) "
+         "and prints the result as UTF-8. Text outside ASCII passes "
+         "through; a lone surrogate that an escape produced is written as "
+         "U+FFFD. A bad escape or bytes that are not UTF-8 are an error.",
+         {},
+         {{"zyl unescape 'caf\\u00e9'", "café"},
+          {"zyl unescape 'a\\tb\\x{1F600}'", "a, a tab, b, then U+1F600"}}});
 
 }  // namespace

@@ -18,6 +18,14 @@ int run(const zyltool::Args &args) {
     return zyltool::kOk;
 }
 
-const zyltool::Registration reg({"version", "", "the library and Unicode versions", run});
+const zyltool::Registration
+    reg({"version",
+         "",
+         "the library and Unicode versions",
+         run,
+         "Prints the library's version and the version of the Unicode "
+         "Character Database its data comes from. zyl --version does the same.",
+         {},
+         {{"zyl version", "zyl 4.1.1, then Unicode 5.1.0"}}});
 
 }  // namespace

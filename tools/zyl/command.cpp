@@ -4,7 +4,11 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
+#include "help.h"
 #include "zyl/string_functions.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
@@ -29,11 +33,12 @@ const std::vector<Command> &commands() {
 int usage(const char *name) {
     for (const Command &c : registry()) {
         if (strcmp(c.name, name) == 0) {
-            fprintf(stderr, "usage: zyl %s %s\n  %s\n", c.name, c.synopsis, c.summary);
+            printUsage(stderr, c);
+            fprintf(stderr, "see 'zyl help %s'\n", c.name);
             return kUsage;
         }
     }
-    fprintf(stderr, "usage: zyl COMMAND [ARGS...]\n");
+    fprintf(stderr, "usage: zyl COMMAND [ARGS...]\nsee 'zyl help'\n");
     return kUsage;
 }
 
@@ -41,17 +46,80 @@ void error(const char *name, const std::string &message) {
     fprintf(stderr, "zyl %s: %s\n", name, message.c_str());
 }
 
-std::string textOrStdin(bool haveText, const std::string &text) {
-    if (haveText && text != "-") {
-        return text;
+namespace {
+
+double now() {
+    struct timespec t = {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+std::string megabytes(long long bytes) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.1f MB", (double)bytes / 1e6);
+    return text;
+}
+
+std::string minutes(double seconds) {
+    long long s = (long long)(seconds + 0.5);
+    char text[32];
+    snprintf(text, sizeof(text), "%lld:%02lld", s / 60, s % 60);
+    return text;
+}
+
+}  // namespace
+
+Progress::Progress(const char *name, long long total, bool asked)
+    : name_(name), total_(total), enabled_(asked || isatty(2) != 0), terminal_(isatty(2) != 0),
+      start_(now()), lastPrint_(start_) {}
+
+long long Progress::remainingSize(FILE *f) {
+    struct stat st = {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
     }
-    std::string in;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), stdin)) > 0) {
-        in.append(buffer, n);
+    long position = ftell(f);
+    return (long long)st.st_size - (position > 0 ? position : 0);
+}
+
+void Progress::add(long long bytes) {
+    done_ += bytes;
+    if (!enabled_ || (total_ <= kThreshold && done_ <= kThreshold)) {
+        return;
     }
-    return in;
+    double t = now();
+    if (t - lastPrint_ >= 1.0) {
+        lastPrint_ = t;
+        print(false);
+    }
+}
+
+void Progress::finish() {
+    if (enabled_ && (total_ > kThreshold || done_ > kThreshold)) {
+        print(true);
+    }
+}
+
+void Progress::print(bool last) {
+    double elapsed = now() - start_;
+    double rate = elapsed > 0 ? (double)done_ / elapsed : 0;
+    std::string line = std::string("zyl ") + name_ + ": " + megabytes(done_);
+    if (last) {
+        line += " in " + minutes(elapsed);
+    } else if (total_ > 0) {
+        line += " of " + megabytes(total_);
+    }
+    line += ", " + megabytes((long long)rate) + "/s";
+    if (!last && total_ > done_ && rate > 0) {
+        line += ", " + minutes((double)(total_ - done_) / rate) + " left";
+    }
+    // On a terminal the line is redrawn in place (padded over a longer
+    // one); elsewhere each report is a line of its own.
+    if (terminal_) {
+        fprintf(stderr, "\r%-60s%s", line.c_str(), last ? "\n" : "");
+    } else {
+        fprintf(stderr, "%s\n", line.c_str());
+    }
 }
 
 LineInput::LineInput(bool haveText, const std::string &text)
@@ -122,6 +190,9 @@ bool LineInput::next(std::string &line) {
         char block[65536];
         size_t n = fread(block, 1, sizeof(block), stdin);
         buffer_.append(block, n);
+        if (progress_ != nullptr) {
+            progress_->add((long long)n);
+        }
         if (n < sizeof(block)) {
             if (ferror(stdin)) {
                 error_ = "read error";
@@ -141,9 +212,65 @@ bool reportIllFormedUTF8(const char *name, const LineInput &input, const std::st
     return true;
 }
 
-bool writeOut(const char *name, const char *data, size_t length) {
+namespace {
+
+bool gWriteErrorReported = false;
+int gStdoutError = 0;  // errno of the first failed write or close of stdout
+
+ssize_t writeStdout(void *, const char *data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(1, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (gStdoutError == 0) {
+                gStdoutError = n < 0 ? errno : ENOSPC;
+            }
+            return done > 0 ? (ssize_t)done : -1;
+        }
+        done += (size_t)n;
+    }
+    return (ssize_t)done;
+}
+
+int closeStdout(void *) {
+    if (close(1) != 0) {
+        if (gStdoutError == 0) {
+            gStdoutError = errno;
+        }
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void keepStdoutErrors() {
+    cookie_io_functions_t io = {nullptr, writeStdout, nullptr, closeStdout};
+    FILE *out = fopencookie(nullptr, "w", io);
+    if (out != nullptr) {
+        setvbuf(out, nullptr, isatty(1) ? _IOLBF : _IOFBF, 1 << 16);
+        stdout = out;
+    }
+}
+
+void reportWriteError(int error) {
+    if (!gWriteErrorReported) {
+        gWriteErrorReported = true;
+        int reason = gStdoutError != 0 ? gStdoutError : error != 0 ? error : EIO;
+        fprintf(stderr, "zyl: write error: %s\n", strerror(reason));
+    }
+}
+
+bool writeErrorReported() {
+    return gWriteErrorReported;
+}
+
+bool writeOut(const char *, const char *data, size_t length) {
     if (length != 0 && fwrite(data, 1, length, stdout) != length) {
-        error(name, std::string("write error: ") + strerror(errno));
+        reportWriteError(errno);
         return false;
     }
     return true;

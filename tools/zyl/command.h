@@ -18,11 +18,29 @@ enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
 
 using Args = std::vector<std::string>;
 
+// One option of a command, as its help and its manual page describe it.
+struct Option {
+    const char *flags;  // "-o, --output FILE"
+    const char *text;   // what it does, one line
+};
+
+// A command line and what it prints or does.
+struct Example {
+    const char *command;  // "zyl case upper 'straße'"
+    const char *result;   // "STRASSE"
+};
+
+// A subcommand and its help: `zyl help NAME`, `zyl NAME --help`, the usage
+// message and the manual page are all printed from this one record, and a
+// test checks that the options listed are those the parser accepts.
 struct Command {
     const char *name;
-    const char *synopsis;  // arguments, e.g. "NAME|NUMBER"
+    const char *synopsis;  // arguments, e.g. "NAME|NUMBER"; one form a line ('\n')
     const char *summary;   // one line
     int (*run)(const Args &args);
+    const char *description;        // paragraphs separated by "\n\n"
+    std::vector<Option> options;    // every option the command accepts
+    std::vector<Example> examples;  // two or three
 };
 
 // Registers a subcommand; used through a static Registration in cmd_*.cpp.
@@ -32,16 +50,47 @@ struct Registration {
 
 const std::vector<Command> &commands();
 
-// Prints "usage: zyl NAME SYNOPSIS" and the summary on stderr; returns kUsage.
+// Prints "usage: zyl NAME SYNOPSIS" and "see 'zyl help NAME'" on stderr;
+// returns kUsage.
 int usage(const char *name);
 
 // Prints "zyl NAME: message" on stderr.
 void error(const char *name, const std::string &message);
 
-// The text of a [TEXT|-] argument: the argument when one was given, otherwise
-// (or when it is "-") all of stdin. For input that is bounded by nature (a
-// pattern, a name); text of any length is read with LineInput.
-std::string textOrStdin(bool haveText, const std::string &text);
+// A progress line on stderr for long work, for input larger than kThreshold
+// (known from the start for a file, noticed on the way for a pipe):
+// "zyl convert: 120.5 MB of 800.0 MB, 95.1 MB/s, 0:07 left", redrawn about
+// once a second, and a last line with the total when the work ends. It is
+// shown when stderr is a terminal or when asked for (--progress); never
+// when stderr is redirected unless asked, so that logs stay clean.
+class Progress {
+public:
+    static constexpr long long kThreshold = 64ll << 20;
+
+    // total: the input's size in bytes, or -1 when it is not known.
+    Progress(const char *name, long long total, bool asked);
+
+    // The bytes of input that remain to be read from a stream, when it is a
+    // regular file; -1 otherwise.
+    static long long remainingSize(FILE *f);
+
+    // Adds bytes of input done.
+    void add(long long bytes);
+
+    // Ends the line with the total, if a line was shown.
+    void finish();
+
+private:
+    void print(bool last);
+
+    const char *name_;
+    long long total_;
+    bool enabled_;
+    bool terminal_;
+    long long done_ = 0;
+    double start_;
+    double lastPrint_;
+};
 
 // The input of a [TEXT|-] argument read a line at a time, so that a command
 // holds one line, never the whole input: the argument as its one line when
@@ -68,6 +117,14 @@ public:
     // The byte offset in the whole input of the line next() returned last.
     long long offset() const { return offset_; }
 
+    // Whether the text is the argument (printed as a line: a newline is
+    // added when it has none) rather than stdin (whose bytes are kept as
+    // they are, a final newline or none).
+    bool fromArgument() const { return fromArgument_; }
+
+    // Reports the bytes read so far to progress (see Progress).
+    void setProgress(Progress *progress) { progress_ = progress; }
+
 private:
     bool fromArgument_;
     bool argumentTaken_ = false;
@@ -79,6 +136,7 @@ private:
     std::string message_;
     long long lineNumber_ = 0;
     long long offset_ = 0, nextOffset_ = 0;
+    Progress *progress_ = nullptr;
 };
 
 // Calls fn for each line of a chunk that LineInput returned (an argument may
@@ -93,9 +151,20 @@ bool forEachLine(const std::string &chunk,
 // and returns true.
 bool reportIllFormedUTF8(const char *name, const LineInput &input, const std::string &line);
 
-// Writes length bytes to stdout; false (after "zyl NAME: write error: ..."
-// on stderr) when they cannot all be written.
+// Writes length bytes to stdout; false (after "zyl: write error: REASON" on
+// stderr) when they cannot all be written.
 bool writeOut(const char *name, const char *data, size_t length);
+
+// Makes stdout a stream that keeps the reason of its first failed write or
+// close (errno may change before a failure shows at the final flush); main
+// calls it first.
+void keepStdoutErrors();
+
+// Whether writeOut has reported a write error (main then reports no other).
+bool writeErrorReported();
+
+// Says "zyl: write error: REASON" (strerror(error)) unless it was said.
+void reportWriteError(int error);
 inline bool writeOut(const char *name, const std::string &data) {
     return writeOut(name, data.data(), data.size());
 }
