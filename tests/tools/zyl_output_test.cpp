@@ -185,6 +185,26 @@ TEST(ZylOutput, OutputFileAppearsOnlyComplete) {
     zyltest::runCommand("rm -rf " + dir);
 }
 
+// A command that cannot get the memory it needs (here for a line of 15 MB
+// under a 40 MB address space; the tool itself needs about 20 MB) says so
+// and exits 1 instead of aborting. The sanitizers reserve far more address
+// space than any such limit, so their builds skip this.
+TEST(ZylOutput, OutOfMemoryIsAnError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need an unlimited address space";
+#endif
+    const std::string in = kDir + "long-line.in";
+    writeFile(in, std::string(15u << 20, 'a'));
+    zyltest::ToolRun small =
+        zyltest::runCommand("(ulimit -v 40000; echo abc | " + kZyl + " case upper -)");
+    EXPECT_EQ(small.exitCode, 0) << small.out;
+    zyltest::ToolRun run = zyltest::runCommand("(ulimit -v 40000; " + kZyl + " case upper - < " +
+                                               in + " > /dev/null)");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "zyl: out of memory\n");
+    remove(in.c_str());
+}
+
 // Progress on input over 64 MB: a sparse file of NULs (valid UTF-8, nothing
 // on the disk). With stderr redirected it shows only when asked.
 TEST(ZylOutput, LongConversionShowsProgressWhenAsked) {

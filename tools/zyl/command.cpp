@@ -2,6 +2,7 @@
 #include "command.h"
 
 #include <errno.h>
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -61,7 +62,7 @@ std::string megabytes(long long bytes) {
 }
 
 std::string minutes(double seconds) {
-    long long s = (long long)(seconds + 0.5);
+    long long s = llround(seconds);
     char text[32];
     snprintf(text, sizeof(text), "%lld:%02lld", s / 60, s % 60);
     return text;
