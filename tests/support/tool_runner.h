@@ -79,6 +79,25 @@ inline int runZylMeasured(const std::vector<std::string> &arguments, const std::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Writes bytes to the file at path (replacing it); false when it cannot.
+inline bool putFile(const std::string &path, const std::string &bytes) {
+    FILE *f = fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && written;
+}
+
+// The bytes of the file at path, or "<missing>" when it cannot be read.
+inline std::string fileBytes(const std::string &path) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == nullptr) return "<missing>";
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), f)) > 0;) bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
 }  // namespace zyltest
 
 #endif

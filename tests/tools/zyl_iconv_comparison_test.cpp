@@ -16,20 +16,7 @@ const char kIconv[] = "/usr/bin/iconv";
 const std::string kDir = ZYL_TEST_BINARY_DIR "/tests/tools/";
 
 void writeFile(const std::string &path, const std::string &bytes) {
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    ASSERT_EQ(fclose(f), 0);
-}
-
-std::string readFile(const std::string &path) {
-    std::string bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), f)) > 0;) bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
+    ASSERT_TRUE(zyltest::putFile(path, bytes)) << path;
 }
 
 std::string replaceAll(std::string text, const std::string &from, const std::string &to) {
@@ -55,13 +42,17 @@ TEST(ZylConvertAsIconv, SameOutputAndExitStatus) {
         return s;
     }();
     const Case kCases[] = {
-        {"-f UTF-8 -t ISO-8859-1 IN", "Gr\xC3\xBC\xC3\x9F"
-                                      "e, caf\xC3\xA9\n",
+        {"-f UTF-8 -t ISO-8859-1 IN",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e, caf\xC3\xA9\n",
          "Latin-1 from UTF-8"},
         {"-f ISO-8859-1 -t UTF-8 IN", allLatin1, "every printable Latin-1 byte"},
         {"-f UTF-8 -t UTF-16LE IN", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n",
          "UTF-16 with a surrogate pair"},
-        {"--from-code=UTF-16BE --to-code=UTF-8 IN", std::string("\x00" "A\xD8\x3D\xDE\x00", 6),
+        {"--from-code=UTF-16BE --to-code=UTF-8 IN",
+         std::string("\x00"
+                     "A\xD8\x3D\xDE\x00",
+                     6),
          "long options with ="},
         {"--from-code UTF-8 --to-code UTF-32LE IN", "x\xF0\x9F\x98\x80", "long options"},
         {"-f WINDOWS-1252 -t UTF-8 IN", "\x80 \x93quoted\x94\n", "Windows quotes and euro"},
@@ -72,8 +63,7 @@ TEST(ZylConvertAsIconv, SameOutputAndExitStatus) {
         {"-f UTF-8 -t EUC-JP IN", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E abc\n", "EUC-JP"},
         {"-f UTF-8 -t GBK IN", "\xE4\xB8\xAD\xE6\x96\x87\n", "Chinese"},
         {"-f ISO-8859-15 -t UTF-8 -s IN", "\xA4 \xBD\n", "-s, and what ISO-8859-15 changed"},
-        {"-c -f UTF-8 -t ASCII IN", "caf\xC3\xA9 \xE2\x82\xAC!\n", "-c omits the unconvertible",
-         1},
+        {"-c -f UTF-8 -t ASCII IN", "caf\xC3\xA9 \xE2\x82\xAC!\n", "-c omits the unconvertible", 1},
         {"-f UTF-8 -t ASCII//IGNORE IN", "caf\xC3\xA9 \xE2\x82\xAC!\n", "//IGNORE as -c"},
         {"-c -f UTF-8 -t ASCII IN", "all ASCII\n", "-c with nothing to omit: exit 0"},
         {"-c -f ASCII -t UTF-8 IN", "ok\x80ok\n", "-c omits malformed input", 1},
@@ -95,7 +85,7 @@ TEST(ZylConvertAsIconv, SameOutputAndExitStatus) {
             std::string options = replaceAll(c.options, "IN2", in2);
             options = replaceAll(replaceAll(options, "IN", in), "OUT", out);
             run[t] = zyltest::runCommand("(" + tools[t] + " " + options + " 2>/dev/null)");
-            output[t] = run[t].out + readFile(out);
+            output[t] = run[t].out + zyltest::fileBytes(out);
             remove(out.c_str());
         }
         EXPECT_EQ(run[1].exitCode, c.zylExitCode >= 0 ? c.zylExitCode : run[0].exitCode)

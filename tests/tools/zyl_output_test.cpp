@@ -17,20 +17,7 @@ const std::string kDir = ZYL_TEST_BINARY_DIR "/tests/tools/";
 const std::string kZyl = ZYL_TEST_BINARY_DIR "/tools/zyl/zyl";
 
 void writeFile(const std::string &path, const std::string &bytes) {
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    ASSERT_EQ(fclose(f), 0);
-}
-
-std::string readFile(const std::string &path) {
-    std::string bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), f)) > 0;) bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
+    ASSERT_TRUE(zyltest::putFile(path, bytes)) << path;
 }
 
 // Commands that read text from stdin. Each reads `input` (no final newline,
@@ -117,7 +104,7 @@ TEST(ZylOutput, WriteFailuresAreErrors) {
 // header is refused. (A cut inside the last item's payload cannot be seen in
 // the package: the last item ends where the file ends.)
 TEST(ZylOutput, TruncatedPackageIsRefused) {
-    const std::string package = readFile(ZYL_TEST_BINARY_DIR "/zyldt41l.dat");
+    const std::string package = zyltest::fileBytes(ZYL_TEST_BINARY_DIR "/zyldt41l.dat");
     ASSERT_GT(package.size(), 100000u);
     // The length of the last item, from the end of the listing of the whole.
     std::string listing =
@@ -170,7 +157,7 @@ TEST(ZylOutput, OutputFileAppearsOnlyComplete) {
         zyltest::ToolRun run =
             zyltest::runCommand("cd " + dir + " && " + kZyl + " convert " + c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.why << "\n" << run.out;
-        EXPECT_EQ(readFile(dir + "target"), c.target) << c.why;
+        EXPECT_EQ(zyltest::fileBytes(dir + "target"), c.target) << c.why;
         EXPECT_EQ(zyltest::runCommand("ls " + dir).out, "in.txt\ntarget\n") << c.why;
     }
     struct stat st = {};
