@@ -165,8 +165,8 @@ TEST(ZylTool, CommandsTheirOutputAndExitCodes) {
 std::string convertedPassage(const char *to, const char *from, const std::string &text) {
     UErrorCode status = U_ZERO_ERROR;
     std::string out(text.size() * 4 + 8, '\0');
-    int32_t n = ucnv_convert(to, from, &out[0], static_cast<int32_t>(out.size()), text.data(),
-                             static_cast<int32_t>(text.size()), &status);
+    int32_t n = ucnv_convert(to, from, &out[0], (int32_t)out.size(), text.data(),
+                             (int32_t)text.size(), &status);
     EXPECT_TRUE(U_SUCCESS(status)) << to << ": " << u_errorName(status);
     out.resize(n);
     return out;

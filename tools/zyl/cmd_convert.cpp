@@ -368,7 +368,7 @@ const size_t kOutputBlockSize = 256 * 1024;
 std::string codePointName(const UChar *units, int8_t length) {
     UChar32 c = length == 2 ? U16_GET_SUPPLEMENTARY(units[0], units[1]) : units[0];
     char text[16];
-    snprintf(text, sizeof(text), "U+%04X", static_cast<unsigned>(c));
+    snprintf(text, sizeof(text), "U+%04X", (unsigned)c);
     return text;
 }
 
@@ -436,7 +436,7 @@ int convertStopping(UConverter *source, UConverter *target, const std::string &f
         const char *end = in.data() + n;
         for (bool more = true; more;) {
             const char *pieceStart = s;
-            const char *pieceEnd = end - s > static_cast<ptrdiff_t>(kPiece) ? s + kPiece : end;
+            const char *pieceEnd = end - s > (ptrdiff_t)kPiece ? s + kPiece : end;
             UErrorCode countStatus = U_ZERO_ERROR;
             int64_t pending = ucnv_toUCountPending(source, &countStatus);
             UChar *u = text.data();

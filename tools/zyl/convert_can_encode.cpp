@@ -48,14 +48,14 @@ bool convertersBySpecificity(std::vector<std::string> *names, UErrorCode *status
 size_t unfinishedTail(const std::string &data) {
     size_t trails = 0;
     size_t i = data.size();
-    while (trails < 3 && i > 0 && (static_cast<uint8_t>(data[i - 1]) & 0xc0) == 0x80) {
+    while (trails < 3 && i > 0 && ((uint8_t)data[i - 1] & 0xc0) == 0x80) {
         --i;
         ++trails;
     }
     if (i == 0) {
         return 0;
     }
-    uint8_t lead = static_cast<uint8_t>(data[i - 1]);
+    uint8_t lead = (uint8_t)data[i - 1];
     size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
     return length > trails + 1 ? trails + 1 : 0;
 }
@@ -81,8 +81,7 @@ int convertCanEncode(const char *command, const Args &args) {
         for (const std::string &n : names) {
             list.push_back(n.c_str());
         }
-        sel = ucnvsel_open(list.data(), static_cast<int32_t>(list.size()), nullptr,
-                           UCNV_ROUNDTRIP_SET, &status);
+        sel = ucnvsel_open(list.data(), (int32_t)list.size(), nullptr, UCNV_ROUNDTRIP_SET, &status);
     }
     if (U_FAILURE(status)) {
         if (!fromStdin) {
@@ -115,7 +114,7 @@ int convertCanEncode(const char *command, const Args &args) {
             break;
         }
         UEnumeration *selected =
-            ucnvsel_selectForUTF8(sel, whole.data(), static_cast<int32_t>(whole.size()), &status);
+            ucnvsel_selectForUTF8(sel, whole.data(), (int32_t)whole.size(), &status);
         std::vector<bool> inBlock(names.size(), false);
         size_t next = 0;
         while (const char *name = uenum_next(selected, nullptr, &status)) {
@@ -130,7 +129,7 @@ int convertCanEncode(const char *command, const Args &args) {
         for (size_t i = 0; i < names.size(); ++i) {
             canEncode[i] = canEncode[i] && inBlock[i];
         }
-        blockStart += static_cast<long long>(whole.size());
+        blockStart += (long long)whole.size();
         block.erase(0, whole.size());
         if (end) {
             break;
