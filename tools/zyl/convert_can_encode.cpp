@@ -78,6 +78,7 @@ int convertCanEncode(const char *command, const Args &args) {
     UConverterSelector *sel = nullptr;
     if (convertersBySpecificity(&names, &status)) {
         std::vector<const char *> list;
+        list.reserve(names.size());
         for (const std::string &n : names) {
             list.push_back(n.c_str());
         }
