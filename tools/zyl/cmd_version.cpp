@@ -26,6 +26,6 @@ const zyltool::Registration
          "Prints the library's version and the version of the Unicode "
          "Character Database its data comes from. zyl --version does the same.",
          {},
-         {{"zyl version", "zyl 4.1.1, then Unicode 5.1.0"}}});
+         {{"zyl version", "zyl 4.1.1, then Unicode 5.1.0"}, {"zyl --version", "the same"}}});
 
 }  // namespace
