@@ -4,9 +4,14 @@
 // at the end. Two sets: whole Unicode blocks (their 64-code-point blocks are
 // whole, one table read each) and exact letter ranges (the kana ranges leave
 // their 64-code-point blocks mixed: those code points search the list).
+// Then spans of sets with strings, where the strings decide the span: every
+// condition, both directions, frozen (the precomputed string span) and thawed
+// (the string tables built per call, over the whole text and over its first words).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,6 +179,113 @@ protected:
     }
 };
 
+// --- sets with strings ---------------------------------------------------------------
+
+// The code points that end words (the space, the ideographic full stop) are left out of
+// the letters; the strings are the pairs that end each word of the passage ("s ", "。"
+// after its kanji), so a contained span crosses every word end through a string match
+// that overlaps the code point run before it. For the not-contained span, the code
+// points are controls that never occur and the strings start with the letters that end
+// words, followed by one of those controls: the span stops at every such letter, tries
+// the strings and goes on.
+const UChar32 kWordEnds[] = {0x20, 0x3002};
+
+struct StringSets {
+    UnicodeSet thawedContained, frozenContained;
+    UnicodeSet thawedNotContained, frozenNotContained;
+    // The length of the text's first kShortCodePoints code points in UTF-16 and UTF-8:
+    // a span of a thawed set that short is mostly the building of its string tables.
+    int32_t short16 = 0, short8 = 0;
+};
+
+const size_t kShortCodePoints = 24;
+
+zyl_4_1::UnicodeString fromCodePoints(std::initializer_list<UChar32> cps) {
+    zyl_4_1::UnicodeString s;
+    for (UChar32 c : cps) s.append(c);
+    return s;
+}
+
+StringSets *buildStringSets(const Sample &sample) {
+    StringSets *p = new StringSets;
+    for (const auto &r : kLetters) p->thawedContained.add(r[0], r[1]);
+    for (UChar32 c : kWordEnds) p->thawedContained.remove(c);
+    p->thawedNotContained.add(0x01, 0x08);
+    std::vector<UChar32> cps = zylbench::decodeUtf8(sample.utf8.c_str());
+    for (size_t i = 1; i < cps.size(); ++i) {
+        if (std::find(std::begin(kWordEnds), std::end(kWordEnds), cps[i]) == std::end(kWordEnds))
+            continue;
+        p->thawedContained.add(fromCodePoints({cps[i - 1], cps[i]}));
+        p->thawedNotContained.add(fromCodePoints({cps[i - 1], 0x01}));
+    }
+    for (size_t i = 0; i < kShortCodePoints && i < cps.size(); ++i) {
+        p->short16 += U16_LENGTH(cps[i]);
+        p->short8 += U8_LENGTH(cps[i]);
+    }
+    p->frozenContained = p->thawedContained;
+    p->frozenContained.freeze();
+    p->frozenNotContained = p->thawedNotContained;
+    p->frozenNotContained.freeze();
+    return p;
+}
+
+const char *const kConditionNames[] = {"not_contained", "contained", "simple"};
+
+void runStringSpan(benchmark::State &state, const Sample &sample, const StringSets &sets, bool utf8,
+                   bool frozen, USetSpanCondition cond, bool back, bool shortText) {
+    const UnicodeSet &set = cond == USET_SPAN_NOT_CONTAINED
+                                ? (frozen ? sets.frozenNotContained : sets.thawedNotContained)
+                                : (frozen ? sets.frozenContained : sets.thawedContained);
+    const UChar *s16 = sample.utf16.data();
+    const int32_t n16 = shortText ? sets.short16 : (int32_t)sample.utf16.size();
+    const char *s8 = sample.utf8.data();
+    const int32_t n8 = shortText ? sets.short8 : (int32_t)sample.utf8.size();
+    auto once = [&]() -> int32_t {
+        if (utf8) return back ? set.spanBackUTF8(s8, n8, cond) : set.spanUTF8(s8, n8, cond);
+        return back ? set.spanBack(s16, n16, cond) : set.span(s16, n16, cond);
+    };
+    if (once() != (back ? 0 : utf8 ? n8 : n16)) {
+        state.SkipWithError("the set does not span the whole text");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(once());
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() *
+                            (int64_t)(shortText ? kShortCodePoints : sample.codePoints));
+}
+
+void registerStringSpanBenchmarks() {
+    for (const Sample &sample : samples()) {
+        const StringSets *sets = buildStringSets(sample);
+        for (bool utf8 : {false, true}) {
+            for (bool frozen : {true, false}) {
+                for (USetSpanCondition cond :
+                     {USET_SPAN_CONTAINED, USET_SPAN_SIMPLE, USET_SPAN_NOT_CONTAINED}) {
+                    for (bool back : {false, true}) {
+                        for (bool shortText : {false, true}) {
+                            if (shortText && frozen) continue;
+                            std::string name = std::string(sample.name) + "/strings" +
+                                               (utf8 ? "/utf8/" : "/utf16/") +
+                                               (frozen ? "frozen_" : "thawed_") +
+                                               kConditionNames[cond] + (back ? "_back" : "") +
+                                               (shortText ? "_short" : "");
+                            benchmark::RegisterBenchmark(name.c_str(),
+                                                         [&sample, sets, utf8, frozen, cond, back,
+                                                          shortText](benchmark::State &state) {
+                                                             runStringSpan(state, sample, *sets,
+                                                                           utf8, frozen, cond, back,
+                                                                           shortText);
+                                                         })
+                                ->Repetitions(5);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Pattern parsing: the 20 property patterns most often written, each parsed into a
 // fresh set per iteration (the inclusion sets are cached after the first parse).
 void registerPatternBenchmarks() {
@@ -239,6 +351,7 @@ int main(int argc, char **argv) {
             }
         }
     }
+    registerStringSpanBenchmarks();
     registerPatternBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
