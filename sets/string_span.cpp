@@ -1,17 +1,20 @@
-// SetStringSpan: spans over a frozen set with strings.
+// The string span of sets: the tables of a set's strings, the spans over them in
+// both directions and encodings, and the accelerator of a frozen set.
 //
-// A contained span is the furthest position reachable from the start by steps
-// over contained code points and over string matches; the matches may overlap
-// the code point spans, so each string is tried at every start inside the span
-// that ends at the current position, as far back as the string's own leading
-// span reaches. Match ends ahead of the position are kept as flags in a ring.
-// The simple condition takes, at each step, the match that starts earliest
-// (then the longest). A not-contained span stops at the first contained code
-// point or the first start of a relevant string.
+// A contained span is the furthest position reachable from the start by steps over
+// contained code points and over string matches; the matches may overlap the code
+// point runs, so each string is tried at every start inside the run that ends at the
+// current position, as far back as the string's own leading span reaches. Match ends
+// ahead of the position are kept as flags in a ring. The simple condition takes, at
+// each step, the match that starts earliest (then the longest). A not-contained span
+// stops at the first contained code point or the first start of a relevant string.
+// A backward span is the mirror image: the same steps, from the end of the text
+// towards its start, with the strings' trailing spans.
 #include "sets/string_span.h"
 
 #include "foundation/memory.h"
 #include "foundation/vector.h"
+#include "sets/span_text.h"
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
 
@@ -71,7 +74,7 @@ public:
             uprv_free(list);
         }
     }
-    // FALSE when the longer ring cannot be allocated.
+    // false when the longer ring cannot be allocated.
     bool setMaxLength(int32_t maxLength) {
         if (maxLength > kStaticCapacity) {
             list = (UBool *)uprv_malloc(sizeof(UBool) * (size_t)maxLength);
@@ -137,431 +140,515 @@ private:
     int32_t start;
 };
 
-}  // namespace
-
-// --- the two encodings ------------------------------------------------------------
-
-struct StringSpanUtf16 {
-    typedef UChar Unit;
-
-    // Walks the strings in order.
-    struct Cursor {
-        explicit Cursor(const SetStringSpan &span) : strings(span.strings) {}
-        // False when the string has no form in this encoding.
-        bool load(int32_t i) {
-            const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
-            units = str.getBuffer();
-            length = str.length();
-            return length > 0;
-        }
-        const UVector &strings;
-        const UChar *units = nullptr;
-        int32_t length = 0;
-    };
-
-    static int32_t maxLength(const SetStringSpan &span) { return span.maxLength16; }
-    static const uint8_t *fwdLengths(const SetStringSpan &span) { return span.spanLengths; }
-    static const uint8_t *backLengths(const SetStringSpan &span) {
-        return span.all ? span.spanLengths + span.strings.size() : span.spanLengths;
-    }
-
-    static int32_t span(const UnicodeSet &set, const UChar *s, int32_t length,
-                        USetSpanCondition cond) {
-        return set.span(s, length, cond);
-    }
-    static int32_t spanBack(const UnicodeSet &set, const UChar *s, int32_t length,
-                            USetSpanCondition cond) {
-        return set.spanBack(s, length, cond);
-    }
-    // The length of the code point at s: positive when the set contains it, else negative.
-    static int32_t oneAt(const UnicodeSet &set, const UChar *s, int32_t length) {
-        UChar c = s[0];
-        if (U16_IS_LEAD(c) && length >= 2 && U16_IS_TRAIL(s[1])) {
-            return set.contains(U16_GET_SUPPLEMENTARY(c, s[1])) ? 2 : -2;
-        }
-        return set.contains(c) ? 1 : -1;
-    }
-    // The same for the code point that ends at s + length.
-    static int32_t oneBefore(const UnicodeSet &set, const UChar *s, int32_t length) {
-        UChar c = s[length - 1];
-        if (U16_IS_TRAIL(c) && length >= 2 && U16_IS_LEAD(s[length - 2])) {
-            return set.contains(U16_GET_SUPPLEMENTARY(s[length - 2], c)) ? 2 : -2;
-        }
-        return set.contains(c) ? 1 : -1;
-    }
-    // str (n units) equals the text at start and splits no surrogate pair of the text.
-    static bool matches(const UChar *s, int32_t length, int32_t start, const UChar *str,
-                        int32_t n) {
-        const UChar *t = s + start;
-        for (int32_t i = 0; i < n; ++i) {
-            if (t[i] != str[i]) {
-                return false;
-            }
-        }
-        if (start > 0 && U16_IS_LEAD(s[start - 1]) && U16_IS_TRAIL(s[start])) {
-            return false;
-        }
-        int32_t end = start + n;
-        return !(end < length && U16_IS_LEAD(s[end - 1]) && U16_IS_TRAIL(s[end]));
-    }
-    // n minus the length of its last (first) code point.
-    static int32_t withoutLast(const UChar *str, int32_t n) {
-        return n >= 2 && U16_IS_TRAIL(str[n - 1]) && U16_IS_LEAD(str[n - 2]) ? n - 2 : n - 1;
-    }
-    static int32_t withoutFirst(const UChar *str, int32_t n) {
-        return n >= 2 && U16_IS_LEAD(str[0]) && U16_IS_TRAIL(str[1]) ? n - 2 : n - 1;
-    }
-};
-
-struct StringSpanUtf8 {
-    typedef uint8_t Unit;
-
-    struct Cursor {
-        explicit Cursor(const SetStringSpan &span) : next(span.utf8), lengths(span.utf8Lengths) {}
-        // Strings are walked in order: the UTF-8 forms are concatenated.
-        bool load(int32_t i) {
-            units = next;
-            length = lengths[i];
-            next += length;
-            return length > 0;
-        }
-        const uint8_t *next;
-        const int32_t *lengths;
-        const uint8_t *units = nullptr;
-        int32_t length = 0;
-    };
-
-    static int32_t maxLength(const SetStringSpan &span) { return span.maxLength8; }
-    static const uint8_t *fwdLengths(const SetStringSpan &span) {
-        return span.all ? span.spanLengths + 2 * span.strings.size() : span.spanLengths;
-    }
-    static const uint8_t *backLengths(const SetStringSpan &span) {
-        return span.all ? span.spanLengths + 3 * span.strings.size() : span.spanLengths;
-    }
-
-    static int32_t span(const UnicodeSet &set, const uint8_t *s, int32_t length,
-                        USetSpanCondition cond) {
-        return set.spanUTF8((const char *)s, length, cond);
-    }
-    static int32_t spanBack(const UnicodeSet &set, const uint8_t *s, int32_t length,
-                            USetSpanCondition cond) {
-        return set.spanBackUTF8((const char *)s, length, cond);
-    }
-    // An ill-formed sequence is one code point with the membership of U+FFFD, as in the
-    // code point spans.
-    static int32_t oneAt(const UnicodeSet &set, const uint8_t *s, int32_t length) {
-        UChar32 c = s[0];
-        if (c < 0x80) {
-            return set.contains(c) ? 1 : -1;
-        }
-        int32_t i = 0;
-        U8_NEXT(s, i, length, c);
-        return set.contains(c >= 0 ? c : 0xfffd) ? i : -i;
-    }
-    static int32_t oneBefore(const UnicodeSet &set, const uint8_t *s, int32_t length) {
-        UChar32 c = s[length - 1];
-        if (c < 0x80) {
-            return set.contains(c) ? 1 : -1;
-        }
-        int32_t i = length;
-        U8_PREV(s, 0, i, c);
-        return set.contains(c >= 0 ? c : 0xfffd) ? length - i : i - length;
-    }
-    static bool matches(const uint8_t *s, int32_t /*length*/, int32_t start, const uint8_t *str,
-                        int32_t n) {
-        const uint8_t *t = s + start;
-        if (U8_IS_TRAIL(*t)) {
-            return false;
-        }
-        for (int32_t i = 0; i < n; ++i) {
-            if (t[i] != str[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
-    static int32_t withoutLast(const uint8_t *str, int32_t n) {
-        int32_t i = n - 1;
-        while (i > 0 && U8_IS_TRAIL(str[i])) {
-            --i;
-        }
-        return i;
-    }
-    static int32_t withoutFirst(const uint8_t *str, int32_t n) {
-        return n - 1 - U8_COUNT_TRAIL_BYTES(str[0]);
-    }
-};
-
-// --- matches across the edge of a code point span -----------------------------------
+// --- the two directions ----------------------------------------------------------------
 //
-// A string of n units may match with `overlap` of its units inside the code point span
-// that ends at pos, starting at pos - overlap, and step = n - overlap units beyond it.
-// lengthByte is the string's entry in the forward span lengths, limit the text that
-// lies beyond pos.
+// A span walks from the start edge of the text (0 forward, its length backward) towards
+// the end edge. pos is the current position and rest the units between it and the end
+// edge; a string match "reaches" beyond units past pos, with its other `overlap` units
+// inside the code point run that ends at pos.
 
-// The contained span: flags the step of every such match in offsets. True when one
-// reaches limit, the end of the text.
-template <typename Enc>
-static inline bool flagEdgeMatches(const typename Enc::Unit *s, int32_t length, int32_t pos,
-                                   int32_t limit, int32_t spanLength, const typename Enc::Unit *str,
-                                   int32_t n, int32_t lengthByte, OffsetRing &offsets) {
+struct Forward {
+    static int32_t startEdge(int32_t /*length*/) { return 0; }
+    static int32_t endEdge(int32_t length) { return length; }
+    static int32_t move(int32_t pos, int32_t d) { return pos + d; }
+    // Where a string of n units starts that reaches beyond units past pos.
+    static int32_t matchStart(int32_t pos, int32_t beyond, int32_t n) { return pos + beyond - n; }
+    template <typename Unit>
+    static const uint8_t *spanLengths(const SpanStrings<Unit> &strs) {
+        return strs.fwdSpans;
+    }
+    // The length of the run past pos of code points whose membership is cond.
+    template <typename Text>
+    static int32_t run(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
+                       int32_t length, USetSpanCondition cond) {
+        return Text::span(set, s + pos, length - pos, cond);
+    }
+    // The code point past pos: its length, negative when it is not in the set.
+    template <typename Text>
+    static int32_t oneCodePoint(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
+                                int32_t length) {
+        return Text::oneAt(set, s + pos, length - pos);
+    }
+    // A string's units that may lie inside the run before pos: all but its last code point.
+    template <typename Text>
+    static int32_t innerPart(const typename Text::Unit *str, int32_t n) {
+        return Text::withoutLast(str, n);
+    }
+};
+
+struct Backward {
+    static int32_t startEdge(int32_t length) { return length; }
+    static int32_t endEdge(int32_t /*length*/) { return 0; }
+    static int32_t move(int32_t pos, int32_t d) { return pos - d; }
+    static int32_t matchStart(int32_t pos, int32_t beyond, int32_t /*n*/) { return pos - beyond; }
+    template <typename Unit>
+    static const uint8_t *spanLengths(const SpanStrings<Unit> &strs) {
+        return strs.backSpans;
+    }
+    template <typename Text>
+    static int32_t run(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
+                       int32_t /*length*/, USetSpanCondition cond) {
+        return pos - Text::spanBack(set, s, pos, cond);
+    }
+    template <typename Text>
+    static int32_t oneCodePoint(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
+                                int32_t /*length*/) {
+        return Text::oneBefore(set, s, pos);
+    }
+    // A string's units that may lie inside the run after pos: all but its first code point.
+    template <typename Text>
+    static int32_t innerPart(const typename Text::Unit *str, int32_t n) {
+        return Text::withoutFirst(str, n);
+    }
+};
+
+// --- matches across the edge of a code point run ---------------------------------------
+//
+// lengthByte is the string's span-length byte in the direction of the span, run the
+// length of the code point run that ends at pos, rest the text beyond pos.
+
+// The contained span: flags every such match of str in offsets. true when one reaches
+// the end edge.
+template <typename Text, typename Dir>
+inline bool flagEdgeMatches(const typename Text::Unit *s, int32_t length, int32_t pos, int32_t rest,
+                            int32_t run, const typename Text::Unit *str, int32_t n,
+                            int32_t lengthByte, OffsetRing &offsets) {
     int32_t overlap = lengthByte;
     if (overlap == 0xfe) {
-        // At most all but its last code point: it cannot lie wholly inside a span.
-        overlap = Enc::withoutLast(str, n);
+        // At most all but its last code point: it cannot lie wholly inside a run.
+        overlap = Dir::template innerPart<Text>(str, n);
     }
-    if (overlap > spanLength) {
-        overlap = spanLength;
+    if (overlap > run) {
+        overlap = run;
     }
-    int32_t step = n - overlap;
+    int32_t beyond = n - overlap;
     for (;;) {
-        if (step > limit) {
+        if (beyond > rest) {
             return false;
         }
-        if (!offsets.containsOffset(step) && Enc::matches(s, length, pos - overlap, str, n)) {
-            if (step == limit) {
+        // The match first: it fails at the first unit for most strings.
+        if (Text::matches(s, length, Dir::matchStart(pos, beyond, n), str, n) &&
+            !offsets.containsOffset(beyond)) {
+            if (beyond == rest) {
                 return true;
             }
-            offsets.addOffset(step);
+            offsets.addOffset(beyond);
         }
         if (overlap == 0) {
             return false;
         }
         --overlap;
-        ++step;
+        ++beyond;
     }
 }
 
-// The simple span: keeps in maxStep/maxOverlap the match that reaches furthest into the
-// span, then furthest beyond it.
-template <typename Enc>
-static inline void findLongestEdgeMatch(const typename Enc::Unit *s, int32_t length, int32_t pos,
-                                        int32_t limit, int32_t spanLength,
-                                        const typename Enc::Unit *str, int32_t n,
-                                        int32_t lengthByte, int32_t &maxStep, int32_t &maxOverlap) {
+// The simple span: keeps in maxBeyond/maxOverlap the match that reaches furthest into
+// the run, then furthest beyond it.
+template <typename Text, typename Dir>
+inline void findLongestEdgeMatch(const typename Text::Unit *s, int32_t length, int32_t pos,
+                                 int32_t rest, int32_t run, const typename Text::Unit *str,
+                                 int32_t n, int32_t lengthByte, int32_t &maxBeyond,
+                                 int32_t &maxOverlap) {
     int32_t overlap = lengthByte >= 0xfe ? n : lengthByte;
-    if (overlap > spanLength) {
-        overlap = spanLength;
+    if (overlap > run) {
+        overlap = run;
     }
-    int32_t step = n - overlap;
-    while (step <= limit && overlap >= maxOverlap) {
-        if ((overlap > maxOverlap || step > maxStep) &&
-            Enc::matches(s, length, pos - overlap, str, n)) {
-            maxStep = step;
+    int32_t beyond = n - overlap;
+    while (beyond <= rest && overlap >= maxOverlap) {
+        if ((overlap > maxOverlap || beyond > maxBeyond) &&
+            Text::matches(s, length, Dir::matchStart(pos, beyond, n), str, n)) {
+            maxBeyond = beyond;
             maxOverlap = overlap;
             return;
         }
         --overlap;
-        ++step;
+        ++beyond;
     }
 }
 
-// --- construction -------------------------------------------------------------------
+// --- the spans ----------------------------------------------------------------------------
 
-SetStringSpan::SetStringSpan(const UnicodeSet &set, const UVector &setStrings, uint32_t which)
-    : spanSet(0, 0x10ffff), pSpanNotSet(nullptr), strings(setStrings), utf8Lengths(nullptr),
-      spanLengths(nullptr), utf8(nullptr), utf8Length(0), maxLength16(0), maxLength8(0),
-      all((UBool)(which == ALL)) {
-    spanSet.retainAll(set);
-    if (which & NOT_CONTAINED) {
-        pSpanNotSet = &spanSet;
+// Contained and simple spans.
+template <typename Text, typename Dir>
+int32_t spanContained(const UnicodeSet &codePoints, const SpanStrings<typename Text::Unit> &strs,
+                      int32_t count, const typename Text::Unit *s, int32_t length,
+                      USetSpanCondition cond) {
+    int32_t run =
+        Dir::template run<Text>(codePoints, s, Dir::startEdge(length), length, USET_SPAN_CONTAINED);
+    if (run == length) {
+        return Dir::endEdge(length);
     }
-
-    // Measure: the longest strings, the UTF-8 bytes needed, whether any string matters.
-    int32_t stringsLength = strings.size();
-    bool someRelevant = false;
-    for (int32_t i = 0; i < stringsLength; ++i) {
-        const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
-        const UChar *s16 = str.getBuffer();
-        int32_t length16 = str.length();
-        int32_t spanLength = spanSet.span(s16, length16, USET_SPAN_CONTAINED);
-        bool relevant = spanLength < length16;
-        someRelevant = someRelevant || relevant;
-        if ((which & UTF16) && length16 > maxLength16) {
-            maxLength16 = length16;
-        }
-        if ((which & UTF8) && (relevant || (which & CONTAINED))) {
-            int32_t length8 = utf8LengthOf(s16, length16);
-            utf8Length += length8;
-            if (length8 > maxLength8) {
-                maxLength8 = length8;
+    int32_t pos = Dir::move(Dir::startEdge(length), run);
+    int32_t rest = length - run;
+    OffsetRing offsets;
+    if (cond == USET_SPAN_CONTAINED && !offsets.setMaxLength(strs.longest)) {
+        return pos;  // no room to track the matches: the code point span alone
+    }
+    const uint8_t *lengths = Dir::spanLengths(strs);
+    const typename Text::Unit *units = strs.units;
+    const SpanStringRef *refs = strs.strings;
+    for (;;) {
+        if (cond == USET_SPAN_CONTAINED) {
+            for (int32_t i = 0; i < count; ++i) {
+                if (lengths[i] == 0xff) {
+                    continue;  // irrelevant, or no form in this encoding
+                }
+                const SpanStringRef &str = refs[i];
+                if (flagEdgeMatches<Text, Dir>(s, length, pos, rest, run, units + str.start,
+                                               str.length, lengths[i], offsets)) {
+                    return Dir::endEdge(length);
+                }
+            }
+        } else {
+            // Simple: the match that starts earliest, then the longest.
+            int32_t maxBeyond = 0;
+            int32_t maxOverlap = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const SpanStringRef &str = refs[i];
+                if (str.length == 0) {
+                    continue;  // no form in this encoding
+                }
+                findLongestEdgeMatch<Text, Dir>(s, length, pos, rest, run, units + str.start,
+                                                str.length, lengths[i], maxBeyond, maxOverlap);
+            }
+            if (maxBeyond != 0 || maxOverlap != 0) {
+                pos = Dir::move(pos, maxBeyond);
+                rest -= maxBeyond;
+                if (rest == 0) {
+                    return pos;
+                }
+                run = 0;  // no code point run before pos
+                continue;
             }
         }
+        if (run != 0 || rest == length) {
+            // After a code point run: done unless a match ends further on.
+            if (offsets.isEmpty()) {
+                return pos;
+            }
+        } else if (offsets.isEmpty()) {
+            // After a string match: continue with the code points that follow it.
+            run = Dir::template run<Text>(codePoints, s, pos, length, USET_SPAN_CONTAINED);
+            if (run == rest || run == 0) {
+                return Dir::move(pos, run);
+            }
+            pos = Dir::move(pos, run);
+            rest -= run;
+            continue;
+        } else {
+            // Step one code point at a time while match ends lie ahead.
+            int32_t cpLength = Dir::template oneCodePoint<Text>(codePoints, s, pos, length);
+            if (cpLength > 0) {
+                if (cpLength == rest) {
+                    return Dir::endEdge(length);
+                }
+                pos = Dir::move(pos, cpLength);
+                rest -= cpLength;
+                offsets.shift(cpLength);
+                run = 0;
+                continue;
+            }
+        }
+        int32_t minOffset = offsets.popMinimum();
+        pos = Dir::move(pos, minOffset);
+        rest -= minOffset;
+        run = 0;
     }
-    if (!someRelevant) {
-        maxLength16 = maxLength8 = 0;
-        return;
-    }
+}
 
-    if (all) {
-        spanSet.freeze();
-    }
+template <typename Text, typename Dir>
+int32_t spanNotContained(const UnicodeSet &codePoints, const UnicodeSet *stops,
+                         const SpanStrings<typename Text::Unit> &strs, int32_t count,
+                         const typename Text::Unit *s, int32_t length) {
+    const uint8_t *lengths = Dir::spanLengths(strs);
+    const typename Text::Unit *units = strs.units;
+    const SpanStringRef *refs = strs.strings;
+    int32_t pos = Dir::startEdge(length);
+    int32_t rest = length;
+    do {
+        if (stops != nullptr) {
+            // Up to the next code point that is in the set or may start a string.
+            int32_t i = Dir::template run<Text>(*stops, s, pos, length, USET_SPAN_NOT_CONTAINED);
+            if (i == rest) {
+                return Dir::endEdge(length);
+            }
+            pos = Dir::move(pos, i);
+            rest -= i;
+        }
+        int32_t cpLength = Dir::template oneCodePoint<Text>(codePoints, s, pos, length);
+        if (cpLength > 0) {
+            return pos;
+        }
+        for (int32_t j = 0; j < count; ++j) {
+            if (lengths[j] == 0xff) {
+                continue;  // irrelevant, or no form in this encoding
+            }
+            const SpanStringRef &str = refs[j];
+            if (str.length <= rest &&
+                Text::matches(s, length, Dir::matchStart(pos, str.length, str.length),
+                              units + str.start, str.length)) {
+                return pos;
+            }
+        }
+        pos = Dir::move(pos, -cpLength);
+        rest += cpLength;
+    } while (rest != 0);
+    return Dir::endEdge(length);
+}
 
-    int32_t allocSize;
-    if (all) {
-        allocSize = stringsLength * (4 + 1 + 1 + 1 + 1) + utf8Length;
-    } else if (which & UTF8) {
-        allocSize = stringsLength * (4 + 1) + utf8Length;
-    } else {
-        allocSize = stringsLength;
+template <typename Text, typename Dir>
+inline int32_t spanWithStrings(const UnicodeSet &codePoints, const UnicodeSet *stops,
+                               const SpanStrings<typename Text::Unit> &strs, int32_t count,
+                               const typename Text::Unit *s, int32_t length,
+                               USetSpanCondition cond) {
+    if (cond == USET_SPAN_NOT_CONTAINED) {
+        return spanNotContained<Text, Dir>(codePoints, stops, strs, count, s, length);
     }
-    void *block = allocateBlock(allocSize);
+    return spanContained<Text, Dir>(codePoints, strs, count, s, length, cond);
+}
+
+}  // namespace
+
+// --- the tables ---------------------------------------------------------------------------
+
+StringSpanTables::~StringSpanTables() {
+    if (block != nullptr && block != inObjectBlock) {
+        uprv_free(block);
+    }
+}
+
+void *StringSpanTables::allocateBlock(int32_t size) {
+    blockSize = size;
+    block = size <= (int32_t)sizeof(inObjectBlock) ? inObjectBlock : uprv_malloc((size_t)size);
     if (block == nullptr) {
-        return;
-    }
-    setPointers(block, stringsLength, which);
-    uint8_t *spanBackLengths = all ? spanLengths + stringsLength : spanLengths;
-    uint8_t *spanUTF8Lengths = all ? spanLengths + 2 * stringsLength : spanLengths;
-    uint8_t *spanBackUTF8Lengths = all ? spanLengths + 3 * stringsLength : spanLengths;
-
-    int32_t utf8Count = 0;  // UTF-8 bytes written so far
-    for (int32_t i = 0; i < stringsLength; ++i) {
-        const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
-        const UChar *s16 = str.getBuffer();
-        int32_t length16 = str.length();
-        int32_t spanLength = spanSet.span(s16, length16, USET_SPAN_CONTAINED);
-        if (spanLength < length16) {  // relevant
-            if (which & UTF16) {
-                if (which & CONTAINED) {
-                    if (which & FWD) {
-                        spanLengths[i] = makeSpanLengthByte(spanLength);
-                    }
-                    if (which & BACK) {
-                        spanLength =
-                            length16 - spanSet.spanBack(s16, length16, USET_SPAN_CONTAINED);
-                        spanBackLengths[i] = makeSpanLengthByte(spanLength);
-                    }
-                } else {
-                    spanLengths[i] = spanBackLengths[i] = 0;  // only its presence matters
-                }
-            }
-            if (which & UTF8) {
-                uint8_t *s8 = utf8 + utf8Count;
-                int32_t length8 = utf8LengthOf(s16, length16);
-                if (length8 > 0) {
-                    writeUtf8(s16, length16, s8);
-                }
-                utf8Lengths[i] = length8;
-                utf8Count += length8;
-                if (length8 == 0) {
-                    spanUTF8Lengths[i] = spanBackUTF8Lengths[i] = 0xff;  // never matched
-                } else if (which & CONTAINED) {
-                    if (which & FWD) {
-                        spanLength =
-                            spanSet.spanUTF8((const char *)s8, length8, USET_SPAN_CONTAINED);
-                        spanUTF8Lengths[i] = makeSpanLengthByte(spanLength);
-                    }
-                    if (which & BACK) {
-                        spanLength = length8 - spanSet.spanBackUTF8((const char *)s8, length8,
-                                                                    USET_SPAN_CONTAINED);
-                        spanBackUTF8Lengths[i] = makeSpanLengthByte(spanLength);
-                    }
-                } else {
-                    spanUTF8Lengths[i] = spanBackUTF8Lengths[i] = 0;
-                }
-            }
-            if (which & NOT_CONTAINED) {
-                // The stop set must stop where a relevant string starts (ends).
-                if (which & FWD) {
-                    addToSpanNotSet(str.char32At(0));
-                }
-                if (which & BACK) {
-                    addToSpanNotSet(str.char32At(length16 - 1));
-                }
-            }
-        } else {  // irrelevant: all its code points are contained
-            if (which & UTF8) {
-                if (which & CONTAINED) {  // needed for the longest match
-                    uint8_t *s8 = utf8 + utf8Count;
-                    int32_t length8 = utf8LengthOf(s16, length16);
-                    if (length8 > 0) {
-                        writeUtf8(s16, length16, s8);
-                    }
-                    utf8Lengths[i] = length8;
-                    utf8Count += length8;
-                } else {
-                    utf8Lengths[i] = 0;
-                }
-            }
-            if (all) {
-                spanLengths[i] = spanBackLengths[i] = spanUTF8Lengths[i] = spanBackUTF8Lengths[i] =
-                    0xff;
-            } else {
-                spanLengths[i] = 0xff;
-            }
-        }
-    }
-
-    if (all && pSpanNotSet != nullptr) {
-        pSpanNotSet->freeze();
-    }
-}
-
-void SetStringSpan::setPointers(void *block, int32_t stringsLength, uint32_t which) {
-    if (all || (which & UTF8)) {
-        utf8Lengths = (int32_t *)block;
-        spanLengths = (uint8_t *)(utf8Lengths + stringsLength);
-        utf8 = spanLengths + (all ? 4 : 1) * stringsLength;
-    } else {
-        utf8Lengths = nullptr;
-        spanLengths = (uint8_t *)block;
-        utf8 = nullptr;
-    }
-}
-
-void *SetStringSpan::allocateBlock(int32_t allocSize) {
-    if (allocSize <= (int32_t)sizeof(staticLengths)) {
-        return staticLengths;
-    }
-    void *block = uprv_malloc((size_t)allocSize);
-    if (block == nullptr) {
-        maxLength16 = maxLength8 = 0;  // no strings to match: spans of code points only
+        utf16.longest = utf8.longest = 0;  // no strings to match: spans of code points only
     }
     return block;
 }
 
-void *SetStringSpan::metaBlock() const {
-    return utf8Lengths != nullptr ? (void *)utf8Lengths : (void *)spanLengths;
+// The block: the UTF-16 and the UTF-8 string references, the UTF-16 strings, the
+// span-length bytes (all kinds: forward and backward UTF-16, forward and backward UTF-8;
+// otherwise one array) and the UTF-8 strings; the parts of an encoding not asked for
+// are left out.
+void StringSpanTables::setPointers() {
+    const bool all = kinds == ALL;
+    uint8_t *p = (uint8_t *)block;
+    if (kinds & UTF16) {
+        utf16.strings = (SpanStringRef *)p;
+        p += sizeof(SpanStringRef) * (size_t)count;
+    }
+    if (kinds & UTF8) {
+        utf8.strings = (SpanStringRef *)p;
+        p += sizeof(SpanStringRef) * (size_t)count;
+    }
+    if (kinds & UTF16) {
+        utf16.units = (UChar *)p;
+        p += sizeof(UChar) * (size_t)total16;
+    }
+    utf16.fwdSpans = p;
+    utf16.backSpans = all ? p + count : p;
+    utf8.fwdSpans = all ? p + 2 * count : p;
+    utf8.backSpans = all ? p + 3 * count : p;
+    p += (all ? 4 : 1) * count;
+    utf8.units = p;
 }
 
-SetStringSpan::SetStringSpan(const SetStringSpan &other, const UVector &newSetStrings)
-    : UMemory(other), spanSet(other.spanSet), pSpanNotSet(nullptr), strings(newSetStrings),
-      utf8Lengths(nullptr), spanLengths(nullptr), utf8(nullptr), utf8Length(other.utf8Length),
-      maxLength16(other.maxLength16), maxLength8(other.maxLength8), all(TRUE) {
-    if (other.pSpanNotSet == &other.spanSet || other.pSpanNotSet == nullptr) {
-        pSpanNotSet = other.pSpanNotSet == nullptr ? nullptr : &spanSet;
-    } else {
+void StringSpanTables::build(const UnicodeSet &codePoints, const UVector &strings, uint32_t which) {
+    count = strings.size();
+    kinds = which;
+    total16 = 0;
+    const bool all = which == ALL;
+    // The sizes first, without looking at the set: the UTF-16 units, and the UTF-8 bytes
+    // of every string (for not-contained spans, which convert only the relevant strings,
+    // a bound).
+    int32_t longest16 = 0;
+    int32_t bound8 = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
+        int32_t length16 = str.length();
+        if (which & UTF16) {
+            total16 += length16;
+            if (length16 > longest16) {
+                longest16 = length16;
+            }
+        }
+        if (which & UTF8) {
+            bound8 += utf8LengthOf(str.getBuffer(), length16);
+        }
+    }
+    const int32_t refs = (int32_t)sizeof(SpanStringRef) * count;
+    int32_t size = ((which & UTF16) ? refs + 2 * total16 : 0) +
+                   ((which & UTF8) ? refs + bound8 : 0) + (all ? 4 : 1) * count;
+    if (allocateBlock(size) == nullptr) {
+        return;
+    }
+    setPointers();
+
+    // The code points' spans at the start (head) and at the end (tail) of each string, in
+    // UTF-16 units: a string is relevant when they do not cover all of it. A UTF-8 form
+    // has the same code points, so its spans are the UTF-8 lengths of those parts.
+    UChar *units16 = utf16.units;
+    uint8_t *units8 = utf8.units;
+    bool someRelevant = false;
+    int32_t longest8 = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
+        const UChar *s16 = str.getBuffer();
+        const int32_t length16 = str.length();
+        if (which & UTF16) {
+            utf16.strings[i] = {(int32_t)(units16 - utf16.units), length16};
+            uprv_memcpy(units16, s16, sizeof(UChar) * (size_t)length16);
+            units16 += length16;
+        }
+        int32_t head = -1;
+        int32_t tail = -1;
+        if (which & FWD) {
+            head = Utf16Text::span(codePoints, s16, length16, USET_SPAN_CONTAINED);
+        } else {
+            tail = length16 - Utf16Text::spanBack(codePoints, s16, length16, USET_SPAN_CONTAINED);
+        }
+        const bool relevant = (head >= 0 ? head : tail) < length16;
+        someRelevant = someRelevant || relevant;
+        const bool contained = relevant && (which & CONTAINED) != 0;
+        if (contained && (which & BACK) && tail < 0) {
+            tail = length16 - Utf16Text::spanBack(codePoints, s16, length16, USET_SPAN_CONTAINED);
+        }
+        if (which & UTF16) {
+            if (!relevant) {
+                utf16.fwdSpans[i] = 0xff;
+            } else if (contained) {
+                if (which & FWD) {
+                    utf16.fwdSpans[i] = makeSpanLengthByte(head);
+                }
+                if (which & BACK) {
+                    utf16.backSpans[i] = makeSpanLengthByte(tail);
+                }
+            } else {
+                utf16.fwdSpans[i] = utf16.backSpans[i] = 0;  // only its presence matters
+            }
+        }
+        if (which & UTF8) {
+            // Irrelevant strings are needed for the longest match of the simple condition.
+            int32_t length8 = (relevant || (which & CONTAINED)) ? utf8LengthOf(s16, length16) : 0;
+            utf8.strings[i] = {(int32_t)(units8 - utf8.units), length8};
+            if (length8 > 0) {
+                writeUtf8(s16, length16, units8);
+                units8 += length8;
+                if (length8 > longest8) {
+                    longest8 = length8;
+                }
+            }
+            if (!relevant || length8 == 0) {
+                utf8.fwdSpans[i] = 0xff;  // irrelevant, or never matched
+            } else if (contained) {
+                if (which & FWD) {
+                    utf8.fwdSpans[i] = makeSpanLengthByte(utf8LengthOf(s16, head));
+                }
+                if (which & BACK) {
+                    utf8.backSpans[i] =
+                        makeSpanLengthByte(utf8LengthOf(s16 + length16 - tail, tail));
+                }
+            } else {
+                utf8.fwdSpans[i] = utf8.backSpans[i] = 0;
+            }
+            if (utf8.fwdSpans[i] == 0xff) {
+                utf8.backSpans[i] = 0xff;
+            }
+        }
+        if (all && !relevant) {
+            utf16.backSpans[i] = 0xff;
+        }
+    }
+    if (!someRelevant) {
+        // No string can change a span.
+        if (block != inObjectBlock) {
+            uprv_free(block);
+        }
+        block = nullptr;
+        return;
+    }
+    utf16.longest = longest16;
+    utf8.longest = longest8;
+}
+
+void StringSpanTables::copyFrom(const StringSpanTables &other) {
+    count = other.count;
+    kinds = other.kinds;
+    total16 = other.total16;
+    if (other.block == nullptr || allocateBlock(other.blockSize) == nullptr) {
+        return;  // nothing to copy (the source needs no strings), or no memory
+    }
+    uprv_memcpy(block, other.block, (size_t)blockSize);
+    setPointers();
+    utf16.longest = other.utf16.longest;
+    utf8.longest = other.utf8.longest;
+}
+
+int32_t StringSpanTables::span(const UnicodeSet &codePoints, const UnicodeSet *stops,
+                               const UChar *s, int32_t length, USetSpanCondition cond) const {
+    return spanWithStrings<Utf16Text, Forward>(codePoints, stops, utf16, count, s, length, cond);
+}
+
+int32_t StringSpanTables::spanBack(const UnicodeSet &codePoints, const UnicodeSet *stops,
+                                   const UChar *s, int32_t length, USetSpanCondition cond) const {
+    return spanWithStrings<Utf16Text, Backward>(codePoints, stops, utf16, count, s, length, cond);
+}
+
+int32_t StringSpanTables::spanUTF8(const UnicodeSet &codePoints, const UnicodeSet *stops,
+                                   const uint8_t *s, int32_t length, USetSpanCondition cond) const {
+    return spanWithStrings<Utf8Text, Forward>(codePoints, stops, utf8, count, s, length, cond);
+}
+
+int32_t StringSpanTables::spanBackUTF8(const UnicodeSet &codePoints, const UnicodeSet *stops,
+                                       const uint8_t *s, int32_t length,
+                                       USetSpanCondition cond) const {
+    return spanWithStrings<Utf8Text, Backward>(codePoints, stops, utf8, count, s, length, cond);
+}
+
+// --- the accelerator of a frozen set --------------------------------------------------------
+
+SetStringSpan::SetStringSpan(const UnicodeSet &set, const UVector &setStrings)
+    : spanSet(0, 0x10ffff), pSpanNotSet(&spanSet) {
+    spanSet.retainAll(set);
+    spanSet.freeze();
+    tables.build(spanSet, setStrings, StringSpanTables::ALL);
+    if (!tables.needsUtf16()) {
+        return;  // no string can change a span: the set keeps its code point tables
+    }
+    // The stop set must stop where a relevant string starts (forward) or ends (backward).
+    const SpanStrings<UChar> &strs = tables.stringsUtf16();
+    for (int32_t i = 0; i < tables.stringCount(); ++i) {
+        if (strs.fwdSpans[i] != 0xff) {
+            const UnicodeString &str = *(const UnicodeString *)setStrings.elementAt(i);
+            addToSpanNotSet(str.char32At(0));
+            addToSpanNotSet(str.char32At(str.length() - 1));
+        }
+    }
+    if (pSpanNotSet != &spanSet) {
+        pSpanNotSet->freeze();
+    }
+}
+
+SetStringSpan::SetStringSpan(const SetStringSpan &other)
+    : UMemory(other), spanSet(other.spanSet), pSpanNotSet(&spanSet) {
+    if (other.pSpanNotSet != &other.spanSet) {
         pSpanNotSet = (UnicodeSet *)other.pSpanNotSet->clone();
         if (pSpanNotSet == nullptr || pSpanNotSet->isBogus()) {
             delete pSpanNotSet;
             pSpanNotSet = &spanSet;  // spans may then pass over a string start
         }
     }
-    if (other.metaBlock() == nullptr) {
-        return;  // nothing to copy: the source needs no strings
-    }
-    int32_t stringsLength = strings.size();
-    int32_t allocSize = stringsLength * (4 + 1 + 1 + 1 + 1) + utf8Length;
-    void *block = allocateBlock(allocSize);
-    if (block == nullptr) {
-        return;
-    }
-    uprv_memcpy(block, other.metaBlock(), (size_t)allocSize);
-    setPointers(block, stringsLength, ALL);
+    tables.copyFrom(other.tables);
 }
 
 SetStringSpan::~SetStringSpan() {
-    if (pSpanNotSet != nullptr && pSpanNotSet != &spanSet) {
+    if (pSpanNotSet != &spanSet) {
         delete pSpanNotSet;
-    }
-    void *block = metaBlock();
-    if (block != nullptr && block != staticLengths) {
-        uprv_free(block);
     }
 }
 
 void SetStringSpan::addToSpanNotSet(UChar32 c) {
-    if (pSpanNotSet == nullptr || pSpanNotSet == &spanSet) {
+    if (pSpanNotSet == &spanSet) {
         if (spanSet.contains(c)) {
             return;  // already a stop
         }
@@ -575,294 +662,35 @@ void SetStringSpan::addToSpanNotSet(UChar32 c) {
     pSpanNotSet->add(c);
 }
 
-// --- contained and simple spans ------------------------------------------------------
-
-template <typename Enc>
-int32_t SetStringSpan::spanForward(const typename Enc::Unit *s, int32_t length,
-                                   USetSpanCondition spanCondition) const {
-    if (spanCondition == USET_SPAN_NOT_CONTAINED) {
-        return spanNot<Enc>(s, length);
-    }
-    int32_t spanLength = Enc::span(spanSet, s, length, USET_SPAN_CONTAINED);
-    if (spanLength == length) {
-        return length;
-    }
-    OffsetRing offsets;
-    if (spanCondition == USET_SPAN_CONTAINED && !offsets.setMaxLength(Enc::maxLength(*this))) {
-        return spanLength;  // no room to track the matches: the code point span alone
-    }
-    const uint8_t *lengths = Enc::fwdLengths(*this);
-    const int32_t stringsLength = strings.size();
-    int32_t pos = spanLength;
-    int32_t rest = length - pos;
-    for (;;) {
-        if (spanCondition == USET_SPAN_CONTAINED) {
-            typename Enc::Cursor str(*this);
-            for (int32_t i = 0; i < stringsLength; ++i) {
-                if (!str.load(i) || lengths[i] == 0xff) {
-                    continue;
-                }
-                if (flagEdgeMatches<Enc>(s, length, pos, rest, spanLength, str.units, str.length,
-                                         lengths[i], offsets)) {
-                    return length;  // reaches the end
-                }
-            }
-        } else {
-            // Simple: the match that starts earliest, then the longest.
-            int32_t maxInc = 0;
-            int32_t maxOverlap = 0;
-            typename Enc::Cursor str(*this);
-            for (int32_t i = 0; i < stringsLength; ++i) {
-                if (!str.load(i)) {
-                    continue;
-                }
-                findLongestEdgeMatch<Enc>(s, length, pos, rest, spanLength, str.units, str.length,
-                                          lengths[i], maxInc, maxOverlap);
-            }
-            if (maxInc != 0 || maxOverlap != 0) {
-                pos += maxInc;
-                rest -= maxInc;
-                if (rest == 0) {
-                    return length;
-                }
-                spanLength = 0;  // no code point span before pos
-                continue;
-            }
-        }
-        if (spanLength != 0 || pos == 0) {
-            // After a code point span: done unless a match ends further on.
-            if (offsets.isEmpty()) {
-                return pos;
-            }
-        } else if (offsets.isEmpty()) {
-            // After a string match: continue with the code points that follow it.
-            spanLength = Enc::span(spanSet, s + pos, rest, USET_SPAN_CONTAINED);
-            if (spanLength == rest || spanLength == 0) {
-                return pos + spanLength;
-            }
-            pos += spanLength;
-            rest -= spanLength;
-            continue;
-        } else {
-            // Step one code point at a time while match ends lie ahead.
-            int32_t cpLength = Enc::oneAt(spanSet, s + pos, rest);
-            if (cpLength > 0) {
-                if (cpLength == rest) {
-                    return length;
-                }
-                pos += cpLength;
-                rest -= cpLength;
-                offsets.shift(cpLength);
-                spanLength = 0;
-                continue;
-            }
-        }
-        int32_t minOffset = offsets.popMinimum();
-        pos += minOffset;
-        rest -= minOffset;
-        spanLength = 0;
-    }
-}
-
-template <typename Enc>
-int32_t SetStringSpan::spanBackward(const typename Enc::Unit *s, int32_t length,
-                                    USetSpanCondition spanCondition) const {
-    if (spanCondition == USET_SPAN_NOT_CONTAINED) {
-        return spanNotBack<Enc>(s, length);
-    }
-    int32_t pos = Enc::spanBack(spanSet, s, length, USET_SPAN_CONTAINED);
-    if (pos == 0) {
-        return 0;
-    }
-    int32_t spanLength = length - pos;
-    OffsetRing offsets;
-    if (spanCondition == USET_SPAN_CONTAINED && !offsets.setMaxLength(Enc::maxLength(*this))) {
-        return pos;
-    }
-    const uint8_t *lengths = Enc::backLengths(*this);
-    const int32_t stringsLength = strings.size();
-    for (;;) {
-        if (spanCondition == USET_SPAN_CONTAINED) {
-            typename Enc::Cursor str(*this);
-            for (int32_t i = 0; i < stringsLength; ++i) {
-                if (!str.load(i) || lengths[i] == 0xff) {
-                    continue;
-                }
-                // The mirror of flagEdgeMatches, written out: a helper for both
-                // directions measured 3-8% slower backward.
-                const int32_t n = str.length;
-                int32_t overlap = lengths[i];
-                if (overlap == 0xfe) {
-                    overlap = Enc::withoutFirst(str.units, n);
-                }
-                if (overlap > spanLength) {
-                    overlap = spanLength;
-                }
-                int32_t dec = n - overlap;
-                for (;;) {
-                    if (dec > pos) {
-                        break;
-                    }
-                    if (!offsets.containsOffset(dec) &&
-                        Enc::matches(s, length, pos - dec, str.units, n)) {
-                        if (dec == pos) {
-                            return 0;  // reaches the start
-                        }
-                        offsets.addOffset(dec);
-                    }
-                    if (overlap == 0) {
-                        break;
-                    }
-                    --overlap;
-                    ++dec;
-                }
-            }
-        } else {
-            int32_t maxDec = 0;
-            int32_t maxOverlap = 0;
-            typename Enc::Cursor str(*this);
-            for (int32_t i = 0; i < stringsLength; ++i) {
-                if (!str.load(i)) {
-                    continue;
-                }
-                // The mirror of findLongestEdgeMatch, written out for the same reason.
-                const int32_t n = str.length;
-                int32_t overlap = lengths[i];
-                if (overlap >= 0xfe) {
-                    overlap = n;
-                }
-                if (overlap > spanLength) {
-                    overlap = spanLength;
-                }
-                int32_t dec = n - overlap;
-                while (dec <= pos && overlap >= maxOverlap) {
-                    if ((overlap > maxOverlap || dec > maxDec) &&
-                        Enc::matches(s, length, pos - dec, str.units, n)) {
-                        maxDec = dec;
-                        maxOverlap = overlap;
-                        break;
-                    }
-                    --overlap;
-                    ++dec;
-                }
-            }
-            if (maxDec != 0 || maxOverlap != 0) {
-                pos -= maxDec;
-                if (pos == 0) {
-                    return 0;
-                }
-                spanLength = 0;
-                continue;
-            }
-        }
-        if (spanLength != 0 || pos == length) {
-            if (offsets.isEmpty()) {
-                return pos;
-            }
-        } else if (offsets.isEmpty()) {
-            int32_t oldPos = pos;
-            pos = Enc::spanBack(spanSet, s, oldPos, USET_SPAN_CONTAINED);
-            spanLength = oldPos - pos;
-            if (pos == 0 || spanLength == 0) {
-                return pos;
-            }
-            continue;
-        } else {
-            int32_t cpLength = Enc::oneBefore(spanSet, s, pos);
-            if (cpLength > 0) {
-                if (cpLength == pos) {
-                    return 0;
-                }
-                pos -= cpLength;
-                offsets.shift(cpLength);
-                spanLength = 0;
-                continue;
-            }
-        }
-        pos -= offsets.popMinimum();
-        spanLength = 0;
-    }
-}
-
-// --- not-contained spans -------------------------------------------------------------
-
-template <typename Enc>
-int32_t SetStringSpan::spanNot(const typename Enc::Unit *s, int32_t length) const {
-    const uint8_t *lengths = Enc::fwdLengths(*this);
-    const int32_t stringsLength = strings.size();
-    int32_t pos = 0;
-    int32_t rest = length;
-    do {
-        // Up to the next code point that is in the set or may start a string.
-        int32_t i = Enc::span(*pSpanNotSet, s + pos, rest, USET_SPAN_NOT_CONTAINED);
-        if (i == rest) {
-            return length;
-        }
-        pos += i;
-        rest -= i;
-        int32_t cpLength = Enc::oneAt(spanSet, s + pos, rest);
-        if (cpLength > 0) {
-            return pos;
-        }
-        typename Enc::Cursor str(*this);
-        for (int32_t j = 0; j < stringsLength; ++j) {
-            if (!str.load(j) || lengths[j] == 0xff) {
-                continue;
-            }
-            if (str.length <= rest && Enc::matches(s, length, pos, str.units, str.length)) {
-                return pos;
-            }
-        }
-        pos -= cpLength;
-        rest += cpLength;
-    } while (rest != 0);
-    return length;
-}
-
-template <typename Enc>
-int32_t SetStringSpan::spanNotBack(const typename Enc::Unit *s, int32_t length) const {
-    const uint8_t *lengths = Enc::backLengths(*this);
-    const int32_t stringsLength = strings.size();
-    int32_t pos = length;
-    do {
-        pos = Enc::spanBack(*pSpanNotSet, s, pos, USET_SPAN_NOT_CONTAINED);
-        if (pos == 0) {
-            return 0;
-        }
-        int32_t cpLength = Enc::oneBefore(spanSet, s, pos);
-        if (cpLength > 0) {
-            return pos;
-        }
-        typename Enc::Cursor str(*this);
-        for (int32_t j = 0; j < stringsLength; ++j) {
-            if (!str.load(j) || lengths[j] == 0xff) {
-                continue;
-            }
-            if (str.length <= pos &&
-                Enc::matches(s, length, pos - str.length, str.units, str.length)) {
-                return pos;
-            }
-        }
-        pos += cpLength;
-    } while (pos != 0);
-    return 0;
-}
-
+// Where no string has a form in the encoding (UTF-8 for strings with unpaired
+// surrogates), the code points alone decide.
 int32_t SetStringSpan::span(const UChar *s, int32_t length, USetSpanCondition cond) const {
-    return spanForward<StringSpanUtf16>(s, length, cond);
+    if (!tables.needsUtf16()) {
+        return Utf16Text::span(spanSet, s, length, cond);
+    }
+    return tables.span(spanSet, pSpanNotSet, s, length, cond);
 }
 
 int32_t SetStringSpan::spanBack(const UChar *s, int32_t length, USetSpanCondition cond) const {
-    return spanBackward<StringSpanUtf16>(s, length, cond);
+    if (!tables.needsUtf16()) {
+        return Utf16Text::spanBack(spanSet, s, length, cond);
+    }
+    return tables.spanBack(spanSet, pSpanNotSet, s, length, cond);
 }
 
 int32_t SetStringSpan::spanUTF8(const uint8_t *s, int32_t length, USetSpanCondition cond) const {
-    return spanForward<StringSpanUtf8>(s, length, cond);
+    if (!tables.needsUtf8()) {
+        return Utf8Text::span(spanSet, s, length, cond);
+    }
+    return tables.spanUTF8(spanSet, pSpanNotSet, s, length, cond);
 }
 
 int32_t SetStringSpan::spanBackUTF8(const uint8_t *s, int32_t length,
                                     USetSpanCondition cond) const {
-    return spanBackward<StringSpanUtf8>(s, length, cond);
+    if (!tables.needsUtf8()) {
+        return Utf8Text::spanBack(spanSet, s, length, cond);
+    }
+    return tables.spanBackUTF8(spanSet, pSpanNotSet, s, length, cond);
 }
 
 U_NAMESPACE_END

@@ -155,7 +155,7 @@ void UnicodeSet::copyFrom(const UnicodeSet &o, UBool asThawed) {
             }
         }
         if (o.stringSpan != nullptr) {
-            stringSpan = new SetStringSpan(*o.stringSpan, *strings);
+            stringSpan = new SetStringSpan(*o.stringSpan);
             if (stringSpan == nullptr) {
                 setToBogus();
                 return;
@@ -240,7 +240,7 @@ UnicodeFunctor *UnicodeSet::freeze() {
         capacity = len;
     }
     if (stringCount() > 0) {
-        stringSpan = new SetStringSpan(*this, *strings, SetStringSpan::ALL);
+        stringSpan = new SetStringSpan(*this, *strings);
         if (stringSpan != nullptr && !stringSpan->needsStringSpanUTF16()) {
             // No string can change a span (or its tables could not be allocated).
             delete stringSpan;

@@ -96,6 +96,7 @@ struct SpanCase {
 };
 
 TEST(UnicodeSetSpan, Examples) {
+    const std::u16string longString = std::u16string(299, u'a') + u"b";
     const SpanCase cases[] = {
         {"overlapping strings chain",
          {u"ab", u"abc", u"cd"},
@@ -122,6 +123,18 @@ TEST(UnicodeSetSpan, Examples) {
          false,
          0},
         {"empty text", {u"a"}, u"", USET_SPAN_CONTAINED, false, 0},
+        {"string longer than 254 units",
+         {u"a", longString},
+         u"aa" + longString,
+         USET_SPAN_CONTAINED,
+         false,
+         302},
+        {"string longer than 254 units, backward",
+         {u"a", longString},
+         longString + u"aa",
+         USET_SPAN_CONTAINED,
+         true,
+         0},
     };
     for (const auto &c : cases) {
         UnicodeSet set;
@@ -136,6 +149,82 @@ TEST(UnicodeSetSpan, Examples) {
     EXPECT_EQ(1, az.spanBack(u"aBC", -1, USET_SPAN_CONTAINED));
     EXPECT_EQ(1, az.span(u"aBC", -1, USET_SPAN_NOT_CONTAINED));
     EXPECT_EQ(0, az.span(nullptr, 0, USET_SPAN_CONTAINED));
+}
+
+// The string tables record how much of each string the code points span, up to 253
+// units (254: that or more); a thawed set builds them per span, a frozen one once. Strings
+// whose spans cross that limit in one encoding and not in the other (100 CJK code points
+// are 100 UTF-16 units and 300 UTF-8 bytes), and sets with few and with many strings
+// (tables inside the span's own frame and on the heap), span as the naive model says.
+TEST(UnicodeSetSpan, StringTablesAtTheirLimits) {
+    const USetSpanCondition kConds[] = {USET_SPAN_CONTAINED, USET_SPAN_SIMPLE,
+                                        USET_SPAN_NOT_CONTAINED};
+    const std::u16string cjk(100, u'\u4E2D'), latin(300, u'a');
+    std::u16string emoji;
+    for (int i = 0; i < 90; ++i) emoji += u"\U0001F600";
+    struct Case {
+        const char *why;
+        std::vector<std::u16string> members;
+        std::vector<std::u16string> texts;
+    };
+    std::vector<Case> cases = {
+        {"head of 100 units, 300 bytes",
+         {u"\u4E2D", cjk + u"x"},
+         {u"\u4E2D\u4E2D" + cjk + u"x\u4E2D", u"x" + cjk + u"x", cjk + u"\u4E2D"}},
+        {"tail of 100 units, 300 bytes",
+         {u"\u4E2D", u"x" + cjk},
+         {u"\u4E2Dx" + cjk + u"\u4E2D\u4E2D", u"x" + cjk + u"x", u"xx" + cjk}},
+        {"head of 180 units, 360 bytes",
+         {u"\U0001F600", emoji + u"x"},
+         {u"\U0001F600" + emoji + u"x", emoji + emoji + u"x"}},
+        {"head past the limit in both",
+         {u"a", latin + u"b", u"b" + latin},
+         {u"a" + latin + u"b" + latin + u"a", latin + u"b" + latin}},
+    };
+    // 1 to 40 two-unit strings: the tables grow past the space kept in the object.
+    for (int n = 1; n <= 40; n += 3) {
+        Case c{"many strings", {u"a"}, {}};
+        std::u16string text = u"a";
+        for (int i = 0; i < n; ++i) {
+            std::u16string str = {u'a', (char16_t)(0x100 + i)};
+            c.members.push_back(str);
+            text += str;
+        }
+        c.texts = {text, text + u"\u0100a", u"\u0100" + text};
+        cases.push_back(c);
+    }
+    for (const Case &c : cases) {
+        UnicodeSet thawed;
+        for (const std::u16string &m : c.members) thawed.add(us(m));
+        UnicodeSet frozen(thawed);
+        frozen.freeze();
+        NaiveSpan<Utf16Model> n16{thawed, {}};
+        NaiveSpan<Utf8Model> n8{thawed, {}};
+        for (int32_t i = 0; i < thawed.getStringCount(); ++i) {
+            const UnicodeString &str = *thawed.getString(i);
+            n16.strs.push_back(std::u16string(str.getBuffer(), str.getBuffer() + str.length()));
+            n8.strs.push_back(toUtf8(n16.strs.back()));
+        }
+        for (const std::u16string &text : c.texts) {
+            const std::string t8 = toUtf8(text);
+            const int32_t len = (int32_t)text.size(), len8 = (int32_t)t8.size();
+            for (USetSpanCondition cond : kConds) {
+                for (const UnicodeSet *set : {&thawed, &frozen}) {
+                    std::string why = std::string(c.why) + (set == &frozen ? ", frozen" : "") +
+                                      ", " + std::to_string(c.members.size()) + " members, cond " +
+                                      std::to_string(cond);
+                    EXPECT_EQ(n16.span(text, cond, false), set->span(text.data(), len, cond))
+                        << why;
+                    EXPECT_EQ(n16.span(text, cond, true), set->spanBack(text.data(), len, cond))
+                        << why << " back";
+                    EXPECT_EQ(n8.span(t8, cond, false), set->spanUTF8(t8.data(), len8, cond))
+                        << why << " utf-8";
+                    EXPECT_EQ(n8.span(t8, cond, true), set->spanBackUTF8(t8.data(), len8, cond))
+                        << why << " utf-8 back";
+                }
+            }
+        }
+    }
 }
 
 TEST(UnicodeSetSpan, Utf8IllFormedCountsAsReplacementCharacter) {
