@@ -26,9 +26,6 @@ const UChar kDollar = 0x24;
 // Deeper nesting is refused rather than risking the stack.
 const int32_t kMaxNesting = 100;
 
-enum LastItem { kNone = 0, kChar = 1, kSet = 2 };
-enum SetItem { kNoSet = 0, kNested = 1, kProperty = 2, kPlaceholder = 3 };
-
 inline bool isHex(UChar c) {
     return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x46) || (c >= 0x61 && c <= 0x66);
 }
@@ -162,9 +159,424 @@ UnicodeSet &UnicodeSet::applyPattern(const UnicodeString &pattern, ParsePosition
     return *this;
 }
 
-// One set from the iterator, per the grammar: literals, ranges, {strings},
-// nested sets, property sets and placeholders combined by union, '&' and '-'.
-// On a failure errorIndex is the pattern index of the item that failed.
+// --- the parser ---------------------------------------------------------------------
+
+// One set from the iterator, per the grammar: literals, ranges, {strings}, nested sets,
+// property sets and placeholders, combined by union, '&' and '-'. The set is built as
+// its items are read, and the pattern rebuilt beside it. On a failure errorIndex is the
+// pattern index of the item that failed.
+class UnicodeSetPatternParser {
+public:
+    UnicodeSetPatternParser(UnicodeSet &set, RuleCharacterIterator &chars,
+                            const SymbolTable *symbols, uint32_t options, int32_t depth,
+                            int32_t &errorIndex, UErrorCode &ec)
+        : set(set), chars(chars), symbols(symbols), options(options), depth(depth),
+          iterOptions(
+              RuleCharacterIterator::PARSE_VARIABLES | RuleCharacterIterator::PARSE_ESCAPES |
+              ((options & USET_IGNORE_WHITE) != 0 ? RuleCharacterIterator::SKIP_WHITESPACE : 0)),
+          errorIndex(errorIndex), ec(ec) {}
+
+    // Parses the set (which is empty) and appends its pattern to rebuiltPat.
+    void parse(UnicodeString &rebuiltPat);
+
+private:
+    // Where the parse stands with respect to the set's brackets.
+    enum class Mode { kBeforeOpen, kInside, kAfterClose };
+    // The item before the current one: nothing to combine with, a character that may
+    // still start a range, or a set that an operator may follow.
+    enum class LastItem { kNone, kChar, kSet };
+    enum class ItemKind { kChar, kNested, kProperty, kPlaceholder };
+    // What comes after a step: the item read goes on to be added (kItem), the next item
+    // (kNext), no more items (kEnd), or the failure.
+    enum class Step { kItem, kNext, kEnd, kFailed };
+
+    struct Item {
+        ItemKind kind = ItemKind::kChar;
+        UChar32 c = 0;
+        UBool literal = FALSE;  // escaped (or a hyphen first in the set): never syntax
+        const UnicodeSet *placeholder = nullptr;
+        int32_t start = 0;  // its pattern index, for errors
+    };
+
+    Step parseItem();
+    Step readItem(Item &item);
+    Step openSet(Item &item);
+    Step addSetItem(Item &item);
+    Step syntaxCharacter(Item &item);
+    Step closeSet(int32_t at);
+    Step hyphen(Item &item);
+    Step stringInBraces(int32_t at);
+    Step variableOrAnchor(Item &item);
+    Step literal(const Item &item);
+    void finish(UnicodeString &rebuiltPat);
+
+    // The pending character becomes a member.
+    void addLastChar() {
+        set.add(lastChar, lastChar);
+        UnicodeSet::appendToPat(pattern, lastChar, FALSE);
+    }
+    bool next(UChar32 &c, UBool &literal, int32_t at) {
+        c = chars.next(iterOptions, literal, ec);
+        if (U_FAILURE(ec)) {
+            errorIndex = at;
+            return false;
+        }
+        return true;
+    }
+    Step fail(UErrorCode code, int32_t at) {
+        errorIndex = at;
+        ec = code;
+        return Step::kFailed;
+    }
+
+    UnicodeSet &set;
+    RuleCharacterIterator &chars;
+    const SymbolTable *const symbols;
+    const uint32_t options;
+    const int32_t depth;
+    const int32_t iterOptions;
+    int32_t &errorIndex;
+    UErrorCode &ec;
+
+    UnicodeString pattern;  // this set's pattern as rebuilt from its items
+    ScratchSet scratch;     // nested and property sets are parsed into it
+    bool usePat = false;    // the rebuilt pattern is kept (else one is generated)
+    bool invert = false;    // '^' after the opening '['
+    Mode mode = Mode::kBeforeOpen;
+    LastItem lastItem = LastItem::kNone;
+    UChar32 lastChar = 0;
+    UChar op = 0;  // a pending '-' or '&'
+    RuleCharacterIterator::Pos backup;
+};
+
+void UnicodeSetPatternParser::parse(UnicodeString &rebuiltPat) {
+    while (mode != Mode::kAfterClose && !chars.atEnd()) {
+        Step step = parseItem();
+        if (step == Step::kFailed) {
+            return;
+        }
+        if (step == Step::kEnd) {
+            break;
+        }
+    }
+    if (mode != Mode::kAfterClose) {
+        fail(U_MALFORMED_SET, chars.patternIndex());  // no closing ']'
+        return;
+    }
+    finish(rebuiltPat);
+}
+
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::parseItem() {
+    Item item;
+    item.start = chars.patternIndex();
+    if (UnicodeSet::resemblesPropertyPattern(chars, iterOptions)) {
+        item.kind = ItemKind::kProperty;
+    } else {
+        Step step = readItem(item);
+        if (step != Step::kItem) {
+            return step;
+        }
+    }
+    if (item.kind != ItemKind::kChar) {
+        return addSetItem(item);
+    }
+    if (mode == Mode::kBeforeOpen) {
+        return fail(U_MALFORMED_SET, item.start);  // a set starts with '['
+    }
+    if (!item.literal) {
+        Step step = syntaxCharacter(item);
+        if (step != Step::kItem) {
+            return step;
+        }
+    }
+    return literal(item);
+}
+
+// Reads the item's first character: the opening of the set, a nested set, a placeholder
+// or a character.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::readItem(Item &item) {
+    chars.getPos(backup);
+    if (!next(item.c, item.literal, item.start)) {
+        return Step::kFailed;
+    }
+    if (item.c == RuleCharacterIterator::DONE) {
+        return Step::kEnd;  // only white space or empty variables were left
+    }
+    if (item.c == kSetOpen && !item.literal) {
+        if (mode == Mode::kInside) {
+            chars.setPos(backup);  // a nested set: parse it from its '['
+            item.kind = ItemKind::kNested;
+            return Step::kItem;
+        }
+        return openSet(item);
+    }
+    if (symbols != nullptr) {
+        const UnicodeFunctor *m = symbols->lookupPlaceholder(item.c);
+        if (m != nullptr) {
+            if (m->getDynamicClassID() != UnicodeSet::getStaticClassID()) {
+                return fail(U_MALFORMED_SET, item.start);  // a placeholder that is not a set
+            }
+            item.placeholder = static_cast<const UnicodeSet *>(m);
+            item.kind = ItemKind::kPlaceholder;
+        }
+    }
+    return Step::kItem;
+}
+
+// After the opening '[': an optional '^', and a hyphen first in the set is a literal.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::openSet(Item &item) {
+    mode = Mode::kInside;
+    pattern.append(kSetOpen);
+    chars.getPos(backup);
+    item.start = chars.patternIndex();
+    if (!next(item.c, item.literal, item.start)) {
+        return Step::kFailed;
+    }
+    if (item.c == kComplement && !item.literal) {
+        invert = true;
+        pattern.append(kComplement);
+        chars.getPos(backup);
+        item.start = chars.patternIndex();
+        if (!next(item.c, item.literal, item.start)) {
+            return Step::kFailed;
+        }
+    }
+    if (item.c == kHyphen) {
+        item.literal = TRUE;  // a hyphen first in the set is literal
+        return Step::kItem;
+    }
+    chars.setPos(backup);
+    return Step::kNext;
+}
+
+// A nested set, a property set or a placeholder: combined with the set by the pending
+// operator, or, before any '[', the whole pattern.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::addSetItem(Item &item) {
+    if (lastItem == LastItem::kChar) {
+        if (op != 0) {
+            return fail(U_MALFORMED_SET, item.start);  // "a-[b]": a char must follow '-'
+        }
+        addLastChar();
+        lastItem = LastItem::kNone;
+        op = 0;
+    }
+    if (op == kHyphen || op == kIntersection) {
+        pattern.append(op);
+    }
+    const UnicodeSet *nested = item.placeholder;
+    if (nested == nullptr) {
+        UnicodeSet *s = scratch.get();
+        if (s == nullptr || s->isBogus()) {
+            return fail(U_MEMORY_ALLOCATION_ERROR, item.start);
+        }
+        if (item.kind == ItemKind::kNested) {
+            s->applyPatternFrom(chars, symbols, pattern, options, depth + 1, errorIndex, ec);
+            if (U_FAILURE(ec)) {
+                return Step::kFailed;  // errorIndex was set where the nested set failed
+            }
+        } else {
+            chars.skipIgnored(iterOptions);
+            item.start = chars.patternIndex();
+            s->applyPropertyPattern(chars, pattern, ec);
+            if (U_FAILURE(ec)) {
+                return fail(ec, chars.patternIndex());  // the item's start, or its bad character
+            }
+        }
+        nested = s;
+    } else {
+        nested->appendPattern(pattern, FALSE);
+    }
+    if (nested->isBogus()) {
+        return fail(U_MEMORY_ALLOCATION_ERROR, item.start);
+    }
+    usePat = true;
+    if (mode == Mode::kBeforeOpen) {
+        // The whole pattern is one property set or placeholder.
+        set.addAll(*nested);
+        mode = Mode::kAfterClose;
+        return Step::kEnd;
+    }
+    switch (op) {
+    case kHyphen: set.removeAll(*nested); break;
+    case kIntersection: set.retainAll(*nested); break;
+    default: set.addAll(*nested); break;
+    }
+    op = 0;
+    lastItem = LastItem::kSet;
+    return Step::kNext;
+}
+
+// An unescaped character that may be syntax; kItem when it is a literal after all.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::syntaxCharacter(Item &item) {
+    switch (item.c) {
+    case kSetClose: return closeSet(item.start);
+    case kHyphen: return hyphen(item);
+    case kIntersection:
+        if (lastItem == LastItem::kSet && op == 0) {
+            op = kIntersection;
+            return Step::kNext;
+        }
+        return fail(U_MALFORMED_SET, item.start);                // '&' only right after a set
+    case kComplement: return fail(U_MALFORMED_SET, item.start);  // '^' only right after '['
+    case kOpenBrace: return stringInBraces(item.start);
+    case kDollar: return variableOrAnchor(item);
+    default: return Step::kItem;
+    }
+}
+
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::closeSet(int32_t at) {
+    if (lastItem == LastItem::kChar) {
+        addLastChar();
+    }
+    if (op == kHyphen) {
+        set.add(kHyphen, kHyphen);  // "[a-]": the hyphen is literal
+        pattern.append(kHyphen);
+    } else if (op == kIntersection) {
+        return fail(U_MALFORMED_SET, at);  // "[[a]&]"
+    }
+    pattern.append(kSetClose);
+    mode = Mode::kAfterClose;
+    return Step::kNext;
+}
+
+// The operator of a range or a difference, or a hyphen that ends the set.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::hyphen(Item &item) {
+    if (op == 0) {
+        if (lastItem != LastItem::kNone) {
+            op = kHyphen;
+            return Step::kNext;
+        }
+        // A hyphen with nothing before it must end the set: "[a-c-]".
+        set.add(item.c, item.c);
+        if (!next(item.c, item.literal, item.start)) {
+            return Step::kFailed;
+        }
+        if (item.c == kSetClose && !item.literal) {
+            pattern.append(kHyphen).append(kSetClose);
+            mode = Mode::kAfterClose;
+            return Step::kNext;
+        }
+    }
+    return fail(U_MALFORMED_SET, item.start);  // misplaced '-'
+}
+
+// "{...}": a string member, read with escapes and variables.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::stringInBraces(int32_t at) {
+    if (op != 0) {
+        return fail(U_MALFORMED_SET, at);  // "[a-{bc}]"
+    }
+    if (lastItem == LastItem::kChar) {
+        addLastChar();
+    }
+    lastItem = LastItem::kNone;
+    bool closed = false;
+    UnicodeString str;
+    while (!chars.atEnd()) {
+        UChar32 c;
+        UBool literal;
+        if (!next(c, literal, chars.patternIndex())) {
+            return Step::kFailed;
+        }
+        if (c == RuleCharacterIterator::DONE) {
+            break;
+        }
+        if (c == kCloseBrace && !literal) {
+            closed = true;
+            break;
+        }
+        str.append(c);
+    }
+    if (!closed || str.isEmpty()) {
+        return fail(U_MALFORMED_SET, at);  // "{}" or no '}'
+    }
+    set.add(str);
+    pattern.append(kOpenBrace);
+    UnicodeSet::appendToPat(pattern, str, FALSE);
+    pattern.append(kCloseBrace);
+    return Step::kNext;
+}
+
+// A '$' the iterator did not expand: the end-of-text anchor "$]", without a symbol
+// table a literal (kItem), else an error.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::variableOrAnchor(Item &item) {
+    chars.getPos(backup);
+    UChar32 c;
+    if (!next(c, item.literal, item.start)) {
+        return Step::kFailed;
+    }
+    bool anchor = c == kSetClose && !item.literal;
+    if (symbols == nullptr && !anchor) {
+        chars.setPos(backup);  // without a table a '$' is a literal
+        return Step::kItem;
+    }
+    if (anchor && op == 0) {
+        if (lastItem == LastItem::kChar) {
+            addLastChar();
+        }
+        set.add((UChar32)0xffff);  // the end-of-text anchor
+        pattern.append(kDollar).append(kSetClose);
+        mode = Mode::kAfterClose;
+        return Step::kNext;
+    }
+    return fail(U_MALFORMED_SET, item.start);  // a '$' that is neither anchor nor variable
+}
+
+// A literal code point: the start of a range, its end, or a member.
+UnicodeSetPatternParser::Step UnicodeSetPatternParser::literal(const Item &item) {
+    switch (lastItem) {
+    case LastItem::kNone:
+        lastItem = LastItem::kChar;
+        lastChar = item.c;
+        break;
+    case LastItem::kChar:
+        if (op == kHyphen) {
+            if (lastChar >= item.c) {
+                return fail(U_MALFORMED_SET, item.start);  // "[c-a]" and "[a-a]"
+            }
+            set.add(lastChar, item.c);
+            UnicodeSet::appendToPat(pattern, lastChar, FALSE);
+            pattern.append(op);
+            UnicodeSet::appendToPat(pattern, item.c, FALSE);
+            lastItem = LastItem::kNone;
+            op = 0;
+        } else {
+            addLastChar();
+            lastChar = item.c;
+        }
+        break;
+    case LastItem::kSet:
+        if (op != 0) {
+            return fail(U_MALFORMED_SET, item.start);  // "[[a]-b]": a set must follow the operator
+        }
+        lastChar = item.c;
+        lastItem = LastItem::kChar;
+        break;
+    }
+    return Step::kNext;
+}
+
+// After the closing ']': case closure, then the complement, then the pattern.
+void UnicodeSetPatternParser::finish(UnicodeString &rebuiltPat) {
+    chars.skipIgnored(iterOptions);
+    if ((options & USET_CASE_FOLD_CLOSURE) != 0) {
+        set.closeOver(USET_CASE_FOLD_CLOSURE);
+    } else if ((options & USET_CASE_MAPPING_CLOSURE) != 0) {
+        set.closeOver(USET_CASE_MAPPING_CLOSURE);
+    }
+    if (invert) {
+        set.complement();
+    }
+    if (usePat) {
+        rebuiltPat.append(pattern);
+    } else {
+        set.generatePattern(rebuiltPat, FALSE);
+    }
+    if (set.isBogus() && U_SUCCESS(ec)) {
+        errorIndex = chars.patternIndex();
+        ec = U_MEMORY_ALLOCATION_ERROR;
+    }
+}
+
 void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTable *symbols,
                                   UnicodeString &rebuiltPat, uint32_t options, int32_t depth,
                                   int32_t &errorIndex, UErrorCode &ec) {
@@ -177,308 +589,8 @@ void UnicodeSet::applyPatternFrom(RuleCharacterIterator &chars, const SymbolTabl
         return;
     }
     clear();
-    const int32_t opts =
-        RuleCharacterIterator::PARSE_VARIABLES | RuleCharacterIterator::PARSE_ESCAPES |
-        ((options & USET_IGNORE_WHITE) != 0 ? RuleCharacterIterator::SKIP_WHITESPACE : 0);
-    UnicodeString patLocal;
-    UnicodeString buf;
-    ScratchSet scratch;
-    UBool usePat = FALSE;
-    UBool invert = FALSE;
-    int32_t mode = 0;  // 0 before '[', 1 inside, 2 after ']'
-    int32_t lastItem = kNone;
-    UChar32 lastChar = 0;
-    UChar op = 0;
-    RuleCharacterIterator::Pos backup;
-
-#define FAIL(code, at)     \
-    do {                   \
-        errorIndex = (at); \
-        ec = (code);       \
-        return;            \
-    } while (false)
-
-    while (mode != 2 && !chars.atEnd()) {
-        UChar32 c = 0;
-        UBool literal = FALSE;
-        const UnicodeSet *nested = nullptr;
-        int32_t setItem = kNoSet;
-        int32_t itemStart = chars.patternIndex();
-
-        if (resemblesPropertyPattern(chars, opts)) {
-            setItem = kProperty;
-        } else {
-            chars.getPos(backup);
-            c = chars.next(opts, literal, ec);
-            if (U_FAILURE(ec)) {
-                FAIL(ec, itemStart);
-            }
-            if (c == RuleCharacterIterator::DONE) {
-                break;  // only white space or empty variables were left
-            }
-            if (c == kSetOpen && !literal) {
-                if (mode == 1) {
-                    chars.setPos(backup);  // a nested set: parse it from its '['
-                    setItem = kNested;
-                } else {
-                    mode = 1;
-                    patLocal.append(kSetOpen);
-                    chars.getPos(backup);
-                    itemStart = chars.patternIndex();
-                    c = chars.next(opts, literal, ec);
-                    if (U_FAILURE(ec)) {
-                        FAIL(ec, itemStart);
-                    }
-                    if (c == kComplement && !literal) {
-                        invert = TRUE;
-                        patLocal.append(kComplement);
-                        chars.getPos(backup);
-                        itemStart = chars.patternIndex();
-                        c = chars.next(opts, literal, ec);
-                        if (U_FAILURE(ec)) {
-                            FAIL(ec, itemStart);
-                        }
-                    }
-                    if (c == kHyphen) {
-                        literal = TRUE;  // a hyphen first in the set is literal
-                    } else {
-                        chars.setPos(backup);
-                        continue;
-                    }
-                }
-            } else if (symbols != nullptr) {
-                const UnicodeFunctor *m = symbols->lookupPlaceholder(c);
-                if (m != nullptr) {
-                    if (m->getDynamicClassID() != UnicodeSet::getStaticClassID()) {
-                        FAIL(U_MALFORMED_SET, itemStart);  // a placeholder that is not a set
-                    }
-                    nested = static_cast<const UnicodeSet *>(m);
-                    setItem = kPlaceholder;
-                }
-            }
-        }
-
-        if (setItem != kNoSet) {
-            if (lastItem == kChar) {
-                if (op != 0) {
-                    FAIL(U_MALFORMED_SET, itemStart);  // "a-[b]": a char must follow '-'
-                }
-                add(lastChar, lastChar);
-                appendToPat(patLocal, lastChar, FALSE);
-                lastItem = kNone;
-                op = 0;
-            }
-            if (op == kHyphen || op == kIntersection) {
-                patLocal.append(op);
-            }
-            if (nested == nullptr) {
-                UnicodeSet *s = scratch.get();
-                if (s == nullptr || s->isBogus()) {
-                    FAIL(U_MEMORY_ALLOCATION_ERROR, itemStart);
-                }
-                if (setItem == kNested) {
-                    s->applyPatternFrom(chars, symbols, patLocal, options, depth + 1, errorIndex,
-                                        ec);
-                    if (U_FAILURE(ec)) {
-                        return;  // errorIndex was set where the nested set failed
-                    }
-                } else {
-                    chars.skipIgnored(opts);
-                    itemStart = chars.patternIndex();
-                    s->applyPropertyPattern(chars, patLocal, ec);
-                    if (U_FAILURE(ec)) {
-                        FAIL(ec, chars.patternIndex());  // the item's start, or its bad character
-                    }
-                }
-                nested = s;
-            } else {
-                nested->appendPattern(patLocal, FALSE);
-            }
-            if (nested->isBogus()) {
-                FAIL(U_MEMORY_ALLOCATION_ERROR, itemStart);
-            }
-            usePat = TRUE;
-            if (mode == 0) {
-                // The whole pattern is one property set or placeholder.
-                addAll(*nested);
-                mode = 2;
-                break;
-            }
-            switch (op) {
-            case kHyphen: removeAll(*nested); break;
-            case kIntersection: retainAll(*nested); break;
-            default: addAll(*nested); break;
-            }
-            op = 0;
-            lastItem = kSet;
-            continue;
-        }
-
-        if (mode == 0) {
-            FAIL(U_MALFORMED_SET, itemStart);  // a set starts with '['
-        }
-
-        if (!literal) {
-            switch (c) {
-            case kSetClose:
-                if (lastItem == kChar) {
-                    add(lastChar, lastChar);
-                    appendToPat(patLocal, lastChar, FALSE);
-                }
-                if (op == kHyphen) {
-                    add(kHyphen, kHyphen);  // "[a-]": the hyphen is literal
-                    patLocal.append(kHyphen);
-                } else if (op == kIntersection) {
-                    FAIL(U_MALFORMED_SET, itemStart);  // "[[a]&]"
-                }
-                patLocal.append(kSetClose);
-                mode = 2;
-                continue;
-            case kHyphen:
-                if (op == 0) {
-                    if (lastItem != kNone) {
-                        op = kHyphen;
-                        continue;
-                    }
-                    // A hyphen with nothing before it must end the set: "[a-c-]".
-                    add(c, c);
-                    c = chars.next(opts, literal, ec);
-                    if (U_FAILURE(ec)) {
-                        FAIL(ec, itemStart);
-                    }
-                    if (c == kSetClose && !literal) {
-                        patLocal.append(kHyphen).append(kSetClose);
-                        mode = 2;
-                        continue;
-                    }
-                }
-                FAIL(U_MALFORMED_SET, itemStart);  // misplaced '-'
-            case kIntersection:
-                if (lastItem == kSet && op == 0) {
-                    op = kIntersection;
-                    continue;
-                }
-                FAIL(U_MALFORMED_SET, itemStart);                // '&' only right after a set
-            case kComplement: FAIL(U_MALFORMED_SET, itemStart);  // '^' only right after '['
-            case kOpenBrace: {
-                if (op != 0) {
-                    FAIL(U_MALFORMED_SET, itemStart);  // "[a-{bc}]"
-                }
-                if (lastItem == kChar) {
-                    add(lastChar, lastChar);
-                    appendToPat(patLocal, lastChar, FALSE);
-                }
-                lastItem = kNone;
-                UBool closed = FALSE;
-                buf.truncate(0);
-                while (!chars.atEnd()) {
-                    int32_t charStart = chars.patternIndex();
-                    c = chars.next(opts, literal, ec);
-                    if (U_FAILURE(ec)) {
-                        FAIL(ec, charStart);
-                    }
-                    if (c == RuleCharacterIterator::DONE) {
-                        break;
-                    }
-                    if (c == kCloseBrace && !literal) {
-                        closed = TRUE;
-                        break;
-                    }
-                    buf.append(c);
-                }
-                if (!closed || buf.isEmpty()) {
-                    FAIL(U_MALFORMED_SET, itemStart);  // "{}" or no '}'
-                }
-                add(buf);
-                patLocal.append(kOpenBrace);
-                appendToPat(patLocal, buf, FALSE);
-                patLocal.append(kCloseBrace);
-                continue;
-            }
-            case kDollar: {
-                chars.getPos(backup);
-                c = chars.next(opts, literal, ec);
-                if (U_FAILURE(ec)) {
-                    FAIL(ec, itemStart);
-                }
-                UBool anchor = (UBool)(c == kSetClose && !literal);
-                if (symbols == nullptr && !anchor) {
-                    c = kDollar;  // without a table a '$' is a literal
-                    chars.setPos(backup);
-                    break;
-                }
-                if (anchor && op == 0) {
-                    if (lastItem == kChar) {
-                        add(lastChar, lastChar);
-                        appendToPat(patLocal, lastChar, FALSE);
-                    }
-                    add((UChar32)0xffff);  // the end-of-text anchor
-                    patLocal.append(kDollar).append(kSetClose);
-                    mode = 2;
-                    continue;
-                }
-                FAIL(U_MALFORMED_SET, itemStart);  // a '$' that is neither anchor nor variable
-            }
-            default: break;
-            }
-        }
-
-        // A literal code point.
-        switch (lastItem) {
-        case kNone:
-            lastItem = kChar;
-            lastChar = c;
-            break;
-        case kChar:
-            if (op == kHyphen) {
-                if (lastChar >= c) {
-                    FAIL(U_MALFORMED_SET, itemStart);  // "[c-a]" and "[a-a]"
-                }
-                add(lastChar, c);
-                appendToPat(patLocal, lastChar, FALSE);
-                patLocal.append(op);
-                appendToPat(patLocal, c, FALSE);
-                lastItem = kNone;
-                op = 0;
-            } else {
-                add(lastChar, lastChar);
-                appendToPat(patLocal, lastChar, FALSE);
-                lastChar = c;
-            }
-            break;
-        default:  // after a set
-            if (op != 0) {
-                FAIL(U_MALFORMED_SET, itemStart);  // "[[a]-b]": a set must follow the operator
-            }
-            lastChar = c;
-            lastItem = kChar;
-            break;
-        }
-    }
-
-    if (mode != 2) {
-        FAIL(U_MALFORMED_SET, chars.patternIndex());  // no closing ']'
-    }
-#undef FAIL
-
-    chars.skipIgnored(opts);
-    if ((options & USET_CASE_FOLD_CLOSURE) != 0) {
-        closeOver(USET_CASE_FOLD_CLOSURE);
-    } else if ((options & USET_CASE_MAPPING_CLOSURE) != 0) {
-        closeOver(USET_CASE_MAPPING_CLOSURE);
-    }
-    if (invert) {
-        complement();
-    }
-    if (usePat) {
-        rebuiltPat.append(patLocal);
-    } else {
-        generatePattern(rebuiltPat, FALSE);
-    }
-    if (isBogus() && U_SUCCESS(ec)) {
-        errorIndex = chars.patternIndex();
-        ec = U_MEMORY_ALLOCATION_ERROR;
-    }
+    UnicodeSetPatternParser(*this, chars, symbols, options, depth, errorIndex, ec)
+        .parse(rebuiltPat);
 }
 
 // --- property pattern recognition -------------------------------------------------

@@ -28,6 +28,7 @@ U_NAMESPACE_BEGIN
 class BMPSet;
 class RuleCharacterIterator;
 class SetStringSpan;
+class UnicodeSetPatternParser;
 class UVector;
 
 class U_COMMON_API UnicodeSet : public UnicodeFilter {
@@ -191,6 +192,8 @@ public:
     ZYL_DECLARE_CLASS_ID;
 
 private:
+    friend class UnicodeSetPatternParser;  // unicode_set_pattern.cpp
+
     enum { kIsBogus = 1, kIsFrozen = 2 };
     enum { START_EXTRA = 16, GROW_EXTRA = START_EXTRA };
     static const UChar32 UNICODESET_HIGH = 0x110000;
