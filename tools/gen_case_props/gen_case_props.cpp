@@ -313,39 +313,45 @@ struct Tables {
     int32_t exceptionCodePoints = 0;
 };
 
-Tables encode(const Ucd &ucd) {
-    Tables t;
-
-    // Case-equivalence classes: code points with the same simple folding or
-    // the same full folding are equivalent (Unicode caseless matching).
-    UnionFind uf(kCodePoints);
-    for (int32_t c = 0; c < kCodePoints; ++c) {
-        if (ucd.fold[c] >= 0) uf.unite(c, ucd.fold[c]);
-    }
-    std::map<std::u32string, std::vector<int32_t>> byFullFold;
-    for (const auto &e : ucd.fullFold) {
-        byFullFold[e.second].push_back(e.first);
-    }
-    for (const auto &e : byFullFold) {
-        for (int32_t c : e.second) uf.unite(c, e.second[0]);
-    }
-    std::set<int32_t> related;
-    for (int32_t c = 0; c < kCodePoints; ++c) {
-        if (ucd.fold[c] >= 0) {
-            related.insert(c);
-            related.insert(ucd.fold[c]);
+// Case-equivalence classes: code points with the same simple folding or the same full
+// folding are equivalent (Unicode caseless matching).
+class CaseClasses {
+public:
+    explicit CaseClasses(const Ucd &ucd) : uf(kCodePoints) {
+        for (int32_t c = 0; c < kCodePoints; ++c) {
+            if (ucd.fold[c] >= 0) uf.unite(c, ucd.fold[c]);
         }
+        std::map<std::u32string, std::vector<int32_t>> byFullFold;
+        for (const auto &e : ucd.fullFold) {
+            byFullFold[e.second].push_back(e.first);
+        }
+        for (const auto &e : byFullFold) {
+            for (int32_t c : e.second) uf.unite(c, e.second[0]);
+        }
+        std::set<int32_t> related;
+        for (int32_t c = 0; c < kCodePoints; ++c) {
+            if (ucd.fold[c] >= 0) {
+                related.insert(c);
+                related.insert(ucd.fold[c]);
+            }
+        }
+        for (const auto &e : ucd.fullFold) related.insert(e.first);
+        for (int32_t c : related) classes[uf.find(c)].insert(c);
     }
-    for (const auto &e : ucd.fullFold) related.insert(e.first);
-    std::map<int32_t, std::set<int32_t>> classes;
-    for (int32_t c : related) classes[uf.find(c)].insert(c);
-    auto classOf = [&](int32_t c) -> std::set<int32_t> {
+    // The class of c (c alone when it has none).
+    std::set<int32_t> of(int32_t c) {
         auto it = classes.find(uf.find(c));
         return it != classes.end() ? it->second : std::set<int32_t>{c};
-    };
+    }
 
-    // Case_Sensitive: every code point that has a simple or full case mapping
-    // or folding, or occurs in the result of one.
+private:
+    UnionFind uf;
+    std::map<int32_t, std::set<int32_t>> classes;
+};
+
+// Case_Sensitive: every code point that has a simple or full case mapping or folding,
+// or occurs in the result of one.
+std::vector<bool> caseSensitive(const Ucd &ucd) {
     std::vector<bool> sensitive(kCodePoints, false);
     auto markString = [&](const std::u32string &s) {
         for (char32_t x : s) sensitive[x] = true;
@@ -367,145 +373,142 @@ Tables encode(const Ucd &ucd) {
         }
     }
     for (const std::u32string &s : ucd.conditionalResults) markString(s);
+    return sensitive;
+}
 
-    std::map<std::vector<uint16_t>, int32_t> sharedEntries;
-    for (int32_t c = 0; c < kCodePoints; ++c) {
-        const std::string &gc = ucd.gc[c];
-        uint16_t type = gc == "Lt"           ? kTypeTitle
-                        : ucd.isLowercase[c] ? kTypeLower
-                        : ucd.isUppercase[c] ? kTypeUpper
-                                             : kTypeNone;
-        uint16_t dot = ucd.isSoftDotted[c] ? kDotSoft
-                       : ucd.ccc[c] == 230 ? kDotAbove
-                       : ucd.ccc[c] != 0   ? kDotOther
-                                           : 0;
-        // Case-ignorable after Unicode 5.1 section 3.13: Mn, Me, Cf, Lm, Sk and the
-        // word-internal punctuation (Word_Break MidLetter; MidNumLet too, which
-        // holds the apostrophe U+0027 and U+2019 since 5.1).
-        bool ignorable = gc == "Mn" || gc == "Me" || gc == "Cf" || gc == "Lm" || gc == "Sk" ||
-                         ucd.isMidLetter[c];
+// What the tables say about one code point.
+struct CaseFacts {
+    uint16_t type = kTypeNone, dot = 0;
+    bool ignorable = false;
+    int32_t lo = 0, up = 0, ti = 0, fo = 0;  // simple mappings (the code point: none)
+    std::u32string fLo, fUp, fTi, fFo;       // full mappings
+    bool conditionalSpecial = false, conditionalFold = false;
+    std::set<int32_t> others;  // the rest of its case class
+};
 
-        int32_t lo = ucd.lower[c] >= 0 ? ucd.lower[c] : c;
-        int32_t up = ucd.upper[c] >= 0 ? ucd.upper[c] : c;
-        int32_t ti = ucd.title[c] >= 0 ? ucd.title[c] : c;
-        int32_t fo = ucd.fold[c] >= 0 ? ucd.fold[c] : c;
-        auto fullOr = [&](const std::map<int32_t, std::u32string> &m, int32_t simple) {
-            auto it = m.find(c);
-            return it != m.end() ? it->second : std::u32string(1, (char32_t)simple);
-        };
-        std::u32string fLo = fullOr(ucd.fullLower, lo), fUp = fullOr(ucd.fullUpper, up),
-                       fTi = fullOr(ucd.fullTitle, ti), fFo = fullOr(ucd.fullFold, fo);
-        bool conditionalSpecial = kConditionalSpecial.count(c) != 0;
-        bool conditionalFold = ucd.turkicFold.count(c) != 0;
+CaseFacts caseFactsOf(const Ucd &ucd, int32_t c, CaseClasses &classes) {
+    CaseFacts f;
+    const std::string &gc = ucd.gc[c];
+    f.type = gc == "Lt"           ? kTypeTitle
+             : ucd.isLowercase[c] ? kTypeLower
+             : ucd.isUppercase[c] ? kTypeUpper
+                                  : kTypeNone;
+    f.dot = ucd.isSoftDotted[c] ? kDotSoft
+            : ucd.ccc[c] == 230 ? kDotAbove
+            : ucd.ccc[c] != 0   ? kDotOther
+                                : 0;
+    // Case-ignorable after Unicode 5.1 section 3.13: Mn, Me, Cf, Lm, Sk and the
+    // word-internal punctuation (Word_Break MidLetter; MidNumLet too, which
+    // holds the apostrophe U+0027 and U+2019 since 5.1).
+    f.ignorable =
+        gc == "Mn" || gc == "Me" || gc == "Cf" || gc == "Lm" || gc == "Sk" || ucd.isMidLetter[c];
 
-        std::set<int32_t> others = classOf(c);
-        others.erase(c);
-        if (kFixedClosure.count(c)) others.clear();
+    f.lo = ucd.lower[c] >= 0 ? ucd.lower[c] : c;
+    f.up = ucd.upper[c] >= 0 ? ucd.upper[c] : c;
+    f.ti = ucd.title[c] >= 0 ? ucd.title[c] : c;
+    f.fo = ucd.fold[c] >= 0 ? ucd.fold[c] : c;
+    auto fullOr = [&](const std::map<int32_t, std::u32string> &m, int32_t simple) {
+        auto it = m.find(c);
+        return it != m.end() ? it->second : std::u32string(1, (char32_t)simple);
+    };
+    f.fLo = fullOr(ucd.fullLower, f.lo);
+    f.fUp = fullOr(ucd.fullUpper, f.up);
+    f.fTi = fullOr(ucd.fullTitle, f.ti);
+    f.fFo = fullOr(ucd.fullFold, f.fo);
+    f.conditionalSpecial = kConditionalSpecial.count(c) != 0;
+    f.conditionalFold = ucd.turkicFold.count(c) != 0;
 
-        // Can the word alone answer every question?
-        int32_t delta = 0;
-        bool fits = !conditionalSpecial && !conditionalFold;
-        if (type == kTypeLower) {
-            delta = up - c;
-            fits = fits && lo == c && ti == up && fo == c;
-        } else if (type != kTypeNone) {
-            delta = lo - c;
-            fits = fits && up == c && ti == c && fo == lo;
-        } else {
-            fits = fits && lo == c && up == c && ti == c && fo == c;
-        }
-        fits = fits && delta >= kMinDelta && delta <= kMaxDelta;
-        fits = fits && fLo == std::u32string(1, (char32_t)lo) &&
-               fUp == std::u32string(1, (char32_t)up) && fTi == std::u32string(1, (char32_t)ti) &&
-               fFo == std::u32string(1, (char32_t)fo);
-        std::set<int32_t> wordClosure;
-        if (type != kTypeNone && delta != 0) wordClosure.insert(c + delta);
-        if (!kFixedClosure.count(c)) fits = fits && wordClosure == others;
+    f.others = classes.of(c);
+    f.others.erase(c);
+    if (kFixedClosure.count(c)) f.others.clear();
+    return f;
+}
 
-        uint16_t word = type | (sensitive[c] ? kSensitive : 0);
-        if (fits) {
-            word |= dot;
-            if (type == kTypeNone) {
-                if (ignorable) word |= kIgnorable;
-            } else {
-                word |= (uint16_t)((uint32_t)delta << kDeltaShift);
-            }
-            t.props[c] = word;
-            continue;
-        }
-
-        // Exception entry.
-        std::array<int32_t, 8> slot;
-        slot.fill(-1);
-        if (lo != c) slot[kSlotLower] = lo;
-        if (fo != (slot[kSlotLower] >= 0 ? slot[kSlotLower] : c)) slot[kSlotFold] = fo;
-        if (up != c) slot[kSlotUpper] = up;
-        if (ti != (slot[kSlotUpper] >= 0 ? slot[kSlotUpper] : c)) slot[kSlotTitle] = ti;
-
-        std::vector<uint16_t> strLo, strFo, strUp, strTi;
-        if (!conditionalSpecial) {
-            if (fLo != std::u32string(1, (char32_t)lo)) strLo = toUtf16(fLo);
-            if (fUp != std::u32string(1, (char32_t)up)) strUp = toUtf16(fUp);
-            if (fTi != std::u32string(1, (char32_t)ti)) strTi = toUtf16(fTi);
-        }
-        if (!conditionalFold && fFo != std::u32string(1, (char32_t)fo)) strFo = toUtf16(fFo);
-        for (const auto *s : {&strLo, &strFo, &strUp, &strTi}) {
-            if (s->size() > 15) fail("full mapping longer than 15 units");
-            t.maxFullLength = std::max(t.maxFullLength, (int32_t)s->size());
-        }
-        bool haveFull = !strLo.empty() || !strFo.empty() || !strUp.empty() || !strTi.empty();
-        if (haveFull) {
-            slot[kSlotFull] = (int32_t)(strLo.size() | (strFo.size() << 4) | (strUp.size() << 8) |
-                                        (strTi.size() << 12));
-        }
-
-        // The closure string: the equivalent code points that the slots do not
-        // already give.
-        std::vector<uint16_t> closure;
-        for (int32_t x : others) {
-            bool inSlots = false;
-            for (int s = 0; s < 4; ++s) inSlots = inSlots || slot[s] == x;
-            if (!inSlots) appendUtf16(closure, (char32_t)x);
-        }
-        if (closure.size() > 15) fail("closure string longer than 15 units");
-        if (!closure.empty()) slot[kSlotClosure] = (int32_t)closure.size();
-
-        bool doubleSlots = false;
-        for (int s = 0; s < 8; ++s) doubleSlots = doubleSlots || slot[s] > 0xffff;
-        uint16_t excWord = (uint16_t)(dot << kExcDotShift);
-        if (doubleSlots) excWord |= kExcDoubleSlots;
-        if (conditionalSpecial) excWord |= kExcConditionalSpecial;
-        if (conditionalFold) excWord |= kExcConditionalFold;
-        std::vector<uint16_t> entry(1, 0);
-        for (int s = 0; s < 8; ++s) {
-            if (slot[s] < 0) continue;
-            excWord |= (uint16_t)(1u << s);
-            if (doubleSlots) entry.push_back((uint16_t)(slot[s] >> 16));
-            entry.push_back((uint16_t)slot[s]);
-        }
-        entry[0] = excWord;
-        for (const auto *s : {&strLo, &strFo, &strUp, &strTi, &closure}) {
-            entry.insert(entry.end(), s->begin(), s->end());
-        }
-
-        int32_t offset;
-        auto shared = sharedEntries.find(entry);
-        if (shared != sharedEntries.end()) {
-            offset = shared->second;
-        } else {
-            offset = (int32_t)t.exceptions.size();
-            if (offset >= kMaxExceptions) fail("exception index beyond 12 bits");
-            t.exceptions.insert(t.exceptions.end(), entry.begin(), entry.end());
-            sharedEntries[entry] = offset;
-        }
-        ++t.exceptionCodePoints;
-        t.props[c] = (uint16_t)(word | kException | (offset << kExcShift));
+// Whether the properties word alone answers every question about c; delta: the case
+// mapping it holds.
+bool fitsWord(const CaseFacts &f, int32_t c, int32_t &delta) {
+    delta = 0;
+    bool fits = !f.conditionalSpecial && !f.conditionalFold;
+    if (f.type == kTypeLower) {
+        delta = f.up - c;
+        fits = fits && f.lo == c && f.ti == f.up && f.fo == c;
+    } else if (f.type != kTypeNone) {
+        delta = f.lo - c;
+        fits = fits && f.up == c && f.ti == c && f.fo == f.lo;
+    } else {
+        fits = fits && f.lo == c && f.up == c && f.ti == c && f.fo == c;
     }
-    // The fixed strings of the conditional rules are full mappings too.
-    t.maxFullLength = std::max(t.maxFullLength, 3);
+    fits = fits && delta >= kMinDelta && delta <= kMaxDelta;
+    fits = fits && f.fLo == std::u32string(1, (char32_t)f.lo) &&
+           f.fUp == std::u32string(1, (char32_t)f.up) &&
+           f.fTi == std::u32string(1, (char32_t)f.ti) && f.fFo == std::u32string(1, (char32_t)f.fo);
+    std::set<int32_t> wordClosure;
+    if (f.type != kTypeNone && delta != 0) wordClosure.insert(c + delta);
+    if (!kFixedClosure.count(c)) fits = fits && wordClosure == f.others;
+    return fits;
+}
 
-    // Unfold table: one row per full folding string (two or more units),
-    // with the code points that fold to it, sorted by the string.
+// The exception entry of c: the exception word, its slots, then the full mapping
+// strings and the closure string. maxFullLength: the longest full mapping so far.
+std::vector<uint16_t> exceptionEntry(const CaseFacts &f, int32_t c, int32_t &maxFullLength) {
+    std::array<int32_t, 8> slot;
+    slot.fill(-1);
+    if (f.lo != c) slot[kSlotLower] = f.lo;
+    if (f.fo != (slot[kSlotLower] >= 0 ? slot[kSlotLower] : c)) slot[kSlotFold] = f.fo;
+    if (f.up != c) slot[kSlotUpper] = f.up;
+    if (f.ti != (slot[kSlotUpper] >= 0 ? slot[kSlotUpper] : c)) slot[kSlotTitle] = f.ti;
+
+    std::vector<uint16_t> strLo, strFo, strUp, strTi;
+    if (!f.conditionalSpecial) {
+        if (f.fLo != std::u32string(1, (char32_t)f.lo)) strLo = toUtf16(f.fLo);
+        if (f.fUp != std::u32string(1, (char32_t)f.up)) strUp = toUtf16(f.fUp);
+        if (f.fTi != std::u32string(1, (char32_t)f.ti)) strTi = toUtf16(f.fTi);
+    }
+    if (!f.conditionalFold && f.fFo != std::u32string(1, (char32_t)f.fo)) strFo = toUtf16(f.fFo);
+    for (const auto *s : {&strLo, &strFo, &strUp, &strTi}) {
+        if (s->size() > 15) fail("full mapping longer than 15 units");
+        maxFullLength = std::max(maxFullLength, (int32_t)s->size());
+    }
+    bool haveFull = !strLo.empty() || !strFo.empty() || !strUp.empty() || !strTi.empty();
+    if (haveFull) {
+        slot[kSlotFull] = (int32_t)(strLo.size() | (strFo.size() << 4) | (strUp.size() << 8) |
+                                    (strTi.size() << 12));
+    }
+
+    // The closure string: the equivalent code points that the slots do not
+    // already give.
+    std::vector<uint16_t> closure;
+    for (int32_t x : f.others) {
+        bool inSlots = false;
+        for (int s = 0; s < 4; ++s) inSlots = inSlots || slot[s] == x;
+        if (!inSlots) appendUtf16(closure, (char32_t)x);
+    }
+    if (closure.size() > 15) fail("closure string longer than 15 units");
+    if (!closure.empty()) slot[kSlotClosure] = (int32_t)closure.size();
+
+    bool doubleSlots = false;
+    for (int s = 0; s < 8; ++s) doubleSlots = doubleSlots || slot[s] > 0xffff;
+    uint16_t excWord = (uint16_t)(f.dot << kExcDotShift);
+    if (doubleSlots) excWord |= kExcDoubleSlots;
+    if (f.conditionalSpecial) excWord |= kExcConditionalSpecial;
+    if (f.conditionalFold) excWord |= kExcConditionalFold;
+    std::vector<uint16_t> entry(1, 0);
+    for (int s = 0; s < 8; ++s) {
+        if (slot[s] < 0) continue;
+        excWord |= (uint16_t)(1u << s);
+        if (doubleSlots) entry.push_back((uint16_t)(slot[s] >> 16));
+        entry.push_back((uint16_t)slot[s]);
+    }
+    entry[0] = excWord;
+    for (const auto *s : {&strLo, &strFo, &strUp, &strTi, &closure}) {
+        entry.insert(entry.end(), s->begin(), s->end());
+    }
+    return entry;
+}
+
+// The unfold table: one row per full folding string (two or more units), with the code
+// points that fold to it, sorted by the string.
+void buildUnfold(const Ucd &ucd, Tables &t) {
     std::map<std::vector<uint16_t>, std::vector<uint16_t>> rows;
     for (const auto &e : ucd.fullFold) {
         std::vector<uint16_t> s = toUtf16(e.second);
@@ -531,15 +534,60 @@ Tables encode(const Ucd &ucd) {
         std::copy(r.second.begin(), r.second.end(), p + stringWidth);
         ++row;
     }
+}
+
+// The properties word of every code point, the exception entries (identical entries
+// shared) and the unfold table.
+Tables encode(const Ucd &ucd) {
+    Tables t;
+    CaseClasses classes(ucd);
+    std::vector<bool> sensitive = caseSensitive(ucd);
+    std::map<std::vector<uint16_t>, int32_t> sharedEntries;
+    for (int32_t c = 0; c < kCodePoints; ++c) {
+        CaseFacts f = caseFactsOf(ucd, c, classes);
+        uint16_t word = f.type | (sensitive[c] ? kSensitive : 0);
+        int32_t delta = 0;
+        if (fitsWord(f, c, delta)) {
+            word |= f.dot;
+            if (f.type == kTypeNone) {
+                if (f.ignorable) word |= kIgnorable;
+            } else {
+                word |= (uint16_t)((uint32_t)delta << kDeltaShift);
+            }
+            t.props[c] = word;
+            continue;
+        }
+        std::vector<uint16_t> entry = exceptionEntry(f, c, t.maxFullLength);
+        int32_t offset;
+        auto shared = sharedEntries.find(entry);
+        if (shared != sharedEntries.end()) {
+            offset = shared->second;
+        } else {
+            offset = (int32_t)t.exceptions.size();
+            if (offset >= kMaxExceptions) fail("exception index beyond 12 bits");
+            t.exceptions.insert(t.exceptions.end(), entry.begin(), entry.end());
+            sharedEntries[entry] = offset;
+        }
+        ++t.exceptionCodePoints;
+        t.props[c] = (uint16_t)(word | kException | (offset << kExcShift));
+    }
+    // The fixed strings of the conditional rules are full mappings too.
+    t.maxFullLength = std::max(t.maxFullLength, 3);
+    buildUnfold(ucd, t);
     return t;
 }
 
 // ---- the trie --------------------------------------------------------------------
 
-// Serializes values (one per code point, 0 = initial value) into a 16-bit
-// trie and returns its index and data units (without the header).
-std::vector<uint16_t> buildTrie(const std::vector<uint16_t> &values, bool latin1Linear,
-                                int32_t &indexLength, int32_t &dataLength) {
+// A trie as it is written: its index and data units (without the header), and their
+// lengths.
+struct BuiltTrie {
+    std::vector<uint16_t> units;
+    int32_t indexLength = 0, dataLength = 0;
+};
+
+// Serializes values (one per code point, 0 = initial value) into a 16-bit trie.
+BuiltTrie buildTrie(const std::vector<uint16_t> &values, bool latin1Linear) {
     UTrieBuilder *builder = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0,
                                        latin1Linear ? TRUE : FALSE);
     if (builder == nullptr) fail("utrie_open failed");
@@ -559,13 +607,14 @@ std::vector<uint16_t> buildTrie(const std::vector<uint16_t> &values, bool latin1
     int32_t header[4];
     std::memcpy(header, bytes.data(), sizeof(header));
     if ((uint32_t)header[0] != UTRIE_SIGNATURE) fail("bad trie signature");
-    indexLength = header[2];
-    dataLength = header[3];
-    if (UTRIE_HEADER_LENGTH + 2 * (indexLength + dataLength) != length) {
+    BuiltTrie built;
+    built.indexLength = header[2];
+    built.dataLength = header[3];
+    if (UTRIE_HEADER_LENGTH + 2 * (built.indexLength + built.dataLength) != length) {
         fail("unexpected trie length");
     }
-    std::vector<uint16_t> units((indexLength + dataLength));
-    std::memcpy(units.data(), bytes.data() + UTRIE_HEADER_LENGTH, 2 * units.size());
+    built.units.resize(built.indexLength + built.dataLength);
+    std::memcpy(built.units.data(), bytes.data() + UTRIE_HEADER_LENGTH, 2 * built.units.size());
 
     // Check the serialized trie against the words it was built from.
     UTrie trie;
@@ -577,7 +626,7 @@ std::vector<uint16_t> buildTrie(const std::vector<uint16_t> &values, bool latin1
         uint16_t expected = c < (int32_t)values.size() ? values[c] : 0;
         if (utrie_lookup16(&trie, c) != expected) fail("trie lookup differs from the data");
     }
-    return units;
+    return built;
 }
 
 // ---- output ------------------------------------------------------------------------
@@ -594,9 +643,9 @@ void writeArray(std::ostream &out, const char *type, const char *name,
     out << "\n};\n\n";
 }
 
-std::string render(const Tables &t, const std::vector<uint16_t> &trie, int32_t indexLength,
-                   int32_t dataLength, const std::vector<uint16_t> &lowerTrie,
-                   int32_t lowerIndexLength) {
+std::string render(const Tables &t, const BuiltTrie &trie, const BuiltTrie &lowerTrie) {
+    const int32_t indexLength = trie.indexLength, dataLength = trie.dataLength;
+    const int32_t lowerIndexLength = lowerTrie.indexLength;
     int32_t trieBytes = UTRIE_HEADER_LENGTH + 2 * (indexLength + dataLength);
     int32_t indexes[16] = {16};
     indexes[1] =
@@ -618,12 +667,12 @@ std::string render(const Tables &t, const std::vector<uint16_t> &trie, int32_t i
     out << "const int32_t ucase_props_indexes[UCASE_IX_TOP] = {";
     for (int i = 0; i < 16; ++i) out << (i % 8 == 0 ? "\n    " : " ") << indexes[i] << ",";
     out << "\n};\n\n";
-    writeArray(out, "uint16_t", "ucase_props_trieIndex", trie);
+    writeArray(out, "uint16_t", "ucase_props_trieIndex", trie.units);
     writeArray(out, "uint16_t", "ucase_props_exceptions", t.exceptions);
     writeArray(out, "uint16_t", "ucase_props_unfold", t.unfold);
     out << "// Simple lowercase deltas of U+0000..U+FFFF (index " << lowerIndexLength << " + data "
-        << lowerTrie.size() - lowerIndexLength << " entries).\n";
-    writeArray(out, "uint16_t", "ucase_props_lowerDeltaTrie", lowerTrie);
+        << lowerTrie.units.size() - lowerIndexLength << " entries).\n";
+    writeArray(out, "uint16_t", "ucase_props_lowerDeltaTrie", lowerTrie.units);
     out << "const UCaseData ucase_props_singleton = {\n"
            "    nullptr,\n"
            "    ucase_props_indexes,\n"
@@ -637,91 +686,112 @@ std::string render(const Tables &t, const std::vector<uint16_t> &trie, int32_t i
     return out.str();
 }
 
-}  // namespace
+// ---- the phases of main ------------------------------------------------------------
 
-int main(int argc, char **argv) {
+struct Options {
     std::string ucdDir, outPath, comparePath;
     bool quiet = false;
+};
+
+const char kUsage[] = "usage: gen_case_props --ucd DIR --out FILE [--compare FILE] [--quiet]\n";
+
+bool parseOptions(int argc, char **argv, Options &o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--ucd" && i + 1 < argc) {
-            ucdDir = argv[++i];
+            o.ucdDir = argv[++i];
         } else if (a == "--out" && i + 1 < argc) {
-            outPath = argv[++i];
+            o.outPath = argv[++i];
         } else if (a == "--compare" && i + 1 < argc) {
-            comparePath = argv[++i];
+            o.comparePath = argv[++i];
         } else if (a == "--quiet") {
-            quiet = true;
+            o.quiet = true;
         } else {
-            std::cerr << "usage: gen_case_props --ucd DIR --out FILE [--compare FILE] [--quiet]\n";
-            return 2;
+            return false;
         }
     }
-    if (ucdDir.empty() || outPath.empty()) {
-        std::cerr << "usage: gen_case_props --ucd DIR --out FILE [--compare FILE] [--quiet]\n";
-        return 2;
-    }
-    if (!std::ifstream(ucdDir + "/UnicodeData.txt")) {
-        std::cerr << "gen_case_props: no UnicodeData.txt in " << ucdDir << " (skipped)\n";
-        return 77;
-    }
+    return !o.ucdDir.empty() && !o.outPath.empty();
+}
 
+Ucd readUcd(const std::string &dir) {
     Ucd ucd;
-    readUnicodeData(ucdDir, ucd);
-    readSpecialCasing(ucdDir, ucd);
-    readCaseFolding(ucdDir, ucd);
-    readBinary(ucdDir + "/DerivedCoreProperties.txt", {"Lowercase"}, ucd.isLowercase);
-    readBinary(ucdDir + "/DerivedCoreProperties.txt", {"Uppercase"}, ucd.isUppercase);
-    readBinary(ucdDir + "/PropList.txt", {"Soft_Dotted"}, ucd.isSoftDotted);
-    readBinary(ucdDir + "/auxiliary/WordBreakProperty.txt", {"MidLetter", "MidNumLet"},
+    readUnicodeData(dir, ucd);
+    readSpecialCasing(dir, ucd);
+    readCaseFolding(dir, ucd);
+    readBinary(dir + "/DerivedCoreProperties.txt", {"Lowercase"}, ucd.isLowercase);
+    readBinary(dir + "/DerivedCoreProperties.txt", {"Uppercase"}, ucd.isUppercase);
+    readBinary(dir + "/PropList.txt", {"Soft_Dotted"}, ucd.isSoftDotted);
+    readBinary(dir + "/auxiliary/WordBreakProperty.txt", {"MidLetter", "MidNumLet"},
                ucd.isMidLetter);
     if (ucd.turkicFold != std::set<int32_t>{0x49, 0x130}) {
         fail("the Turkic foldings are expected on U+0049 and U+0130 only");
     }
+    return ucd;
+}
 
-    Tables t = encode(ucd);
-    int32_t indexLength = 0, dataLength = 0;
-    std::vector<uint16_t> trie = buildTrie(t.props, true, indexLength, dataLength);
-    // u_tolower's own table: the lowercase delta of every BMP code point,
-    // modulo 0x10000 (BMP letters lowercase into the BMP), without exceptions.
+// u_tolower's own table: the lowercase delta of every BMP code point, modulo 0x10000
+// (BMP letters lowercase into the BMP), without exceptions.
+std::vector<uint16_t> lowercaseDeltas(const Ucd &ucd) {
     std::vector<uint16_t> lowerDeltas(0x10000, 0);
     for (int32_t c = 0; c < 0x10000; ++c) {
         int32_t lower = ucd.lower[c] >= 0 ? ucd.lower[c] : c;
         if (lower > 0xffff) fail("a BMP code point lowercases beyond the BMP");
         lowerDeltas[c] = (uint16_t)(lower - c);
     }
-    int32_t lowerIndexLength = 0, lowerDataLength = 0;
-    std::vector<uint16_t> lowerTrie =
-        buildTrie(lowerDeltas, false, lowerIndexLength, lowerDataLength);
-    std::string text = render(t, trie, indexLength, dataLength, lowerTrie, lowerIndexLength);
+    return lowerDeltas;
+}
 
-    {
-        std::ofstream out(outPath, std::ios::binary);
-        out << text;
-        if (!out) fail("cannot write " + outPath);
+void writeFile(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) fail("cannot write " + path);
+}
+
+void printSummary(const Tables &t, const BuiltTrie &trie, const BuiltTrie &lowerTrie) {
+    std::cout << "trie: " << trie.indexLength << " index + " << trie.dataLength << " data entries ("
+              << UTRIE_HEADER_LENGTH + 2 * (trie.indexLength + trie.dataLength) << " bytes)\n"
+              << "exceptions: " << t.exceptions.size() << " units for " << t.exceptionCodePoints
+              << " code points\n"
+              << "unfold: " << t.unfoldRows << " rows x " << t.unfoldRowWidth
+              << " units, string width " << t.unfoldStringWidth << " (" << t.unfold.size()
+              << " units)\n"
+              << "longest full mapping: " << t.maxFullLength << " units\n"
+              << "lowercase delta trie: " << lowerTrie.indexLength << " index + "
+              << lowerTrie.dataLength << " data entries\n";
+}
+
+// 0 when the committed file at o.comparePath is the generated text, else 1.
+int compareWithCommitted(const Options &o, const std::string &text) {
+    std::ifstream in(o.comparePath, std::ios::binary);
+    std::stringstream committed;
+    committed << in.rdbuf();
+    if (!in || committed.str() != text) {
+        std::cerr << "gen_case_props: " << o.comparePath << " differs from the generated "
+                  << o.outPath << ": run tools/gen_case_props/regenerate.sh\n";
+        return 1;
     }
-    if (!quiet) {
-        std::cout << "trie: " << indexLength << " index + " << dataLength << " data entries ("
-                  << UTRIE_HEADER_LENGTH + 2 * (indexLength + dataLength) << " bytes)\n"
-                  << "exceptions: " << t.exceptions.size() << " units for " << t.exceptionCodePoints
-                  << " code points\n"
-                  << "unfold: " << t.unfoldRows << " rows x " << t.unfoldRowWidth
-                  << " units, string width " << t.unfoldStringWidth << " (" << t.unfold.size()
-                  << " units)\n"
-                  << "longest full mapping: " << t.maxFullLength << " units\n"
-                  << "lowercase delta trie: " << lowerIndexLength << " index + " << lowerDataLength
-                  << " data entries\n";
-    }
-    if (!comparePath.empty()) {
-        std::ifstream in(comparePath, std::ios::binary);
-        std::stringstream committed;
-        committed << in.rdbuf();
-        if (!in || committed.str() != text) {
-            std::cerr << "gen_case_props: " << comparePath << " differs from the generated "
-                      << outPath << ": run tools/gen_case_props/regenerate.sh\n";
-            return 1;
-        }
-        if (!quiet) std::cout << comparePath << " is up to date\n";
-    }
+    if (!o.quiet) std::cout << o.comparePath << " is up to date\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options o;
+    if (!parseOptions(argc, argv, o)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (!std::ifstream(o.ucdDir + "/UnicodeData.txt")) {
+        std::cerr << "gen_case_props: no UnicodeData.txt in " << o.ucdDir << " (skipped)\n";
+        return 77;
+    }
+    Ucd ucd = readUcd(o.ucdDir);
+    Tables t = encode(ucd);
+    BuiltTrie trie = buildTrie(t.props, true);
+    BuiltTrie lowerTrie = buildTrie(lowercaseDeltas(ucd), false);
+    std::string text = render(t, trie, lowerTrie);
+    writeFile(o.outPath, text);
+    if (!o.quiet) printSummary(t, trie, lowerTrie);
+    return o.comparePath.empty() ? 0 : compareWithCommitted(o, text);
 }

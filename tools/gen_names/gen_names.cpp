@@ -530,7 +530,26 @@ public:
             valueMapRefs.push_back(b.size());
             put16(b, 0);
         }
-        // value maps, then their enum and name maps
+        size_t valueMaps = b.size();
+        writeValueMaps(b, sets);
+        for (size_t i = 0; i < withValues.size(); ++i) {
+            set16(b, valueMapRefs[i], (uint32_t)(valueMaps + 6 * withValues[i]->valueSet));
+        }
+        size_t groupPool = b.size();
+        size_t stringPool = writePools(b, groupPool);
+        const uint32_t header[10] = {(uint32_t)propToName,   (uint32_t)nameToProp,
+                                     (uint32_t)propToValues, (uint32_t)b.size(),
+                                     (uint32_t)valueMaps,    (uint32_t)sets.size(),
+                                     (uint32_t)groupPool,    (uint32_t)groupEntries_,
+                                     (uint32_t)stringPool,   (uint32_t)strings_.size()};
+        for (int i = 0; i < 10; ++i) set16(b, 2 * i, header[i]);
+        return b;
+    }
+
+private:
+    // The value maps (6 bytes each: contiguous enum map, non-contiguous enum map, name
+    // map), then each set's enum map and name map.
+    void writeValueMaps(Bytes &b, const std::vector<ValueSet> &sets) {
         size_t valueMaps = b.size();
         b.resize(b.size() + 6 * sets.size(), 0);
         for (size_t s = 0; s < sets.size(); ++s) {
@@ -566,11 +585,11 @@ public:
             set16(b, at + 2, contiguous ? 0 : (uint32_t)enumMap);
             set16(b, at + 4, (uint32_t)names);
         }
-        for (size_t i = 0; i < withValues.size(); ++i) {
-            set16(b, valueMapRefs[i], (uint32_t)(valueMaps + 6 * withValues[i]->valueSet));
-        }
-        // name group pool
-        size_t groupPool = b.size();
+    }
+
+    // The name group pool (at groupPool, the end of b) and the string pool, then the
+    // references to both fixed up; returns the string pool's offset.
+    size_t writePools(Bytes &b, size_t groupPool) {
         std::vector<size_t> stringRefs;  // positions holding a string index + 1 (negative: last)
         for (const std::vector<int> &g : groups_) {
             for (size_t i = 0; i < g.size(); ++i) {
@@ -578,7 +597,6 @@ public:
                 put16(b, 0);
             }
         }
-        // string pool
         size_t stringPool = b.size();
         std::vector<size_t> stringAt;
         for (const std::string &s : strings_) {
@@ -588,7 +606,6 @@ public:
         }
         while (b.size() % 4 != 0) b.push_back(0);
         if (b.size() >= 0x8000) fail("pnames payload exceeds 32 KB");
-        // fix up group entries
         size_t k = 0;
         for (const std::vector<int> &g : groups_) {
             for (size_t i = 0; i < g.size(); ++i) {
@@ -601,16 +618,9 @@ public:
             set16(b, ref.first, (uint32_t)(groupPool + 2 * groupStart_[(size_t)ref.second]));
         }
         for (const auto &ref : nameRefs_) set16(b, ref.first, (uint32_t)stringAt[ref.second]);
-        const uint32_t header[10] = {(uint32_t)propToName,   (uint32_t)nameToProp,
-                                     (uint32_t)propToValues, (uint32_t)b.size(),
-                                     (uint32_t)valueMaps,    (uint32_t)sets.size(),
-                                     (uint32_t)groupPool,    (uint32_t)groupEntries_,
-                                     (uint32_t)stringPool,   (uint32_t)strings_.size()};
-        for (int i = 0; i < 10; ++i) set16(b, 2 * i, header[i]);
-        return b;
+        return stringPool;
     }
 
-private:
     int addString(const std::string &s) {
         auto it = stringIndex_.find(s);
         if (it != stringIndex_.end()) return it->second;
@@ -666,26 +676,28 @@ private:
     std::vector<std::pair<size_t, size_t>> nameRefs_;
 };
 
-void writePnames(const std::string &ucd, const std::string &out) {
-    std::map<std::string, Names> propRows;  // by short name
-    for (const auto &row : readUcd(ucd + "/PropertyAliases.txt")) propRows[row[0]] = row;
-    for (const auto &row : readUcd(ucd + "/PropertyValueAliases.txt"))
-        gValueRows[row[0]].push_back(row);
-
+// The value sets of the properties and which property has which.
+struct ValueSets {
     std::vector<ValueSet> sets;
-    auto addSet = [&sets](ValueSet s) {
+    int binarySet = -1;            // shared by every binary property
+    std::map<int32_t, int> setOf;  // enumerated property -> its value set
+    int add(ValueSet s) {
         sets.push_back(std::move(s));
         return (int)sets.size() - 1;
-    };
+    }
+};
+
+ValueSets buildValueSets() {
+    ValueSets v;
     // Binary properties share one value set: 0 = N/No/F/False, 1 = Y/Yes/T/True.
-    int binarySet = addSet({{0, valueNames("AHex", "N")}, {1, valueNames("AHex", "Y")}});
+    v.binarySet = v.add({{0, valueNames("AHex", "N")}, {1, valueNames("AHex", "Y")}});
     // Canonical_Combining_Class: the named classes (other classes are numbers).
     ValueSet ccc;
     for (const auto &row : gValueRows["ccc"])
         ccc.push_back({atoi(row[1].c_str()), rowNames(row, 2)});
     std::sort(ccc.begin(), ccc.end(),
               [](const Value &a, const Value &b) { return a.number < b.number; });
-    int cccSet = addSet(ccc);
+    int cccSet = v.add(ccc);
     ValueSet blk = {{UBLOCK_NO_BLOCK, {"", "No_Block"}}};
     for (const BlockRow &r : kBlocks) blk.push_back({r.code, valueNames("blk", r.name)});
     if ((int32_t)blk.size() != UBLOCK_COUNT) fail("block list does not match UBLOCK_COUNT");
@@ -708,33 +720,38 @@ void writePnames(const std::string &ucd, const std::string &out) {
     ValueSet qcMaybe = {{0, valueNames("NFC_QC", "N")},
                         {1, valueNames("NFC_QC", "Y")},
                         {2, valueNames("NFC_QC", "M")}};
-    int qcNoSet = addSet(qcNo), qcMaybeSet = addSet(qcMaybe);
+    int qcNoSet = v.add(qcNo), qcMaybeSet = v.add(qcMaybe);
 
-    std::map<int32_t, int> setOf = {
-        {UCHAR_BIDI_CLASS, addSet(FROM_TABLE("bc", kBc, U_CHAR_DIRECTION_COUNT))},
-        {UCHAR_BLOCK, addSet(blk)},
+    v.setOf = {
+        {UCHAR_BIDI_CLASS, v.add(FROM_TABLE("bc", kBc, U_CHAR_DIRECTION_COUNT))},
+        {UCHAR_BLOCK, v.add(blk)},
         {UCHAR_CANONICAL_COMBINING_CLASS, cccSet},
-        {UCHAR_DECOMPOSITION_TYPE, addSet(FROM_TABLE("dt", kDt, U_DT_COUNT))},
-        {UCHAR_EAST_ASIAN_WIDTH, addSet(FROM_TABLE("ea", kEa, U_EA_COUNT))},
-        {UCHAR_GENERAL_CATEGORY, addSet(FROM_TABLE("gc", kGc, U_CHAR_CATEGORY_COUNT))},
-        {UCHAR_JOINING_GROUP, addSet(FROM_TABLE("jg", kJg, U_JG_COUNT))},
-        {UCHAR_JOINING_TYPE, addSet(FROM_TABLE("jt", kJt, U_JT_COUNT))},
-        {UCHAR_LINE_BREAK, addSet(FROM_TABLE("lb", kLb, U_LB_COUNT))},
-        {UCHAR_NUMERIC_TYPE, addSet(FROM_TABLE("nt", kNt, U_NT_COUNT))},
-        {UCHAR_SCRIPT, addSet(sc)},
-        {UCHAR_HANGUL_SYLLABLE_TYPE, addSet(FROM_TABLE("hst", kHst, U_HST_COUNT))},
+        {UCHAR_DECOMPOSITION_TYPE, v.add(FROM_TABLE("dt", kDt, U_DT_COUNT))},
+        {UCHAR_EAST_ASIAN_WIDTH, v.add(FROM_TABLE("ea", kEa, U_EA_COUNT))},
+        {UCHAR_GENERAL_CATEGORY, v.add(FROM_TABLE("gc", kGc, U_CHAR_CATEGORY_COUNT))},
+        {UCHAR_JOINING_GROUP, v.add(FROM_TABLE("jg", kJg, U_JG_COUNT))},
+        {UCHAR_JOINING_TYPE, v.add(FROM_TABLE("jt", kJt, U_JT_COUNT))},
+        {UCHAR_LINE_BREAK, v.add(FROM_TABLE("lb", kLb, U_LB_COUNT))},
+        {UCHAR_NUMERIC_TYPE, v.add(FROM_TABLE("nt", kNt, U_NT_COUNT))},
+        {UCHAR_SCRIPT, v.add(sc)},
+        {UCHAR_HANGUL_SYLLABLE_TYPE, v.add(FROM_TABLE("hst", kHst, U_HST_COUNT))},
         {UCHAR_NFD_QUICK_CHECK, qcNoSet},
         {UCHAR_NFKD_QUICK_CHECK, qcNoSet},
         {UCHAR_NFC_QUICK_CHECK, qcMaybeSet},
         {UCHAR_NFKC_QUICK_CHECK, qcMaybeSet},
         {UCHAR_LEAD_CANONICAL_COMBINING_CLASS, cccSet},
         {UCHAR_TRAIL_CANONICAL_COMBINING_CLASS, cccSet},
-        {UCHAR_GRAPHEME_CLUSTER_BREAK, addSet(FROM_TABLE("GCB", kGcb, U_GCB_COUNT))},
-        {UCHAR_SENTENCE_BREAK, addSet(FROM_TABLE("SB", kSb, U_SB_COUNT))},
-        {UCHAR_WORD_BREAK, addSet(FROM_TABLE("WB", kWb, U_WB_COUNT))},
-        {UCHAR_GENERAL_CATEGORY_MASK, addSet(gcm)},
+        {UCHAR_GRAPHEME_CLUSTER_BREAK, v.add(FROM_TABLE("GCB", kGcb, U_GCB_COUNT))},
+        {UCHAR_SENTENCE_BREAK, v.add(FROM_TABLE("SB", kSb, U_SB_COUNT))},
+        {UCHAR_WORD_BREAK, v.add(FROM_TABLE("WB", kWb, U_WB_COUNT))},
+        {UCHAR_GENERAL_CATEGORY_MASK, v.add(gcm)},
     };
+    return v;
+}
 
+// Every property with its names and value set, by number.
+std::vector<Property> buildProperties(const std::map<std::string, Names> &propRows,
+                                      const ValueSets &v) {
     std::vector<Property> props;
     for (const PropName &p : kProperties) {
         Names names;
@@ -747,16 +764,26 @@ void writePnames(const std::string &ucd, const std::string &out) {
         }
         int set = -1;
         if (p.number < UCHAR_BINARY_LIMIT) {
-            set = binarySet;
-        } else if (setOf.count(p.number) != 0) {
-            set = setOf[p.number];
+            set = v.binarySet;
+        } else if (v.setOf.count(p.number) != 0) {
+            set = v.setOf.at(p.number);
         }
         props.push_back({p.number, names, set});
     }
     std::sort(props.begin(), props.end(),
               [](const Property &a, const Property &b) { return a.number < b.number; });
+    return props;
+}
+
+void writePnames(const std::string &ucd, const std::string &out) {
+    std::map<std::string, Names> propRows;  // by short name
+    for (const auto &row : readUcd(ucd + "/PropertyAliases.txt")) propRows[row[0]] = row;
+    for (const auto &row : readUcd(ucd + "/PropertyValueAliases.txt"))
+        gValueRows[row[0]].push_back(row);
+    ValueSets valueSets = buildValueSets();
+    std::vector<Property> props = buildProperties(propRows, valueSets);
     PnamesWriter writer;
-    writeItem(out, "pnam", writer.write(props, sets));
+    writeItem(out, "pnam", writer.write(props, valueSets.sets));
 }
 
 // ---- unames ------------------------------------------------------------------------
@@ -804,15 +831,16 @@ std::vector<std::string> words(const std::string &field) {
     return out;
 }
 
-void writeUnames(const std::string &ucd, const std::string &out) {
-    std::vector<AlgRange> ranges = algorithmicRanges(ucd);
+// The three fields of every stored line (name, Unicode 1.0 name, ISO comment), by code
+// point; the algorithmic ranges are left out.
+std::map<uint32_t, std::vector<std::string>> readNameFields(const std::string &ucd,
+                                                            const std::vector<AlgRange> &ranges) {
     auto inRange = [&ranges](uint32_t c) {
         for (const AlgRange &r : ranges) {
             if (c >= r.start && c <= r.end) return true;
         }
         return false;
     };
-    // The three fields of every stored line.
     std::map<uint32_t, std::vector<std::string>> fields;
     for (const auto &row : readUcd(ucd + "/UnicodeData.txt")) {
         uint32_t c = (uint32_t)strtoul(row[0].c_str(), nullptr, 16);
@@ -824,6 +852,19 @@ void writeUnames(const std::string &ucd, const std::string &out) {
         if (name.empty() && name1.empty() && comment.empty()) continue;
         fields[c] = {name, name1, comment};
     }
+    return fields;
+}
+
+// The tokens: the words that save the most, coded by the byte values that no name uses
+// (the lowest free bytes lead two-byte tokens, the rest are one-byte tokens).
+struct Tokens {
+    std::map<std::string, std::vector<uint8_t>> code;  // word -> its token bytes
+    uint32_t count = 0;                                // entries of the token table
+    std::vector<uint16_t> table;                       // token -> offset in strings
+    Bytes strings;                                     // the token strings, NUL-terminated
+};
+
+Tokens chooseTokens(const std::map<uint32_t, std::vector<std::string>> &fields) {
     // Literal bytes; the others become tokens.
     std::set<uint8_t> literal = {0, ';'};
     std::map<std::string, long> frequency;
@@ -843,7 +884,6 @@ void writeUnames(const std::string &ucd, const std::string &out) {
     for (int b = 1; b < 256; ++b) {
         if (literal.count((uint8_t)b) == 0) freeBytes.push_back((uint8_t)b);
     }
-    // The lowest free bytes lead two-byte tokens, the rest are one-byte tokens.
     const size_t kLeads = 24;
     if (freeBytes.size() < kLeads + 32) fail("too few free byte values for tokens");
     std::vector<uint8_t> leads(freeBytes.begin(), freeBytes.begin() + kLeads);
@@ -856,12 +896,12 @@ void writeUnames(const std::string &ucd, const std::string &out) {
         long sa = a.second * ((long)a.first.size() - 1), sb = b.second * ((long)b.first.size() - 1);
         return sa != sb ? sa > sb : a.first < b.first;
     });
-    std::map<std::string, std::vector<uint8_t>> code;      // word -> its token bytes
+    Tokens t;
     std::vector<std::pair<uint32_t, std::string>> tokens;  // table index -> string
     size_t next = 0;
     for (uint8_t b : singles) {
         if (next >= candidates.size()) break;
-        code[candidates[next].first] = {b};
+        t.code[candidates[next].first] = {b};
         tokens.push_back({b, candidates[next].first});
         ++next;
     }
@@ -871,49 +911,56 @@ void writeUnames(const std::string &ucd, const std::string &out) {
             if (c.first.size() < 3 || c.second * ((long)c.first.size() - 2) <= 2) continue;
             if (second == ';') ++second;  // field skipping looks for the byte ';'
             if (second >= 256) break;
-            code[c.first] = {lead, (uint8_t)second};
+            t.code[c.first] = {lead, (uint8_t)second};
             tokens.push_back({(uint32_t)lead << 8 | (uint32_t)second, c.first});
             ++second;
         }
     }
-    uint32_t tokenCount = ((uint32_t)leads.back() + 1) << 8;
-    std::vector<uint16_t> table(tokenCount, 0xffff);
-    for (uint8_t lead : leads) table[lead] = 0xfffe;
-    Bytes tokenStrings;
+    t.count = ((uint32_t)leads.back() + 1) << 8;
+    t.table.assign(t.count, 0xffff);
+    for (uint8_t lead : leads) t.table[lead] = 0xfffe;
     std::sort(tokens.begin(), tokens.end());
-    for (const auto &t : tokens) {
-        table[t.first] = (uint16_t)tokenStrings.size();
-        tokenStrings.insert(tokenStrings.end(), t.second.begin(), t.second.end());
-        tokenStrings.push_back(0);
+    for (const auto &tok : tokens) {
+        t.table[tok.first] = (uint16_t)t.strings.size();
+        t.strings.insert(t.strings.end(), tok.second.begin(), tok.second.end());
+        t.strings.push_back(0);
     }
-    if (tokenStrings.size() >= 0xfffe) fail("token strings exceed 64 KB");
+    if (t.strings.size() >= 0xfffe) fail("token strings exceed 64 KB");
+    return t;
+}
 
-    auto encode = [&code](const std::vector<std::string> &f) {
-        size_t n = f.size();
-        while (n > 0 && f[n - 1].empty()) --n;
-        Bytes line;
-        for (size_t i = 0; i < n; ++i) {
-            if (i > 0) line.push_back(';');
-            for (const std::string &w : words(f[i])) {
-                auto it = code.find(w);
-                if (it != code.end()) {
-                    line.insert(line.end(), it->second.begin(), it->second.end());
-                } else {
-                    line.insert(line.end(), w.begin(), w.end());
-                }
+// One stored line: its non-empty fields (trailing empty ones dropped) joined by ';',
+// each word replaced by its token where it has one.
+Bytes encodeLine(const Tokens &tokens, const std::vector<std::string> &f) {
+    size_t n = f.size();
+    while (n > 0 && f[n - 1].empty()) --n;
+    Bytes line;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) line.push_back(';');
+        for (const std::string &w : words(f[i])) {
+            auto it = tokens.code.find(w);
+            if (it != tokens.code.end()) {
+                line.insert(line.end(), it->second.begin(), it->second.end());
+            } else {
+                line.insert(line.end(), w.begin(), w.end());
             }
         }
-        if (line.size() > 75) fail("an encoded name line is longer than 75 bytes");
-        return line;
-    };
-    // Groups of 32 code points.
+    }
+    if (line.size() > 75) fail("an encoded name line is longer than 75 bytes");
+    return line;
+}
+
+// The lines in groups of 32 code points: the group table (count, then per group its
+// high bits and the offset of its strings) and the group strings (per group the line
+// lengths in nibbles, then the lines).
+void encodeGroups(const Tokens &tokens, const std::map<uint32_t, std::vector<std::string>> &fields,
+                  Bytes &groupTable, Bytes &groupStrings) {
     std::map<uint32_t, std::vector<Bytes>> groups;
     for (const auto &f : fields) {
         std::vector<Bytes> &g = groups[f.first >> 5];
         g.resize(32);
-        g[f.first & 31] = encode(f.second);
+        g[f.first & 31] = encodeLine(tokens, f.second);
     }
-    Bytes groupTable, groupStrings;
     put16(groupTable, (uint32_t)groups.size());
     for (const auto &g : groups) {
         uint32_t offset = (uint32_t)groupStrings.size();
@@ -938,6 +985,11 @@ void writeUnames(const std::string &ucd, const std::string &out) {
         for (const Bytes &line : g.second)
             groupStrings.insert(groupStrings.end(), line.begin(), line.end());
     }
+}
+
+// The algorithmic ranges: their count, then one record each (range, type, variant,
+// size, factors, prefix and factor strings, padded to 4 bytes).
+Bytes algorithmicRecords(const std::vector<AlgRange> &ranges) {
     Bytes alg;
     put32(alg, (uint32_t)ranges.size());
     for (const AlgRange &r : ranges) {
@@ -962,21 +1014,35 @@ void writeUnames(const std::string &ucd, const std::string &out) {
         set16(rec, 10, (uint32_t)rec.size());
         alg.insert(alg.end(), rec.begin(), rec.end());
     }
+    return alg;
+}
 
+// Appends part at a 4-byte boundary of payload and returns its offset.
+size_t appendAligned(Bytes &payload, const Bytes &part) {
+    while (payload.size() % 4 != 0) payload.push_back(0);
+    size_t offset = payload.size();
+    payload.insert(payload.end(), part.begin(), part.end());
+    return offset;
+}
+
+void writeUnames(const std::string &ucd, const std::string &out) {
+    std::vector<AlgRange> ranges = algorithmicRanges(ucd);
+    std::map<uint32_t, std::vector<std::string>> fields = readNameFields(ucd, ranges);
+    Tokens tokens = chooseTokens(fields);
+    Bytes groupTable, groupStrings;
+    encodeGroups(tokens, fields, groupTable, groupStrings);
+    Bytes alg = algorithmicRecords(ranges);
+
+    // Four offsets, the token table, the token strings, the groups, their strings and
+    // the algorithmic ranges.
     Bytes payload(16, 0);
-    put16(payload, tokenCount);
-    for (uint16_t t : table) put16(payload, t);
+    put16(payload, tokens.count);
+    for (uint16_t t : tokens.table) put16(payload, t);
     size_t tokenStringOffset = payload.size();
-    payload.insert(payload.end(), tokenStrings.begin(), tokenStrings.end());
-    while (payload.size() % 4 != 0) payload.push_back(0);
-    size_t groupsOffset = payload.size();
-    payload.insert(payload.end(), groupTable.begin(), groupTable.end());
-    while (payload.size() % 4 != 0) payload.push_back(0);
-    size_t groupStringOffset = payload.size();
-    payload.insert(payload.end(), groupStrings.begin(), groupStrings.end());
-    while (payload.size() % 4 != 0) payload.push_back(0);
-    size_t algNamesOffset = payload.size();
-    payload.insert(payload.end(), alg.begin(), alg.end());
+    payload.insert(payload.end(), tokens.strings.begin(), tokens.strings.end());
+    size_t groupsOffset = appendAligned(payload, groupTable);
+    size_t groupStringOffset = appendAligned(payload, groupStrings);
+    size_t algNamesOffset = appendAligned(payload, alg);
     set32(payload, 0, (uint32_t)tokenStringOffset);
     set32(payload, 4, (uint32_t)groupsOffset);
     set32(payload, 8, (uint32_t)groupStringOffset);

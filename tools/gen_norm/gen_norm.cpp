@@ -202,17 +202,12 @@ void writeArray(std::ostream &out, const char *type, const char *name, const T *
     out << "\n};\n\n";
 }
 
-}  // namespace
+// ---- read the UCD ----------------------------------------------------------
 
-int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: gen_norm UCD_DIR OUTPUT_ROOT\n");
-        return 2;
-    }
-    std::string ucd = argv[1];
-    std::string root = argv[2];
-
-    // ---- read the UCD ----------------------------------------------------
+// UnicodeData.txt (classes and raw mappings), DerivedNormalizationProps.txt (quick
+// checks, exclusions, FC_NFKC_Closure), DerivedAge.txt (the code points assigned in
+// Unicode 3.2) and CompositionExclusions.txt (cross-checked).
+bool readUcd(const std::string &ucd, zyl::UnicodeSet &assigned32) {
     bool ok = forEachLine(ucd + "/UnicodeData.txt", [](const std::vector<std::string> &f) {
         int c = (int)strtol(f[0].c_str(), nullptr, 16);
         CodePoint &p = cps[c];
@@ -248,8 +243,6 @@ int main(int argc, char **argv) {
                  }
              }
          });
-    // Code points not assigned in Unicode 3.2.
-    zyl::UnicodeSet assigned32;
     ok = ok && forEachLine(ucd + "/DerivedAge.txt", [&](const std::vector<std::string> &f) {
              double age = atof(f[1].c_str());
              if (age <= 3.2 + 1e-9) {
@@ -272,9 +265,14 @@ int main(int argc, char **argv) {
                  }
              }
          });
-    if (!ok) return 1;
+    return ok;
+}
 
-    // ---- derived data ----------------------------------------------------
+// ---- derived data ----------------------------------------------------------
+
+// The full canonical and compatibility decompositions, in canonical order, checked
+// against the quick-check properties.
+bool deriveDecompositions() {
     for (int c = 0; c < kCodePoints; ++c) {
         CodePoint &p = cps[c];
         if (isHangul(c) || p.raw.empty()) continue;
@@ -287,44 +285,74 @@ int main(int argc, char **argv) {
         if (p.nfkd == p.nfd && !p.nfd.empty()) p.nfkd.clear();  // same as canonical
         if (p.nfdNo != !p.nfd.empty() || p.nfkdNo != (!p.nfd.empty() || !p.nfkd.empty())) {
             fprintf(stderr, "gen_norm: quick check and decomposition disagree at U+%04X\n", c);
-            return 1;
+            return false;
         }
     }
+    return true;
+}
 
-    // Primary composites: canonical pairs that are not excluded.
+// The primary composites: canonical pairs that are not excluded, with the combining
+// flags of their parts.
+struct Compositions {
     std::map<int, std::map<int, int>> pairs;  // first -> second -> composite
+    std::map<int, int> backKey;               // second -> its key in the table
+    int fwdCount = 0, bothCount = 0, backCount = 0;
+};
+
+bool deriveCompositions(Compositions &comps) {
     for (int c = 0; c < kCodePoints; ++c) {
         const CodePoint &p = cps[c];
         if (isHangul(c) || p.compatTag || p.raw.size() != 2 || p.fce) continue;
-        pairs[p.raw[0]][p.raw[1]] = c;
+        comps.pairs[p.raw[0]][p.raw[1]] = c;
         cps[p.raw[0]].fwd = true;
         cps[p.raw[1]].back = true;
     }
-    int fwdCount = 0, bothCount = 0, backCount = 0;
-    std::map<int, int> backKey;
     for (int c = 0; c < kCodePoints; ++c) {
         if (cps[c].fwd && cps[c].back)
-            ++bothCount;
+            ++comps.bothCount;
         else if (cps[c].fwd)
-            ++fwdCount;
+            ++comps.fwdCount;
         else if (cps[c].back)
-            ++backCount;
+            ++comps.backCount;
     }
-    if (bothCount != 0) {
+    if (comps.bothCount != 0) {
         fprintf(stderr, "gen_norm: code points that combine both ways are not supported\n");
-        return 1;
+        return false;
     }
     for (int c = 0, key = 1; c < kCodePoints; ++c) {
-        if (cps[c].back) backKey[c] = key++;
+        if (cps[c].back) comps.backKey[c] = key++;
     }
+    return true;
+}
 
-    // Composition table: word 0 is unused so that no list starts at 0.
+// Unsafe starts: nonzero classes (directly or as the lead of the decomposition) and
+// every code point that occurs after the first one in a full canonical decomposition.
+void markUnsafeStarts() {
+    for (int c = 0; c < kCodePoints; ++c) {
+        std::vector<int> d;
+        if (isHangul(c)) {
+            fullDecomposition(c, false, d);
+        } else {
+            d = cps[c].nfd;
+        }
+        if (cps[c].cc != 0 || (!d.empty() && cps[d[0]].cc != 0)) cps[c].unsafe = true;
+        for (size_t i = 1; i < d.size(); ++i) cps[d[i]].unsafe = true;
+    }
+}
+
+// ---- the tables --------------------------------------------------------------
+
+// The composition table: per first code point a list of (second's key, composite);
+// word 0 is unused so that no list starts at 0. fwdIndex: each first code point's list.
+std::vector<uint16_t> buildCompositionTable(const Compositions &comps,
+                                            std::map<int, int> &fwdIndex) {
     std::vector<uint16_t> comp(1, 0);
-    std::map<int, int> fwdIndex;
-    for (auto &entry : pairs) {
+    for (auto &entry : comps.pairs) {
         fwdIndex[entry.first] = (int)comp.size();
         std::vector<std::pair<int, int>> list;
-        for (auto &second : entry.second) list.push_back({backKey[second.first], second.second});
+        for (auto &second : entry.second) {
+            list.push_back({comps.backKey.at(second.first), second.second});
+        }
         std::sort(list.begin(), list.end());
         for (size_t i = 0; i < list.size(); ++i) {
             int key = list[i].first, composite = list[i].second;
@@ -342,24 +370,12 @@ int main(int argc, char **argv) {
             }
         }
     }
+    return comp;
+}
 
-    // Unsafe starts: nonzero classes (directly or as the lead of the
-    // decomposition) and every code point that occurs after the first one in
-    // a full canonical decomposition.
-    for (int c = 0; c < kCodePoints; ++c) {
-        std::vector<int> d;
-        if (isHangul(c)) {
-            fullDecomposition(c, false, d);
-        } else {
-            d = cps[c].nfd;
-        }
-        if (cps[c].cc != 0 || (!d.empty() && cps[d[0]].cc != 0)) cps[c].unsafe = true;
-        for (size_t i = 1; i < d.size(); ++i) cps[d[i]].unsafe = true;
-    }
-
-    // ---- extra data --------------------------------------------------------
-    std::vector<uint16_t> extra(1, 0);
-    std::vector<int> fncIndex(kCodePoints, 0);
+// The start of the extra data: the FC_NFKC_Closure strings, each code point's at
+// fncIndex (which must stay below 1024).
+bool buildClosureStrings(std::vector<uint16_t> &extra, std::vector<int> &fncIndex) {
     for (int c = 0; c < kCodePoints; ++c) {
         const CodePoint &p = cps[c];
         if (!p.hasFnc) continue;
@@ -373,92 +389,132 @@ int main(int argc, char **argv) {
     }
     if (extra.size() > 1024) {
         fprintf(stderr, "gen_norm: FC_NFKC_Closure strings do not fit in 1024 units\n");
-        return 1;
+        return false;
     }
-    auto appendDecomposition = [&](const std::vector<int> &d, std::vector<uint16_t> &units,
-                                   uint8_t &description) {
-        for (int u : d) appendUtf16(units, u);
-        int lead = cps[d.front()].cc, trail = cps[d.back()].cc;
-        description = (uint8_t)units.size();
-        if (lead != 0 || trail != 0) {
-            description |= 0x80;
-            units.insert(units.begin(), (uint16_t)((lead << 8) | trail));
-        }
-    };
+    return true;
+}
 
+// A decomposition in the extra data: its UTF-16 units, preceded by the lead and trail
+// combining classes when either is nonzero; description: its length and that flag.
+void appendDecomposition(const std::vector<int> &d, std::vector<uint16_t> &units,
+                         uint8_t &description) {
+    for (int u : d) appendUtf16(units, u);
+    int lead = cps[d.front()].cc, trail = cps[d.back()].cc;
+    description = (uint8_t)units.size();
+    if (lead != 0 || trail != 0) {
+        description |= 0x80;
+        units.insert(units.begin(), (uint16_t)((lead << 8) | trail));
+    }
+}
+
+// The three tries, serialized, and the lowest code point of each quick check's "no".
+struct Tries {
+    std::vector<uint8_t> main, fcd, aux;
+    int minNo[4] = {0x110000, 0x110000, 0x110000, 0x110000};  // NFC, NFKC, NFD, NFKD
+};
+
+// The main trie's word of c (quick checks, combining flags and class, extra-data
+// index), appending c's combining index and decompositions to the extra data.
+bool mainValue(int c, const Compositions &comps, const std::map<int, int> &fwdIndex,
+               std::vector<uint16_t> &extra, uint32_t &v) {
+    const CodePoint &p = cps[c];
+    if (isHangul(c)) {
+        v = 0xfff0000c;
+    } else if (0x1100 <= c && c <= 0x1112) {
+        v = 0xfff10040;
+    } else if (0x1161 <= c && c <= 0x1175) {
+        v = 0xfff200b0;
+    } else if (0x11a8 <= c && c <= 0x11c2) {
+        v = 0xfff300b0;
+    } else {
+        v = (p.nfcNo ? 0x01 : 0) | (p.nfkcNo ? 0x02 : 0) | (p.nfdNo ? 0x04 : 0) |
+            (p.nfkdNo ? 0x08 : 0) | (p.nfcMaybe ? 0x10 : 0) | (p.nfkcMaybe ? 0x20 : 0) |
+            (p.fwd ? 0x40 : 0) | (p.back ? 0x80 : 0) | ((uint32_t)p.cc << 8);
+        bool decomposes = !p.nfd.empty() || !p.nfkd.empty();
+        if (p.fwd || p.back || decomposes) {
+            if (p.fwd || p.back) {
+                extra.push_back((uint16_t)(p.fwd ? fwdIndex.at(c) : comps.backKey.at(c)));
+            }
+            uint32_t index = (uint32_t)extra.size();
+            if (decomposes) {
+                std::vector<uint16_t> canon, compat;
+                uint8_t low = 0, high = 0;
+                if (!p.nfd.empty()) appendDecomposition(p.nfd, canon, low);
+                if (!p.nfkd.empty()) appendDecomposition(p.nfkd, compat, high);
+                extra.push_back((uint16_t)((high << 8) | low));
+                extra.insert(extra.end(), canon.begin(), canon.end());
+                extra.insert(extra.end(), compat.begin(), compat.end());
+            }
+            if (index > 0xffff) {
+                fprintf(stderr, "gen_norm: extra data too long\n");
+                return false;
+            }
+            v |= index << 16;
+        }
+    }
+    return true;
+}
+
+// The FCD trie's word of c: the lead and trail combining classes of its decomposition.
+uint32_t fcdValue(int c) {
+    const CodePoint &p = cps[c];
+    if (!p.nfd.empty()) {
+        return ((uint32_t)cps[p.nfd.front()].cc << 8) | cps[p.nfd.back()].cc;
+    }
+    return isHangul(c) ? 0 : ((uint32_t)p.cc << 8) | p.cc;
+}
+
+// The auxiliary trie's word of c: its FC_NFKC_Closure index and the exclusion, unsafe
+// and not-NFC-skippable flags.
+uint32_t auxValue(int c, const std::vector<int> &fncIndex) {
+    const CodePoint &p = cps[c];
+    uint32_t aux = (uint32_t)fncIndex[c] | (p.fce ? 0x400 : 0) | (p.unsafe ? 0x800 : 0);
+    if (!p.nfd.empty()) {
+        // Not NFC-skippable: a following mark may reorder into the
+        // decomposition, or what precedes may combine with its start.
+        for (int d : p.nfd) {
+            if (cps[d].cc != 0) aux |= 0x1000;
+        }
+        if (cps[p.nfd.front()].back) aux |= 0x1000;
+    }
+    return aux;
+}
+
+bool buildTries(const Compositions &comps, const std::map<int, int> &fwdIndex,
+                const std::vector<int> &fncIndex, std::vector<uint16_t> &extra, Tries &tries) {
     UTrieBuilder *mainTrie = utrie_open(nullptr, nullptr, 0x110000 + 0x1000, 0, 0, true);
     UTrieBuilder *fcdTrie = utrie_open(nullptr, nullptr, 0x110000 + 0x1000, 0, 0, true);
     UTrieBuilder *auxTrie = utrie_open(nullptr, nullptr, 0x110000 + 0x1000, 0, 0, true);
     if (mainTrie == nullptr || fcdTrie == nullptr || auxTrie == nullptr) {
         fprintf(stderr, "gen_norm: out of memory\n");
-        return 1;
+        return false;
     }
-    int minNo[4] = {0x110000, 0x110000, 0x110000, 0x110000};  // NFC, NFKC, NFD, NFKD
     for (int c = 0; c < kCodePoints; ++c) {
-        const CodePoint &p = cps[c];
         uint32_t v = 0;
-        if (isHangul(c)) {
-            v = 0xfff0000c;
-        } else if (0x1100 <= c && c <= 0x1112) {
-            v = 0xfff10040;
-        } else if (0x1161 <= c && c <= 0x1175) {
-            v = 0xfff200b0;
-        } else if (0x11a8 <= c && c <= 0x11c2) {
-            v = 0xfff300b0;
-        } else {
-            v = (p.nfcNo ? 0x01 : 0) | (p.nfkcNo ? 0x02 : 0) | (p.nfdNo ? 0x04 : 0) |
-                (p.nfkdNo ? 0x08 : 0) | (p.nfcMaybe ? 0x10 : 0) | (p.nfkcMaybe ? 0x20 : 0) |
-                (p.fwd ? 0x40 : 0) | (p.back ? 0x80 : 0) | ((uint32_t)p.cc << 8);
-            bool decomposes = !p.nfd.empty() || !p.nfkd.empty();
-            if (p.fwd || p.back || decomposes) {
-                if (p.fwd || p.back) extra.push_back((uint16_t)(p.fwd ? fwdIndex[c] : backKey[c]));
-                uint32_t index = (uint32_t)extra.size();
-                if (decomposes) {
-                    std::vector<uint16_t> canon, compat;
-                    uint8_t low = 0, high = 0;
-                    if (!p.nfd.empty()) appendDecomposition(p.nfd, canon, low);
-                    if (!p.nfkd.empty()) appendDecomposition(p.nfkd, compat, high);
-                    extra.push_back((uint16_t)((high << 8) | low));
-                    extra.insert(extra.end(), canon.begin(), canon.end());
-                    extra.insert(extra.end(), compat.begin(), compat.end());
-                }
-                if (index > 0xffff) {
-                    fprintf(stderr, "gen_norm: extra data too long\n");
-                    return 1;
-                }
-                v |= index << 16;
-            }
-        }
-        if ((v & 0x11) && c < minNo[0]) minNo[0] = c;
-        if ((v & 0x22) && c < minNo[1]) minNo[1] = c;
-        if ((v & 0x04) && c < minNo[2]) minNo[2] = c;
-        if ((v & 0x08) && c < minNo[3]) minNo[3] = c;
+        if (!mainValue(c, comps, fwdIndex, extra, v)) return false;
+        if ((v & 0x11) && c < tries.minNo[0]) tries.minNo[0] = c;
+        if ((v & 0x22) && c < tries.minNo[1]) tries.minNo[1] = c;
+        if ((v & 0x04) && c < tries.minNo[2]) tries.minNo[2] = c;
+        if ((v & 0x08) && c < tries.minNo[3]) tries.minNo[3] = c;
         if (v != 0) utrie_set32(mainTrie, c, v);
-
-        uint32_t fcd = 0;
-        if (!p.nfd.empty()) {
-            fcd = ((uint32_t)cps[p.nfd.front()].cc << 8) | cps[p.nfd.back()].cc;
-        } else if (!isHangul(c)) {
-            fcd = ((uint32_t)p.cc << 8) | p.cc;
-        }
+        uint32_t fcd = fcdValue(c);
         if (fcd != 0) utrie_set32(fcdTrie, c, fcd);
-
-        uint32_t aux = (uint32_t)fncIndex[c] | (p.fce ? 0x400 : 0) | (p.unsafe ? 0x800 : 0);
-        if (!p.nfd.empty()) {
-            // Not NFC-skippable: a following mark may reorder into the
-            // decomposition, or what precedes may combine with its start.
-            for (int d : p.nfd) {
-                if (cps[d].cc != 0) aux |= 0x1000;
-            }
-            if (cps[p.nfd.front()].back) aux |= 0x1000;
-        }
+        uint32_t aux = auxValue(c, fncIndex);
         if (aux != 0) utrie_set32(auxTrie, c, aux);
     }
-    std::vector<uint8_t> mainBytes = serializeTrie(mainTrie, mainFoldedValue, false);
-    std::vector<uint8_t> fcdBytes = serializeTrie(fcdTrie, fcdFoldedValue, true);
-    std::vector<uint8_t> auxBytes = serializeTrie(auxTrie, auxFoldedValue, true);
+    tries.main = serializeTrie(mainTrie, mainFoldedValue, false);
+    tries.fcd = serializeTrie(fcdTrie, fcdFoldedValue, true);
+    tries.aux = serializeTrie(auxTrie, auxFoldedValue, true);
+    utrie_close(mainTrie);
+    utrie_close(fcdTrie);
+    utrie_close(auxTrie);
+    return true;
+}
 
-    // ---- canonical start sets ----------------------------------------------
+// The canonical start sets: six header words, the serialized sets, the BMP and the
+// supplementary tables of the code points whose decompositions start with each, then
+// the CJK compatibility ideographs and the code points unassigned in Unicode 3.2.
+bool buildCanonStartSets(const zyl::UnicodeSet &assigned32, std::vector<uint16_t> &canon) {
     std::map<int, zyl::UnicodeSet> starts;
     for (int c = 0; c < kCodePoints; ++c) {
         std::vector<int> d;
@@ -502,7 +558,7 @@ int main(int argc, char **argv) {
     }
     if (setArea.size() >= 0x4000) {
         fprintf(stderr, "gen_norm: canonical start sets too long\n");
-        return 1;
+        return false;
     }
     zyl::UnicodeSet cjk;
     for (int c = 0; c < kCodePoints; ++c) {
@@ -512,7 +568,7 @@ int main(int argc, char **argv) {
     zyl::UnicodeSet unassigned32(assigned32);
     unassigned32.complement();
     std::vector<uint16_t> cjkSer = serializeSet(cjk), u32Ser = serializeSet(unassigned32);
-    std::vector<uint16_t> canon = setArea;
+    canon = setArea;
     canon[0] = (uint16_t)setArea.size();
     canon[1] = (uint16_t)bmpTable.size();
     canon[2] = (uint16_t)suppTable.size();
@@ -523,61 +579,75 @@ int main(int argc, char **argv) {
     canon[4] = (uint16_t)canon.size();
     canon.insert(canon.end(), u32Ser.begin(), u32Ser.end());
     canon[5] = (uint16_t)canon.size();
+    return true;
+}
 
+// Everything norm_data.cpp holds.
+struct NormTables {
+    Tries tries;
+    std::vector<uint16_t> extra, comp, canon;
     int32_t indexes[32] = {0};
-    indexes[0] = (int32_t)mainBytes.size();
-    indexes[1] = (int32_t)extra.size();
-    indexes[2] = (int32_t)comp.size();
-    indexes[3] = fwdCount;
-    indexes[4] = bothCount;
-    indexes[5] = backCount;
-    indexes[6] = minNo[0];
-    indexes[7] = minNo[1];
-    indexes[8] = minNo[2];
-    indexes[9] = minNo[3];
-    indexes[10] = (int32_t)fcdBytes.size();
-    indexes[11] = (int32_t)auxBytes.size();
-    indexes[12] = (int32_t)canon.size();
+};
 
-    // ---- write -------------------------------------------------------------
-    auto trieShape = [](const std::vector<uint8_t> &bytes, int32_t &indexLength,
-                        int32_t &dataLength) {
-        int32_t header[4];
-        memcpy(header, bytes.data(), 16);
-        indexLength = header[2];
-        dataLength = header[3];
-    };
+void fillIndexes(const Compositions &comps, NormTables &t) {
+    t.indexes[0] = (int32_t)t.tries.main.size();
+    t.indexes[1] = (int32_t)t.extra.size();
+    t.indexes[2] = (int32_t)t.comp.size();
+    t.indexes[3] = comps.fwdCount;
+    t.indexes[4] = comps.bothCount;
+    t.indexes[5] = comps.backCount;
+    t.indexes[6] = t.tries.minNo[0];
+    t.indexes[7] = t.tries.minNo[1];
+    t.indexes[8] = t.tries.minNo[2];
+    t.indexes[9] = t.tries.minNo[3];
+    t.indexes[10] = (int32_t)t.tries.fcd.size();
+    t.indexes[11] = (int32_t)t.tries.aux.size();
+    t.indexes[12] = (int32_t)t.canon.size();
+}
+
+// ---- write -----------------------------------------------------------------------
+
+// The index and data lengths in a serialized trie's header.
+void trieShape(const std::vector<uint8_t> &bytes, int32_t &indexLength, int32_t &dataLength) {
+    int32_t header[4];
+    memcpy(header, bytes.data(), 16);
+    indexLength = header[2];
+    dataLength = header[3];
+}
+
+bool writeNormData(const std::string &root, const NormTables &t, std::string &path) {
     int32_t mainIndexLength, mainDataLength, fcdIndexLength, fcdDataLength, auxIndexLength,
         auxDataLength;
-    trieShape(mainBytes, mainIndexLength, mainDataLength);
-    trieShape(fcdBytes, fcdIndexLength, fcdDataLength);
-    trieShape(auxBytes, auxIndexLength, auxDataLength);
+    trieShape(t.tries.main, mainIndexLength, mainDataLength);
+    trieShape(t.tries.fcd, fcdIndexLength, fcdDataLength);
+    trieShape(t.tries.aux, auxIndexLength, auxDataLength);
 
     std::string dir = root + "/normalization/generated";
     mkdir((root + "/normalization").c_str(), 0755);
     mkdir(dir.c_str(), 0755);
-    std::string path = dir + "/norm_data.cpp";
+    path = dir + "/norm_data.cpp";
     std::ofstream out(path, std::ios::binary);
     if (!out) {
         fprintf(stderr, "gen_norm: cannot write %s\n", path.c_str());
-        return 1;
+        return false;
     }
     out << "// Generated by tools/gen_norm from UCD 5.1.0 (" << kInputs << "); do not edit.\n";
     out << "#include \"normalization/norm_data.h\"\n\nU_NAMESPACE_BEGIN\nnamespace norm {\n\n";
     out << "const uint8_t gDataVersion[4] = {5, 1, 0, 0};\n\n";
     out << "const int32_t gIndexes[IX_TOP] = {";
-    for (int i = 0; i < 32; ++i) out << (i % 8 == 0 ? "\n   " : "") << " " << indexes[i] << ",";
+    for (int i = 0; i < 32; ++i) out << (i % 8 == 0 ? "\n   " : "") << " " << t.indexes[i] << ",";
     out << "\n};\n\n";
 
     std::vector<uint16_t> mainIndex(mainIndexLength);
-    memcpy(mainIndex.data(), mainBytes.data() + 16, 2 * mainIndexLength);
+    memcpy(mainIndex.data(), t.tries.main.data() + 16, 2 * mainIndexLength);
     std::vector<uint32_t> mainData(mainDataLength);
-    memcpy(mainData.data(), mainBytes.data() + 16 + 2 * mainIndexLength, 4 * mainDataLength);
+    memcpy(mainData.data(), t.tries.main.data() + 16 + 2 * mainIndexLength, 4 * mainDataLength);
     writeArray(out, "uint16_t", "gMainTrieIndex", mainIndex.data(), mainIndex.size(), 12, false);
     writeArray(out, "uint32_t", "gMainTrieData", mainData.data(), mainData.size(), 8, true);
     out << "const UTrie gMainTrie = {gMainTrieIndex, gMainTrieData, mainFoldingOffset, "
         << mainIndexLength << ", " << mainDataLength << ", 0, TRUE};\n\n";
 
+    const std::vector<uint8_t> &fcdBytes = t.tries.fcd, &auxBytes = t.tries.aux;
     std::vector<uint16_t> fcd((fcdBytes.size() - 16) / 2), aux((auxBytes.size() - 16) / 2);
     memcpy(fcd.data(), fcdBytes.data() + 16, fcdBytes.size() - 16);
     memcpy(aux.data(), auxBytes.data() + 16, auxBytes.size() - 16);
@@ -587,19 +657,49 @@ int main(int argc, char **argv) {
     writeArray(out, "uint16_t", "gAuxTrieArray", aux.data(), aux.size(), 12, false);
     out << "const UTrie gAuxTrie = {gAuxTrieArray, nullptr, auxFoldingOffset, " << auxIndexLength
         << ", " << auxDataLength << ", 0, TRUE};\n\n";
-    writeArray(out, "uint16_t", "gExtraData", extra.data(), extra.size(), 12, false);
-    writeArray(out, "uint16_t", "gCombiningTable", comp.data(), comp.size(), 12, false);
-    writeArray(out, "uint16_t", "gCanonStartSets", canon.data(), canon.size(), 12, false);
+    writeArray(out, "uint16_t", "gExtraData", t.extra.data(), t.extra.size(), 12, false);
+    writeArray(out, "uint16_t", "gCombiningTable", t.comp.data(), t.comp.size(), 12, false);
+    writeArray(out, "uint16_t", "gCanonStartSets", t.canon.data(), t.canon.size(), 12, false);
     out << "}  // namespace norm\nU_NAMESPACE_END\n";
     out.close();
+    return true;
+}
 
+void printSummary(const std::string &path, const NormTables &t) {
     printf("gen_norm: wrote %s\n", path.c_str());
     printf("  indexes:");
-    for (int i = 0; i < 13; ++i) printf(" %d", indexes[i]);
-    printf("\n  canonical start sets: %d %d %d %d %d %d\n", canon[0], canon[1], canon[2], canon[3],
-           canon[4], canon[5]);
-    utrie_close(mainTrie);
-    utrie_close(fcdTrie);
-    utrie_close(auxTrie);
+    for (int i = 0; i < 13; ++i) printf(" %d", t.indexes[i]);
+    printf("\n  canonical start sets: %d %d %d %d %d %d\n", t.canon[0], t.canon[1], t.canon[2],
+           t.canon[3], t.canon[4], t.canon[5]);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: gen_norm UCD_DIR OUTPUT_ROOT\n");
+        return 2;
+    }
+    zyl::UnicodeSet assigned32;  // code points assigned in Unicode 3.2
+    if (!readUcd(argv[1], assigned32) || !deriveDecompositions()) return 1;
+    Compositions comps;
+    if (!deriveCompositions(comps)) return 1;
+    markUnsafeStarts();
+
+    NormTables t;
+    std::map<int, int> fwdIndex;
+    t.comp = buildCompositionTable(comps, fwdIndex);
+    t.extra.assign(1, 0);
+    std::vector<int> fncIndex(kCodePoints, 0);
+    if (!buildClosureStrings(t.extra, fncIndex) ||
+        !buildTries(comps, fwdIndex, fncIndex, t.extra, t.tries) ||
+        !buildCanonStartSets(assigned32, t.canon)) {
+        return 1;
+    }
+    fillIndexes(comps, t);
+
+    std::string path;
+    if (!writeNormData(argv[2], t, path)) return 1;
+    printSummary(path, t);
     return 0;
 }
