@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace breaktest;
+using namespace zyltest;
 
 struct TestLine {
     int lineNumber;

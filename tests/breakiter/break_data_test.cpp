@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace breaktest;
+using namespace zyltest;
 
 std::vector<uint8_t> wordData() {
     std::unique_ptr<RuleBasedBreakIterator> bi = built(kWord);

@@ -14,7 +14,7 @@
 #include "zyl/string_functions.h"
 #include "zyl/unicode_string.h"
 
-namespace breaktest {
+namespace zyltest {
 
 using zyl::RuleBasedBreakIterator;
 using zyl::UnicodeString;
@@ -106,6 +106,6 @@ inline std::vector<int32_t> precedingBoundaries(zyl::BreakIterator &bi, int32_t 
     return result;
 }
 
-}  // namespace breaktest
+}  // namespace zyltest
 
 #endif

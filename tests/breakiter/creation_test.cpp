@@ -29,7 +29,7 @@ using zyltest::DefaultLocale;
 
 std::vector<int32_t> boundaries(BreakIterator &bi, const UnicodeString &text) {
     bi.setText(text);
-    return breaktest::forwardBoundaries(bi);
+    return zyltest::forwardBoundaries(bi);
 }
 
 TEST(BreakIteratorCreation, LocalesOfTheRules) {
@@ -74,7 +74,7 @@ TEST(BreakIteratorCreation, JapaneseLinesBreakBeforeSmallKana) {
     std::unique_ptr<BreakIterator> ja(BreakIterator::createLineInstance(Locale("ja"), status));
     std::unique_ptr<BreakIterator> root(BreakIterator::createLineInstance(Locale(""), status));
     ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-    UnicodeString jazz = breaktest::fromUTF8("ジャズ");  // JA, small YA, ZU
+    UnicodeString jazz = zyltest::fromUTF8("ジャズ");  // JA, small YA, ZU
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}), boundaries(*ja, jazz));
     EXPECT_EQ((std::vector<int32_t>{0, 2, 3}), boundaries(*root, jazz));
     EXPECT_EQ(ja->getLocale(ULOC_ACTUAL_LOCALE, status), Locale("ja"));
@@ -140,7 +140,7 @@ TEST(BreakIteratorCreation, AvailableLocalesAndDisplayNames) {
 // unregisters; every thread sees the same boundaries.
 TEST(BreakIteratorCreation, ManyThreadsCreateAndRegisterAtOnce) {
     u_cleanup();
-    UnicodeString thai = breaktest::fromUTF8("แมวกินปลา abc ภาษาไทย");
+    UnicodeString thai = zyltest::fromUTF8("แมวกินปลา abc ภาษาไทย");
     const std::vector<int32_t> expected = {0, 3, 6, 9, 10, 13, 14, 18, 21};
     std::vector<std::thread> threads;
     std::vector<int> failures(5, 0);
@@ -183,7 +183,7 @@ TEST(BreakIteratorCreation, CleanupReturnsEveryBlock) {
     {
         std::unique_ptr<BreakIterator> word(
             BreakIterator::createWordInstance(Locale("ja"), status));
-        UnicodeString thai = breaktest::fromUTF8("แมวกินปลา ສະບາຍດີ");
+        UnicodeString thai = zyltest::fromUTF8("แมวกินปลา ສະບາຍດີ");
         EXPECT_EQ(5u, boundaries(*word, thai).size() - 1) << "the dictionary engine ran";
         URegistryKey key =
             BreakIterator::registerInstance(word->clone(), Locale("fr"), UBRK_WORD, status);

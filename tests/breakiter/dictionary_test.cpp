@@ -21,10 +21,10 @@
 
 namespace {
 
-using breaktest::fromUTF8;
 using zyl::CompactTrieDictionary;
 using zyl::MutableTrieDictionary;
 using zyl::UnicodeString;
+using zyltest::fromUTF8;
 
 // The pieces of text (UTF-8) between the boundaries of bi over it, walked
 // over a UTF-16 and a UTF-8 UText; the two must agree.
@@ -82,8 +82,8 @@ TEST(ThaiBreaking, SentencesBreakIntoDictionaryWords) {
         {"มากๆ", {"มากๆ"}, "... also at the end of the run"},
         {"ສະບາຍດີ", {"ສະບາຍດີ"}, "Lao: dictionary characters without a dictionary stay whole"},
     };
-    auto word = breaktest::built(breaktest::kWord);
-    auto line = breaktest::built(breaktest::kLine);
+    auto word = zyltest::built(zyltest::kWord);
+    auto line = zyltest::built(zyltest::kLine);
     ASSERT_TRUE(word && line);
     for (const Case &c : cases) {
         EXPECT_EQ(pieces(*word, c.text), c.words) << c.text << ": " << c.why;
@@ -95,15 +95,15 @@ TEST(ThaiBreaking, SentencesBreakIntoDictionaryWords) {
 }
 
 TEST(ThaiBreaking, RandomAccessInsideADictionaryRun) {
-    auto bi = breaktest::built(breaktest::kWord);
+    auto bi = zyltest::built(zyltest::kWord);
     ASSERT_TRUE(bi);
     UnicodeString text = fromUTF8("abc แมวกินปลา def");
     bi->setText(text);
-    std::vector<int32_t> forward = breaktest::forwardBoundaries(*bi);
+    std::vector<int32_t> forward = zyltest::forwardBoundaries(*bi);
     std::vector<int32_t> expected = {0, 3, 4, 7, 10, 13, 14, 17};
     EXPECT_EQ(forward, expected);
-    EXPECT_EQ(breaktest::backwardBoundaries(*bi), expected);
-    EXPECT_EQ(breaktest::precedingBoundaries(*bi, text.length()), expected);
+    EXPECT_EQ(zyltest::backwardBoundaries(*bi), expected);
+    EXPECT_EQ(zyltest::precedingBoundaries(*bi, text.length()), expected);
     EXPECT_EQ(bi->following(8), 10);
     EXPECT_EQ(bi->preceding(8), 7);
     EXPECT_TRUE(bi->isBoundary(10));
@@ -293,7 +293,7 @@ TEST(TrieDictionary, BuiltThaiDictionaryHoldsTheWordList) {
 
     std::set<std::u16string> list;
     std::istringstream in(
-        breaktest::readFile(std::string(ZYL_TEST_SOURCE_DIR) + "/datapkg/brkitr/thai_words.txt"));
+        zyltest::readFile(std::string(ZYL_TEST_SOURCE_DIR) + "/datapkg/brkitr/thai_words.txt"));
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line[0] != '#') {
             list.insert(u16(line));

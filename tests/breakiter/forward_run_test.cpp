@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace breaktest;
+using namespace zyltest;
 
 // A boundary and the status of the rule that made it.
 struct Piece {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace breaktest;
+using namespace zyltest;
 
 // Latin with marks and digits, CJK, kana, Thai, Hangul jamo, an emoji
 // (supplementary), CR LF, punctuation, quotes and brackets.

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace breaktest;
+using namespace zyltest;
 
 // Rule sources are taken as they are (the scanner reads their escapes); texts unescaped.
 UnicodeString raw(const char *s) {

@@ -31,10 +31,10 @@ TEST(AllocatorHooks, EveryBlockComesFromTheHooksAndIsFreedByCleanup) {
     ASSERT_EQ(U_ZERO_ERROR, status);
 
     // A package file of our own, found through the data directory.
-    datatest::TempDir dir;
-    dir.put("mypkg.dat", datatest::makePackage(datatest::sorted(
-                             {{"mypkg/a.txt", datatest::makeItem("Test", "payload a")},
-                              {"mypkg/tree/b.txt", datatest::makeItem("Test", "payload b")}})));
+    zyltest::TempDir dir;
+    dir.put("mypkg.dat", zyltest::makePackage(zyltest::sorted(
+                             {{"mypkg/a.txt", zyltest::makeItem("Test", "payload a")},
+                              {"mypkg/tree/b.txt", zyltest::makeItem("Test", "payload b")}})));
     u_setDataDirectory(dir.path().c_str());
     for (const char *path : {"mypkg", "mypkg-tree"}) {
         UDataMemory *item =

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace datatest {
+namespace zyltest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -167,6 +167,6 @@ private:
     std::string path_;
 };
 
-}  // namespace datatest
+}  // namespace zyltest
 
 #endif

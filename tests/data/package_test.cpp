@@ -10,7 +10,7 @@
 #include "foundation/lifecycle.h"
 #include "zyl/data.h"
 
-using namespace datatest;
+using namespace zyltest;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using datatest::Bytes;
+using zyltest::Bytes;
 
 std::u16string prepared(UStringPrepProfile *profile, const std::u16string &src, UErrorCode *status,
                         int32_t options = 0) {
@@ -85,7 +85,7 @@ TEST(SprepItems, ReplacementsAreGroupedByLengthAndStoredOnce) {
     // "SPRP" 3.2.5.2, data version 3.2.0.0.
     EXPECT_EQ((Bytes{'S', 'P', 'R', 'P', 3, 2, 5, 2, 3, 2, 0, 0}),
               Bytes(item.begin() + 12, item.begin() + 24));
-    auto index = [&](int i) { return (int32_t)datatest::get32(item, 32 + 4 * i); };
+    auto index = [&](int i) { return (int32_t)zyltest::get32(item, 32 + 4 * i); };
     // One unit: U+0105 U+0141 U+0001 U+6002 U+E002 and "a" (shared by U+1D400
     // and U+E000); the other single code points take deltas. Two units: "xy".
     // Three: "sss". Then "TELL" and the three pairs after their lengths.
@@ -288,9 +288,9 @@ struct Item {
             x[0] = (int32_t)trie.size();
             x[1] = (int32_t)mapping.size() * 2;
         }
-        for (int32_t v : x) datatest::put32(b, (uint32_t)v);
+        for (int32_t v : x) zyltest::put32(b, (uint32_t)v);
         b.insert(b.end(), trie.begin(), trie.end());
-        for (uint16_t u : mapping) datatest::put16(b, u);
+        for (uint16_t u : mapping) zyltest::put16(b, u);
         if (truncateTo != 0) b.resize(32 + truncateTo);
         return b;
     }
@@ -364,7 +364,7 @@ const Corruption kCorruptions[] = {
          // The initial-value block is shared by every code point without a
          // value of its own; one entry of it names data that is not there
          // (what enumerating the ranges would not see).
-         size_t at = 16 + 2 * ((size_t)datatest::get32(i.trie, 8) + 1);
+         size_t at = 16 + 2 * ((size_t)zyltest::get32(i.trie, 8) + 1);
          i.trie[at] = (10 << 2) | 2;
          i.trie[at + 1] = 0;
      }},
@@ -398,14 +398,14 @@ const Corruption kCorruptions[] = {
 };
 
 TEST(SprepItems, MalformedItemsAreRejected) {
-    std::vector<datatest::Entry> entries{{"sprepbad/good.spp", goodItem().bytes()}};
+    std::vector<zyltest::Entry> entries{{"sprepbad/good.spp", goodItem().bytes()}};
     for (const Corruption &c : kCorruptions) {
         Item item = goodItem();
         c.apply(item);
         entries.push_back({std::string("sprepbad/") + c.name + ".spp", item.bytes()});
     }
-    datatest::TempDir dir;
-    dir.put("sprepbad.dat", datatest::makePackage(datatest::sorted(entries)));
+    zyltest::TempDir dir;
+    dir.put("sprepbad.dat", zyltest::makePackage(zyltest::sorted(entries)));
     std::string package = dir.path() + "/sprepbad";
 
     UErrorCode status = U_ZERO_ERROR;

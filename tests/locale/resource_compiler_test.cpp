@@ -25,7 +25,7 @@ zyltest::ToolRun runCompiler(const std::string &args) {
 class ResourceCompiler : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zyl-makeres-XXXXXX";
+        char pattern[] = "/tmp/zyl-zylgen-XXXXXX";
         const char *dir = mkdtemp(pattern);
         ASSERT_NE(nullptr, dir);
         dir_ = dir;
@@ -109,11 +109,11 @@ t = {
 empty = {}
 emptyList = []
 )";
-    makeres::Bundle first = makeres::parseBundle(source);
-    std::string printed = makeres::printBundle(first, "a comment\nof two lines");
-    makeres::Bundle second = makeres::parseBundle(printed);
-    EXPECT_EQ(printed, makeres::printBundle(second, "a comment\nof two lines"));
-    EXPECT_EQ(makeres::writeBundle(first), makeres::writeBundle(second));
+    zylgen::Bundle first = zylgen::parseBundle(source);
+    std::string printed = zylgen::printBundle(first, "a comment\nof two lines");
+    zylgen::Bundle second = zylgen::parseBundle(printed);
+    EXPECT_EQ(printed, zylgen::printBundle(second, "a comment\nof two lines"));
+    EXPECT_EQ(zylgen::writeBundle(first), zylgen::writeBundle(second));
     EXPECT_TRUE(second.noFallback);
     EXPECT_EQ(0u, printed.find("# a comment\n# of two lines\n@nofallback\n"));
 }

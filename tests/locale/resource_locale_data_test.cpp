@@ -245,7 +245,7 @@ TEST(LocaleData, RegeneratesACommittedSourceByteForByte) {
     if (stat(ZYL_CLDR_DIR "/main/de_AT.xml", &st) != 0) {
         GTEST_SKIP() << "CLDR 41 is not installed (apt-get install unicode-cldr-core)";
     }
-    char pattern[] = "/tmp/zyl-genlocales-XXXXXX";
+    char pattern[] = "/tmp/zyl-zylgen-XXXXXX";
     const char *dir = mkdtemp(pattern);
     ASSERT_NE(nullptr, dir);
     const std::string source = ZYL_TEST_SOURCE_DIR;

@@ -102,7 +102,7 @@ UErrorCode readItem(UResourceBundle *b, int i) {
 }
 
 TEST_F(MalformedBundles, AreRejectedWithErrorsNeverReadOutOfBounds) {
-    Item good{makeres::writeBundle(makeres::parseBundle(kSource))};
+    Item good{zylgen::writeBundle(zylgen::parseBundle(kSource))};
     const size_t words = (good.bytes.size() - kHeader) / 4;
     const Case cases[] = {
         {"intact", [](Item &) {}, U_ZERO_ERROR, kT, U_ZERO_ERROR},

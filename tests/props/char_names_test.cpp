@@ -385,8 +385,8 @@ TEST(CharNamesDeathTest, BrokenItemFailsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto payload = [](uint32_t tokens, uint32_t groups, uint32_t groupStrings, uint32_t alg,
                       const std::string &rest) {
-        datatest::Bytes b;
-        for (uint32_t v : {tokens, groups, groupStrings, alg}) datatest::put32(b, v);
+        zyltest::Bytes b;
+        for (uint32_t v : {tokens, groups, groupStrings, alg}) zyltest::put32(b, v);
         b.insert(b.end(), rest.begin(), rest.end());
         return std::string(b.begin(), b.end());
     };
@@ -406,8 +406,8 @@ TEST(CharNamesDeathTest, BrokenItemFailsCleanly) {
     for (const auto &t : kBroken) {
         EXPECT_EXIT(
             {
-                datatest::TempDir dir;
-                dir.put("zyldt41l/unames.zyl", datatest::makeItem("unam", t.payload));
+                zyltest::TempDir dir;
+                dir.put("zyldt41l/unames.zyl", zyltest::makeItem("unam", t.payload));
                 u_cleanup();
                 u_setDataDirectory(dir.path().c_str());
                 for (int attempt = 0; attempt < 2; ++attempt) {
@@ -442,7 +442,7 @@ TEST(NameItems, GeneratedItemsAreUpToDate) {
     std::string generator = std::string(ZYL_TEST_BINARY_DIR) + "/tools/gen_names/zylgennames";
     if (readFile(ucd + "/UnicodeData.txt").empty()) GTEST_SKIP() << "no UCD 5.1.0 at " << ucd;
     if (readFile(generator).empty()) GTEST_SKIP() << "generator not built: " << generator;
-    datatest::TempDir dir;
+    zyltest::TempDir dir;
     for (const char *item : {"pnames", "unames"}) {
         std::string out = dir.path() + "/" + item + ".zyl";
         std::string command = generator + " " + item + " '" + ucd + "' '" + out + "'";

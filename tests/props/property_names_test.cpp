@@ -230,7 +230,7 @@ TEST(PropertyNames, EveryUcdAliasBothWays) {
 // A "pnames" item that is broken is not used; the next call tries again, so
 // the names work once a good item can be found.
 TEST(PropertyNames, BrokenItemIsRejectedAndLoadIsRetried) {
-    datatest::TempDir dir;
+    zyltest::TempDir dir;
     // Header: offsets beyond the payload, then a map whose count runs past it.
     std::string header(20, '\0');
     auto setHeader = [&header](int index, int16_t value) {
@@ -255,7 +255,7 @@ TEST(PropertyNames, BrokenItemIsRejectedAndLoadIsRetried) {
         header.assign(20, '\0');
         for (const auto &f : t.fields) setHeader(f.first, f.second);
         std::string payload = t.fields.empty() ? std::string(6, '\0') : header + t.tail;
-        dir.put("zyldt41l/pnames.zyl", datatest::makeItem("pnam", payload));
+        dir.put("zyldt41l/pnames.zyl", zyltest::makeItem("pnam", payload));
         u_cleanup();
         u_setDataDirectory(dir.path().c_str());
         EXPECT_EQ(UCHAR_INVALID_CODE, u_getPropertyEnum("gc")) << t.why;

@@ -12,7 +12,7 @@
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
 
-namespace naive_span {
+namespace zyltest {
 
 using zyl_4_1::UnicodeSet;
 
@@ -217,6 +217,6 @@ struct NaiveSpan {
     }
 };
 
-}  // namespace naive_span
+}  // namespace zyltest
 
 #endif  // ZYL_TESTS_SETS_NAIVE_SPAN_H

@@ -13,12 +13,12 @@
 #include "zyl/utf16.h"
 #include "zyl/utf8.h"
 
-using naive_span::NaiveSpan;
-using naive_span::toUtf8;
-using naive_span::Utf16Model;
-using naive_span::Utf8Model;
 using zyl_4_1::UnicodeSet;
 using zyl_4_1::UnicodeString;
+using zyltest::NaiveSpan;
+using zyltest::toUtf8;
+using zyltest::Utf16Model;
+using zyltest::Utf8Model;
 
 namespace {
 

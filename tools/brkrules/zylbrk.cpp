@@ -74,7 +74,7 @@ int main(int argc, char **argv) {
         const uint8_t format[4] = {'B', 'r', 'k', ' '};
         const uint8_t formatVersion[4] = {3, 1, 0, 0};
         const uint8_t dataVersion[4] = {5, 1, 0, 0};
-        if (zyltools::appendDataHeader(item, format, formatVersion, dataVersion) == 0) {
+        if (zylgen::appendDataHeader(item, format, formatVersion, dataVersion) == 0) {
             fprintf(stderr, "zylbrk: cannot write the data header\n");
             return 1;
         }

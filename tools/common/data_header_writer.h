@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zyltools {
+namespace zylgen {
 
 // Appends the header to out; returns its size, or 0 when it would be larger
 // than its 16-bit size field can say (a comment far too long).
@@ -45,6 +45,6 @@ inline size_t appendDataHeader(std::vector<uint8_t> &out, const uint8_t format[4
     return size;
 }
 
-}  // namespace zyltools
+}  // namespace zylgen
 
 #endif  // ZYL_TOOLS_COMMON_DATA_HEADER_WRITER_H

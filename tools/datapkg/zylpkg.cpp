@@ -205,7 +205,7 @@ Bytes buildPackage(std::vector<Entry> entries) {
     const uint8_t format[4] = {'C', 'm', 'n', 'D'};
     const uint8_t formatVersion[4] = {1, 0, 0, 0};
     const uint8_t dataVersion[4] = {0, 0, 0, 0};
-    zyltools::appendDataHeader(out, format, formatVersion, dataVersion);
+    zylgen::appendDataHeader(out, format, formatVersion, dataVersion);
 
     const size_t base = out.size();
     put32(out, (uint32_t)entries.size());
@@ -419,7 +419,7 @@ int runItem(const std::vector<std::string> &args) {
     }
     if (!haveFormat) fail(args[1] + ": no dataFormat line");
     Bytes out;
-    if (zyltools::appendDataHeader(out, format, formatVersion, dataVersion, comment) == 0) {
+    if (zylgen::appendDataHeader(out, format, formatVersion, dataVersion, comment) == 0) {
         fail(args[1] + ": comment too long");
     }
     out.insert(out.end(), payload.begin(), payload.end());

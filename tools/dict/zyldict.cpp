@@ -114,7 +114,7 @@ int build(const char *wordsPath, const char *outPath) {
         const uint8_t format[4] = {0x54, 0x72, 0x44, 0x63};  // "TrDc"
         const uint8_t formatVersion[4] = {1, 0, 0, 0};
         const uint8_t dataVersion[4] = {5, 1, 0, 0};
-        if (zyltools::appendDataHeader(item, format, formatVersion, dataVersion) == 0) {
+        if (zylgen::appendDataHeader(item, format, formatVersion, dataVersion) == 0) {
             fprintf(stderr, "zyldict: cannot write the data header\n");
             return 1;
         }

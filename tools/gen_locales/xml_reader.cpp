@@ -8,7 +8,7 @@
 
 #include "bundle_source.h"
 
-namespace genlocales {
+namespace zylgen {
 
 const std::string *Element::attribute(const std::string &key) const {
     for (const auto &a : attributes) {
@@ -115,7 +115,7 @@ private:
                 bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
                 unsigned long c = strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
                 if (c == 0 || c > 0x10ffff) fail("bad character reference");
-                makeres::appendUtf8(out, (uint32_t)c);
+                zylgen::appendUtf8(out, (uint32_t)c);
             } else {
                 fail("unknown entity &" + entity + ";");
             }
@@ -194,4 +194,4 @@ std::string readFile(const std::string &path) {
     return s.str();
 }
 
-}  // namespace genlocales
+}  // namespace zylgen

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace genlocales {
+namespace zylgen {
 
 struct Element {
     std::string name;
@@ -34,6 +34,6 @@ std::unique_ptr<Element> parseXml(const std::string &text);
 // Reads a file; throws XmlError when it cannot be read.
 std::string readFile(const std::string &path);
 
-}  // namespace genlocales
+}  // namespace zylgen
 
 #endif

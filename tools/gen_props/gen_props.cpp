@@ -25,7 +25,7 @@
 #include "data/trie.h"
 #include "ucd_model.h"
 
-using namespace genprops;
+using namespace zylgen;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-namespace genprops {
+namespace zylgen {
 namespace {
 
 std::string trim(const std::string &s) {
@@ -529,4 +529,4 @@ bool readUcd(const std::string &dir, UcdModel &m) {
     return !gFailed;
 }
 
-}  // namespace genprops
+}  // namespace zylgen

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace genprops {
+namespace zylgen {
 
 constexpr int32_t kCodePoints = 0x110000;
 
@@ -45,6 +45,6 @@ struct UcdModel {
 // file is missing or a line cannot be mapped.
 bool readUcd(const std::string &ucdDir, UcdModel &model);
 
-}  // namespace genprops
+}  // namespace zylgen
 
 #endif

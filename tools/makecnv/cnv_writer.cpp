@@ -16,7 +16,7 @@ void putDataHeader(std::vector<uint8_t> &out) {
     const uint8_t format[4] = {'c', 'n', 'v', 't'};
     const uint8_t formatVersion[4] = {6, 2, 0, 0};
     const uint8_t dataVersion[4] = {0, 0, 0, 0};
-    zyltools::appendDataHeader(out, format, formatVersion, dataVersion);
+    zylgen::appendDataHeader(out, format, formatVersion, dataVersion);
 }
 
 void putStaticData(std::vector<uint8_t> &out, const Table &t) {

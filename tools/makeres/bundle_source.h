@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace makeres {
+namespace zylgen {
 
 // One resource. Only the members of its kind are used.
 struct Value {
@@ -83,6 +83,6 @@ void appendUtf8(std::string &out, uint32_t c);
 std::u16string fromUtf8(const std::string &s);
 std::string toUtf8(const std::u16string &s);
 
-}  // namespace makeres
+}  // namespace zylgen
 
 #endif

@@ -19,7 +19,7 @@
 #include "../common/data_header_writer.h"
 #include "bundle_source.h"
 
-namespace makeres {
+namespace zylgen {
 
 namespace {
 
@@ -81,7 +81,7 @@ public:
         const uint8_t format[4] = {'R', 'e', 's', 'B'};
         const uint8_t formatVersion[4] = {1, 2, 0, 0};
         const uint8_t dataVersion[4] = {0, 0, 0, 0};
-        zyltools::appendDataHeader(out, format, formatVersion, dataVersion);
+        zylgen::appendDataHeader(out, format, formatVersion, dataVersion);
         for (uint32_t w : head) appendWord(out, w);
         out.insert(out.end(), keyBytes.begin(), keyBytes.end());
         for (uint32_t w : body_) appendWord(out, w);
@@ -345,4 +345,4 @@ std::string printBundle(const Bundle &bundle, const std::string &comment) {
     return out;
 }
 
-}  // namespace makeres
+}  // namespace zylgen

@@ -42,8 +42,8 @@ int main(int argc, char **argv) {
     text << in.rdbuf();
     std::vector<uint8_t> item;
     try {
-        item = makeres::writeBundle(makeres::parseBundle(text.str()));
-    } catch (const makeres::SourceError &e) {
+        item = zylgen::writeBundle(zylgen::parseBundle(text.str()));
+    } catch (const zylgen::SourceError &e) {
         std::cerr << source << ":" << e.line << ": " << e.what() << "\n";
         return 1;
     }

@@ -8,7 +8,7 @@
 
 #include "bundle_source.h"
 
-namespace makeres {
+namespace zylgen {
 
 namespace {
 
@@ -410,4 +410,4 @@ Bundle parseBundle(const std::string &text) {
     return Parser(text).parse();
 }
 
-}  // namespace makeres
+}  // namespace zylgen

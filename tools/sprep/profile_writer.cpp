@@ -192,7 +192,7 @@ std::vector<uint8_t> writeProfile(const Profile &profile) {
     std::vector<uint8_t> out;
     const uint8_t format[4] = {'S', 'P', 'R', 'P'};
     const uint8_t formatVersion[4] = {3, 2, UTRIE_SHIFT, UTRIE_INDEX_SHIFT};
-    zyltools::appendDataHeader(out, format, formatVersion, profile.unicodeVersion);
+    zylgen::appendDataHeader(out, format, formatVersion, profile.unicodeVersion);
     for (int32_t v : indexes) {
         put32(out, v);
     }
