@@ -16,18 +16,17 @@
 
 U_NAMESPACE_BEGIN
 
-struct Utf16Text {
-    typedef UChar Unit;
-
+// The runs of code points, written once for both encodings over their steps
+// (Text::next, Text::prev) and their frozen spans.
+template <typename Text, typename Unit>
+struct CodePointRuns {
     // The length of the run at the start of s of code points whose membership is
     // `contained`, tested one by one.
-    static int32_t walk(const UnicodeSet &set, const UChar *s, int32_t length, bool contained) {
+    static int32_t walk(const UnicodeSet &set, const Unit *s, int32_t length, bool contained) {
         int32_t i = 0;
         while (i < length) {
             int32_t next = i;
-            UChar32 c;
-            U16_NEXT(s, next, length, c);
-            if ((bool)set.contains(c) != contained) {
+            if ((bool)set.contains(Text::next(s, next, length)) != contained) {
                 break;
             }
             i = next;
@@ -35,13 +34,11 @@ struct Utf16Text {
         return i;
     }
     // The start of such a run that ends at length.
-    static int32_t walkBack(const UnicodeSet &set, const UChar *s, int32_t length, bool contained) {
+    static int32_t walkBack(const UnicodeSet &set, const Unit *s, int32_t length, bool contained) {
         int32_t i = length;
         while (i > 0) {
             int32_t prev = i;
-            UChar32 c;
-            U16_PREV(s, 0, prev, c);
-            if ((bool)set.contains(c) != contained) {
+            if ((bool)set.contains(Text::prev(s, prev)) != contained) {
                 break;
             }
             i = prev;
@@ -49,15 +46,40 @@ struct Utf16Text {
         return i;
     }
     // The same, through the tables of a frozen set.
-    static int32_t span(const UnicodeSet &set, const UChar *s, int32_t length,
+    static int32_t span(const UnicodeSet &set, const Unit *s, int32_t length,
                         USetSpanCondition cond) {
-        return set.isFrozen() ? set.span(s, length, cond)
+        return set.isFrozen() ? Text::frozenSpan(set, s, length, cond)
                               : walk(set, s, length, cond != USET_SPAN_NOT_CONTAINED);
     }
-    static int32_t spanBack(const UnicodeSet &set, const UChar *s, int32_t length,
+    static int32_t spanBack(const UnicodeSet &set, const Unit *s, int32_t length,
                             USetSpanCondition cond) {
-        return set.isFrozen() ? set.spanBack(s, length, cond)
+        return set.isFrozen() ? Text::frozenSpanBack(set, s, length, cond)
                               : walkBack(set, s, length, cond != USET_SPAN_NOT_CONTAINED);
+    }
+};
+
+struct Utf16Text : CodePointRuns<Utf16Text, UChar> {
+    typedef UChar Unit;
+
+    // The code point at s[i] (an unpaired surrogate by itself), moving i past it.
+    static UChar32 next(const UChar *s, int32_t &i, int32_t length) {
+        UChar32 c;
+        U16_NEXT(s, i, length, c);
+        return c;
+    }
+    // The code point that ends at s[i], moving i to its start.
+    static UChar32 prev(const UChar *s, int32_t &i) {
+        UChar32 c;
+        U16_PREV(s, 0, i, c);
+        return c;
+    }
+    static int32_t frozenSpan(const UnicodeSet &set, const UChar *s, int32_t length,
+                              USetSpanCondition cond) {
+        return set.span(s, length, cond);
+    }
+    static int32_t frozenSpanBack(const UnicodeSet &set, const UChar *s, int32_t length,
+                                  USetSpanCondition cond) {
+        return set.spanBack(s, length, cond);
     }
     // The length of the code point at s: positive when the set contains it, else negative.
     static int32_t oneAt(const UnicodeSet &set, const UChar *s, int32_t length) {
@@ -101,45 +123,27 @@ struct Utf16Text {
     }
 };
 
-struct Utf8Text {
+struct Utf8Text : CodePointRuns<Utf8Text, uint8_t> {
     typedef uint8_t Unit;
 
-    static int32_t walk(const UnicodeSet &set, const uint8_t *s, int32_t length, bool contained) {
-        int32_t i = 0;
-        while (i < length) {
-            int32_t next = i;
-            UChar32 c;
-            U8_NEXT(s, next, length, c);
-            if ((bool)set.contains(c >= 0 ? c : 0xfffd) != contained) {
-                break;
-            }
-            i = next;
-        }
-        return i;
+    // The code point at s[i], U+FFFD for an ill-formed sequence, moving i past it.
+    static UChar32 next(const uint8_t *s, int32_t &i, int32_t length) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        return c >= 0 ? c : 0xfffd;
     }
-    static int32_t walkBack(const UnicodeSet &set, const uint8_t *s, int32_t length,
-                            bool contained) {
-        int32_t i = length;
-        while (i > 0) {
-            int32_t prev = i;
-            UChar32 c;
-            U8_PREV(s, 0, prev, c);
-            if ((bool)set.contains(c >= 0 ? c : 0xfffd) != contained) {
-                break;
-            }
-            i = prev;
-        }
-        return i;
+    static UChar32 prev(const uint8_t *s, int32_t &i) {
+        UChar32 c;
+        U8_PREV(s, 0, i, c);
+        return c >= 0 ? c : 0xfffd;
     }
-    static int32_t span(const UnicodeSet &set, const uint8_t *s, int32_t length,
-                        USetSpanCondition cond) {
-        return set.isFrozen() ? set.spanUTF8((const char *)s, length, cond)
-                              : walk(set, s, length, cond != USET_SPAN_NOT_CONTAINED);
+    static int32_t frozenSpan(const UnicodeSet &set, const uint8_t *s, int32_t length,
+                              USetSpanCondition cond) {
+        return set.spanUTF8((const char *)s, length, cond);
     }
-    static int32_t spanBack(const UnicodeSet &set, const uint8_t *s, int32_t length,
-                            USetSpanCondition cond) {
-        return set.isFrozen() ? set.spanBackUTF8((const char *)s, length, cond)
-                              : walkBack(set, s, length, cond != USET_SPAN_NOT_CONTAINED);
+    static int32_t frozenSpanBack(const UnicodeSet &set, const uint8_t *s, int32_t length,
+                                  USetSpanCondition cond) {
+        return set.spanBackUTF8((const char *)s, length, cond);
     }
     static int32_t oneAt(const UnicodeSet &set, const uint8_t *s, int32_t length) {
         UChar32 c = s[0];

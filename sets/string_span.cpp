@@ -163,6 +163,12 @@ struct Forward {
                        int32_t length, USetSpanCondition cond) {
         return Text::span(set, s + pos, length - pos, cond);
     }
+    // The same over a frozen set, through its tables.
+    template <typename Text>
+    static int32_t frozenRun(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
+                             int32_t length, USetSpanCondition cond) {
+        return Text::frozenSpan(set, s + pos, length - pos, cond);
+    }
     // The code point past pos: its length, negative when it is not in the set.
     template <typename Text>
     static int32_t oneCodePoint(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
@@ -189,6 +195,11 @@ struct Backward {
     static int32_t run(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
                        int32_t /*length*/, USetSpanCondition cond) {
         return pos - Text::spanBack(set, s, pos, cond);
+    }
+    template <typename Text>
+    static int32_t frozenRun(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
+                             int32_t /*length*/, USetSpanCondition cond) {
+        return pos - Text::frozenSpanBack(set, s, pos, cond);
     }
     template <typename Text>
     static int32_t oneCodePoint(const UnicodeSet &set, const typename Text::Unit *s, int32_t pos,
@@ -226,8 +237,9 @@ inline bool flagEdgeMatches(const typename Text::Unit *s, int32_t length, int32_
         if (beyond > rest) {
             return false;
         }
-        // The match first: it fails at the first unit for most strings.
-        if (Text::matches(s, length, Dir::matchStart(pos, beyond, n), str, n) &&
+        // The match first (it fails at the first unit for most strings), then the ring.
+        int32_t start = Dir::matchStart(pos, beyond, n);
+        if (str[0] == s[start] && Text::matches(s, length, start, str, n) &&
             !offsets.containsOffset(beyond)) {
             if (beyond == rest) {
                 return true;
@@ -255,8 +267,9 @@ inline void findLongestEdgeMatch(const typename Text::Unit *s, int32_t length, i
     }
     int32_t beyond = n - overlap;
     while (beyond <= rest && overlap >= maxOverlap) {
-        if ((overlap > maxOverlap || beyond > maxBeyond) &&
-            Text::matches(s, length, Dir::matchStart(pos, beyond, n), str, n)) {
+        int32_t start = Dir::matchStart(pos, beyond, n);
+        if ((overlap > maxOverlap || beyond > maxBeyond) && str[0] == s[start] &&
+            Text::matches(s, length, start, str, n)) {
             maxBeyond = beyond;
             maxOverlap = overlap;
             return;
@@ -368,7 +381,8 @@ int32_t spanNotContained(const UnicodeSet &codePoints, const UnicodeSet *stops,
     do {
         if (stops != nullptr) {
             // Up to the next code point that is in the set or may start a string.
-            int32_t i = Dir::template run<Text>(*stops, s, pos, length, USET_SPAN_NOT_CONTAINED);
+            int32_t i =
+                Dir::template frozenRun<Text>(*stops, s, pos, length, USET_SPAN_NOT_CONTAINED);
             if (i == rest) {
                 return Dir::endEdge(length);
             }
@@ -384,9 +398,13 @@ int32_t spanNotContained(const UnicodeSet &codePoints, const UnicodeSet *stops,
                 continue;  // irrelevant, or no form in this encoding
             }
             const SpanStringRef &str = refs[j];
-            if (str.length <= rest &&
-                Text::matches(s, length, Dir::matchStart(pos, str.length, str.length),
-                              units + str.start, str.length)) {
+            if (str.length > rest) {
+                continue;
+            }
+            // The first unit first: it differs for most strings.
+            const typename Text::Unit *u = units + str.start;
+            int32_t start = Dir::matchStart(pos, str.length, str.length);
+            if (u[0] == s[start] && Text::matches(s, length, start, u, str.length)) {
                 return pos;
             }
         }
@@ -429,7 +447,9 @@ void *StringSpanTables::allocateBlock(int32_t size) {
 // The block: the UTF-16 and the UTF-8 string references, the UTF-16 strings, the
 // span-length bytes (all kinds: forward and backward UTF-16, forward and backward UTF-8;
 // otherwise one array) and the UTF-8 strings; the parts of an encoding not asked for
-// are left out.
+// are left out. For n strings: 20n bytes plus the strings in both encodings for all
+// kinds (a frozen set), 9n plus the strings in one encoding for one kind (a span of a
+// thawed set), so a few short strings fit in the object.
 void StringSpanTables::setPointers() {
     const bool all = kinds == ALL;
     uint8_t *p = (uint8_t *)block;

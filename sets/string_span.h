@@ -68,13 +68,13 @@ public:
     bool needsUtf8() const { return utf8.longest != 0; }
     int32_t stringCount() const { return count; }
     const SpanStrings<UChar> &stringsUtf16() const { return utf16; }
-    const SpanStrings<uint8_t> &stringsUtf8() const { return utf8; }
 
     // Spans with the strings (length > 0; the tables need the strings of that encoding and
     // were built for the kind asked for) over codePoints, the set given to build() or a copy
     // of it. stops: the code points where a not-contained span must look for a relevant
-    // string (codePoints and the first or last code point of each relevant string); null:
-    // it looks at every code point. span returns the length of the span, spanBack its start.
+    // string (codePoints and the first or last code point of each relevant string), a
+    // frozen set; null: it looks at every code point. span returns the length of the span,
+    // spanBack its start.
     int32_t span(const UnicodeSet &codePoints, const UnicodeSet *stops, const UChar *s,
                  int32_t length, USetSpanCondition cond) const;
     int32_t spanBack(const UnicodeSet &codePoints, const UnicodeSet *stops, const UChar *s,
@@ -100,7 +100,7 @@ private:
     int32_t total16 = 0;  // UTF-16 units of all strings, when built for UTF-16
     int32_t blockSize = 0;
     void *block = nullptr;
-    int32_t inObjectBlock[32];
+    int32_t inObjectBlock[32];  // the block when it fits in 128 bytes
 };
 
 // The accelerator of a frozen set whose strings can change a span.
