@@ -32,6 +32,18 @@ inline bool applyOp(int32_t op, bool a, bool b) {
     }
 }
 
+// The capacity to give a list (or the merge buffer) that must hold newLen
+// code points: half as much again, and at least minExtra more. Growing by a
+// fixed step made a set built one range at a time copy its list once every
+// few ranges, quadratic in all where realloc cannot grow a block in place
+// (200,000 ranges took seconds); growing by half copies each element about
+// twice in all.
+int32_t grownCapacity(int32_t newLen, int32_t minExtra) {
+    int64_t extra = newLen / 2 > minExtra ? newLen / 2 : minExtra;
+    int64_t grown = (int64_t)newLen + extra;
+    return grown > INT32_MAX ? INT32_MAX : (int32_t)grown;
+}
+
 inline UChar32 pin(UChar32 c) {
     if (c < 0) {
         return 0;
@@ -264,7 +276,7 @@ UBool UnicodeSet::ensureCapacity(int32_t newLen) {
     if (newLen <= capacity) {
         return TRUE;
     }
-    int32_t newCapacity = newLen + GROW_EXTRA;
+    int32_t newCapacity = grownCapacity(newLen, GROW_EXTRA);
     UChar32 *temp;
     if (capacity == 0) {
         temp = (UChar32 *)uprv_malloc(sizeof(UChar32) * newCapacity);
@@ -287,7 +299,7 @@ UBool UnicodeSet::ensureBufferCapacity(int32_t newLen) {
     if (buffer != nullptr && newLen <= bufferCapacity) {
         return TRUE;
     }
-    int32_t newCapacity = newLen + GROW_EXTRA;
+    int32_t newCapacity = grownCapacity(newLen, GROW_EXTRA);
     // The old contents are scratch: no need to keep them.
     UChar32 *temp = (UChar32 *)uprv_malloc(sizeof(UChar32) * newCapacity);
     if (temp == nullptr) {
@@ -584,12 +596,71 @@ void UnicodeSet::merge(const UChar32 *other, int32_t otherLen, int32_t op) {
     releasePattern();
 }
 
+// Adds start..limit-1 in place where it meets no more than the two ranges
+// around one gap of the list (or lies inside one range), as a set built in
+// order always does: a few boundaries move instead of a merge through the
+// whole list. The list comes out as the merge would write it. Returns false
+// where the range spans a range of the set, for the merge to do.
+inline bool UnicodeSet::addWithinGap(UChar32 start, UChar32 limit) {
+    if (isFrozen() || isBogus()) {
+        return true;
+    }
+    int32_t i = findCodePoint(start);
+    if (limit > list[i]) {
+        return false;
+    }
+    if ((i & 1) != 0) {
+        // Inside the range list[i-1]..list[i]-1 already; the kept pattern goes
+        // all the same, as after any merge.
+        releasePattern();
+        return true;
+    }
+    // start..limit-1 lies in the gap before list[i].
+    bool joinsPrevious = i > 0 && list[i - 1] == start;
+    bool joinsNext = limit == list[i];
+    if (joinsNext && list[i] == kHigh) {
+        // The range runs to the end: the terminator becomes its limit too.
+        if (joinsPrevious) {
+            list[i - 1] = kHigh;  // the previous range runs to the end
+            len -= 1;
+        } else {
+            if (!ensureCapacity(len + 1)) {
+                return true;  // now bogus
+            }
+            list[i] = start;
+            list[len++] = kHigh;
+        }
+    } else if (joinsNext) {
+        if (joinsPrevious) {
+            // The range closes the gap: the two ranges around it become one.
+            uprv_memmove(list + i - 1, list + i + 1, sizeof(UChar32) * (len - i - 1));
+            len -= 2;
+        } else {
+            list[i] = start;
+        }
+    } else if (joinsPrevious) {
+        list[i - 1] = limit;
+    } else {
+        if (!ensureCapacity(len + 2)) {
+            return true;  // now bogus
+        }
+        uprv_memmove(list + i + 2, list + i, sizeof(UChar32) * (len - i));
+        list[i] = start;
+        list[i + 1] = limit;
+        len += 2;
+    }
+    releasePattern();
+    return true;
+}
+
 UnicodeSet &UnicodeSet::add(UChar32 start, UChar32 end) {
     start = pin(start);
     end = pin(end);
     if (start < end) {
-        UChar32 range[3] = {start, end + 1, kHigh};
-        merge(range, end + 1 == kHigh ? 2 : 3, MERGE_UNION);
+        if (!addWithinGap(start, end + 1)) {
+            UChar32 range[3] = {start, end + 1, kHigh};
+            merge(range, end + 1 == kHigh ? 2 : 3, MERGE_UNION);
+        }
     } else if (start == end) {
         add(start);
     }

@@ -215,6 +215,9 @@ private:
     UBool ensureBufferCapacity(int32_t newLen);
     void swapBuffers();
     int32_t findCodePoint(UChar32 c) const;
+    // Inline, and so hidden like every inline member, not one more exported
+    // symbol: add(start, end) is its only caller.
+    inline bool addWithinGap(UChar32 start, UChar32 limit);
     void releasePattern();
 
     // Pattern parsing and output (unicode_set_pattern.cpp).

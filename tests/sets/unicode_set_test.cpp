@@ -2,6 +2,8 @@
 // hashing, serialization and allocator discipline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -242,11 +244,51 @@ TEST(UnicodeSetAlgebra, BoundaryLists) {
         {"complement range toggles",
          [](UnicodeSet &s) { s.add(10, 20).complement(15, 25); },
          {10, 15, 21, 26, 0x110000}},
+        // A range within one gap is added in place, without a merge.
+        {"range closes a gap",
+         [](UnicodeSet &s) { s.add(1, 3).add(7, 9).add(4, 6); },
+         {1, 10, 0x110000}},
+        {"range extends the previous one",
+         [](UnicodeSet &s) { s.add(1, 3).add(7, 9).add(4, 5); },
+         {1, 6, 7, 10, 0x110000}},
+        {"range reaches the next one",
+         [](UnicodeSet &s) { s.add(1, 3).add(7, 9).add(5, 6); },
+         {1, 4, 5, 10, 0x110000}},
+        {"range inside a range", [](UnicodeSet &s) { s.add(1, 9).add(3, 5); }, {1, 10, 0x110000}},
+        {"range before the first",
+         [](UnicodeSet &s) { s.add(7, 9).add(0, 2); },
+         {0, 3, 7, 10, 0x110000}},
+        {"range runs to the end after a gap",
+         [](UnicodeSet &s) { s.add(1, 3).add(0x10fff0, 0x10ffff); },
+         {1, 4, 0x10fff0, 0x110000}},
+        {"range joins the previous one to the end",
+         [](UnicodeSet &s) { s.add(1, 0x10ffef).add(0x10fff0, 0x10ffff); },
+         {1, 0x110000}},
+        {"range spans a range: merged",
+         [](UnicodeSet &s) { s.add(5, 6).add(10, 12).add(2, 20); },
+         {2, 21, 0x110000}},
     };
     for (const auto &c : cases) {
         UnicodeSet s;
         c.build(s);
         EXPECT_EQ(c.list, listOf(s)) << c.why;
+    }
+}
+
+// add(start, end) edits the list in place where the range meets one gap and
+// merges otherwise: both must leave the very list a merge writes.
+TEST(UnicodeSetAlgebra, RangesAddedInPlaceListAsMergesDo) {
+    std::mt19937 rng(2323);
+    for (int round = 0; round < 200; ++round) {
+        UnicodeSet inPlace;
+        UnicodeSet merged;
+        for (int step = 0; step < 16; ++step) {
+            UChar32 a = randomCp(rng), b = a + (UChar32)(rng() % 6);
+            if (b > 0x10ffff) b = 0x10ffff;
+            inPlace.add(a, b);
+            merged.addAll(UnicodeSet(a, b));
+            ASSERT_TRUE(inPlace == merged) << "round " << round << " step " << step;
+        }
     }
 }
 
@@ -442,6 +484,66 @@ TEST(UnicodeSetMemory, EveryBlockReturnsToTheAllocator) {
     EXPECT_GT(heap.allocations, 0);
     EXPECT_TRUE(heap.live.empty()) << heap.live.size() << " blocks leaked";
     EXPECT_EQ(0, heap.strangers);
+    u_cleanup();
+}
+
+// A heap whose realloc always moves the block, as many application
+// allocators do, counting the bytes it copies.
+struct CopyingHeap {
+    size_t copied = 0;
+
+    static size_t *header(void *mem) { return static_cast<size_t *>(mem) - 2; }
+    static void *alloc(const void *, size_t size) {
+        auto *block = static_cast<size_t *>(::malloc(size + 2 * sizeof(size_t)));
+        if (block == nullptr) {
+            return nullptr;
+        }
+        block[0] = size;
+        return block + 2;
+    }
+    static void *realloc(const void *context, void *mem, size_t size) {
+        void *moved = alloc(context, size);
+        if (moved != nullptr && mem != nullptr) {
+            size_t kept = std::min(*header(mem), size);
+            memcpy(moved, mem, kept);
+            static_cast<CopyingHeap *>(const_cast<void *>(context))->copied += kept;
+            ::free(header(mem));
+        }
+        return moved;
+    }
+    static void free(const void *, void *mem) {
+        if (mem != nullptr) {
+            ::free(header(mem));
+        }
+    }
+};
+
+// A set built one range (or one code point) at a time, in order, copies its
+// list a bounded number of times per element however realloc works: its
+// capacity grows geometrically, not by a fixed step (which copied about
+// 20 GB for each list here, seconds of work).
+TEST(UnicodeSetMemory, BuildingInOrderCopiesEachElementAFewTimes) {
+    u_cleanup();
+    CopyingHeap heap;
+    UErrorCode status = U_ZERO_ERROR;
+    u_setMemoryFunctions(&heap, CopyingHeap::alloc, CopyingHeap::realloc, CopyingHeap::free,
+                         &status);
+    ASSERT_EQ(U_ZERO_ERROR, status);
+    const int32_t kRanges = 200000;
+    {
+        UnicodeSet ranges;
+        UnicodeSet codePoints;
+        for (int32_t i = 0; i < kRanges; ++i) {
+            ranges.add(4 * i, 4 * i + 1);
+            codePoints.add(2 * i);
+        }
+        ASSERT_EQ(kRanges, ranges.getRangeCount());
+        ASSERT_EQ(kRanges, codePoints.getRangeCount());
+        EXPECT_EQ(4 * (kRanges - 1) + 1, ranges.getRangeEnd(kRanges - 1));
+        // Both lists hold 2 * kRanges + 1 code points of 4 bytes.
+        size_t listBytes = 2 * (2 * (size_t)kRanges + 1) * sizeof(UChar32);
+        EXPECT_LT(heap.copied, 3 * listBytes) << "copied " << heap.copied << " bytes";
+    }
     u_cleanup();
 }
 
