@@ -104,7 +104,7 @@ void BMPSet::initBits() {
             break;
         }
         while (start < limit && start < 0x80) {
-            asciiBytes[start++] = TRUE;
+            asciiBytes[start++] = true;
         }
     } while (limit <= 0x80);  // a range past 0x80 continues below from 0x80
 
@@ -157,7 +157,7 @@ void BMPSet::overrideIllFormed() {
     const uint32_t surrogateBits = (uint32_t)0x10001 << 0xd;
     if (containsSlow(0xfffd, list4kStarts[0xf], list4kStarts[0x10])) {
         for (int32_t i = 0x80; i < 0xc0; ++i) {
-            asciiBytes[i] = TRUE;
+            asciiBytes[i] = true;
         }
         for (int32_t i = 0; i < 64; ++i) {
             table7FF[i] |= 3;  // U+0000..U+007F through C0/C1 leads
@@ -251,7 +251,7 @@ void BMPSet::initBlockMasks() {
     if (mixed > kMaxBitmaps) {
         mixed = kMaxBitmaps;
     }
-    uint64_t *masks = (uint64_t *)uprv_malloc((size_t)(2 + mixed) * sizeof(uint64_t));
+    uint64_t *masks = static_cast<uint64_t *>(uprv_malloc((size_t)(2 + mixed) * sizeof(uint64_t)));
     if (masks == nullptr) {
         return;  // the mixed blocks ask the list
     }
@@ -286,7 +286,7 @@ UBool BMPSet::contains(UChar32 c) const {
     if (u <= 0x10ffff) {
         return containsSlow(c, list4kStarts[0xd], list4kStarts[0x11]);
     }
-    return FALSE;
+    return false;
 }
 
 // Every nonzero condition counts as contained.

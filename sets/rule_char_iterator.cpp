@@ -29,7 +29,7 @@ UBool RuleCharacterIterator::atEnd() const {
 }
 
 UChar32 RuleCharacterIterator::next(int32_t options, UBool &isEscaped, UErrorCode &ec) {
-    isEscaped = FALSE;
+    isEscaped = false;
     if (U_FAILURE(ec)) {
         return DONE;
     }
@@ -73,7 +73,7 @@ UChar32 RuleCharacterIterator::next(int32_t options, UBool &isEscaped, UErrorCod
                 return DONE;
             }
             jumpahead(offset);
-            isEscaped = TRUE;
+            isEscaped = true;
         }
         return c;
     }
@@ -114,7 +114,7 @@ UnicodeString &RuleCharacterIterator::lookahead(UnicodeString &result, int32_t m
     if (units == nullptr || length <= 0) {
         result.truncate(0);
     } else {
-        result.setTo(FALSE, units + start, length);  // an alias: no copy per look
+        result.setTo(false, units + start, length);  // an alias: no copy per look
     }
     return result;
 }

@@ -108,7 +108,7 @@ UBool U_EXPORT2 ZYL_Utility::isUnprintable(UChar32 c) {
 
 UBool U_EXPORT2 ZYL_Utility::escapeUnprintable(UnicodeString &result, UChar32 c) {
     if (!isUnprintable(c)) {
-        return FALSE;
+        return false;
     }
     result.append(kBackslash);
     int32_t width = 4;
@@ -121,7 +121,7 @@ UBool U_EXPORT2 ZYL_Utility::escapeUnprintable(UnicodeString &result, UChar32 c)
     for (int32_t shift = (width - 1) * 4; shift >= 0; shift -= 4) {
         result.append(digitChar((c >> shift) & 0xf));
     }
-    return TRUE;
+    return true;
 }
 
 int32_t U_EXPORT2 ZYL_Utility::skipWhitespace(const UnicodeString &str, int32_t &pos,
@@ -142,13 +142,13 @@ int32_t U_EXPORT2 ZYL_Utility::skipWhitespace(const UnicodeString &str, int32_t 
 
 UBool U_EXPORT2 ZYL_Utility::parseChar(const UnicodeString &text, int32_t &pos, UChar ch) {
     int32_t start = pos;
-    skipWhitespace(text, pos, TRUE);
+    skipWhitespace(text, pos, true);
     if (pos >= text.length() || text.charAt(pos) != ch) {
         pos = start;
-        return FALSE;
+        return false;
     }
     ++pos;
-    return TRUE;
+    return true;
 }
 
 int32_t U_EXPORT2 ZYL_Utility::parsePattern(const UnicodeString &pat, const Replaceable &text,
@@ -357,7 +357,7 @@ void U_EXPORT2 ZYL_Utility::appendToRule(UnicodeString &rule, const UnicodeMatch
                                          UBool escapeUnprintable, UnicodeString &quoteBuf) {
     if (matcher != nullptr) {
         UnicodeString pat;
-        appendToRule(rule, matcher->toPattern(pat, escapeUnprintable), TRUE, escapeUnprintable,
+        appendToRule(rule, matcher->toPattern(pat, escapeUnprintable), true, escapeUnprintable,
                      quoteBuf);
     }
 }

@@ -1,12 +1,10 @@
-/*
- * zyl: the small text utilities of pattern and rule parsers.
- *
- * Rule white space is exactly U+0009..U+000D, U+0020, U+0085, U+200E,
- * U+200F, U+2028 and U+2029: the characters that patterns and rules may
- * put between tokens. ZYL_Utility collects the number, escape, white-space,
- * keyword and quoting helpers that the set pattern parser and the rule
- * parsers of the layers above share.
- */
+// zyl: the small text utilities of pattern and rule parsers.
+//
+// Rule white space is exactly U+0009..U+000D, U+0020, U+0085, U+200E,
+// U+200F, U+2028 and U+2029: the characters that patterns and rules may
+// put between tokens. ZYL_Utility collects the number, escape, white-space,
+// keyword and quoting helpers that the set pattern parser and the rule
+// parsers of the layers above share.
 #ifndef ZYL_SETS_RULE_UTILITY_H
 #define ZYL_SETS_RULE_UTILITY_H
 
@@ -53,7 +51,7 @@ public:
     /* The first index at or after pos that is not rule white space; stored into pos when
      * advance is TRUE. */
     static int32_t U_EXPORT2 skipWhitespace(const UnicodeString &str, int32_t &pos,
-                                            UBool advance = FALSE);
+                                            UBool advance = false);
     /* Skips white space; if the next unit is ch moves past it and returns TRUE, else
      * leaves pos where it was and returns FALSE. */
     static UBool U_EXPORT2 parseChar(const UnicodeString &text, int32_t &pos, UChar ch);

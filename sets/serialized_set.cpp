@@ -4,7 +4,7 @@
 U_CAPI UBool U_EXPORT2 uset_getSerializedSet(USetSerialRecord *fillSet, const uint16_t *src,
                                              int32_t srcLength) {
     if (fillSet == nullptr) {
-        return FALSE;
+        return false;
     }
     if (src != nullptr && srcLength > 0) {
         int32_t h = src[0];
@@ -15,16 +15,16 @@ U_CAPI UBool U_EXPORT2 uset_getSerializedSet(USetSerialRecord *fillSet, const ui
                 fillSet->length = length;
                 fillSet->bmpLength = src[1];
                 fillSet->array = src + 2;
-                return TRUE;
+                return true;
             }
         } else if (srcLength >= 1 + h) {
             fillSet->bmpLength = fillSet->length = h;
             fillSet->array = src + 1;
-            return TRUE;
+            return true;
         }
     }
     fillSet->bmpLength = fillSet->length = 0;
-    return FALSE;
+    return false;
 }
 
 U_CAPI void U_EXPORT2 uset_setSerializedToOne(USetSerialRecord *fillSet, UChar32 c) {
@@ -63,13 +63,13 @@ U_CAPI void U_EXPORT2 uset_setSerializedToOne(USetSerialRecord *fillSet, UChar32
 
 U_CAPI UBool U_EXPORT2 uset_serializedContains(const USetSerialRecord *set, UChar32 c) {
     if (set == nullptr || (uint32_t)c > 0x10ffff) {
-        return FALSE;
+        return false;
     }
     const uint16_t *array = set->array;
     if (c <= 0xffff) {
         int32_t n = set->bmpLength;
         if (n == 0 || c < array[0]) {
-            return FALSE;
+            return false;
         }
         if (c >= array[n - 1]) {
             return (UBool)(n & 1);
@@ -130,7 +130,7 @@ U_CAPI int32_t U_EXPORT2 uset_getSerializedRangeCount(const USetSerialRecord *se
 U_CAPI UBool U_EXPORT2 uset_getSerializedRange(const USetSerialRecord *set, int32_t rangeIndex,
                                                UChar32 *pStart, UChar32 *pEnd) {
     if (set == nullptr || rangeIndex < 0 || pStart == nullptr || pEnd == nullptr) {
-        return FALSE;
+        return false;
     }
     const uint16_t *array = set->array;
     int32_t length = set->length;
@@ -145,13 +145,13 @@ U_CAPI UBool U_EXPORT2 uset_getSerializedRange(const USetSerialRecord *set, int3
         } else {
             *pEnd = 0x10ffff;
         }
-        return TRUE;
+        return true;
     }
     i -= bmpLength;  // boundaries into the supplementary part
     int32_t j = i * 2;
     int32_t suppLength = length - bmpLength;
     if (j >= suppLength) {
-        return FALSE;
+        return false;
     }
     const uint16_t *supp = array + bmpLength;
     *pStart = ((UChar32)supp[j] << 16) | supp[j + 1];
@@ -160,5 +160,5 @@ U_CAPI UBool U_EXPORT2 uset_getSerializedRange(const USetSerialRecord *set, int3
     } else {
         *pEnd = 0x10ffff;
     }
-    return TRUE;
+    return true;
 }

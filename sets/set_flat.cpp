@@ -37,7 +37,7 @@ U_CAPI void U_EXPORT2 uset_close(USet *set) {
 }
 
 U_CAPI USet *U_EXPORT2 uset_clone(const USet *set) {
-    UnicodeSet *copy = (UnicodeSet *)S(set)->clone();
+    UnicodeSet *copy = static_cast<UnicodeSet *>(S(set)->clone());
     return copy == nullptr ? nullptr : copy->toUSet();
 }
 
@@ -50,7 +50,7 @@ U_CAPI void U_EXPORT2 uset_freeze(USet *set) {
 }
 
 U_CAPI USet *U_EXPORT2 uset_cloneAsThawed(const USet *set) {
-    UnicodeSet *copy = (UnicodeSet *)S(set)->cloneAsThawed();
+    UnicodeSet *copy = static_cast<UnicodeSet *>(S(set)->cloneAsThawed());
     return copy == nullptr ? nullptr : copy->toUSet();
 }
 
@@ -313,7 +313,7 @@ U_CAPI void U_EXPORT2 uset_applyPropertyAlias(USet *set, const UChar *prop, int3
 U_CAPI UBool U_EXPORT2 uset_resemblesPattern(const UChar *pattern, int32_t patternLength,
                                              int32_t pos) {
     if (pattern == nullptr || patternLength < -1) {
-        return FALSE;
+        return false;
     }
     UnicodeString pat(pattern, patternLength);
     return (UBool)((pos >= 0 && pos + 1 < pat.length() && pat.charAt(pos) == 0x5b) ||

@@ -21,7 +21,7 @@ UBool U_CALLCONV cleanupInclusions() {
         delete gInclusions[i];
         gInclusions[i] = nullptr;
     }
-    return TRUE;
+    return true;
 }
 
 // Fills set with the starts of one source.

@@ -139,11 +139,11 @@ struct Utf8Text : CodePointRuns<Utf8Text, uint8_t> {
     }
     static int32_t frozenSpan(const UnicodeSet &set, const uint8_t *s, int32_t length,
                               USetSpanCondition cond) {
-        return set.spanUTF8((const char *)s, length, cond);
+        return set.spanUTF8(reinterpret_cast<const char *>(s), length, cond);
     }
     static int32_t frozenSpanBack(const UnicodeSet &set, const uint8_t *s, int32_t length,
                                   USetSpanCondition cond) {
-        return set.spanBackUTF8((const char *)s, length, cond);
+        return set.spanBackUTF8(reinterpret_cast<const char *>(s), length, cond);
     }
     static int32_t oneAt(const UnicodeSet &set, const uint8_t *s, int32_t length) {
         UChar32 c = s[0];

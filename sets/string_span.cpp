@@ -77,7 +77,7 @@ public:
     // false when the longer ring cannot be allocated.
     bool setMaxLength(int32_t maxLength) {
         if (maxLength > kStaticCapacity) {
-            list = (UBool *)uprv_malloc(sizeof(UBool) * (size_t)maxLength);
+            list = static_cast<UBool *>(uprv_malloc(sizeof(UBool) * (size_t)maxLength));
             if (list == nullptr) {
                 list = staticList;
                 return false;
@@ -90,7 +90,7 @@ public:
     bool isEmpty() const { return length == 0; }
     bool containsOffset(int32_t offset) const { return list[slot(offset)] != 0; }
     void addOffset(int32_t offset) {
-        list[slot(offset)] = TRUE;
+        list[slot(offset)] = true;
         ++length;
     }
     // Moves the position on by delta; match ends up to the new position are dropped.
@@ -98,7 +98,7 @@ public:
         for (int32_t k = 1; k <= delta; ++k) {
             int32_t i = slot(k);
             if (list[i]) {
-                list[i] = FALSE;
+                list[i] = false;
                 --length;
             }
         }
@@ -109,7 +109,7 @@ public:
         int32_t i = start;
         while (++i < capacity) {
             if (list[i]) {
-                list[i] = FALSE;
+                list[i] = false;
                 --length;
                 int32_t result = i - start;
                 start = i;
@@ -121,7 +121,7 @@ public:
         while (!list[i]) {
             ++i;
         }
-        list[i] = FALSE;
+        list[i] = false;
         --length;
         start = i;
         return result + i;
@@ -452,17 +452,17 @@ void *StringSpanTables::allocateBlock(int32_t size) {
 // thawed set), so a few short strings fit in the object.
 void StringSpanTables::setPointers() {
     const bool all = kinds == ALL;
-    uint8_t *p = (uint8_t *)block;
+    uint8_t *p = static_cast<uint8_t *>(block);
     if (kinds & UTF16) {
-        utf16.strings = (SpanStringRef *)p;
+        utf16.strings = reinterpret_cast<SpanStringRef *>(p);
         p += sizeof(SpanStringRef) * (size_t)count;
     }
     if (kinds & UTF8) {
-        utf8.strings = (SpanStringRef *)p;
+        utf8.strings = reinterpret_cast<SpanStringRef *>(p);
         p += sizeof(SpanStringRef) * (size_t)count;
     }
     if (kinds & UTF16) {
-        utf16.units = (UChar *)p;
+        utf16.units = reinterpret_cast<UChar *>(p);
         p += sizeof(UChar) * (size_t)total16;
     }
     utf16.fwdSpans = p;
@@ -484,7 +484,7 @@ void StringSpanTables::build(const UnicodeSet &codePoints, const UVector &string
     int32_t longest16 = 0;
     int32_t bound8 = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
+        const UnicodeString &str = *static_cast<const UnicodeString *>(strings.elementAt(i));
         int32_t length16 = str.length();
         if (which & UTF16) {
             total16 += length16;
@@ -512,7 +512,7 @@ void StringSpanTables::build(const UnicodeSet &codePoints, const UVector &string
     bool someRelevant = false;
     int32_t longest8 = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const UnicodeString &str = *(const UnicodeString *)strings.elementAt(i);
+        const UnicodeString &str = *static_cast<const UnicodeString *>(strings.elementAt(i));
         const UChar *s16 = str.getBuffer();
         const int32_t length16 = str.length();
         if (which & UTF16) {
@@ -639,7 +639,7 @@ SetStringSpan::SetStringSpan(const UnicodeSet &set, const UVector &setStrings)
     const SpanStrings<UChar> &strs = tables.stringsUtf16();
     for (int32_t i = 0; i < tables.stringCount(); ++i) {
         if (strs.fwdSpans[i] != 0xff) {
-            const UnicodeString &str = *(const UnicodeString *)setStrings.elementAt(i);
+            const UnicodeString &str = *static_cast<const UnicodeString *>(setStrings.elementAt(i));
             addToSpanNotSet(str.char32At(0));
             addToSpanNotSet(str.char32At(str.length() - 1));
         }
@@ -652,7 +652,7 @@ SetStringSpan::SetStringSpan(const UnicodeSet &set, const UVector &setStrings)
 SetStringSpan::SetStringSpan(const SetStringSpan &other)
     : UMemory(other), spanSet(other.spanSet), pSpanNotSet(&spanSet) {
     if (other.pSpanNotSet != &other.spanSet) {
-        pSpanNotSet = (UnicodeSet *)other.pSpanNotSet->clone();
+        pSpanNotSet = static_cast<UnicodeSet *>(other.pSpanNotSet->clone());
         if (pSpanNotSet == nullptr || pSpanNotSet->isBogus()) {
             delete pSpanNotSet;
             pSpanNotSet = &spanSet;  // spans may then pass over a string start
@@ -672,7 +672,7 @@ void SetStringSpan::addToSpanNotSet(UChar32 c) {
         if (spanSet.contains(c)) {
             return;  // already a stop
         }
-        UnicodeSet *newSet = (UnicodeSet *)spanSet.cloneAsThawed();
+        UnicodeSet *newSet = static_cast<UnicodeSet *>(spanSet.cloneAsThawed());
         if (newSet == nullptr || newSet->isBogus()) {
             delete newSet;
             return;

@@ -62,7 +62,7 @@ UnicodeSet::UnicodeSet()
       buffer(nullptr), bufferCapacity(0), patLen(0), pat(nullptr), strings(nullptr),
       stringSpan(nullptr), fFlags(0) {
     UErrorCode status = U_ZERO_ERROR;
-    UChar32 *newList = (UChar32 *)uprv_malloc(sizeof(UChar32) * (1 + START_EXTRA));
+    UChar32 *newList = static_cast<UChar32 *>(uprv_malloc(sizeof(UChar32) * (1 + START_EXTRA)));
     if (newList == nullptr) {
         setToBogus();
         return;
@@ -83,7 +83,7 @@ UnicodeSet::UnicodeSet(const UnicodeSet &o)
       strings(nullptr), stringSpan(nullptr), fFlags(0) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t newCapacity = o.isFrozen() ? o.len : o.len + GROW_EXTRA;
-    UChar32 *newList = (UChar32 *)uprv_malloc(sizeof(UChar32) * newCapacity);
+    UChar32 *newList = static_cast<UChar32 *>(uprv_malloc(sizeof(UChar32) * newCapacity));
     if (newList == nullptr) {
         setToBogus();
         return;
@@ -125,7 +125,7 @@ UnicodeSet &UnicodeSet::operator=(const UnicodeSet &o) {
     if (this == &o || isFrozen()) {
         return *this;
     }
-    copyFrom(o, FALSE);
+    copyFrom(o, false);
     return *this;
 }
 
@@ -145,7 +145,7 @@ void UnicodeSet::copyFrom(const UnicodeSet &o, UBool asThawed) {
     }
     releasePattern();
     if (o.pat != nullptr) {
-        pat = (UChar *)uprv_malloc(sizeof(UChar) * (o.patLen + 1));
+        pat = static_cast<UChar *>(uprv_malloc(sizeof(UChar) * (o.patLen + 1)));
         if (pat == nullptr) {
             setToBogus();
             return;
@@ -181,18 +181,19 @@ UBool UnicodeSet::copyStringsFrom(const UVector &other) {
     UErrorCode status = U_ZERO_ERROR;
     strings->removeAllElements();
     for (int32_t i = 0; i < other.size(); ++i) {
-        UnicodeString *s = new UnicodeString(*(const UnicodeString *)other.elementAt(i));
+        UnicodeString *s =
+            new UnicodeString(*static_cast<const UnicodeString *>(other.elementAt(i)));
         if (s == nullptr || s->isBogus()) {
             delete s;
-            return FALSE;
+            return false;
         }
         strings->addElement(s, status);
         if (U_FAILURE(status)) {
             delete s;
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UnicodeFunctor *UnicodeSet::clone() const {
@@ -208,7 +209,7 @@ UnicodeFunctor *UnicodeSet::cloneAsThawed() const {
         if (isBogus()) {
             copy->setToBogus();
         } else {
-            copy->copyFrom(*this, TRUE);
+            copy->copyFrom(*this, true);
         }
     }
     return copy;
@@ -243,7 +244,7 @@ UnicodeFunctor *UnicodeSet::freeze() {
     buffer = nullptr;
     bufferCapacity = 0;
     if (capacity > len + GROW_EXTRA) {
-        UChar32 *shrunk = (UChar32 *)uprv_realloc(list, sizeof(UChar32) * len);
+        UChar32 *shrunk = static_cast<UChar32 *>(uprv_realloc(list, sizeof(UChar32) * len));
         if (shrunk == nullptr) {
             setToBogus();
             return this;
@@ -274,42 +275,42 @@ UnicodeFunctor *UnicodeSet::freeze() {
 
 UBool UnicodeSet::ensureCapacity(int32_t newLen) {
     if (newLen <= capacity) {
-        return TRUE;
+        return true;
     }
     int32_t newCapacity = grownCapacity(newLen, GROW_EXTRA);
     UChar32 *temp;
     if (capacity == 0) {
-        temp = (UChar32 *)uprv_malloc(sizeof(UChar32) * newCapacity);
+        temp = static_cast<UChar32 *>(uprv_malloc(sizeof(UChar32) * newCapacity));
         if (temp != nullptr) {
             uprv_memcpy(temp, list, sizeof(UChar32) * len);
         }
     } else {
-        temp = (UChar32 *)uprv_realloc(list, sizeof(UChar32) * newCapacity);
+        temp = static_cast<UChar32 *>(uprv_realloc(list, sizeof(UChar32) * newCapacity));
     }
     if (temp == nullptr) {
         setToBogus();
-        return FALSE;
+        return false;
     }
     list = temp;
     capacity = newCapacity;
-    return TRUE;
+    return true;
 }
 
 UBool UnicodeSet::ensureBufferCapacity(int32_t newLen) {
     if (buffer != nullptr && newLen <= bufferCapacity) {
-        return TRUE;
+        return true;
     }
     int32_t newCapacity = grownCapacity(newLen, GROW_EXTRA);
     // The old contents are scratch: no need to keep them.
-    UChar32 *temp = (UChar32 *)uprv_malloc(sizeof(UChar32) * newCapacity);
+    UChar32 *temp = static_cast<UChar32 *>(uprv_malloc(sizeof(UChar32) * newCapacity));
     if (temp == nullptr) {
         setToBogus();
-        return FALSE;
+        return false;
     }
     uprv_free(buffer);
     buffer = temp;
     bufferCapacity = newCapacity;
-    return TRUE;
+    return true;
 }
 
 void UnicodeSet::swapBuffers() {
@@ -368,14 +369,14 @@ UBool UnicodeSet::contains(UChar32 c) const {
         return stringSpan->contains(c);
     }
     if ((uint32_t)c > 0x10ffff) {
-        return FALSE;
+        return false;
     }
     return (UBool)(findCodePoint(c) & 1);
 }
 
 UBool UnicodeSet::contains(UChar32 start, UChar32 end) const {
     if ((uint32_t)start > 0x10ffff || (uint32_t)end > 0x10ffff) {
-        return FALSE;
+        return false;
     }
     int32_t i = findCodePoint(start);
     return (UBool)((i & 1) != 0 && end < list[i]);
@@ -392,34 +393,34 @@ UBool UnicodeSet::containsAll(const UnicodeSet &c) const {
     int32_t n = c.getRangeCount();
     for (int32_t i = 0; i < n; ++i) {
         if (!contains(c.getRangeStart(i), c.getRangeEnd(i))) {
-            return FALSE;
+            return false;
         }
     }
     for (int32_t i = 0; i < c.stringCount(); ++i) {
         UBool found;
         findString(*c.getString(i), found);
         if (!found) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 UBool UnicodeSet::containsNone(const UnicodeSet &c) const {
     int32_t n = c.getRangeCount();
     for (int32_t i = 0; i < n; ++i) {
         if (!containsNone(c.getRangeStart(i), c.getRangeEnd(i))) {
-            return FALSE;
+            return false;
         }
     }
     for (int32_t i = 0; i < c.stringCount(); ++i) {
         UBool found;
         findString(*c.getString(i), found);
         if (found) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 int32_t UnicodeSet::size() const {
@@ -491,23 +492,23 @@ int32_t UnicodeSet::hashCode() const {
 
 UBool UnicodeSet::operator==(const UnicodeSet &o) const {
     if (len != o.len) {
-        return FALSE;
+        return false;
     }
     for (int32_t i = 0; i < len; ++i) {
         if (list[i] != o.list[i]) {
-            return FALSE;
+            return false;
         }
     }
     int32_t n = stringCount();
     if (n != o.stringCount()) {
-        return FALSE;
+        return false;
     }
     for (int32_t i = 0; i < n; ++i) {
         if (*getString(i) != *o.getString(i)) {
-            return FALSE;
+            return false;
         }
     }
-    return TRUE;
+    return true;
 }
 
 // --- code point edits ----------------------------------------------------------
@@ -759,7 +760,7 @@ UnicodeSet &UnicodeSet::compact() {
     buffer = nullptr;
     bufferCapacity = 0;
     if (capacity > len) {
-        UChar32 *shrunk = (UChar32 *)uprv_realloc(list, sizeof(UChar32) * len);
+        UChar32 *shrunk = static_cast<UChar32 *>(uprv_realloc(list, sizeof(UChar32) * len));
         if (shrunk != nullptr) {  // keeping the larger list on failure is harmless
             list = shrunk;
             capacity = len;
@@ -936,18 +937,18 @@ UBool UnicodeSet::matchesIndexValue(uint8_t v) const {
         UChar32 high = getRangeEnd(i);
         if ((low & ~0xff) == (high & ~0xff)) {
             if ((low & 0xff) <= v && v <= (high & 0xff)) {
-                return TRUE;
+                return true;
             }
         } else if ((low & 0xff) <= v || v <= (high & 0xff)) {
-            return TRUE;
+            return true;
         }
     }
     for (int32_t i = 0; i < stringCount(); ++i) {
         if ((getString(i)->char32At(0) & 0xff) == v) {
-            return TRUE;
+            return true;
         }
     }
-    return FALSE;
+    return false;
 }
 
 void UnicodeSet::addMatchSetTo(UnicodeSet &toUnionTo) const {

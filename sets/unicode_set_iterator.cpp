@@ -25,20 +25,20 @@ UBool UnicodeSetIterator::next() {
     if (nextElement <= endElement) {
         codepoint = codepointEnd = nextElement++;
         string = nullptr;
-        return TRUE;
+        return true;
     }
     if (range < endRange) {
         loadRange(++range);
         codepoint = codepointEnd = nextElement++;
         string = nullptr;
-        return TRUE;
+        return true;
     }
     if (nextString >= stringCount) {
-        return FALSE;
+        return false;
     }
     codepoint = (UChar32)IS_STRING;
     string = set->getString(nextString++);
-    return TRUE;
+    return true;
 }
 
 UBool UnicodeSetIterator::nextRange() {
@@ -47,21 +47,21 @@ UBool UnicodeSetIterator::nextRange() {
         codepointEnd = endElement;
         codepoint = nextElement;
         nextElement = endElement + 1;
-        return TRUE;
+        return true;
     }
     if (range < endRange) {
         loadRange(++range);
         codepointEnd = endElement;
         codepoint = nextElement;
         nextElement = endElement + 1;
-        return TRUE;
+        return true;
     }
     if (nextString >= stringCount) {
-        return FALSE;
+        return false;
     }
     codepoint = (UChar32)IS_STRING;
     string = set->getString(nextString++);
-    return TRUE;
+    return true;
 }
 
 void UnicodeSetIterator::reset(const UnicodeSet &uSet) {

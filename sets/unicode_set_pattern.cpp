@@ -123,7 +123,7 @@ UnicodeSet &UnicodeSet::applyPattern(const UnicodeString &pattern, uint32_t opti
     }
     int32_t i = pos.getIndex();
     if ((options & USET_IGNORE_WHITE) != 0) {
-        ZYL_Utility::skipWhitespace(pattern, i, TRUE);
+        ZYL_Utility::skipWhitespace(pattern, i, true);
     }
     if (i != pattern.length()) {
         status = U_ILLEGAL_ARGUMENT_ERROR;  // text after the set; the set keeps what was parsed
@@ -193,7 +193,7 @@ private:
     struct Item {
         ItemKind kind = ItemKind::kChar;
         UChar32 c = 0;
-        UBool literal = FALSE;  // escaped (or a hyphen first in the set): never syntax
+        UBool literal = false;  // escaped (or a hyphen first in the set): never syntax
         const UnicodeSet *placeholder = nullptr;
         int32_t start = 0;  // its pattern index, for errors
     };
@@ -213,7 +213,7 @@ private:
     // The pending character becomes a member.
     void addLastChar() {
         set.add(lastChar, lastChar);
-        UnicodeSet::appendToPat(pattern, lastChar, FALSE);
+        UnicodeSet::appendToPat(pattern, lastChar, false);
     }
     bool next(UChar32 &c, UBool &literal, int32_t at) {
         c = chars.next(iterOptions, literal, ec);
@@ -342,7 +342,7 @@ UnicodeSetPatternParser::Step UnicodeSetPatternParser::openSet(Item &item) {
         }
     }
     if (item.c == kHyphen) {
-        item.literal = TRUE;  // a hyphen first in the set is literal
+        item.literal = true;  // a hyphen first in the set is literal
         return Step::kItem;
     }
     chars.setPos(backup);
@@ -384,7 +384,7 @@ UnicodeSetPatternParser::Step UnicodeSetPatternParser::addSetItem(Item &item) {
         }
         nested = s;
     } else {
-        nested->appendPattern(pattern, FALSE);
+        nested->appendPattern(pattern, false);
     }
     if (nested->isBogus()) {
         return fail(U_MEMORY_ALLOCATION_ERROR, item.start);
@@ -491,7 +491,7 @@ UnicodeSetPatternParser::Step UnicodeSetPatternParser::stringInBraces(int32_t at
     }
     set.add(str);
     pattern.append(kOpenBrace);
-    UnicodeSet::appendToPat(pattern, str, FALSE);
+    UnicodeSet::appendToPat(pattern, str, false);
     pattern.append(kCloseBrace);
     return Step::kNext;
 }
@@ -534,9 +534,9 @@ UnicodeSetPatternParser::Step UnicodeSetPatternParser::literal(const Item &item)
                 return fail(U_MALFORMED_SET, item.start);  // "[c-a]" and "[a-a]"
             }
             set.add(lastChar, item.c);
-            UnicodeSet::appendToPat(pattern, lastChar, FALSE);
+            UnicodeSet::appendToPat(pattern, lastChar, false);
             pattern.append(op);
-            UnicodeSet::appendToPat(pattern, item.c, FALSE);
+            UnicodeSet::appendToPat(pattern, item.c, false);
             lastItem = LastItem::kNone;
             op = 0;
         } else {
@@ -569,7 +569,7 @@ void UnicodeSetPatternParser::finish(UnicodeString &rebuiltPat) {
     if (usePat) {
         rebuiltPat.append(pattern);
     } else {
-        set.generatePattern(rebuiltPat, FALSE);
+        set.generatePattern(rebuiltPat, false);
     }
     if (set.isBogus() && U_SUCCESS(ec)) {
         errorIndex = chars.patternIndex();
@@ -602,7 +602,7 @@ UBool U_EXPORT2 UnicodeSet::resemblesPattern(const UnicodeString &pattern, int32
 
 UBool UnicodeSet::resemblesPropertyPattern(const UnicodeString &pattern, int32_t pos) {
     if (pos < 0 || pos + 5 > pattern.length()) {
-        return FALSE;
+        return false;
     }
     UChar c = pattern.charAt(pos);
     UChar d = pattern.charAt(pos + 1);
@@ -612,7 +612,7 @@ UBool UnicodeSet::resemblesPropertyPattern(const UnicodeString &pattern, int32_t
 
 UBool UnicodeSet::resemblesPropertyPattern(RuleCharacterIterator &chars, int32_t iterOpts) {
     // Read the opening without decoding escapes, then restore the position.
-    UBool result = FALSE;
+    UBool result = false;
     UBool literal;
     UErrorCode ec = U_ZERO_ERROR;
     iterOpts &= ~RuleCharacterIterator::PARSE_ESCAPES;
@@ -638,16 +638,16 @@ UnicodeSet &UnicodeSet::applyPropertyPattern(const UnicodeString &pattern, Parse
         ec = U_ILLEGAL_ARGUMENT_ERROR;
         return *this;
     }
-    UBool posix = FALSE;
-    UBool isName = FALSE;
-    UBool invert = FALSE;
+    UBool posix = false;
+    UBool isName = false;
+    UBool invert = false;
     if (pattern.charAt(pos) == kSetOpen && pattern.charAt(pos + 1) == kColon) {
-        posix = TRUE;
+        posix = true;
         pos += 2;
-        ZYL_Utility::skipWhitespace(pattern, pos, TRUE);
+        ZYL_Utility::skipWhitespace(pattern, pos, true);
         if (pos < pattern.length() && pattern.charAt(pos) == kComplement) {
             ++pos;
-            invert = TRUE;
+            invert = true;
         }
     } else if (pattern.charAt(pos) == kBackslash) {
         UChar c = pattern.charAt(pos + 1);
@@ -658,7 +658,7 @@ UnicodeSet &UnicodeSet::applyPropertyPattern(const UnicodeString &pattern, Parse
         invert = (UBool)(c == 0x50);
         isName = (UBool)(c == 0x4e);
         pos += 2;
-        ZYL_Utility::skipWhitespace(pattern, pos, TRUE);
+        ZYL_Utility::skipWhitespace(pattern, pos, true);
         if (pos >= pattern.length() || pattern.charAt(pos++) != kOpenBrace) {
             ec = U_ILLEGAL_ARGUMENT_ERROR;
             return *this;
@@ -745,7 +745,7 @@ void UnicodeSet::applyPropertyPattern(RuleCharacterIterator &chars, UnicodeStrin
 void UnicodeSet::setPattern(const UnicodeString &newPat) {
     releasePattern();
     int32_t newLen = newPat.length();
-    pat = (UChar *)uprv_malloc(sizeof(UChar) * (newLen + 1));
+    pat = static_cast<UChar *>(uprv_malloc(sizeof(UChar) * (newLen + 1)));
     if (pat != nullptr) {
         patLen = newLen;
         newPat.extract(0, newLen, pat);

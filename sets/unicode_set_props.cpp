@@ -32,27 +32,27 @@ struct InvariantName {
     // FALSE (U_ILLEGAL_ARGUMENT_ERROR) for non-invariant text, or without memory.
     UBool set(const UnicodeString &s, UErrorCode &ec) {
         if (U_FAILURE(ec)) {
-            return FALSE;
+            return false;
         }
         const UChar *units = s.getBuffer();
         if (units == nullptr && !s.isEmpty()) {
             ec = U_ILLEGAL_ARGUMENT_ERROR;
-            return FALSE;
+            return false;
         }
         if (!s.isEmpty() && !uprv_isInvariantUString(units, s.length())) {
             ec = U_ILLEGAL_ARGUMENT_ERROR;
-            return FALSE;
+            return false;
         }
-        chars = (char *)uprv_malloc((size_t)s.length() + 1);
+        chars = static_cast<char *>(uprv_malloc((size_t)s.length() + 1));
         if (chars == nullptr) {
             ec = U_MEMORY_ALLOCATION_ERROR;
-            return FALSE;
+            return false;
         }
         if (!s.isEmpty()) {
             u_UCharsToChars(units, chars, s.length());
         }
         chars[s.length()] = 0;
-        return TRUE;
+        return true;
     }
 };
 
@@ -66,7 +66,7 @@ UBool normalizeSpaces(const char *src, char *dest) {
             continue;
         }
         if (j >= kMaxValueLength) {
-            return FALSE;
+            return false;
         }
         dest[j++] = ch;
     }
@@ -74,7 +74,7 @@ UBool normalizeSpaces(const char *src, char *dest) {
         --j;
     }
     dest[j] = 0;
-    return TRUE;
+    return true;
 }
 
 // A decimal number with nothing after it: [+-]digits[.digits][(e|E)[+-]digits].
@@ -100,7 +100,7 @@ UBool parseNumber(const char *s, double &value) {
         }
     }
     if (digits == 0) {
-        return FALSE;
+        return false;
     }
     if (*p == 'e' || *p == 'E') {
         ++p;
@@ -109,7 +109,7 @@ UBool parseNumber(const char *s, double &value) {
             ++p;
         }
         if (*p < '0' || *p > '9') {
-            return FALSE;
+            return false;
         }
         for (; *p >= '0' && *p <= '9'; ++p) {
             exponent = exponent < 10000 ? exponent * 10 + (*p - '0') : exponent;
@@ -120,11 +120,11 @@ UBool parseNumber(const char *s, double &value) {
         exact = false;
     }
     if (*p != 0) {
-        return FALSE;
+        return false;
     }
     if (digits > 15 || fraction > 22 || !exact) {
         value = strtod(s, nullptr);  // rare forms; the digits were checked above
-        return TRUE;
+        return true;
     }
     static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -133,23 +133,23 @@ UBool parseNumber(const char *s, double &value) {
     if (negative) {
         value = -value;
     }
-    return TRUE;
+    return true;
 }
 
 // The filters of applyFilter.
 
 UBool numericValueFilter(UChar32 ch, void *context) {
-    return (UBool)(u_getNumericValue(ch) == *(const double *)context);
+    return (UBool)(u_getNumericValue(ch) == *static_cast<const double *>(context));
 }
 
 UBool generalCategoryMaskFilter(UChar32 ch, void *context) {
-    int32_t value = *(const int32_t *)context;
+    int32_t value = *static_cast<const int32_t *>(context);
     return (UBool)((U_GET_GC_MASK(ch) & (uint32_t)value) != 0);
 }
 
 UBool versionFilter(UChar32 ch, void *context) {
     static const UVersionInfo kNone = {0, 0, 0, 0};
-    const uint8_t *v = (const uint8_t *)context;
+    const uint8_t *v = static_cast<const uint8_t *>(context);
     UVersionInfo age;
     u_charAge(ch, age);
     return (UBool)(memcmp(age, kNone, sizeof(UVersionInfo)) != 0 &&
@@ -162,7 +162,7 @@ struct IntPropertyContext {
 };
 
 UBool intPropertyFilter(UChar32 ch, void *context) {
-    const IntPropertyContext *c = (const IntPropertyContext *)context;
+    const IntPropertyContext *c = static_cast<const IntPropertyContext *>(context);
     return (UBool)(u_getIntPropertyValue(ch, c->prop) == c->value);
 }
 
@@ -282,8 +282,8 @@ UnicodeSet &UnicodeSet::applyPropertyAlias(const UnicodeString &prop, const Unic
     }
     UProperty p;
     int32_t v = 0;
-    UBool mustNotBeEmpty = FALSE;
-    UBool invert = FALSE;
+    UBool mustNotBeEmpty = false;
+    UBool invert = false;
 
     if (!value.isEmpty()) {
         p = u_getPropertyEnum(pname.chars);
@@ -305,7 +305,7 @@ UnicodeSet &UnicodeSet::applyPropertyAlias(const UnicodeString &prop, const Unic
                     parseNumber(vname.chars, number) && number >= 0 && number <= 255 &&
                     number == (double)(int32_t)number) {
                     v = (int32_t)number;
-                    mustNotBeEmpty = TRUE;
+                    mustNotBeEmpty = true;
                 } else {
                     ec = U_ILLEGAL_ARGUMENT_ERROR;
                     return *this;
@@ -380,7 +380,7 @@ UnicodeSet &UnicodeSet::applyPropertyAlias(const UnicodeString &prop, const Unic
                 } else if (uprv_compareASCIIPropertyNames("Assigned", pname.chars) == 0) {
                     p = UCHAR_GENERAL_CATEGORY_MASK;
                     v = U_GC_CN_MASK;
-                    invert = TRUE;
+                    invert = true;
                 } else {
                     ec = U_ILLEGAL_ARGUMENT_ERROR;
                     return *this;

@@ -106,7 +106,7 @@ int32_t UnicodeSet::spanUTF8(const char *s, int32_t length, USetSpanCondition sp
     if (length == 0) {
         return 0;
     }
-    const uint8_t *s8 = (const uint8_t *)s;
+    const uint8_t *s8 = reinterpret_cast<const uint8_t *>(s);
     if (bmpSet != nullptr) {
         return (int32_t)(bmpSet->spanUTF8(s8, length, spanCondition) - s8);
     }
@@ -134,7 +134,7 @@ int32_t UnicodeSet::spanBackUTF8(const char *s, int32_t length,
     if (length == 0) {
         return 0;
     }
-    const uint8_t *s8 = (const uint8_t *)s;
+    const uint8_t *s8 = reinterpret_cast<const uint8_t *>(s);
     if (bmpSet != nullptr) {
         return bmpSet->spanBackUTF8(s8, length, spanCondition);
     }

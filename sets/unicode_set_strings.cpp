@@ -24,14 +24,14 @@ UChar32 UnicodeSet::getSingleCP(const UnicodeString &s) {
 
 // Binary search: the index of s, or where it would be inserted.
 int32_t UnicodeSet::findString(const UnicodeString &s, UBool &found) const {
-    found = FALSE;
+    found = false;
     int32_t lo = 0;
     int32_t hi = stringCount();
     while (lo < hi) {
         int32_t mid = (lo + hi) >> 1;
-        int8_t cmp = s.compare(*(const UnicodeString *)strings->elementAt(mid));
+        int8_t cmp = s.compare(*static_cast<const UnicodeString *>(strings->elementAt(mid)));
         if (cmp == 0) {
-            found = TRUE;
+            found = true;
             return mid;
         }
         if (cmp < 0) {
@@ -68,12 +68,12 @@ const UnicodeString *UnicodeSet::getString(int32_t index) const {
     if (index < 0 || index >= stringCount()) {
         return nullptr;
     }
-    return (const UnicodeString *)strings->elementAt(index);
+    return static_cast<const UnicodeString *>(strings->elementAt(index));
 }
 
 UBool UnicodeSet::contains(const UnicodeString &s) const {
     if (s.isEmpty()) {
-        return FALSE;
+        return false;
     }
     UChar32 c = getSingleCP(s);
     if (c >= 0) {

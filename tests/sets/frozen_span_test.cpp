@@ -139,7 +139,7 @@ void expectSpansAgree(std::mt19937 &rng, int profile, bool withStrings, int roun
     for (int round = 0; round < rounds; ++round) {
         RandomCase rc = randomCase(rng, profile, withStrings);
         UnicodeSet thawed = makeSet(rc.ranges, rc.strs);
-        std::unique_ptr<UnicodeSet> frozen((UnicodeSet *)thawed.clone());
+        std::unique_ptr<UnicodeSet> frozen(static_cast<UnicodeSet *>(thawed.clone()));
         frozen->freeze();
         ASSERT_TRUE(frozen->isFrozen());
         const USet *fset = frozen->toUSet();
@@ -481,7 +481,7 @@ TEST(FrozenSetSpan, FrozenSetIgnoresEditsAndCopiesStayFrozen) {
                                                   : std::vector<std::u16string>{});
         const int32_t expected = original.span(text.data(), -1, USET_SPAN_CONTAINED);
         const int32_t expected8 = original.spanUTF8(text8, -1, USET_SPAN_CONTAINED);
-        std::unique_ptr<UnicodeSet> frozen((UnicodeSet *)original.clone());
+        std::unique_ptr<UnicodeSet> frozen(static_cast<UnicodeSet *>(original.clone()));
         EXPECT_EQ(frozen.get(), frozen->freeze());
 
         UnicodeSet before(*frozen);
@@ -495,8 +495,8 @@ TEST(FrozenSetSpan, FrozenSetIgnoresEditsAndCopiesStayFrozen) {
         UnicodeSet assigned;
         assigned = *frozen;
         std::unique_ptr<UnicodeSet> copied(new UnicodeSet(*frozen));
-        std::unique_ptr<UnicodeSet> cloned((UnicodeSet *)frozen->clone());
-        std::unique_ptr<UnicodeSet> thawed((UnicodeSet *)frozen->cloneAsThawed());
+        std::unique_ptr<UnicodeSet> cloned(static_cast<UnicodeSet *>(frozen->clone()));
+        std::unique_ptr<UnicodeSet> thawed(static_cast<UnicodeSet *>(frozen->cloneAsThawed()));
         frozen.reset();
         for (const UnicodeSet *s : {&assigned, copied.get(), cloned.get()}) {
             EXPECT_TRUE(s->isFrozen());

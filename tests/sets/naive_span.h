@@ -31,7 +31,7 @@ inline std::string toUtf8(const std::u16string &s) {
         uint8_t buf[4];
         int32_t n = 0;
         U8_APPEND_UNSAFE(buf, n, c);
-        out.append((const char *)buf, n);
+        out.append(reinterpret_cast<const char *>(buf), n);
     }
     return out;
 }
@@ -71,12 +71,12 @@ struct Utf8Model {
     typedef std::string Str;
     static void next(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
         int32_t i = p;
-        U8_NEXT((const uint8_t *)s.data(), i, (int32_t)s.size(), c);
+        U8_NEXT(reinterpret_cast<const uint8_t *>(s.data()), i, (int32_t)s.size(), c);
         k = i - p;
     }
     static void prev(const Str &s, int32_t p, UChar32 &c, int32_t &k) {
         int32_t i = p;
-        U8_PREV((const uint8_t *)s.data(), 0, i, c);
+        U8_PREV(reinterpret_cast<const uint8_t *>(s.data()), 0, i, c);
         k = p - i;
     }
     // Equal bytes, not starting on a trail byte.

@@ -168,15 +168,15 @@ TEST(UnicodeSetPattern, KeptPatternIsTheNormalizedSource) {
         UnicodeSet set(U(r.pattern), ec);
         ASSERT_EQ(U_ZERO_ERROR, ec) << r.kept;
         UnicodeString out;
-        EXPECT_EQ(r.kept, narrow(UnicodeString(set.toPattern(out, FALSE))));
-        EXPECT_EQ(r.escaped, narrow(set.toPattern(out, TRUE)));
+        EXPECT_EQ(r.kept, narrow(UnicodeString(set.toPattern(out, false))));
+        EXPECT_EQ(r.escaped, narrow(set.toPattern(out, true)));
         set.add(0x7a);  // any change drops the kept pattern
-        EXPECT_EQ(generated(set), narrow(set.toPattern(out, TRUE)));
+        EXPECT_EQ(generated(set), narrow(set.toPattern(out, true)));
     }
     UnicodeSet two;
     two.add(0).add(0x10000);
     UnicodeString out;
-    EXPECT_EQ("[\\u0000\\U00010000]", narrow(two.toPattern(out, TRUE)));
+    EXPECT_EQ("[\\u0000\\U00010000]", narrow(two.toPattern(out, true)));
 }
 
 TEST(UnicodeSetPattern, MalformedPatternsFailWhereTheyGoWrong) {
@@ -224,7 +224,7 @@ TEST(UnicodeSetPattern, MalformedPatternsFailWhereTheyGoWrong) {
         EXPECT_EQ(r.errorIndex, pos.getErrorIndex()) << r.why;
         if (U_FAILURE(ec)) {
             UnicodeString out;
-            EXPECT_EQ(generated(set), narrow(set.toPattern(out, TRUE))) << "no kept pattern";
+            EXPECT_EQ(generated(set), narrow(set.toPattern(out, true))) << "no kept pattern";
         }
     }
 }
@@ -357,7 +357,7 @@ TEST(UnicodeSetPattern, VariablesAndPlaceholdersThroughASymbolTable) {
             // The kept pattern holds the expanded text: it parses without the table.
             UnicodeString out;
             UErrorCode ec2 = U_ZERO_ERROR;
-            UnicodeSet again(set.toPattern(out, TRUE), ec2);
+            UnicodeSet again(set.toPattern(out, true), ec2);
             EXPECT_EQ(U_ZERO_ERROR, ec2) << r.why;
             EXPECT_TRUE(again == set) << r.why << ": " << narrow(out);
         }
@@ -497,33 +497,33 @@ TEST(RuleUtility, NumbersEscapesAndWhiteSpace) {
 
 TEST(RuleUtility, AppendToRuleQuotes) {
     UnicodeString rule, quote;
-    ZYL_Utility::appendToRule(rule, 'a', FALSE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, '=', FALSE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, 'b', FALSE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, -1, TRUE, FALSE, quote);
+    ZYL_Utility::appendToRule(rule, 'a', false, false, quote);
+    ZYL_Utility::appendToRule(rule, '=', false, false, quote);
+    ZYL_Utility::appendToRule(rule, 'b', false, false, quote);
+    ZYL_Utility::appendToRule(rule, -1, true, false, quote);
     EXPECT_EQ("a'=b'", narrow(rule));
 
     rule.truncate(0);
-    ZYL_Utility::appendToRule(rule, '\'', FALSE, FALSE, quote);
+    ZYL_Utility::appendToRule(rule, '\'', false, false, quote);
     EXPECT_EQ("\\'", narrow(rule)) << "a lone apostrophe outside a quote";
 
     rule.truncate(0);
-    ZYL_Utility::appendToRule(rule, U(u"='"), FALSE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, -1, TRUE, FALSE, quote);
+    ZYL_Utility::appendToRule(rule, U(u"='"), false, false, quote);
+    ZYL_Utility::appendToRule(rule, -1, true, false, quote);
     EXPECT_EQ("'='\\'", narrow(rule)) << "a doubled apostrophe moves out of the quote";
 
     rule.truncate(0);
-    ZYL_Utility::appendToRule(rule, ' ', TRUE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, 'x', TRUE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, ' ', TRUE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, ' ', TRUE, FALSE, quote);
-    ZYL_Utility::appendToRule(rule, 0xe9, FALSE, TRUE, quote);
+    ZYL_Utility::appendToRule(rule, ' ', true, false, quote);
+    ZYL_Utility::appendToRule(rule, 'x', true, false, quote);
+    ZYL_Utility::appendToRule(rule, ' ', true, false, quote);
+    ZYL_Utility::appendToRule(rule, ' ', true, false, quote);
+    ZYL_Utility::appendToRule(rule, 0xe9, false, true, quote);
     EXPECT_EQ("x \\u00E9", narrow(rule)) << "literal spaces collapse; unprintables escape";
 
     rule.truncate(0);
     UErrorCode ec = U_ZERO_ERROR;
     UnicodeSet set(U(u"[a-c]"), ec);
-    ZYL_Utility::appendToRule(rule, &set, FALSE, quote);
+    ZYL_Utility::appendToRule(rule, &set, false, quote);
     EXPECT_EQ("[a-c]", narrow(rule));
 }
 
@@ -554,9 +554,9 @@ TEST(SetFlatPattern, OpenApplyWriteAndClose) {
     ASSERT_NE(nullptr, set);
     EXPECT_EQ(4, uset_size(set));
     UChar buf[32];
-    EXPECT_EQ(9, uset_toPattern(set, buf, 32, FALSE, &ec));
+    EXPECT_EQ(9, uset_toPattern(set, buf, 32, false, &ec));
     EXPECT_EQ("[a-c{xy}]", narrow(UnicodeString(buf)));
-    EXPECT_EQ(9, uset_toPattern(set, buf, 4, FALSE, &ec));
+    EXPECT_EQ(9, uset_toPattern(set, buf, 4, false, &ec));
     EXPECT_EQ(U_BUFFER_OVERFLOW_ERROR, ec);
 
     ec = U_ZERO_ERROR;

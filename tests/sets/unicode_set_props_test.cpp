@@ -271,7 +271,7 @@ TEST(UnicodeSetProps, CleanupReturnsEveryBlock) {
         UErrorCode ec = U_ZERO_ERROR;
         UnicodeSet set(U(p), USET_IGNORE_WHITE | USET_CASE_FOLD_CLOSURE, nullptr, ec);
         UnicodeString out;
-        set.toPattern(out, TRUE);
+        set.toPattern(out, true);
     }
     u_cleanup();
     EXPECT_GT(heap.allocations, 0);

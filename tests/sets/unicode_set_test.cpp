@@ -373,13 +373,13 @@ TEST(UnicodeSetFreeze, FrozenSetRefusesEveryEdit) {
 
     UnicodeSet copy(s);
     EXPECT_TRUE(copy.isFrozen()) << "a frozen source gives a frozen copy";
-    UnicodeSet *thawed = (UnicodeSet *)s.cloneAsThawed();
+    UnicodeSet *thawed = static_cast<UnicodeSet *>(s.cloneAsThawed());
     EXPECT_FALSE(thawed->isFrozen());
     EXPECT_TRUE(*thawed == s);
     thawed->add(0x61);
     EXPECT_TRUE(thawed->contains((UChar32)0x61));
     delete thawed;
-    UnicodeSet *cloned = (UnicodeSet *)s.clone();
+    UnicodeSet *cloned = static_cast<UnicodeSet *>(s.clone());
     EXPECT_TRUE(cloned->isFrozen());
     delete cloned;
 }
@@ -433,12 +433,12 @@ TEST(UnicodeSetMatcher, MatchesStringsAndCodePoints) {
     s.add(us(u"ab")).add(us(u"abc")).add(0x61);
     UnicodeString text = us(u"abcd");
     int32_t offset = 0;
-    EXPECT_EQ(U_MATCH, s.matches(text, offset, 4, FALSE));
+    EXPECT_EQ(U_MATCH, s.matches(text, offset, 4, false));
     EXPECT_EQ(3, offset);
     offset = 0;
-    EXPECT_EQ(U_PARTIAL_MATCH, s.matches(text, offset, 2, TRUE));
+    EXPECT_EQ(U_PARTIAL_MATCH, s.matches(text, offset, 2, true));
     offset = 3;
-    EXPECT_EQ(U_MISMATCH, s.matches(text, offset, 4, FALSE));
+    EXPECT_EQ(U_MISMATCH, s.matches(text, offset, 4, false));
     UnicodeSet range(0x1fe, 0x205);
     EXPECT_TRUE(range.matchesIndexValue(0x05));
     EXPECT_FALSE(range.matchesIndexValue(0x10));
@@ -471,7 +471,7 @@ TEST(UnicodeSetMemory, EveryBlockReturnsToTheAllocator) {
         a.add(us(u"abc")).add(us(u"\U00010000x"));
         UnicodeSet b(a);
         b.complementAll(a).addAll(a).retainAll(a).removeAll(UnicodeSet(0, 100));
-        UnicodeSet *c = (UnicodeSet *)b.cloneAsThawed();
+        UnicodeSet *c = static_cast<UnicodeSet *>(b.cloneAsThawed());
         c->freeze();
         UnicodeSet d;
         d = *c;

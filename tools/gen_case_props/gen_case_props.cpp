@@ -589,7 +589,7 @@ struct BuiltTrie {
 // Serializes values (one per code point, 0 = initial value) into a 16-bit trie.
 BuiltTrie buildTrie(const std::vector<uint16_t> &values, bool latin1Linear) {
     UTrieBuilder *builder = utrie_open(nullptr, nullptr, UTRIE_MAX_BUILD_TIME_DATA_LENGTH, 0, 0,
-                                       latin1Linear ? TRUE : FALSE);
+                                       latin1Linear ? true : false);
     if (builder == nullptr) fail("utrie_open failed");
     for (int32_t c = 0; c < (int32_t)values.size(); ++c) {
         if (values[c] != 0 && !utrie_set32(builder, c, values[c])) {
@@ -599,7 +599,7 @@ BuiltTrie buildTrie(const std::vector<uint16_t> &values, bool latin1Linear) {
     UErrorCode status = U_ZERO_ERROR;
     std::vector<uint8_t> bytes(512 * 1024);
     int32_t length =
-        utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, TRUE, &status);
+        utrie_serialize(builder, bytes.data(), (int32_t)bytes.size(), nullptr, true, &status);
     utrie_close(builder);
     if (U_FAILURE(status) || length <= UTRIE_HEADER_LENGTH || length > (int32_t)bytes.size()) {
         fail(std::string("utrie_serialize failed: ") + u_errorName(status));

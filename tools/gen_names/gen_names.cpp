@@ -105,7 +105,7 @@ void writeItem(const std::string &path, const char *format, const Bytes &payload
     Bytes item = dataHeader(format);
     item.insert(item.end(), payload.begin(), payload.end());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write((const char *)item.data(), (std::streamsize)item.size());
+    out.write(reinterpret_cast<const char *>(item.data()), (std::streamsize)item.size());
     if (!out) fail("cannot write " + path);
 }
 
