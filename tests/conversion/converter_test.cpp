@@ -446,22 +446,40 @@ TEST(ConverterCallbacks, FromUnicodeEscapes) {
 }
 
 TEST(ConverterCallbacks, ToUnicodeEscapes) {
+    // The byte 80 of US-ASCII, and a byte below 10 (a UTF-16 unit cut by the
+    // end of the input): two hex digits where the form has a fixed width.
     struct Case {
+        const char *converter;
+        Bytes input;
         const char *context;
         const char16_t *expected;
     } cases[] = {
-        {nullptr, u"a%X80b"},
-        {UCNV_ESCAPE_C, u"a\\x80b"},
-        {UCNV_ESCAPE_XML_DEC, u"a&#128;b"},
-        {UCNV_ESCAPE_XML_HEX, u"a&#x80;b"},
+        {"US-ASCII",
+         "a\x80"
+         "b",
+         nullptr, u"a%X80b"},
+        {"US-ASCII",
+         "a\x80"
+         "b",
+         UCNV_ESCAPE_C, u"a\\x80b"},
+        {"US-ASCII",
+         "a\x80"
+         "b",
+         UCNV_ESCAPE_XML_DEC, u"a&#128;b"},
+        {"US-ASCII",
+         "a\x80"
+         "b",
+         UCNV_ESCAPE_XML_HEX, u"a&#x80;b"},
+        {"UTF-16BE", Bytes("\0a\x05", 3), nullptr, u"a%X05"},
+        {"UTF-16BE", Bytes("\0a\x05", 3), UCNV_ESCAPE_C, u"a\\x05"},
+        {"UTF-16BE", Bytes("\0a\x05", 3), UCNV_ESCAPE_XML_DEC, u"a&#5;"},
+        {"UTF-16BE", Bytes("\0a\x05", 3), UCNV_ESCAPE_XML_HEX, u"a&#x5;"},
     };
     for (const Case &c : cases) {
         UErrorCode status;
-        EXPECT_EQ(UString(c.expected), toUWith("US-ASCII", UCNV_TO_U_CALLBACK_ESCAPE, c.context,
-                                               Bytes("a\x80"
-                                                     "b",
-                                                     3),
-                                               &status));
+        EXPECT_EQ(hexU(c.expected), hexU(toUWith(c.converter, UCNV_TO_U_CALLBACK_ESCAPE, c.context,
+                                                 c.input, &status)))
+            << c.converter << " " << (c.context ? c.context : "null");
         EXPECT_EQ(U_ZERO_ERROR, status);
     }
     // Each byte of a multi-byte error is escaped; a truncated end too.
@@ -1206,5 +1224,195 @@ TEST(ConverterBlockLoops, Latin1ToUtf8DirectPathMatchesThePivot) {
         } while (status == U_BUFFER_OVERFLOW_ERROR);
         EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
         EXPECT_EQ(hex(Bytes(expected.data(), expectedLength)), hex(got)) << "chunk " << chunk;
+    }
+}
+
+namespace {
+
+// One conversion of a whole input through targets of capacity units, with or
+// without offsets (without, the converters take their block loops).
+struct PathRun {
+    std::string out;  // output bytes, or UTF-16 units as pairs of bytes
+    size_t consumed = 0;
+    UErrorCode status = U_ZERO_ERROR;
+};
+
+PathRun toUnicodePath(UConverter *cnv, const Bytes &in, bool withOffsets, size_t capacity) {
+    ucnv_resetToUnicode(cnv);
+    UErrorCode status = U_ZERO_ERROR;
+    UString out;
+    std::vector<UChar> buffer(capacity);
+    std::vector<int32_t> offsets(capacity);
+    const char *s = in.data();
+    do {
+        status = U_ZERO_ERROR;
+        UChar *t = buffer.data();
+        ucnv_toUnicode(cnv, &t, buffer.data() + capacity, &s, in.data() + in.size(),
+                       withOffsets ? offsets.data() : nullptr, true, &status);
+        out.append(buffer.data(), t);
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    return {std::string((const char *)out.data(), out.size() * 2), (size_t)(s - in.data()), status};
+}
+
+PathRun fromUnicodePath(UConverter *cnv, const UString &in, bool withOffsets, size_t capacity) {
+    ucnv_resetFromUnicode(cnv);
+    UErrorCode status = U_ZERO_ERROR;
+    Bytes out;
+    std::vector<char> buffer(capacity);
+    std::vector<int32_t> offsets(capacity);
+    const UChar *s = P(in);
+    do {
+        status = U_ZERO_ERROR;
+        char *t = buffer.data();
+        ucnv_fromUnicode(cnv, &t, buffer.data() + capacity, &s, P(in) + in.size(),
+                         withOffsets ? offsets.data() : nullptr, true, &status);
+        out.append(buffer.data(), t);
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    return {out, (size_t)(s - P(in)), status};
+}
+
+template <typename What>
+void expectSamePath(const PathRun &block, const PathRun &unit, What what) {
+    if (unit.out == block.out && unit.consumed == block.consumed && unit.status == block.status) {
+        return;
+    }
+    EXPECT_EQ(hex(unit.out), hex(block.out)) << what();
+    EXPECT_EQ(unit.consumed, block.consumed) << what();
+    EXPECT_EQ(unit.status, block.status) << what();
+}
+
+// Where a boundary value goes: after `before` padding units, followed by
+// `after` more (the block loops read 8 or 16 units a step, the vector kernel
+// of UTF-8 needs 48 bytes in hand and works in windows of 16 and 32).
+const size_t kBefore = 40;
+const size_t kAfters[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 48};
+
+}  // namespace
+
+// Fast paths are tested with inputs long enough to enter them and each
+// boundary value at each position of the block: every value below at every
+// offset from 0 to 40 of a padded input and at every distance from its end,
+// with the substitute and the stop callback, into a large target and into
+// one that ends anywhere. The block loops (no offsets) must agree with the
+// unit loops (with offsets), which the tables above pin to the definitions.
+TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
+    struct ToUCase {
+        const char *converter;
+        Bytes pad;  // one padding unit
+        Bytes value;
+        const char *why;
+    } toUCases[] = {
+        {"UTF-8", "a", "\x7F", "last ASCII"},
+        {"UTF-8", "a", "\x80", "lone trail byte"},
+        {"UTF-8", "a", Bytes("\xC0\x80", 2), "overlong lead C0"},
+        {"UTF-8", "a", "\xC1\xBF", "overlong lead C1"},
+        {"UTF-8", "a", "\xC2\x80", "U+0080, the first two-byte code point"},
+        {"UTF-8", "a", "\xDF\xBF", "U+07FF, the last two-byte code point"},
+        {"UTF-8", "a", "\xC2\x41", "lead followed by a non-trail"},
+        {"UTF-8", "a", "\xE0\x9F\xBF", "overlong three bytes"},
+        {"UTF-8", "a", "\xE0\xA0\x80", "U+0800, the first three-byte code point"},
+        {"UTF-8", "a", "\xED\x9F\xBF", "U+D7FF, before the surrogates"},
+        {"UTF-8", "a", "\xED\xA0\x80", "a surrogate"},
+        {"UTF-8", "a", "\xEE\x80\x80", "U+E000, after the surrogates"},
+        {"UTF-8", "a", "\xEF\xBF\xBF", "U+FFFF"},
+        {"UTF-8", "a", "\xF0\x8F\xBF\xBF", "overlong four bytes"},
+        {"UTF-8", "a", "\xF0\x90\x80\x80", "U+10000"},
+        {"UTF-8", "a", "\xF4\x8F\xBF\xBF", "U+10FFFF"},
+        {"UTF-8", "a", "\xF4\x90\x80\x80", "above U+10FFFF"},
+        {"UTF-8", "a", "\xF5\x80\x80\x80", "lead F5"},
+        {"UTF-16BE", Bytes("\0a", 2), "\xD7\xFF", "U+D7FF"},
+        {"UTF-16BE", Bytes("\0a", 2), Bytes("\xD8\x00\xDC\x00", 4), "first pair"},
+        {"UTF-16BE", Bytes("\0a", 2), "\xDB\xFF\xDF\xFF", "last pair"},
+        {"UTF-16BE", Bytes("\0a", 2), Bytes("\xD8\x00", 2), "unpaired lead"},
+        {"UTF-16BE", Bytes("\0a", 2), Bytes("\xDC\x00", 2), "lone trail"},
+        {"UTF-16BE", Bytes("\0a", 2), Bytes("\xE0\x00", 2), "U+E000"},
+        {"UTF-16LE", Bytes("a\0", 2), "\xFF\xD7", "U+D7FF"},
+        {"UTF-16LE", Bytes("a\0", 2), Bytes("\x00\xD8\x00\xDC", 4), "first pair"},
+        {"UTF-16LE", Bytes("a\0", 2), "\xFF\xDB\xFF\xDF", "last pair"},
+        {"UTF-16LE", Bytes("a\0", 2), Bytes("\xFF\xDB", 2), "unpaired lead"},
+        {"UTF-16LE", Bytes("a\0", 2), Bytes("\xFF\xDF", 2), "lone trail"},
+        {"ISO-8859-1", "a", "\x7F", "last ASCII"},
+        {"ISO-8859-1", "a", "\x80", "first non-ASCII byte"},
+        {"ISO-8859-1", "a", "\xFF", "last byte"},
+        {"US-ASCII", "a", "\x7F", "last ASCII"},
+        {"US-ASCII", "a", "\x80", "first illegal byte"},
+        {"US-ASCII", "a", "\xFF", "last illegal byte"},
+    };
+    struct FromUCase {
+        const char *converter;
+        UString value;
+        const char *why;
+    } fromUCases[] = {
+        {"UTF-8", u"\u007F", "last one-byte code point"},
+        {"UTF-8", u"\u0080", "first two-byte code point"},
+        {"UTF-8", u"\u07FF", "last two-byte code point"},
+        {"UTF-8", u"\u0800", "first three-byte code point"},
+        {"UTF-8", u"\uD7FF", "before the surrogates"},
+        {"UTF-8", u"\uE000", "after the surrogates"},
+        {"UTF-8", u"\uFFFF", "last three-byte code point"},
+        {"UTF-8", u"\U00010000", "first pair"},
+        {"UTF-8", u"\U0010FFFF", "last pair"},
+        {"UTF-8", UString(1, u'\xD800'), "unpaired lead"},
+        {"UTF-8", UString(1, u'\xDFFF'), "lone trail"},
+        {"UTF-16BE", u"\uD7FF", "before the surrogates"},
+        {"UTF-16BE", u"\U0010FFFF", "last pair"},
+        {"UTF-16BE", UString(1, u'\xDBFF'), "unpaired lead"},
+        {"UTF-16BE", UString(1, u'\xDC00'), "lone trail"},
+        {"UTF-16LE", u"\U00010000", "first pair"},
+        {"UTF-16LE", UString(1, u'\xD800'), "unpaired lead"},
+        {"UTF-16LE", UString(1, u'\xDFFF'), "lone trail"},
+        {"ISO-8859-1", u"\u00FF", "last Latin-1 code point"},
+        {"ISO-8859-1", u"\u0100", "first unassigned code point"},
+        {"ISO-8859-1", UString(1, u'\xD800'), "unpaired lead"},
+        {"US-ASCII", u"\u007F", "last ASCII"},
+        {"US-ASCII", u"\u0080", "first unassigned code point"},
+    };
+    for (const ToUCase &c : toUCases) {
+        Cnv substitute(c.converter), stopping(c.converter);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(stopping, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        for (size_t before = 0; before <= kBefore; ++before) {
+            for (size_t after : kAfters) {
+                Bytes in;
+                for (size_t i = 0; i < before; ++i) in += c.pad;
+                in += c.value;
+                for (size_t i = 0; i < after; ++i) in += c.pad;
+                for (bool stop : {false, true}) {
+                    for (size_t capacity : {size_t(200), size_t(11)}) {
+                        auto what = [&] {
+                            return std::string(c.converter) + " " + c.why + " at " +
+                                   std::to_string(before) + "+" + std::to_string(after) +
+                                   (stop ? " stop" : "") + " target " + std::to_string(capacity);
+                        };
+                        UConverter *cnv = stop ? stopping : substitute;
+                        expectSamePath(toUnicodePath(cnv, in, false, capacity),
+                                       toUnicodePath(cnv, in, true, capacity), what);
+                    }
+                }
+            }
+        }
+    }
+    for (const FromUCase &c : fromUCases) {
+        Cnv substitute(c.converter), stopping(c.converter);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(stopping, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
+        for (size_t before = 0; before <= kBefore; ++before) {
+            for (size_t after : kAfters) {
+                UString in = UString(before, u'a') + c.value + UString(after, u'a');
+                for (bool stop : {false, true}) {
+                    for (size_t capacity : {size_t(200), size_t(11)}) {
+                        auto what = [&] {
+                            return std::string(c.converter) + " " + c.why + " at " +
+                                   std::to_string(before) + "+" + std::to_string(after) +
+                                   (stop ? " stop" : "") + " target " + std::to_string(capacity);
+                        };
+                        UConverter *cnv = stop ? stopping : substitute;
+                        expectSamePath(fromUnicodePath(cnv, in, false, capacity),
+                                       fromUnicodePath(cnv, in, true, capacity), what);
+                    }
+                }
+            }
+        }
     }
 }
