@@ -2,6 +2,8 @@
 // ending in an error code, never in a read outside the package.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -175,6 +177,33 @@ TEST_F(PackageTest, MalformedPackagesAreInvalidFormat) {
                 << breakage.why << " (opening " << name << ")";
         }
     }
+}
+
+// A table of contents whose count is one above what its length holds is
+// rejected before any entry is read. The file is one page: a 4088-byte
+// header, then 8 bytes of table, the count (1) and the first half of its
+// entry; the other half would lie past the end of the file. The page after
+// the one the file is mapped to is made inaccessible (a one-page hole in
+// front of a guard page, where the next mapping goes), so reading on faults.
+TEST_F(PackageTest, CountAboveWhatTheTableHoldsIsRejectedBeforeAnyEntryIsRead) {
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    if (page != 4096) {
+        GTEST_SKIP() << "the fixture is laid out for 4096-byte pages";
+    }
+    Bytes b = makeItem("CmnD", "");
+    set16(b, 0, 4088);
+    b.resize(4088, 0);
+    put32(b, 1);
+    put32(b, 4);  // a name offset
+    ASSERT_EQ(page, b.size());
+    std::string file = dir_.put("mypkg.dat", b);
+    void *area = mmap(nullptr, 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, area);
+    munmap(area, page);
+    UErrorCode status = U_ZERO_ERROR;
+    EXPECT_EQ(0, udata_enumPackageEntries(file.c_str(), collect, nullptr, &status));
+    EXPECT_EQ(U_INVALID_FORMAT_ERROR, status);
+    munmap((char *)area + page, page);
 }
 
 TEST_F(PackageTest, MalformedApplicationPackages) {

@@ -2,6 +2,7 @@
 // enumerating, checked against a plain map of all 0x110000 code points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -391,6 +392,47 @@ TEST(TrieBuilder, EnumerationOfOneRange) {
     utrie_close(b);
 }
 
+// Index entries that share a data block: the walk skips a block it has just
+// seen only while that block holds one value, so a block whose value changes
+// at its first, second or last entry is walked again each time.
+TEST(TrieBuilder, EnumerationOfSharedBlocksKeepsEveryChange) {
+    struct Set {
+        UChar32 start, limit;
+        uint32_t value;
+    };
+    struct Case {
+        std::vector<Set> sets;  // applied in order, overwriting
+        const char *why;
+    } cases[] = {
+        {{{0x1000, 0x1080, 2}, {0x1000, 0x1001, 1}, {0x1020, 0x1021, 1}, {0x1040, 0x1041, 1}},
+         "change at the first entry of a shared block"},
+        {{{0x1000, 0x1080, 2}, {0x1001, 0x1002, 1}, {0x1021, 0x1022, 1}, {0x1041, 0x1042, 1}},
+         "change at the second entry of a shared block"},
+        {{{0x1000, 0x1080, 2}, {0x1001, 0x1020, 1}, {0x1021, 0x1040, 1}},
+         "every entry after the first differs from it"},
+        {{{0x1000, 0x1080, 2}, {0x101f, 0x1020, 1}, {0x103f, 0x1040, 1}, {0x105f, 0x1060, 1}},
+         "change at the last entry of a shared block"},
+        {{{0x1000, 0x1080, 2}}, "one value throughout: the blocks merge into one range"},
+    };
+    for (const Case &c : cases) {
+        for (bool is16 : {true, false}) {
+            UTrieBuilder *b = utrie_open(nullptr, nullptr, 4096, 0, 0, FALSE);
+            ASSERT_NE(nullptr, b);
+            std::vector<uint32_t> ref(kCodePoints, 0);
+            for (const Set &set : c.sets) {
+                ASSERT_TRUE(utrie_setRange32(b, set.start, set.limit, set.value, TRUE));
+                std::fill(ref.begin() + set.start, ref.begin() + set.limit, set.value);
+            }
+            Serialized s = serialize(b, is16, nullptr, nullptr);
+            EXPECT_EQ(s.trie.index[0x1000 >> UTRIE_SHIFT], s.trie.index[0x1020 >> UTRIE_SHIFT])
+                << c.why << ": the blocks are shared";
+            EXPECT_EQ(expectedRanges(ref, [](uint32_t v) { return v; }), enumerate(s.trie))
+                << c.why << (is16 ? " (16-bit)" : " (32-bit)");
+            utrie_close(b);
+        }
+    }
+}
+
 TEST(TrieBuilder, ArgumentsAndLimits) {
     EXPECT_EQ(nullptr, utrie_open(nullptr, nullptr, 31, 0, 0, false));
     EXPECT_EQ(nullptr, utrie_open(nullptr, nullptr, 1023, 0, 0, true));
@@ -599,6 +641,23 @@ TEST_F(TrieUnserialize, BadHeadersAndIndexesAreRejected) {
         std::vector<uint32_t> w = valid16.words;
         setWord(w, c.byteOffset, c.value);
         EXPECT_EQ(U_INVALID_FORMAT_ERROR, unserialize(w, valid16.length)) << c.why;
+    }
+    // An index entry naming the last whole block of its array is fine; one
+    // starting less than a block before the end names a block that runs past it.
+    for (const Serialized *v : {&valid16, &valid32}) {
+        const int32_t arrayLength = v->trie.data32 != nullptr
+                                        ? v->trie.dataLength
+                                        : v->trie.indexLength + v->trie.dataLength;
+        for (int32_t start :
+             {arrayLength - UTRIE_DATA_BLOCK_LENGTH, arrayLength - 28, arrayLength - 4}) {
+            std::vector<uint32_t> w = v->words;
+            uint16_t entry = (uint16_t)(start >> UTRIE_INDEX_SHIFT);
+            std::memcpy(reinterpret_cast<uint8_t *>(w.data()) + 16, &entry, 2);
+            EXPECT_EQ(start + UTRIE_DATA_BLOCK_LENGTH <= arrayLength ? U_ZERO_ERROR
+                                                                     : U_INVALID_FORMAT_ERROR,
+                      unserialize(w, v->length))
+                << "block at " << start << " of " << arrayLength;
+        }
     }
     // A 32-bit trie whose data array is misaligned.
     std::vector<uint32_t> w(valid32.words.size() + 1);
