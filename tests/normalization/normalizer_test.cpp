@@ -178,6 +178,19 @@ TEST(NormalizerIdentity, CopiesCompareEqualUntilTheyMove) {
     b.setMode(UNORM_NFC);
     EXPECT_TRUE(a != b);
     delete c;
+
+    // Copies keep the options: they compare equal and normalize the same way.
+    Normalizer withOptions(us(u"\uAC00\u00C5"), UNORM_NFD);
+    withOptions.setOption(UNORM_EXCLUDE_HANGUL, true);
+    Normalizer copied(withOptions);
+    Normalizer *cloned = withOptions.clone();
+    ASSERT_NE(cloned, nullptr);
+    for (Normalizer *copy : {&copied, cloned}) {
+        EXPECT_TRUE(*copy == withOptions);
+        EXPECT_TRUE(copy->getOption(UNORM_EXCLUDE_HANGUL));
+        EXPECT_EQ(forward(*copy), u"\uAC00A\u030A");
+    }
+    delete cloned;
 }
 
 // ---- static functions --------------------------------------------------------
