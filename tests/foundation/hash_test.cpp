@@ -552,6 +552,8 @@ const HashCase kHashes[] = {
     {"AB", 65 * 37 + 66, 97 * 37 + 98, "hashIChars lower-cases A-Z first"},
     {"\xe9", 0xe9, -23, "bytes above 0x7F: unsigned versus signed"},
     {"[", 0x5b, 0x5b, "only A-Z are lower-cased"},
+    {"Zz", 90 * 37 + 122, 122 * 37 + 122, "Z, the last letter, is lower-cased"},
+    {"@A", 64 * 37 + 65, 64 * 37 + 97, "A, the first letter, is; @ before it is not"},
 };
 
 TEST(HashFunctions, CharsAndICharsDifferForUpperCaseAndHighBytes) {
@@ -610,6 +612,9 @@ TEST(HashFunctions, Comparators) {
     EXPECT_TRUE(uhash_compareIChars(tok("abc"), tok("ABC")));
     EXPECT_FALSE(uhash_compareIChars(tok("ab"), tok("ABC")));
     EXPECT_FALSE(uhash_compareIChars(tok("\xe9"), tok("\xc9")));  // ASCII only
+    EXPECT_TRUE(uhash_compareIChars(tok("AZ"), tok("az")));       // the first and last letter
+    EXPECT_FALSE(uhash_compareIChars(tok("@"), tok("`")));        // the bytes around them
+    EXPECT_FALSE(uhash_compareIChars(tok("["), tok("{")));
     EXPECT_TRUE(uhash_compareUChars(tok(u"x\u00e9"), tok(std::u16string(u"x\u00e9").c_str())));
     EXPECT_FALSE(uhash_compareUChars(tok(u"x"), tok(u"xy")));
     EXPECT_FALSE(uhash_compareUChars(tok(u"x"), tok(nullptr)));

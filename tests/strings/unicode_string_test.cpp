@@ -468,6 +468,18 @@ TEST(UnicodeStringAccess, CodePointsAroundSurrogates) {
         EXPECT_EQ(r.start, s.getChar32Start(r.offset)) << r.offset;
         EXPECT_EQ(r.limit, s.getChar32Limit(r.offset)) << r.offset;
     }
+    // A pair at index 0: its trail belongs to the code point starting at 0.
+    UnicodeString first(u"\U0001D11Ex");
+    const struct {
+        int32_t offset;
+        UChar32 c32;
+        int32_t start, limit;
+    } firstRows[] = {{0, 0x1d11e, 0, 0}, {1, 0x1d11e, 0, 2}, {2, u'x', 2, 2}};
+    for (const auto &r : firstRows) {
+        EXPECT_EQ(r.c32, first.char32At(r.offset)) << r.offset;
+        EXPECT_EQ(r.start, first.getChar32Start(r.offset)) << r.offset;
+        EXPECT_EQ(r.limit, first.getChar32Limit(r.offset)) << r.offset;
+    }
     EXPECT_EQ(0xffff, s.charAt(5));
     EXPECT_EQ(0xdd1e, s[2]);
 
