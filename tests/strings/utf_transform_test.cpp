@@ -699,13 +699,17 @@ TEST(UtfLongInput, RandomUTF8AgreesWithTheReference) {
     }
 }
 
-// Every ill-formed piece (and a four-byte character) at every offset of a
-// well-formed text: inside, at the start and at the end of every window, and
-// cutting sequences of every length.
+// Every ill-formed piece and every well-formed edge value (the first and last
+// code point of each length, those around the surrogates) at every offset
+// of a well-formed text: inside, at the start and at the end of every
+// window, and cutting sequences of every length. Fast paths are tested with
+// inputs long enough to enter them and each boundary value at each position
+// of the block.
 TEST(UtfLongInput, ErrorAtEveryOffsetOfFastText) {
     std::mt19937 rng(7);
     const Bytes base = fastText(rng, 100);
     std::vector<const char *> inserts(std::begin(kBadPieces), std::end(kBadPieces));
+    inserts.insert(inserts.end(), std::begin(kGoodPieces) + 2, std::end(kGoodPieces));
     inserts.push_back("\xf0\x9f\x98\x80");
     for (size_t at = 0; at <= base.size(); ++at) {
         for (const char *piece : inserts) {
@@ -790,46 +794,80 @@ U16 randomUTF16(std::mt19937 &rng, size_t minUnits, bool withLoneSurrogates) {
     return s;
 }
 
+// Checks one UTF-16 input against the reference, code point by code point:
+// with U+FFFD, without a subchar, and into destinations that end anywhere
+// (only whole code points are written there).
+void expectToUTF8MatchesReference(const U16 &s, std::mt19937 &rng) {
+    Bytes expected;
+    std::vector<size_t> ends;
+    int expectedSubs = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        int32_t c = s[i];
+        if (c >= 0xd800 && c <= 0xdbff && i + 1 < s.size() && s[i + 1] >= 0xdc00 &&
+            s[i + 1] <= 0xdfff) {
+            c = 0x10000 + ((c - 0xd800) << 10) + (s[++i] - 0xdc00);
+        } else if (c >= 0xd800 && c <= 0xdfff) {
+            c = 0xfffd;
+            ++expectedSubs;
+        }
+        expected += refEncode8(c);
+        ends.push_back(expected.size());
+    }
+    Result8 r = toUTF8(s, 0xfffd, (int32_t)expected.size() + 1);
+    ASSERT_EQ(r.status, U_ZERO_ERROR);
+    EXPECT_EQ(r.text, expected);
+    EXPECT_EQ(r.subs, expectedSubs);
+    EXPECT_EQ(toUTF8(s, -1, (int32_t)expected.size() + 1).status,
+              expectedSubs ? U_INVALID_CHAR_FOUND : U_ZERO_ERROR);
+    for (int k = 0; k < 4; ++k) {
+        int32_t cap = (int32_t)(rng() % (expected.size() + 1));
+        Result8 cut = toUTF8(s, 0xfffd, cap);
+        EXPECT_EQ(cut.length, (int32_t)expected.size()) << cap;
+        EXPECT_EQ(cut.subs, expectedSubs);
+        // Only whole code points are written; the byte after them is untouched.
+        size_t whole = 0;
+        for (size_t e : ends) {
+            if (e <= (size_t)cap) whole = e;
+        }
+        EXPECT_EQ(cut.text.substr(0, cut.text.find('\xff')), expected.substr(0, whole)) << cap;
+    }
+}
+
 TEST(UtfLongInput, RandomUTF16AgreesWithTheReference) {
     std::mt19937 rng(99);
     for (int n = 0; n < 3000; ++n) {
         U16 s = randomUTF16(rng, 1 + rng() % 300, n % 3 != 0);
-        // Reference: code point by code point, with the end of each.
-        Bytes expected;
-        std::vector<size_t> ends;
-        int expectedSubs = 0;
-        for (size_t i = 0; i < s.size(); ++i) {
-            int32_t c = s[i];
-            if (c >= 0xd800 && c <= 0xdbff && i + 1 < s.size() && s[i + 1] >= 0xdc00 &&
-                s[i + 1] <= 0xdfff) {
-                c = 0x10000 + ((c - 0xd800) << 10) + (s[++i] - 0xdc00);
-            } else if (c >= 0xd800 && c <= 0xdfff) {
-                c = 0xfffd;
-                ++expectedSubs;
-            }
-            expected += refEncode8(c);
-            ends.push_back(expected.size());
+        expectToUTF8MatchesReference(s, rng);
+        if (HasFailure()) {
+            ADD_FAILURE() << "input #" << n << " of " << s.size() << " units";
+            return;
         }
-        Result8 r = toUTF8(s, 0xfffd, (int32_t)expected.size() + 1);
-        ASSERT_EQ(r.status, U_ZERO_ERROR);
-        EXPECT_EQ(r.text, expected) << n;
-        EXPECT_EQ(r.subs, expectedSubs) << n;
-        EXPECT_EQ(toUTF8(s, -1, (int32_t)expected.size() + 1).status,
-                  expectedSubs ? U_INVALID_CHAR_FOUND : U_ZERO_ERROR);
-        for (int k = 0; k < 4; ++k) {
-            int32_t cap = (int32_t)(rng() % (expected.size() + 1));
-            Result8 cut = toUTF8(s, 0xfffd, cap);
-            EXPECT_EQ(cut.length, (int32_t)expected.size()) << n << " " << cap;
-            EXPECT_EQ(cut.subs, expectedSubs);
-            // Only whole code points are written; the byte after them is untouched.
-            size_t whole = 0;
-            for (size_t e : ends) {
-                if (e <= (size_t)cap) whole = e;
+    }
+}
+
+// Every edge unit (the first and last of each UTF-8 length, those around and
+// of the surrogates, unpaired or paired) at every offset of a text of 1-, 2-
+// and 3-byte units long enough for the vector loop: fast paths are tested
+// with inputs long enough to enter them and each boundary value at each
+// position of the block.
+TEST(UtfLongInput, EdgeUnitAtEveryOffsetOfFastUTF16) {
+    std::mt19937 rng(11);
+    U16 base;
+    while (base.size() < 100) {
+        base += u"word \u0431\u0443\u043b \u00e9t\u00e9 \u4e2d\u6587\u5b57\u3042";
+    }
+    const U16 inserts[] = {
+        u"\u007f",      u"\u0080",      u"\u07ff",      u"\u0800",      u"\ud7ff",
+        u"\ue000",      u"\uffff",      u"\U00010000",  u"\U0010ffff",  U16(1, 0xd800),
+        U16(1, 0xdbff), U16(1, 0xdc00), U16(1, 0xdfff), U16(2, 0xd800), U16(u"\xdc00\xd800", 2)};
+    for (size_t at = 0; at <= base.size(); ++at) {
+        for (const U16 &piece : inserts) {
+            expectToUTF8MatchesReference(base.substr(0, at) + piece + base.substr(at), rng);
+            if (HasFailure()) {
+                ADD_FAILURE() << "piece " << piece.size() << " units at offset " << at;
+                return;
             }
-            EXPECT_EQ(cut.text.substr(0, cut.text.find('\xff')), expected.substr(0, whole))
-                << n << " " << cap;
         }
-        if (HasFailure()) return;
     }
 }
 
