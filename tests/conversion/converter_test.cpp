@@ -1282,16 +1282,24 @@ void expectSamePath(const PathRun &block, const PathRun &unit, What what) {
 }
 
 // Where a boundary value goes: after `before` padding units, followed by
-// `after` more (the block loops read 8 or 16 units a step, the vector kernel
-// of UTF-8 needs 48 bytes in hand and works in windows of 16 and 32).
-const size_t kBefore = 40;
+// `after` more (the block loops read 4, 8 or 16 units a step, the vector
+// kernel of UTF-8 needs 48 bytes in hand and works in windows of 16 and 32,
+// the table-driven converters build lead-byte tables from 256 bytes on and
+// keep the last two bytes of the source for the checked loop).
+std::vector<size_t> befores() {
+    std::vector<size_t> v;
+    for (size_t i = 0; i <= 40; ++i) v.push_back(i);
+    for (size_t i = 256; i <= 263; ++i) v.push_back(i);
+    return v;
+}
 const size_t kAfters[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 48};
 
 }  // namespace
 
 // Fast paths are tested with inputs long enough to enter them and each
 // boundary value at each position of the block: every value below at every
-// offset from 0 to 40 of a padded input and at every distance from its end,
+// offset from 0 to 40 and from 256 to 263 of a padded input and at every
+// distance from its end,
 // with the substitute and the stop callback, into a large target and into
 // one that ends anywhere. The block loops (no offsets) must agree with the
 // unit loops (with offsets), which the tables above pin to the definitions.
@@ -1337,6 +1345,32 @@ TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
         {"US-ASCII", "a", "\x7F", "last ASCII"},
         {"US-ASCII", "a", "\x80", "first illegal byte"},
         {"US-ASCII", "a", "\xFF", "last illegal byte"},
+        {"windows-1252", "a", "\x7F", "last ASCII"},
+        {"windows-1252", "a", "\x80", "euro sign, the first non-ASCII byte"},
+        {"windows-1252", "a", "\x81", "unassigned byte"},
+        {"windows-1252", "a", "\xFF", "last byte"},
+        {"IBM037", "\x81", "\x40", "EBCDIC space"},
+        {"IBM037", "\x81", "\xFF", "EBCDIC last byte"},
+        {"Shift_JIS", "a", "\x81\x40", "first double-byte character"},
+        {"Shift_JIS", "a", "\xFC\x4B", "last lead byte"},
+        {"Shift_JIS", "a", "\xA1", "first half-width katakana"},
+        {"Shift_JIS", "a", "\xDF", "last half-width katakana"},
+        {"Shift_JIS", "a", "\x81\x7F", "illegal trail byte"},
+        {"Shift_JIS", "a", "\x80", "unassigned single byte"},
+        {"Shift_JIS", "a", "\xEF\xFC", "unassigned double-byte character"},
+        {"EUC-JP", "a", "\xA1\xA1", "first two-byte character"},
+        {"EUC-JP", "a", "\xFE\xFE", "last two-byte code"},
+        {"EUC-JP", "a", "\x8E\xA1", "SS2 katakana"},
+        {"EUC-JP", "a", "\x8F\xA2\xAF", "SS3 three-byte character"},
+        {"EUC-JP", "a", "\xA1\x41", "lead byte before a non-trail"},
+        {"GBK", "a", "\x81\x40", "first double-byte character"},
+        {"GBK", "a", "\xFE\x4F", "a character of the last lead byte"},
+        {"GBK", "a", "\x80", "single byte 80"},
+        {"gb18030", "a", "\x81\x30\x81\x30", "first four-byte sequence"},
+        {"gb18030", "a", "\x90\x30\x81\x30", "U+10000"},
+        {"gb18030", "a", "\xE3\x32\x9A\x35", "U+10FFFF"},
+        {"ibm-930", "\x81", "\x0E\x44\x5A\x0F", "SO, a double-byte character, SI"},
+        {"ibm-930", "\x81", "\x0E\x0F", "SO SI"},
     };
     struct FromUCase {
         const char *converter;
@@ -1366,19 +1400,45 @@ TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
         {"ISO-8859-1", UString(1, u'\xD800'), "unpaired lead"},
         {"US-ASCII", u"\u007F", "last ASCII"},
         {"US-ASCII", u"\u0080", "first unassigned code point"},
+        {"windows-1252", u"\u007F", "last ASCII"},
+        {"windows-1252", u"\u0080", "unassigned C1 control"},
+        {"windows-1252", u"\u20AC", "euro sign"},
+        {"windows-1252", u"\u0FFF", "last code point of the single-byte fast index"},
+        {"windows-1252", u"\u1000", "first code point after it"},
+        {"windows-1252", u"\U00010000", "a pair"},
+        {"windows-1252", UString(1, u'\xD800'), "unpaired lead"},
+        {"IBM037", u"\u00FF", "last Latin-1 code point"},
+        {"Shift_JIS", u"\u3000", "ideographic space"},
+        {"Shift_JIS", u"\uFF61", "first half-width katakana"},
+        {"Shift_JIS", u"\u0080", "unassigned"},
+        {"Shift_JIS", u"\uD7FF", "before the surrogates"},
+        {"Shift_JIS", u"\uE000", "first private use code point"},
+        {"Shift_JIS", u"\uFFFF", "last BMP code point"},
+        {"Shift_JIS", u"\U00010000", "a pair"},
+        {"Shift_JIS", UString(1, u'\xDC00'), "lone trail"},
+        {"EUC-JP", u"\u4E00", "first unified ideograph"},
+        {"EUC-JP", u"\uFF61", "SS2 katakana"},
+        {"EUC-JP", u"\u4E02", "SS3 three-byte character"},
+        {"GBK", u"\u4E02", "a double-byte character"},
+        {"GBK", u"\uE000", "private use"},
+        {"gb18030", u"\u0080", "first four-byte code point"},
+        {"gb18030", u"\uFFFF", "last BMP code point"},
+        {"gb18030", u"\U00010000", "first supplementary code point"},
+        {"gb18030", u"\U0010FFFF", "last code point"},
+        {"ibm-930", u"\u3000", "a double-byte character between single bytes"},
     };
     for (const ToUCase &c : toUCases) {
         Cnv substitute(c.converter), stopping(c.converter);
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setToUCallBack(stopping, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        for (size_t before = 0; before <= kBefore; ++before) {
+        for (size_t before : befores()) {
             for (size_t after : kAfters) {
                 Bytes in;
                 for (size_t i = 0; i < before; ++i) in += c.pad;
                 in += c.value;
                 for (size_t i = 0; i < after; ++i) in += c.pad;
                 for (bool stop : {false, true}) {
-                    for (size_t capacity : {size_t(200), size_t(11)}) {
+                    for (size_t capacity : {size_t(400), size_t(11)}) {
                         auto what = [&] {
                             return std::string(c.converter) + " " + c.why + " at " +
                                    std::to_string(before) + "+" + std::to_string(after) +
@@ -1397,11 +1457,11 @@ TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setFromUCallBack(stopping, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                               &status);
-        for (size_t before = 0; before <= kBefore; ++before) {
+        for (size_t before : befores()) {
             for (size_t after : kAfters) {
                 UString in = UString(before, u'a') + c.value + UString(after, u'a');
                 for (bool stop : {false, true}) {
-                    for (size_t capacity : {size_t(200), size_t(11)}) {
+                    for (size_t capacity : {size_t(400), size_t(11)}) {
                         auto what = [&] {
                             return std::string(c.converter) + " " + c.why + " at " +
                                    std::to_string(before) + "+" + std::to_string(after) +
