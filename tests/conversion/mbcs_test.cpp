@@ -904,6 +904,77 @@ TEST(MBCSConversion, DirectUTF8PathsEqualThePivotPath) {
     }
 }
 
+// The direct paths again, with each boundary value at each position of a
+// short run and at each distance from the end of the source and of the
+// target: fast paths are tested with inputs long enough to enter them and
+// each boundary value at each position of the block. The reference is the
+// conversion through UTF-16 in two steps, each with its own converter.
+TEST(MBCSConversion, DirectUTF8PathsWithBoundaryValuesAtEveryPosition) {
+    const char *const tables[] = {"windows-1252", "zyltest-sbcs", "Shift_JIS", "EUC-JP", "gb18030"};
+    const Bytes utf8Values[] = {
+        "\x7f",              // last ASCII
+        "\xc2\x80",          // first two-byte code point
+        "\xdf\xbf",          // last two-byte code point
+        "\xe0\xa0\x80",      // first three-byte code point
+        "\xe1\x80\x80",      // U+1000, the first of the lead bytes E1..EC
+        "\xec\xbf\xbf",      // U+CFFF, the last of them
+        "\xed\x9f\xbf",      // before the surrogates
+        "\xee\x80\x80",      // after them
+        "\xef\xbf\xbf",      // last BMP code point
+        "\xf0\x90\x80\x80",  // first supplementary code point
+        "\xe4\xb8\x80",      // U+4E00
+        "\xe3\x80\x80",      // U+3000
+        "\xc3\xa9",          // U+00E9
+        "\xe2\x82\xac",      // U+20AC
+        "\xc0\x80",          // overlong
+        "\xed\xa0\x80",      // a surrogate
+        "\xe1\x80",          // cut three-byte sequences: U+1000 and U+4E00
+        "\xe4\xb8",
+        "\x80",  // lone trail byte
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    Cnv utf8(ucnv_open("UTF-8", &status));
+    Cnv utf8Alone(ucnv_open("UTF-8", &status));
+    for (const char *table : tables) {
+        SCOPED_TRACE(table);
+        Cnv cnv = openAny(table);
+        Cnv alone = openAny(table);
+        ASSERT_NE(cnv, nullptr);
+        for (const Bytes &value : utf8Values) {
+            for (size_t before = 0; before <= 9; ++before) {
+                for (size_t after = 0; after <= 9; ++after) {
+                    const Bytes in = Bytes(before, 'a') + value + Bytes(after, 'a');
+                    ucnv_resetToUnicode(utf8Alone.get());
+                    ucnv_resetFromUnicode(alone.get());
+                    status = U_ZERO_ERROR;
+                    const U16 units = toU(utf8Alone.get(), in, &status);
+                    const Bytes bytes = fromU(alone.get(), units, &status);
+                    ASSERT_TRUE(U_SUCCESS(status));
+                    ucnv_resetToUnicode(alone.get());
+                    const Bytes back = utf8Of(toU(alone.get(), bytes, &status));
+                    for (size_t targetSize : {size_t(64), size_t(3), size_t(1)}) {
+                        EXPECT_EQ(firstDifference(convertExInPieces(cnv.get(), utf8.get(), in,
+                                                                    SIZE_MAX, targetSize),
+                                                  bytes),
+                                  "")
+                            << "from UTF-8: " << before << "+" << after << ", target "
+                            << targetSize;
+                        EXPECT_EQ(firstDifference(convertExInPieces(utf8.get(), cnv.get(), bytes,
+                                                                    SIZE_MAX, targetSize),
+                                                  back),
+                                  "")
+                            << "to UTF-8: " << before << "+" << after << ", target " << targetSize;
+                    }
+                    if (HasFailure()) {
+                        ADD_FAILURE() << "value of " << value.size() << " bytes";
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(MBCSConversion, UnpairedSurrogatesAreIllegal) {
     Cnv cnv = mustOpen("zyltest-ext");
     ASSERT_NE(cnv, nullptr);
