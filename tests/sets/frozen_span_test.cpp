@@ -273,6 +273,81 @@ TEST(FrozenSetSpan, SpansAcrossMoreMixedBlocksThanBitmaps) {
     }
 }
 
+// The block loops of the frozen spans (four units a step below U+0800, two in the rest
+// of the BMP, eight ASCII bytes of UTF-8): fast paths are tested with inputs long
+// enough to enter them and each boundary value at each position of the block. Each
+// value at every offset of a run of one kind of padding, and at every distance from
+// its end, in sets where the span stops at the value (everything but the value, only
+// the value) and where it runs through it to the end (the value and the padding, or
+// neither), both ways, in UTF-16 and UTF-8, against the naive spans; the text lies
+// between more padding, so that a loop reading past either end is seen. Ill-formed
+// UTF-8 counts as U+FFFD.
+TEST(FrozenSetSpan, BoundaryValuesAtEveryPositionOfTheBlockLoops) {
+    const UChar32 kValues[] = {0x7f,   0x80,   0xff,   0x100,  0x7ff,   0x800,
+                               0xfff,  0x1000, 0xd7ff, 0xd800, 0xdbff,  0xdc00,
+                               0xdfff, 0xe000, 0xfffd, 0xffff, 0x10000, 0x10ffff};
+    const char *const kIllFormed[] = {"\x80", "\xc0\x80", "\xe2\x82", "\xf4\x90\x80\x80", "\xff"};
+    const char16_t kPads[] = {u'a', u'\u0416', u'\u4e2d'};
+    const size_t kAfters[] = {0, 1, 2, 3, 4, 5, 7, 8, 9};
+    const USetSpanCondition kConds[] = {USET_SPAN_SIMPLE, USET_SPAN_NOT_CONTAINED};
+    for (UChar32 value : kValues) {
+        std::vector<std::string> pieces8;
+        if (value == 0xfffd) pieces8.assign(std::begin(kIllFormed), std::end(kIllFormed));
+        std::u16string v16;
+        UChar buf[2];
+        int32_t n = 0;
+        U16_APPEND_UNSAFE(buf, n, value);
+        v16.assign(buf, buf + n);
+        pieces8.push_back(toUtf8(v16));
+        for (char16_t pad : kPads) {
+            // The span stops at the value; or it runs through the value to the end.
+            UnicodeSet without(0, 0x10ffff), only(value, value), with(pad, pad);
+            without.remove(value);
+            with.add(value);
+            UnicodeSet neither(with);
+            neither.complement();
+            for (const UnicodeSet *thawed : {&without, &only, &with, &neither}) {
+                UnicodeSet frozen(*thawed);
+                frozen.freeze();
+                const NaiveSpan<Utf16Model> n16{*thawed, {}};
+                const NaiveSpan<Utf8Model> n8{*thawed, {}};
+                for (size_t before = 0; before <= 17; ++before) {
+                    for (size_t after : kAfters) {
+                        const std::u16string t =
+                            std::u16string(before, pad) + v16 + std::u16string(after, pad);
+                        const std::string p8 = toUtf8(std::u16string(before, pad)),
+                                          a8 = toUtf8(std::u16string(after, pad));
+                        // The text sits between more padding, which no span may read.
+                        const std::u16string outside(8, pad);
+                        const std::u16string buffer = outside + t + outside;
+                        const UChar *p = buffer.data() + outside.size();
+                        const std::string outside8 = toUtf8(outside);
+                        for (USetSpanCondition cond : kConds) {
+                            const int32_t len = (int32_t)t.size();
+                            ASSERT_EQ(n16.span(t, cond, false), frozen.span(p, len, cond))
+                                << std::hex << value << " " << before << "+" << after;
+                            ASSERT_EQ(n16.span(t, cond, true), frozen.spanBack(p, len, cond))
+                                << std::hex << value << " " << before << "+" << after;
+                            for (const std::string &piece : pieces8) {
+                                const std::string t8 = p8 + piece + a8;
+                                const std::string buffer8 = outside8 + t8 + outside8;
+                                const char *p8s = buffer8.data() + outside8.size();
+                                const int32_t len8 = (int32_t)t8.size();
+                                ASSERT_EQ(n8.span(t8, cond, false),
+                                          frozen.spanUTF8(p8s, len8, cond))
+                                    << std::hex << value << " " << before << "+" << after;
+                                ASSERT_EQ(n8.span(t8, cond, true),
+                                          frozen.spanBackUTF8(p8s, len8, cond))
+                                    << std::hex << value << " " << before << "+" << after;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // --- fixed examples ----------------------------------------------------------------------
 
 TEST(FrozenSetSpan, Examples) {
