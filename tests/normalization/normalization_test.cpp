@@ -429,6 +429,75 @@ TEST(Concatenate, Cases) {
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, ec);
 }
 
+// The loops that skip units needing no lookup (two a step, below a threshold
+// of each form or without data): fast paths are tested with inputs long
+// enough to enter them and each boundary value at each position of the
+// block. Each value at every offset of a run of padding that never
+// interacts with it (ASCII below every threshold, or a CJK ideograph that is
+// looked up and has no data) and at every distance from its end: the result
+// is the padding around the value's own normal form, and the checks agree.
+TEST(Normalize, BoundaryValuesAtEveryPositionOfTheSkipLoops) {
+    struct Case {
+        U16 value;
+        U16 nfc, nfd, nfkc, nfkd;
+        const char *why;
+    } cases[] = {
+        {u"\u009F", u"\u009F", u"\u009F", u"\u009F", u"\u009F", "below every threshold"},
+        {u"\u00A0", u"\u00A0", u"\u00A0", u" ", u" ", "first compatibility decomposition"},
+        {u"\u00BF", u"\u00BF", u"\u00BF", u"\u00BF", u"\u00BF", "before the first canonical one"},
+        {u"\u00C0", u"\u00C0", u"A\u0300", u"\u00C0", u"A\u0300", "first canonical decomposition"},
+        {u"\u00E9", u"\u00E9", u"e\u0301", u"\u00E9", u"e\u0301", "precomposed letter"},
+        {u"e\u0301", u"\u00E9", u"e\u0301", u"\u00E9", u"e\u0301", "letter and mark compose"},
+        {u"\u02FF", u"\u02FF", u"\u02FF", u"\u02FF", u"\u02FF", "before the combining marks"},
+        {u"\u0300", u"\u0300", u"\u0300", u"\u0300", u"\u0300", "first combining mark"},
+        {u"\u0344", u"\u0308\u0301", u"\u0308\u0301", u"\u0308\u0301", u"\u0308\u0301",
+         "excluded two-mark composite"},
+        {u"\u0958", u"\u0915\u093C", u"\u0915\u093C", u"\u0915\u093C", u"\u0915\u093C",
+         "composition exclusion"},
+        {u"\u1161", u"\u1161", u"\u1161", u"\u1161", u"\u1161", "a vowel jamo alone"},
+        {u"\u2000", u"\u2002", u"\u2002", u" ", u" ", "singleton"},
+        {u"\uAC00", u"\uAC00", u"\u1100\u1161", u"\uAC00", u"\u1100\u1161", "Hangul syllable"},
+        {u"\uF900", u"\u8C48", u"\u8C48", u"\u8C48", u"\u8C48", "CJK compatibility ideograph"},
+        {u"\uFB01", u"\uFB01", u"\uFB01", u"fi", u"fi", "compatibility ligature"},
+        {U16(1, 0xD800), U16(1, 0xD800), U16(1, 0xD800), U16(1, 0xD800), U16(1, 0xD800),
+         "unpaired lead"},
+        {U16(1, 0xDC00), U16(1, 0xDC00), U16(1, 0xDC00), U16(1, 0xDC00), U16(1, 0xDC00),
+         "unpaired trail"},
+        {u"\U0001D15E", u"\U0001D157\U0001D165", u"\U0001D157\U0001D165", u"\U0001D157\U0001D165",
+         u"\U0001D157\U0001D165", "supplementary decomposition"},
+        {u"\U00020000", u"\U00020000", u"\U00020000", u"\U00020000", u"\U00020000",
+         "supplementary without data"},
+    };
+    const char16_t kPads[] = {u'q', u'\u4E00'};  // no composite starts with either
+    for (const Case &c : cases) {
+        const std::pair<UNormalizationMode, const U16 *> forms[] = {
+            {UNORM_NFC, &c.nfc}, {UNORM_NFD, &c.nfd}, {UNORM_NFKC, &c.nfkc}, {UNORM_NFKD, &c.nfkd}};
+        for (char16_t pad : kPads) {
+            for (size_t before = 0; before <= 9; ++before) {
+                for (size_t after = 0; after <= 5; ++after) {
+                    const U16 text = U16(before, pad) + c.value + U16(after, pad);
+                    for (const auto &form : forms) {
+                        const U16 expected = U16(before, pad) + *form.second + U16(after, pad);
+                        ASSERT_EQ(expected, normalize(text, form.first, 0))
+                            << c.why << " mode " << form.first << " at " << before << "+" << after;
+                        UErrorCode ec = U_ZERO_ERROR;
+                        const bool normalized = expected == text;
+                        EXPECT_EQ(normalized,
+                                  (bool)unorm_isNormalized(text.data(), (int32_t)text.size(),
+                                                           form.first, &ec))
+                            << c.why << " mode " << form.first << " at " << before << "+" << after;
+                        UNormalizationCheckResult qc =
+                            unorm_quickCheck(text.data(), (int32_t)text.size(), form.first, &ec);
+                        EXPECT_NE(normalized ? UNORM_NO : UNORM_YES, qc)
+                            << c.why << " mode " << form.first << " at " << before << "+" << after;
+                        EXPECT_EQ(U_ZERO_ERROR, ec);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The composition fast paths (runs that keep marks in canonical order and
 // "maybe" code points with nothing to combine with) against the general
 // path, which an exclusion set selects: random text from code points around
