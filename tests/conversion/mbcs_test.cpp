@@ -910,7 +910,9 @@ TEST(MBCSConversion, DirectUTF8PathsEqualThePivotPath) {
 // each boundary value at each position of the block. The reference is the
 // conversion through UTF-16 in two steps, each with its own converter.
 TEST(MBCSConversion, DirectUTF8PathsWithBoundaryValuesAtEveryPosition) {
-    const char *const tables[] = {"windows-1252", "zyltest-sbcs", "Shift_JIS", "EUC-JP", "gb18030"};
+    // With the direct paths of the Latin-1 and ASCII converters.
+    const char *const tables[] = {"windows-1252", "zyltest-sbcs", "Shift_JIS", "EUC-JP",
+                                  "gb18030",      "ISO-8859-1",   "US-ASCII"};
     const Bytes utf8Values[] = {
         "\x7f",              // last ASCII
         "\xc2\x80",          // first two-byte code point
@@ -925,6 +927,7 @@ TEST(MBCSConversion, DirectUTF8PathsWithBoundaryValuesAtEveryPosition) {
         "\xe4\xb8\x80",      // U+4E00
         "\xe3\x80\x80",      // U+3000
         "\xc3\xa9",          // U+00E9
+        "\xc4\x80",          // U+0100, after Latin-1
         "\xe2\x82\xac",      // U+20AC
         "\xc0\x80",          // overlong
         "\xed\xa0\x80",      // a surrogate
