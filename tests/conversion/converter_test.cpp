@@ -1237,21 +1237,25 @@ struct PathRun {
     UErrorCode status = U_ZERO_ERROR;
 };
 
+// The input sits in a larger buffer, after and before trail bytes (units)
+// that would change the result if a loop read them.
 PathRun toUnicodePath(UConverter *cnv, const Bytes &in, bool withOffsets, size_t capacity) {
     ucnv_resetToUnicode(cnv);
     UErrorCode status = U_ZERO_ERROR;
     UString out;
     std::vector<UChar> buffer(capacity);
     std::vector<int32_t> offsets(capacity);
-    const char *s = in.data();
+    const Bytes outside(16, '\x80');
+    const Bytes all = outside + in + outside;
+    const char *start = all.data() + outside.size(), *s = start;
     do {
         status = U_ZERO_ERROR;
         UChar *t = buffer.data();
-        ucnv_toUnicode(cnv, &t, buffer.data() + capacity, &s, in.data() + in.size(),
+        ucnv_toUnicode(cnv, &t, buffer.data() + capacity, &s, start + in.size(),
                        withOffsets ? offsets.data() : nullptr, true, &status);
         out.append(buffer.data(), t);
     } while (status == U_BUFFER_OVERFLOW_ERROR);
-    return {std::string((const char *)out.data(), out.size() * 2), (size_t)(s - in.data()), status};
+    return {std::string((const char *)out.data(), out.size() * 2), (size_t)(s - start), status};
 }
 
 PathRun fromUnicodePath(UConverter *cnv, const UString &in, bool withOffsets, size_t capacity) {
@@ -1260,15 +1264,17 @@ PathRun fromUnicodePath(UConverter *cnv, const UString &in, bool withOffsets, si
     Bytes out;
     std::vector<char> buffer(capacity);
     std::vector<int32_t> offsets(capacity);
-    const UChar *s = P(in);
+    const UString outside(16, u'\xDC00');
+    const UString all = outside + in + outside;
+    const UChar *start = P(all) + outside.size(), *s = start;
     do {
         status = U_ZERO_ERROR;
         char *t = buffer.data();
-        ucnv_fromUnicode(cnv, &t, buffer.data() + capacity, &s, P(in) + in.size(),
+        ucnv_fromUnicode(cnv, &t, buffer.data() + capacity, &s, start + in.size(),
                          withOffsets ? offsets.data() : nullptr, true, &status);
         out.append(buffer.data(), t);
     } while (status == U_BUFFER_OVERFLOW_ERROR);
-    return {out, (size_t)(s - P(in)), status};
+    return {out, (size_t)(s - start), status};
 }
 
 template <typename What>
