@@ -1300,6 +1300,33 @@ std::vector<size_t> befores() {
 }
 const size_t kAfters[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 48};
 
+// For every place of a value (build(before, after) makes the input), with the
+// substitute and the stop callback and into both target sizes: the block
+// loops (run(cnv, false, capacity)) agree with the unit loops (true).
+template <typename Build, typename Run>
+void expectBlockLoopsAgree(const char *converter, const char *why, Build build, Run run) {
+    Cnv substitute(converter), stopping(converter);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(stopping, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(stopping, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    for (size_t before : befores()) {
+        for (size_t after : kAfters) {
+            build(before, after);
+            for (bool stop : {false, true}) {
+                for (size_t capacity : {size_t(400), size_t(11)}) {
+                    auto what = [&] {
+                        return std::string(converter) + " " + why + " at " +
+                               std::to_string(before) + "+" + std::to_string(after) +
+                               (stop ? " stop" : "") + " target " + std::to_string(capacity);
+                    };
+                    UConverter *cnv = stop ? stopping : substitute;
+                    expectSamePath(run(cnv, false, capacity), run(cnv, true, capacity), what);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Fast paths are tested with inputs long enough to enter them and each
@@ -1434,51 +1461,28 @@ TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
         {"ibm-930", u"\u3000", "a double-byte character between single bytes"},
     };
     for (const ToUCase &c : toUCases) {
-        Cnv substitute(c.converter), stopping(c.converter);
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_setToUCallBack(stopping, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        for (size_t before : befores()) {
-            for (size_t after : kAfters) {
-                Bytes in;
+        Bytes in;
+        expectBlockLoopsAgree(
+            c.converter, c.why,
+            [&](size_t before, size_t after) {
+                in.clear();
                 for (size_t i = 0; i < before; ++i) in += c.pad;
                 in += c.value;
                 for (size_t i = 0; i < after; ++i) in += c.pad;
-                for (bool stop : {false, true}) {
-                    for (size_t capacity : {size_t(400), size_t(11)}) {
-                        auto what = [&] {
-                            return std::string(c.converter) + " " + c.why + " at " +
-                                   std::to_string(before) + "+" + std::to_string(after) +
-                                   (stop ? " stop" : "") + " target " + std::to_string(capacity);
-                        };
-                        UConverter *cnv = stop ? stopping : substitute;
-                        expectSamePath(toUnicodePath(cnv, in, false, capacity),
-                                       toUnicodePath(cnv, in, true, capacity), what);
-                    }
-                }
-            }
-        }
+            },
+            [&](UConverter *cnv, bool withOffsets, size_t capacity) {
+                return toUnicodePath(cnv, in, withOffsets, capacity);
+            });
     }
     for (const FromUCase &c : fromUCases) {
-        Cnv substitute(c.converter), stopping(c.converter);
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_setFromUCallBack(stopping, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                              &status);
-        for (size_t before : befores()) {
-            for (size_t after : kAfters) {
-                UString in = UString(before, u'a') + c.value + UString(after, u'a');
-                for (bool stop : {false, true}) {
-                    for (size_t capacity : {size_t(400), size_t(11)}) {
-                        auto what = [&] {
-                            return std::string(c.converter) + " " + c.why + " at " +
-                                   std::to_string(before) + "+" + std::to_string(after) +
-                                   (stop ? " stop" : "") + " target " + std::to_string(capacity);
-                        };
-                        UConverter *cnv = stop ? stopping : substitute;
-                        expectSamePath(fromUnicodePath(cnv, in, false, capacity),
-                                       fromUnicodePath(cnv, in, true, capacity), what);
-                    }
-                }
-            }
-        }
+        UString in;
+        expectBlockLoopsAgree(
+            c.converter, c.why,
+            [&](size_t before, size_t after) {
+                in = UString(before, u'a') + c.value + UString(after, u'a');
+            },
+            [&](UConverter *cnv, bool withOffsets, size_t capacity) {
+                return fromUnicodePath(cnv, in, withOffsets, capacity);
+            });
     }
 }
