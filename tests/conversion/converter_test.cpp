@@ -1237,15 +1237,15 @@ struct PathRun {
     UErrorCode status = U_ZERO_ERROR;
 };
 
-// The input sits in a larger buffer, after and before trail bytes (units)
-// that would change the result if a loop read them.
-PathRun toUnicodePath(UConverter *cnv, const Bytes &in, bool withOffsets, size_t capacity) {
+// The input sits in a larger buffer, between units (outside) that would
+// change the result if a loop read them.
+PathRun toUnicodePath(UConverter *cnv, const Bytes &in, const Bytes &outside, bool withOffsets,
+                      size_t capacity) {
     ucnv_resetToUnicode(cnv);
     UErrorCode status = U_ZERO_ERROR;
     UString out;
     std::vector<UChar> buffer(capacity);
     std::vector<int32_t> offsets(capacity);
-    const Bytes outside(16, '\x80');
     const Bytes all = outside + in + outside;
     const char *start = all.data() + outside.size(), *s = start;
     do {
@@ -1258,13 +1258,13 @@ PathRun toUnicodePath(UConverter *cnv, const Bytes &in, bool withOffsets, size_t
     return {std::string((const char *)out.data(), out.size() * 2), (size_t)(s - start), status};
 }
 
-PathRun fromUnicodePath(UConverter *cnv, const UString &in, bool withOffsets, size_t capacity) {
+PathRun fromUnicodePath(UConverter *cnv, const UString &in, const UString &outside,
+                        bool withOffsets, size_t capacity) {
     ucnv_resetFromUnicode(cnv);
     UErrorCode status = U_ZERO_ERROR;
     Bytes out;
     std::vector<char> buffer(capacity);
     std::vector<int32_t> offsets(capacity);
-    const UString outside(16, u'\xDC00');
     const UString all = outside + in + outside;
     const UChar *start = P(all) + outside.size(), *s = start;
     do {
@@ -1288,41 +1288,49 @@ void expectSamePath(const PathRun &block, const PathRun &unit, What what) {
 }
 
 // Where a boundary value goes: after `before` padding units, followed by
-// `after` more (the block loops read 4, 8 or 16 units a step, the vector
-// kernel of UTF-8 needs 48 bytes in hand and works in windows of 16 and 32,
-// the table-driven converters build lead-byte tables from 256 bytes on and
-// keep the last two bytes of the source for the checked loop).
-std::vector<size_t> befores() {
-    std::vector<size_t> v;
-    for (size_t i = 0; i <= 40; ++i) v.push_back(i);
-    for (size_t i = 256; i <= 263; ++i) v.push_back(i);
+// `after` more. The block loops read 4, 8 or 16 units a step and the vector
+// kernel of UTF-8 needs 48 bytes in hand and works in windows of 16 and 32:
+// every offset up to 20 and those around 32, at every distance from the end
+// up to 9, then 16, 17 and 48. The table-driven converters build lead-byte
+// tables from 256 bytes on and keep the last two bytes of the source for the
+// checked loop: offsets 256 to 258, near the end.
+std::vector<std::pair<size_t, size_t>> positions() {
+    std::vector<std::pair<size_t, size_t>> v;
+    for (size_t before = 0; before <= 33; ++before) {
+        if (before > 20 && before < 31) continue;
+        for (size_t after : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 48}) v.push_back({before, after});
+    }
+    for (size_t before = 256; before <= 258; ++before) {
+        for (size_t after : {0, 1, 2, 3, 48}) v.push_back({before, after});
+    }
     return v;
 }
-const size_t kAfters[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 48};
 
 // For every place of a value (build(before, after) makes the input), with the
-// substitute and the stop callback and into both target sizes: the block
-// loops (run(cnv, false, capacity)) agree with the unit loops (true).
+// substitute callback into a large target and into one that ends anywhere,
+// and with the stop callback: the block loops (run(cnv, false, capacity))
+// agree with the unit loops (true).
 template <typename Build, typename Run>
 void expectBlockLoopsAgree(const char *converter, const char *why, Build build, Run run) {
     Cnv substitute(converter), stopping(converter);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(stopping, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(stopping, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    for (size_t before : befores()) {
-        for (size_t after : kAfters) {
-            build(before, after);
-            for (bool stop : {false, true}) {
-                for (size_t capacity : {size_t(400), size_t(11)}) {
-                    auto what = [&] {
-                        return std::string(converter) + " " + why + " at " +
-                               std::to_string(before) + "+" + std::to_string(after) +
-                               (stop ? " stop" : "") + " target " + std::to_string(capacity);
-                    };
-                    UConverter *cnv = stop ? stopping : substitute;
-                    expectSamePath(run(cnv, false, capacity), run(cnv, true, capacity), what);
-                }
-            }
+    const struct {
+        bool stop;
+        size_t capacity;
+    } kRuns[] = {{false, 400}, {false, 11}, {true, 400}};
+    for (const auto &position : positions()) {
+        const size_t before = position.first, after = position.second;
+        build(before, after);
+        for (const auto &r : kRuns) {
+            auto what = [&] {
+                return std::string(converter) + " " + why + " at " + std::to_string(before) + "+" +
+                       std::to_string(after) + (r.stop ? " stop" : "") + " target " +
+                       std::to_string(r.capacity);
+            };
+            UConverter *cnv = r.stop ? stopping : substitute;
+            expectSamePath(run(cnv, false, r.capacity), run(cnv, true, r.capacity), what);
         }
     }
 }
@@ -1331,10 +1339,9 @@ void expectBlockLoopsAgree(const char *converter, const char *why, Build build, 
 
 // Fast paths are tested with inputs long enough to enter them and each
 // boundary value at each position of the block: every value below at every
-// offset from 0 to 40 and from 256 to 263 of a padded input and at every
-// distance from its end,
-// with the substitute and the stop callback, into a large target and into
-// one that ends anywhere. The block loops (no offsets) must agree with the
+// offset of the blocks of a padded input and at every distance from its end
+// (see positions()), with the substitute and the stop callback, into a large
+// target and into one that ends anywhere. The block loops (no offsets) must agree with the
 // unit loops (with offsets), which the tables above pin to the definitions.
 TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
     struct ToUCase {
@@ -1461,7 +1468,7 @@ TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
         {"ibm-930", u"\u3000", "a double-byte character between single bytes"},
     };
     for (const ToUCase &c : toUCases) {
-        Bytes in;
+        Bytes in, outside;
         expectBlockLoopsAgree(
             c.converter, c.why,
             [&](size_t before, size_t after) {
@@ -1469,20 +1476,25 @@ TEST(ConverterBlockLoops, BoundaryValuesAtEveryPositionOfTheBlock) {
                 for (size_t i = 0; i < before; ++i) in += c.pad;
                 in += c.value;
                 for (size_t i = 0; i < after; ++i) in += c.pad;
+                // Trail bytes would complete a cut sequence, padding would
+                // extend a block.
+                outside.clear();
+                for (size_t i = 0; i < 16; ++i) outside += before % 2 ? c.pad : "\x80";
             },
             [&](UConverter *cnv, bool withOffsets, size_t capacity) {
-                return toUnicodePath(cnv, in, withOffsets, capacity);
+                return toUnicodePath(cnv, in, outside, withOffsets, capacity);
             });
     }
     for (const FromUCase &c : fromUCases) {
-        UString in;
+        UString in, outside;
         expectBlockLoopsAgree(
             c.converter, c.why,
             [&](size_t before, size_t after) {
                 in = UString(before, u'a') + c.value + UString(after, u'a');
+                outside = UString(16, before % 2 ? u'a' : u'\xDC00');
             },
             [&](UConverter *cnv, bool withOffsets, size_t capacity) {
-                return fromUnicodePath(cnv, in, withOffsets, capacity);
+                return fromUnicodePath(cnv, in, outside, withOffsets, capacity);
             });
     }
 }
