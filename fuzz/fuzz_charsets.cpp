@@ -154,7 +154,7 @@ std::string fromUnicode(UConverter *cnv, const std::u16string &in, UErrorCode *s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 2) return 0;
+    if (size < 2 || size > 2 + 1024) return 0;  // longer texts only slow the run
     const Charset &charset = kCharsets[data[0] % kCharsetCount];
     const std::string text(reinterpret_cast<const char *>(data + 2), size - 2);
     Random random{data[1]};

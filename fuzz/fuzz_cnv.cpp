@@ -34,8 +34,14 @@ void setUp() {
     if (!gPackage.empty()) {
         return;
     }
+    // In memory where the machine has /dev/shm: every run writes its input
+    // to a file.
+    char inMemory[] = "/dev/shm/zyl-fuzz-cnv-XXXXXX";
     char pattern[] = "/tmp/zyl-fuzz-cnv-XXXXXX";
-    const char *dir = mkdtemp(pattern);
+    const char *dir = mkdtemp(inMemory);
+    if (dir == nullptr) {
+        dir = mkdtemp(pattern);
+    }
     CHECK(dir != nullptr);
     gPackage = std::string(dir) + "/fz";
     CHECK(mkdir(gPackage.c_str(), 0700) == 0);

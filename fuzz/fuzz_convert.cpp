@@ -160,7 +160,8 @@ UErrorCode fromUnicode(UConverter *cnv, const UChar *in, size_t length, Random *
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 3) {
+    // Longer texts only slow the run: 512 bytes cross every buffer boundary.
+    if (size < 3 || size > 3 + 512) {
         return 0;
     }
     const char *name = kConverters[data[0] % kConverterCount];

@@ -127,7 +127,7 @@ void buildWords(const uint8_t *data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 1) {
+    if (size < 1 || size > 1 + 2048) {  // longer blocks and lists only slow the run
         return 0;
     }
     if (data[0] < 128) {

@@ -197,7 +197,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 1 || size > 1 + 2 * 600) {
+    // 300 units pass the 255-unit limit of a name and the 63 of a label.
+    if (size < 1 || size > 1 + 2 * 300) {
         return 0;
     }
     const int32_t options = data[0] & 3;

@@ -157,7 +157,9 @@ std::string encode(UConverter *cnv, const std::u16string &in, Random *random, si
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 3) {
+    // 512 bytes of text hold many shifts and designations; longer texts only
+    // slow the run.
+    if (size < 3 || size > 3 + 512) {
         return 0;
     }
     const Target &target = kTargets[data[0] % kTargetCount];

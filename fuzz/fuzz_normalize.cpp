@@ -2,20 +2,24 @@
 //
 // The first input byte picks a small destination capacity and where the text
 // splits into two strings for unorm_compare; the rest is taken as UTF-16 units
-// (unpaired surrogates included). For every mode, without options and with
-// the Unicode 3.2 repertoire, checked invariants:
+// (unpaired surrogates included), up to 64 of them. An odd byte left over
+// after the units selects the Unicode 3.2 repertoire instead of no options;
+// an odd number of units walks unorm_previous instead of unorm_next (one
+// input checks one of each, so the run stays fast). For every mode, checked
+// invariants:
 // - preflighting, a small destination and a large one agree on the length,
 //   and the error codes follow the termination rule;
 // - the result is normalized (isNormalized) and its quick check is not "no";
 // - a quick check "yes" implies isNormalized, and isNormalized implies that
 //   normalizing changes nothing;
-// - NFC(NFD(x)) == NFC(x), NFKC(NFKD(x)) == NFKC(x), NFD(NFC(x)) == NFD(x);
+// - without options, NFC(NFD(x)) == NFC(x), NFKC(NFKD(x)) == NFKC(x),
+//   NFD(NFC(x)) == NFD(x);
 // - with spaces for its Hangul syllables and conjoining Jamo, the text gets
 //   from NFC and its exact check (which exclude nothing) what it gets with
 //   the Hangul syllables excluded, a path that takes none of the composition
 //   shortcuts (runs over marks, "maybe" code points with nothing to combine
 //   with), and so it does from NFC with the older blocking rule;
-// - the pieces of unorm_next, and of unorm_previous from the end, over a
+// - the pieces of unorm_next, or of unorm_previous from the end, over a
 //   UCharIterator concatenate to the one-shot result;
 // - unorm_compare finds x equivalent to its NFD and NFC forms and orders two
 //   strings antisymmetrically.
@@ -155,7 +159,9 @@ const UNormalizationMode kModes[] = {UNORM_NFD, UNORM_NFKD, UNORM_NFC, UNORM_NFK
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 1 || size > 4097) {
+    // 64 units reach every path (long runs of marks included) and keep the
+    // run fast enough to fuzz.
+    if (size < 1 || size > 1 + 2 * 64 + 1) {
         return 0;
     }
     const int32_t smallCapacity = data[0] & 0x1f;
@@ -171,7 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
-    for (int32_t options : {0, (int32_t)UNORM_UNICODE_3_2}) {
+    const int32_t options = (size - 1) % 2 != 0 ? (int32_t)UNORM_UNICODE_3_2 : 0;
+    const bool forward = text.size() % 2 == 0;
+    {
         Text forms[UNORM_MODE_COUNT];
         for (UNormalizationMode mode : kModes) {
             Text out = normalize(text, mode, options, smallCapacity);
@@ -183,8 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (isNormalized(text, mode, options)) {
                 CHECK(out == text);
             }
-            CHECK(incremental(text, mode, options, true) == out);
-            CHECK(incremental(text, mode, options, false) == out);
+            CHECK(incremental(text, mode, options, forward) == out);
             forms[mode] = out;
         }
         if (options == 0) {

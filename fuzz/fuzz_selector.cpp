@@ -75,25 +75,50 @@ const UConverterSelector *builtSelector() {
 }
 
 std::u16string utf8ToUTF16Skipping(const std::string &text) {
+    // Opened once for the process (opening per input cost more than the
+    // selecting); reset before each use.
+    static UConverter *utf8 = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_open("UTF-8", &status);
+        ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        CHECK(U_SUCCESS(status));
+        return cnv;
+    }();
+    ucnv_reset(utf8);
     UErrorCode status = U_ZERO_ERROR;
-    UConverter *utf8 = ucnv_open("UTF-8", &status);
-    ucnv_setToUCallBack(utf8, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
     std::vector<UChar> out(text.size() + 1);
     int32_t length = ucnv_toUChars(utf8, out.data(), int32_t(out.size()), text.data(),
                                    int32_t(text.size()), &status);
     CHECK(U_SUCCESS(status));
-    ucnv_close(utf8);
     return std::u16string(reinterpret_cast<char16_t *>(out.data()), size_t(length));
 }
 
-bool converts(const char *name, const std::u16string &text) {
+// The selector's converters, opened once for the process like the UTF-8 one
+// (a plain array, which LeakSanitizer still sees at exit).
+UConverter *selectorConverter(const std::string &name) {
+    static UConverter *opened[8];
+    size_t i = 0;
+    while (i < 8 && name != kConverters[i]) {
+        ++i;
+    }
+    CHECK(i < 8);
+    if (opened[i] == nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        opened[i] = ucnv_open(kConverters[i], &status);
+        ucnv_setFromUCallBack(opened[i], UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
+        CHECK(U_SUCCESS(status));
+    }
+    ucnv_reset(opened[i]);
+    return opened[i];
+}
+
+bool converts(const std::string &name, const std::u16string &text) {
     UErrorCode status = U_ZERO_ERROR;
-    UConverter *cnv = ucnv_open(name, &status);
-    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    UConverter *cnv = selectorConverter(name);
     char buffer[1024];
     ucnv_fromUChars(cnv, buffer, sizeof(buffer), reinterpret_cast<const UChar *>(text.data()),
                     int32_t(text.size()), &status);
-    ucnv_close(cnv);
     return U_SUCCESS(status) || status == U_BUFFER_OVERFLOW_ERROR;
 }
 
@@ -126,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::u16string wellFormed = utf8ToUTF16Skipping(text);
     Names fromUTF8 = select8(built, text);
     CHECK(fromUTF8 == select16(built, wellFormed));
-    for (const std::string &name : fromUTF8) CHECK(converts(name.c_str(), wellFormed));
-    for (const std::string &name : select16(built, units)) CHECK(converts(name.c_str(), units));
+    for (const std::string &name : fromUTF8) CHECK(converts(name, wellFormed));
+    for (const std::string &name : select16(built, units)) CHECK(converts(name, units));
     return 0;
 }

@@ -44,7 +44,8 @@ void checkRoundTrip(const UnicodeSet &set, uint32_t options, UBool escape) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 1 || size > 4096) {
+    // Patterns of up to 64 units nest deep enough; longer ones only slow the run.
+    if (size < 1 || size > 1 + 2 * 64) {
         return 0;
     }
     uint8_t flags = data[0];

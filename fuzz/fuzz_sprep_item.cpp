@@ -66,9 +66,14 @@ void prepare(const UStringPrepProfile *profile, const UChar *text, int32_t lengt
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    // In memory where the machine has /dev/shm: every run writes its input
+    // to a file.
+    char inMemory[] = "/dev/shm/zyl-fuzz-sprep-XXXXXX";
     char name[] = "/tmp/zyl-fuzz-sprep-XXXXXX";
-    if (mkdtemp(name) == nullptr) abort();
-    gDir = name;
+    const char *dir = mkdtemp(inMemory);
+    if (dir == nullptr) dir = mkdtemp(name);
+    if (dir == nullptr) abort();
+    gDir = dir;
     mkdir((gDir + "/lz").c_str(), 0755);
     return 0;
 }
