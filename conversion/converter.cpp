@@ -306,6 +306,11 @@ UConverterSharedData *ucnv_getSharedDataForName(const char *name, UConverterLook
         UBool containsOption = false;
         const char *canonical =
             ucnv_io_findCanonicalName(lookup->cnvName, &containsOption, &aliasStatus);
+        if (aliasStatus == U_MEMORY_ALLOCATION_ERROR) {
+            // Without the alias table the name cannot be told from an unknown one.
+            *status = aliasStatus;
+            return nullptr;
+        }
         if (U_SUCCESS(aliasStatus) && canonical != nullptr &&
             strcmp(canonical, lookup->cnvName) != 0) {
             if (containsOption) {

@@ -203,6 +203,12 @@ UResourceDataEntry *initEntry(const char *name, const char *path, UErrorCode *st
             res_load(&r->fData, path, r->fName, &loadStatus);
         }
     }
+    if (loadStatus == U_MEMORY_ALLOCATION_ERROR) {
+        // Not a missing bundle: nothing is cached, the next open tries again.
+        freeEntry(r);
+        *status = loadStatus;
+        return nullptr;
+    }
     if (U_FAILURE(loadStatus)) {
         r->fLoadError = loadStatus;
         r->fBogus = U_USING_FALLBACK_WARNING;

@@ -293,7 +293,7 @@ UBool U_EXPORT2 cleanupCharNames() {
 }
 
 // Loads the names on first use. A failed load is remembered and reported by
-// every later call.
+// every later call, unless it failed for want of memory: that is tried again.
 bool loadNames(UErrorCode *pErrorCode) {
     umtx_lock(nullptr);
     bool loaded = gLoaded;
@@ -321,7 +321,7 @@ bool loadNames(UErrorCode *pErrorCode) {
     if (gLoaded) {
         // another thread was first: use its copy
     } else if (U_FAILURE(status)) {
-        if (U_SUCCESS(gLoadError)) gLoadError = status;
+        if (U_SUCCESS(gLoadError) && status != U_MEMORY_ALLOCATION_ERROR) gLoadError = status;
     } else {
         gData = data;
         gNames = n;

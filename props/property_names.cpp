@@ -213,8 +213,8 @@ UBool U_EXPORT2 cleanupPropertyNames() {
 }
 
 // The payload, loading it on first use; null when it cannot be loaded (tried
-// again on the next call).
-const uint8_t *payload() {
+// again on the next call), with the reason in *status when it is given.
+const uint8_t *payload(UErrorCode *reason = nullptr) {
     umtx_lock(nullptr);
     const uint8_t *p = gPayload;
     umtx_unlock(nullptr);
@@ -224,6 +224,9 @@ const uint8_t *payload() {
     UErrorCode status = U_ZERO_ERROR;
     UDataMemory *data = udata_openChoice(nullptr, "zyl", "pnames", isAcceptable, nullptr, &status);
     if (U_FAILURE(status)) {
+        if (reason != nullptr) {
+            *reason = status;
+        }
         return nullptr;
     }
     const uint8_t *mine = static_cast<const uint8_t *>(udata_getMemory(data));
@@ -234,6 +237,9 @@ const uint8_t *payload() {
     Checker checker(mine, length);
     if (mine == nullptr || !checker.all()) {
         udata_close(data);
+        if (reason != nullptr) {
+            *reason = U_INVALID_FORMAT_ERROR;
+        }
         return nullptr;
     }
     umtx_lock(nullptr);
@@ -309,6 +315,13 @@ U_CAPI int32_t U_EXPORT2 uprv_compareASCIIPropertyNames(const char *name1, const
 
 U_CAPI int32_t U_EXPORT2 uprv_compareEBCDICPropertyNames(const char *name1, const char *name2) {
     return compareNames<ebcdicSkipped, ebcdicLower>(name1, name2);
+}
+
+U_CAPI UBool U_EXPORT2 uprv_havePropertyNames(UErrorCode *status) {
+    if (U_FAILURE(*status)) {
+        return FALSE;
+    }
+    return payload(status) != nullptr;
 }
 
 U_CAPI const char *U_EXPORT2 u_getPropertyName(UProperty property, UPropertyNameChoice nameChoice) {

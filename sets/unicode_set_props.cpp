@@ -277,7 +277,8 @@ UnicodeSet &UnicodeSet::applyPropertyAlias(const UnicodeString &prop, const Unic
     }
     InvariantName pname;
     InvariantName vname;
-    if (!pname.set(prop, ec) || !vname.set(value, ec)) {
+    // Names that cannot be looked up (no memory for the table) are not unknown names.
+    if (!pname.set(prop, ec) || !vname.set(value, ec) || !uprv_havePropertyNames(&ec)) {
         return *this;
     }
     UProperty p;
@@ -334,7 +335,9 @@ UnicodeSet &UnicodeSet::applyPropertyAlias(const UnicodeString &prop, const Unic
                     u_charFromName(p == UCHAR_NAME ? U_EXTENDED_CHAR_NAME : U_UNICODE_10_CHAR_NAME,
                                    name, &nameStatus);
                 if (U_FAILURE(nameStatus)) {
-                    ec = U_ILLEGAL_ARGUMENT_ERROR;
+                    // An unknown name; or no memory for the names, which is said as such.
+                    ec = nameStatus == U_MEMORY_ALLOCATION_ERROR ? nameStatus
+                                                                 : U_ILLEGAL_ARGUMENT_ERROR;
                     return *this;
                 }
                 clear();

@@ -20,13 +20,21 @@ struct CountingHeap {
     int frees = 0;
     int strangers = 0;    // frees or reallocations of blocks this heap never gave out
     bool refuse = false;  // while set, every allocation fails
+    int requests = 0;     // allocations and reallocations asked for, failed ones included
+    int failAt = 0;       // when not 0, the request with this number fails (counted from 1)
 
     // Installs this heap; the status says whether the library accepted it.
     void install(UErrorCode *status) { u_setMemoryFunctions(this, alloc, realloc, free, status); }
 
+    // Whether this request is to fail.
+    bool fails() {
+        std::lock_guard<std::mutex> guard(lock);
+        return refuse || ++requests == failAt;
+    }
+
     static void *alloc(const void *context, size_t size) {
         auto *heap = static_cast<CountingHeap *>(const_cast<void *>(context));
-        if (heap->refuse) {
+        if (heap->fails()) {
             return nullptr;
         }
         void *p = ::malloc(size);
@@ -37,7 +45,7 @@ struct CountingHeap {
     }
     static void *realloc(const void *context, void *mem, size_t size) {
         auto *heap = static_cast<CountingHeap *>(const_cast<void *>(context));
-        if (heap->refuse) {
+        if (heap->fails()) {
             return nullptr;
         }
         std::lock_guard<std::mutex> guard(heap->lock);
