@@ -223,9 +223,8 @@ void ucnv_unrefSharedData(UConverterSharedData *shared) {
 
 U_CAPI int32_t U_EXPORT2 ucnv_flushCache(void) {
     u_flushDefaultConverter();
-    if (gSharedDataCache == nullptr) {
-        return 0;
-    }
+    // The cache pointer too is read under the mutex: another thread may be
+    // creating the cache.
     Mutex lock(&gCacheMutex);
-    return flushCacheLocked();
+    return gSharedDataCache == nullptr ? 0 : flushCacheLocked();
 }

@@ -14,6 +14,8 @@
 //   gFileAccess                        the search order (never reset).
 #include <stdlib.h>
 
+#include <atomic>
+
 #include "data/data.h"
 #include "data/data_memory.h"
 #include "data/file_mapping.h"
@@ -41,7 +43,8 @@ UDataMemory *gCommonData = nullptr;
 UDataMemory *gReplacedCommonData = nullptr;
 UHashtable *gPackageCache = nullptr;
 char *gDataDirectory = nullptr;
-int32_t gFileAccess = UDATA_FILES_FIRST;
+// Set by udata_setFileAccess while other threads may be opening items.
+std::atomic<int32_t> gFileAccess{UDATA_FILES_FIRST};
 
 const char kOwnPackage[] = U_ZYL_DATA_NAME;
 const char kOwnAlias[] = U_ZYL_DATA_ALIAS;
@@ -610,7 +613,7 @@ UDataMemory *doOpenChoice(const char *path, const Request &request, UErrorCode *
 
     UErrorCode subStatus = U_ZERO_ERROR;
     UDataMemory *result = nullptr;
-    int32_t access = gFileAccess;
+    int32_t access = gFileAccess.load(std::memory_order_relaxed);
     if (access == UDATA_PACKAGES_FIRST) {
         result = loadFromCommonData(isOwnData, pathBuffer.data(), entryName.data(), request,
                                     &subStatus, status);
@@ -786,7 +789,7 @@ U_CAPI void U_EXPORT2 udata_setAppData(const char *packageName, const void *data
 }
 
 U_CAPI void U_EXPORT2 udata_setFileAccess(UDataFileAccess access, UErrorCode *) {
-    gFileAccess = access;
+    gFileAccess.store(access, std::memory_order_relaxed);
 }
 
 U_CAPI void U_EXPORT2 u_setDataDirectory(const char *directory) {

@@ -67,9 +67,11 @@ int32_t UnicodeString::removeRef() {
     return umtx_atomic_dec(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1);
 }
 
+// The count changes through the atomic increment and decrement, so it is
+// read atomically too (the global mutex orders nothing against them).
 int32_t UnicodeString::refCount() const {
-    Mutex lock;
-    return *(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1);
+    return __atomic_load_n(reinterpret_cast<int32_t *>(fUnion.fFields.fArray) - 1,
+                           __ATOMIC_ACQUIRE);
 }
 
 void UnicodeString::releaseArray() {
