@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as the payload of a StringPrep profile item.
 //
 // The bytes follow a valid "SPRP" 3.2.5.2 data header in the loose item
-// lz/item.spp of a temporary data directory, and usprep_open loads them.
+// lz/itemN.spp of a temporary data directory, and usprep_open loads them.
 // A malformed payload must end in U_INVALID_FORMAT_ERROR, never in a read
 // outside the item; a payload it accepts must prepare any text without
 // leaving its data: text covering every kind of code point (ASCII, Latin,
@@ -39,8 +39,18 @@ const UChar kProbe[] = {0x41,   0x61,   0xDF,   0x130,  0x221,  0x3A3,  0x5D0,  
                         0xFDD0, 0xFEFF, 0xFFFD, 0xFFFF, 0xDB40, 0xDC01, 0xD834, 0xDD1E,
                         0x1,    0x20,   0x200B, 0x3000, 0xDBFF, 0x41,   0x2163, 0xD800};
 
-void writeItem(const uint8_t *data, size_t size) {
-    FILE *f = fopen((gDir + "/lz/item.spp").c_str(), "wb");
+// Each run writes its item under a name of its own, so that the cached
+// profiles of earlier runs are not found; u_cleanup, which forgets them and
+// everything else loaded, runs only once every kNames runs.
+const int kNames = 1000;
+int gRun = 0;
+
+std::string itemPath(const std::string &name) {
+    return gDir + "/lz/" + name + ".spp";
+}
+
+void writeItem(const std::string &name, const uint8_t *data, size_t size) {
+    FILE *f = fopen(itemPath(name).c_str(), "wb");
     if (f == nullptr) abort();
     fwrite(kHeader, 1, sizeof(kHeader), f);
     if (size > 0 && fwrite(data, 1, size, f) != size) abort();
@@ -79,11 +89,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    u_cleanup();  // forget the profile and the data of the last input
-    u_setDataDirectory(gDir.c_str());
-    writeItem(data, size);
+    if (gRun % kNames == 0) {
+        u_cleanup();
+        u_setDataDirectory(gDir.c_str());
+    }
+    std::string name = "item" + std::to_string(gRun++ % kNames);
+    writeItem(name, data, size);
     UErrorCode status = U_ZERO_ERROR;
-    UStringPrepProfile *profile = usprep_open("lz", "item", &status);
+    UStringPrepProfile *profile = usprep_open("lz", name.c_str(), &status);
+    unlink(itemPath(name).c_str());  // a loaded profile keeps its mapping
     if (profile == nullptr) {
         CHECK(status == U_INVALID_FORMAT_ERROR);
         return 0;

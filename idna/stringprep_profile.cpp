@@ -101,6 +101,68 @@ bool isUsable(const UStringPrepProfile *p, UChar32 c, uint16_t v) {
     return replacementStart(p, d.value, &length) + length <= p->mappingLength;
 }
 
+// Whether every value a lookup can give is usable for the code point it is
+// given for, with exactly the reads of utrie_lookup16 for every code point,
+// but block by block: a data block of 32 values serves the code points from
+// each c0 whose index entry names it, and whether a value is usable depends
+// on the code point only for a delta, and then holds over an interval of
+// code points. So a block is checked once, at the lowest and at the highest
+// c0 that use it. first and last (one entry per data granule of the
+// trie's array) hold those, first > last for a block nothing uses.
+bool allValuesUsable(const UStringPrepProfile *p, int32_t *first, int32_t *last) {
+    const UTrie *trie = &p->trie;
+    int32_t granules = (trie->indexLength + trie->dataLength) >> UTRIE_INDEX_SHIFT;
+    for (int32_t g = 0; g < granules; ++g) {
+        first[g] = 0x110000;
+        last[g] = -1;
+    }
+    // utrie_unserialize let no block reach past the array; checked again
+    // here, as the entry is a position to write at.
+    auto use = [&](int32_t indexEntry, UChar32 c0) {
+        int32_t g = trie->index[indexEntry];
+        if (g + (UTRIE_DATA_BLOCK_LENGTH >> UTRIE_INDEX_SHIFT) > granules) {
+            return false;
+        }
+        first[g] = c0 < first[g] ? c0 : first[g];
+        last[g] = c0 > last[g] ? c0 : last[g];
+        return true;
+    };
+    for (UChar32 c0 = 0; c0 < 0x10000; c0 += UTRIE_DATA_BLOCK_LENGTH) {
+        if (!use(UTRIE_BMP_INDEX_(c0), c0)) {
+            return false;
+        }
+    }
+    for (UChar lead = 0xd800; lead <= 0xdbff; ++lead) {
+        UChar32 base = (UChar32)(lead - 0xd7c0) << 10;
+        int32_t offset = trie->getFoldingOffset(UTRIE_GET16_FROM_LEAD(trie, lead));
+        if (!UTRIE_FOLDING_OFFSET_OK_(trie, offset)) {
+            // All 1024 code points of the lead get the initial value.
+            uint16_t v = (uint16_t)trie->initialValue;
+            if (!isUsable(p, base, v) || !isUsable(p, base + 0x3ff, v)) {
+                return false;
+            }
+            continue;
+        }
+        for (int32_t t = 0; t < UTRIE_SURROGATE_BLOCK_COUNT; ++t) {
+            if (!use(offset + t, base + (t << UTRIE_SHIFT))) {
+                return false;
+            }
+        }
+    }
+    for (int32_t g = 0; g < granules; ++g) {
+        if (first[g] > last[g]) {
+            continue;
+        }
+        const uint16_t *block = trie->index + (g << UTRIE_INDEX_SHIFT);
+        for (int32_t j = 0; j < UTRIE_DATA_BLOCK_LENGTH; ++j) {
+            if (!isUsable(p, first[g] + j, block[j]) || !isUsable(p, last[g] + j, block[j])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Checks the item and fills the profile from it: U_INVALID_FORMAT_ERROR for
 // anything that does not hold together.
 void readProfile(UStringPrepProfile *profile, UErrorCode *status) {
@@ -136,13 +198,18 @@ void readProfile(UStringPrepProfile *profile, UErrorCode *status) {
     }
     // Every value a lookup can give, found the way preparation finds it: a
     // malformed trie may hold values that enumerating its ranges would not
-    // show (an initial-value block that is not uniform, say). About two
-    // milliseconds, once per profile and process.
-    for (UChar32 c = 0; c <= 0x10ffff; ++c) {
-        if (!isUsable(profile, c, utrie_lookup16(&profile->trie, c))) {
-            *status = U_INVALID_FORMAT_ERROR;
-            return;
-        }
+    // show (an initial-value block that is not uniform, say).
+    int32_t granules = (profile->trie.indexLength + profile->trie.dataLength) >> UTRIE_INDEX_SHIFT;
+    int32_t *uses = static_cast<int32_t *>(uprv_malloc(2 * (size_t)granules * sizeof(int32_t)));
+    if (uses == nullptr) {
+        *status = U_MEMORY_ALLOCATION_ERROR;
+        return;
+    }
+    bool usable = allValuesUsable(profile, uses, uses + granules);
+    uprv_free(uses);
+    if (!usable) {
+        *status = U_INVALID_FORMAT_ERROR;
+        return;
     }
     profile->doNFKC = (x[kIndexOptions] & kOptionNFKC) != 0;
     profile->checkBidi = (x[kIndexOptions] & kOptionCheckBidi) != 0;
