@@ -169,7 +169,9 @@ void fuzzSinglePass(const UChar *text, int32_t length, uint32_t options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 8) {
+    // 256 units nest embeddings past the deepest level; longer texts only
+    // slow the run.
+    if (size < 8 || size > 8 + 2 * 256) {
         return 0;
     }
     const uint8_t levelByte = data[0], modeByte = data[1], optionByte = data[2];

@@ -131,12 +131,11 @@ bool isBOCU1TextByte(unsigned char b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 3) return 0;
+    if (size < 3 || size > 3 + 1024) return 0;  // longer texts only slow the run
     const char *name = kConverters[data[0] % kConverterCount];
     const Callback &callback = kCallbacks[data[1] % kCallbackCount];
     Pieces pieces{data[2]};
     std::string bytes(reinterpret_cast<const char *>(data + 3), size - 3);
-    if (bytes.size() > 4096) bytes.resize(4096);
     std::u16string text;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);

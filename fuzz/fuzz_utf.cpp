@@ -206,7 +206,7 @@ void fuzzUnescape(const uint8_t *data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 1 || size > 4096) return 0;
+    if (size < 1 || size > 1025) return 0;  // longer texts only slow the run
     int32_t smallCap = data[0] & 0x1f;
     const char *s = reinterpret_cast<const char *>(data) + 1;
     int32_t n = (int32_t)size - 1;

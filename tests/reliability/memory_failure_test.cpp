@@ -67,9 +67,8 @@ TEST_P(MemoryFailure, IsReportedAsSuchAndLosesNothing) {
         }
         heap.failAt = 0;
         Outcome again = op.run();
-        EXPECT_EQ(expected.status, again.status)
-            << op.what << ", again after allocation " << n << " failed: "
-            << u_errorName(again.status);
+        EXPECT_EQ(expected.status, again.status) << op.what << ", again after allocation " << n
+                                                 << " failed: " << u_errorName(again.status);
         EXPECT_EQ(expected.result, again.result) << op.what << ", again after " << n;
         u_cleanup();
         EXPECT_TRUE(heap.live.empty())

@@ -169,8 +169,7 @@ Outcome stringOperations() {
 
 const char *const kConverterNames[] = {
     // algorithmic
-    "UTF-8", "CESU-8", "UTF-16", "UTF-32LE", "UTF-7", "IMAP-mailbox-name", "ISO-8859-1",
-    "US-ASCII",
+    "UTF-8", "CESU-8", "UTF-16", "UTF-32LE", "UTF-7", "IMAP-mailbox-name", "ISO-8859-1", "US-ASCII",
     // tables: single-byte, multi-byte, EBCDIC with shifts, and aliases
     "windows-1252", "KOI8-R", "ibm-930", "Shift_JIS", "EUC-KR", "gb18030", "Big5", "cp1251",
     // stateful and compressing

@@ -16,9 +16,9 @@
 
 namespace {
 
+using zyl_4_1::UnicodeString;
 using zyltest::Operation;
 using zyltest::Outcome;
-using zyl_4_1::UnicodeString;
 
 const int kThreads = 8;
 
