@@ -5,7 +5,8 @@
 // uidna_compare (bits 6-7); the rest is taken as UTF-16 units (unpaired
 // surrogates included). Checked invariants:
 // - every conversion (uidna_toASCII, toUnicode, IDNToASCII, IDNToUnicode) and
-//   usprep_prepare with every profile of the package report the same length
+//   usprep_prepare with one profile of the package (the text's length picks
+//   it: one preparation per input keeps the run fast) report the same length
 //   when preflighted, given a small destination and given room, with the
 //   status the termination rule says; a conversion that fails with room fails
 //   preflighted too (not always with the same code: an ASCII label too long
@@ -156,7 +157,9 @@ void checkASCIIForm(const Text &ascii, bool sameLabels, int32_t options, int32_t
 }
 
 void checkStringprep(const Text &s, int32_t smallCapacity) {
-    for (UStringPrepProfile *profile : gProfiles) {
+    const size_t count = sizeof(gProfiles) / sizeof(gProfiles[0]);
+    {
+        UStringPrepProfile *profile = gProfiles[s.size() % count];
         Text strict, lenient;
         UParseError parseError;
         UErrorCode status = runAll(

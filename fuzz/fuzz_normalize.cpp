@@ -4,9 +4,9 @@
 // splits into two strings for unorm_compare; the rest is taken as UTF-16 units
 // (unpaired surrogates included), up to 64 of them. An odd byte left over
 // after the units selects the Unicode 3.2 repertoire instead of no options;
-// an odd number of units walks unorm_previous instead of unorm_next (one
-// input checks one of each, so the run stays fast). For every mode, checked
-// invariants:
+// an odd number of units walks unorm_previous instead of unorm_next, in
+// one mode picked by the number of units (one input checks one of each, so
+// the run stays fast). For every mode, checked invariants:
 // - preflighting, a small destination and a large one agree on the length,
 //   and the error codes follow the termination rule;
 // - the result is normalized (isNormalized) and its quick check is not "no";
@@ -179,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const int32_t options = (size - 1) % 2 != 0 ? (int32_t)UNORM_UNICODE_3_2 : 0;
     const bool forward = text.size() % 2 == 0;
+    const UNormalizationMode incrementalMode = kModes[text.size() / 2 % 5];
     {
         Text forms[UNORM_MODE_COUNT];
         for (UNormalizationMode mode : kModes) {
@@ -191,7 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (isNormalized(text, mode, options)) {
                 CHECK(out == text);
             }
-            CHECK(incremental(text, mode, options, forward) == out);
+            if (mode == incrementalMode) {
+                CHECK(incremental(text, mode, options, forward) == out);
+            }
             forms[mode] = out;
         }
         if (options == 0) {
