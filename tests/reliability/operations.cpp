@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "data/data_fixtures.h"
+
 #include "zyl/break_iterator.h"
 #include "zyl/char_names.h"
 #include "zyl/converter.h"
@@ -129,6 +131,19 @@ Outcome dataItem(const char *path, const char *type, const char *name) {
     return done(status, result);
 }
 
+// An item of a package file, opened by the package's path: the file is
+// mapped and the package cached on the first open.
+Outcome packageFileItem() {
+    static const zyltest::TempDir dir;  // removed at exit
+    static const std::string path = [] {
+        dir.put("relpkg.dat", zyltest::makePackage(zyltest::sorted(
+                                  {{"relpkg/a.txt", zyltest::makeItem("Test", "payload a")},
+                                   {"relpkg/b.txt", zyltest::makeItem("Test", "payload b")}})));
+        return dir.path() + "/relpkg";
+    }();
+    return dataItem(path.c_str(), "txt", "b");
+}
+
 Outcome wordBreaks(const char *locale) {
     UErrorCode status = U_ZERO_ERROR;
     UBreakIterator *iter = ubrk_open(UBRK_WORD, locale, kText, kTextLength, &status);
@@ -233,6 +248,7 @@ std::vector<Operation> libraryOperations() {
     ops.push_back({"item unames", [] { return dataItem(nullptr, "zyl", "unames"); }});
     ops.push_back({"item word.brk", [] { return dataItem("zyldt41l-brkitr", "brk", "word"); }});
     ops.push_back({"item missing", [] { return dataItem(nullptr, "zyl", "no-such-item"); }});
+    ops.push_back({"item of a package file", packageFileItem});
     ops.push_back({"word breaks", [] { return wordBreaks("en"); }});
     ops.push_back({"IDNA", idnaToASCII});
     ops.push_back({"UnicodeString", stringOperations});
