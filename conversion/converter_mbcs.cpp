@@ -569,7 +569,8 @@ UBool locateFastIndex(UConverterMBCSTable *m, const uint8_t *header, const Table
         uint32_t indexOffset =
             h.small() ? offsetFromUBytes : offsetFromUBytes + m->fromUBytesLength;
         uint32_t count = ((uint32_t)h.fastByte * 0x100 + 0x100) >> 6;
-        if (indexOffset + (uint64_t)count * 2 > (uint32_t)available) {
+        // An odd length of the results puts the 16-bit index at an odd offset.
+        if (indexOffset % 2 != 0 || indexOffset + (uint64_t)count * 2 > (uint32_t)available) {
             return false;
         }
         m->utf8Friendly = true;

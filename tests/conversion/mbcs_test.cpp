@@ -1277,6 +1277,8 @@ TEST(MBCSLoad, MalformedTablesAreRejected) {
          "result offset beyond the item"},
         {"orv-943_P130-1999", [](Item &i) { i.setWord(7, 0x7ffffff0u); },
          "result length beyond the item"},
+        {"zyltest-ext", [](Item &i) { i.setWord(7, i.word(7) + 1); },
+         "odd result length: the fast index behind the results at an odd offset (a fuzz finding)"},
         {"orv-943_P130-1999", [](Item &i) { i.bytes.resize(i.header + 600); },
          "truncated in the state table"},
         {"zyltest-ext", [](Item &i) { i.setWord(6, (i.word(6) & 0xff) | (0xffff00u)); },
