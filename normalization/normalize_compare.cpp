@@ -89,6 +89,10 @@ struct Side {
         return U16_IS_TRAIL(c) && cur.s - cur.start >= 2 && U16_IS_LEAD(*(cur.s - 2));
     }
 
+    /* Whether c is a trail whose pair began with the lead just before it,
+     * which compared equal to the other side's lead. */
+    bool isTrailOfPair() const { return U16_IS_TRAIL(c) && codePoint() != c; }
+
     /* Before this side's code point cp (c's pair, or c) is replaced: a lead
      * moves past its trail; a trail means the pair was formed backward (the
      * equal leads were consumed), so the other side gives its lead back. */
@@ -97,7 +101,11 @@ struct Side {
             if (U16_IS_SURROGATE_LEAD(c)) {
                 ++cur.s;
             } else {
-                --other.cur.s;
+                // The unit the other side read after its lead (none when it
+                // ended there) is read again after the lead.
+                if (other.c >= 0) {
+                    --other.cur.s;
+                }
                 other.c = *(other.cur.s - 1);
             }
         }
@@ -174,28 +182,30 @@ int32_t compareEquivalent(const UChar *s1, int32_t length1, const UChar *s2, int
             a.c = b.c = -1;
             continue;
         }
-        if (a.c < 0) {
-            return -1;
-        }
-        if (b.c < 0) {
-            return 1;
-        }
         // The units differ: replace the code point of one side and look again.
-        if (csp != nullptr) {
-            if (a.level == 0 && foldSide(a, b, csp, options)) {
+        // A side at the trail of a pair goes first: replacing its code point
+        // makes the other side give its equal lead back, which that side can
+        // do only while it has replaced nothing since (else the order of the
+        // two sides would decide the result). So does the side left when the
+        // other has ended just after the equal leads.
+        Side &x = b.isTrailOfPair() && !a.isTrailOfPair() ? b : a;
+        Side &y = &x == &a ? b : a;
+        auto fold = [&](Side &side, Side &other) {
+            return csp != nullptr && side.level == 0 && foldSide(side, other, csp, options);
+        };
+        auto decompose = [&](Side &side, Side &other) {
+            return (options & kCompareEquiv) && side.level < 2 && decomposeSide(side, other);
+        };
+        if (a.c < 0 || b.c < 0) {
+            Side &longer = a.c < 0 ? b : a;
+            Side &ended = a.c < 0 ? a : b;
+            if (longer.isTrailOfPair() && (fold(longer, ended) || decompose(longer, ended))) {
                 continue;
             }
-            if (b.level == 0 && foldSide(b, a, csp, options)) {
-                continue;
-            }
+            return a.c < 0 ? -1 : 1;
         }
-        if (options & kCompareEquiv) {
-            if (a.level < 2 && decomposeSide(a, b)) {
-                continue;
-            }
-            if (b.level < 2 && decomposeSide(b, a)) {
-                continue;
-            }
+        if (fold(x, y) || fold(y, x) || decompose(x, y) || decompose(y, x)) {
+            continue;
         }
         int32_t c1 = a.c, c2 = b.c;
         if (c1 >= 0xd800 && c2 >= 0xd800 && (options & U_COMPARE_CODE_POINT_ORDER)) {

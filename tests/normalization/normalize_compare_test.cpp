@@ -51,6 +51,13 @@ const Case kCases[] = {
     {u"\uFF61", u"\U00010000", 0, 1, "code unit order: U+FF61 above a lead surrogate"},
     {u"\uFF61", u"\U00010000", U_COMPARE_CODE_POINT_ORDER, -1, "code point order"},
     {u"\U00010000", u"\U00010001", U_COMPARE_CODE_POINT_ORDER, -1, "pairs differing in the trail"},
+    {u"\U0002F900", u"\xD87E\u2000", 0, -1,
+     "a pair that decomposes against its lead alone and a unit that decomposes: the equal "
+     "leads are taken back whichever side is replaced first (a fuzz finding)"},
+    {u"\U0002F900", u"\xD87E\u2000", U_COMPARE_IGNORE_CASE | U_COMPARE_CODE_POINT_ORDER, -1,
+     "the same, folding"},
+    {u"\xD87E", u"\U0002F800", 0, 1,
+     "one string ends after the lead that begins the other's pair, which decomposes"},
     {u"", u"", 0, 0, "two empty strings"},
     {u"", u"\u0301", 0, -1, "empty sorts first"},
     {u"a\u0301\u0316", u"a\u0316\u0301", UNORM_INPUT_IS_FCD, -1,
@@ -125,6 +132,7 @@ TEST(NormalizeCompare, AgreesWithNormalizedComparisonOnRandomStrings) {
         u"\u1F08",     u"\uAC00",     u"\u1100",     u"\u1161",     u"\u11A8",     u"\uFF61",
         u"\uFB01",     u"\u212B",     u"\u00C5",     u"\U00010000", u"\U0001D15E", u"\U0001D157",
         u"\U0001D165", u"\U00010428", u"\U00010400", u"\xDC00",     u"\u0F73",     u"\u0F71",
+        u"\U0002F900", u"\xD87E",     u"\u2000",
     };
     const uint32_t optionSets[] = {
         0,
