@@ -22,6 +22,36 @@
 #include "zyl/data.h"
 #include "zyl/termination.h"
 
+// Decodes the 32 line lengths of a group text; returns the first line, or
+// null when the text would run past limit.
+U_CAPI const uint8_t *U_EXPORT2 uprv_decodeNameGroupLengths(const uint8_t *s, const uint8_t *limit,
+                                                            uint16_t offsets[33]) {
+    int32_t nibble = 0;  // index of the next nibble
+    auto next = [&](int32_t *value) {
+        const uint8_t *b = s + (nibble >> 1);
+        if (b >= limit) return false;
+        *value = (nibble & 1) == 0 ? *b >> 4 : *b & 15;
+        ++nibble;
+        return true;
+    };
+    uint16_t offset = 0;
+    for (int32_t i = 0; i < 32; ++i) {
+        int32_t v;
+        if (!next(&v)) return nullptr;
+        if (v >= 12) {
+            int32_t low;
+            if (!next(&low)) return nullptr;
+            v = ((v & 3) << 4 | low) + 12;
+        }
+        offsets[i] = offset;
+        offset = (uint16_t)(offset + v);
+    }
+    offsets[32] = offset;
+    const uint8_t *lines = s + ((nibble + 1) >> 1);
+    if (lines > limit || offset > limit - lines) return nullptr;
+    return lines;
+}
+
 namespace {
 
 const int32_t kIsoComment = 3;       // internal name choice: the third field
@@ -172,35 +202,6 @@ bool terminated(const uint8_t *from, const uint8_t *limit) {
     return from < limit && memchr(from, 0, (size_t)(limit - from)) != nullptr;
 }
 
-// Decodes the 32 line lengths of a group text; returns the first line, or
-// null when the text would run past limit.
-const uint8_t *decodeLengths(const uint8_t *s, const uint8_t *limit, uint16_t offsets[33]) {
-    int32_t nibble = 0;  // index of the next nibble
-    auto next = [&](int32_t *value) {
-        const uint8_t *b = s + (nibble >> 1);
-        if (b >= limit) return false;
-        *value = (nibble & 1) == 0 ? *b >> 4 : *b & 15;
-        ++nibble;
-        return true;
-    };
-    uint16_t offset = 0;
-    for (int32_t i = 0; i < 32; ++i) {
-        int32_t v;
-        if (!next(&v)) return nullptr;
-        if (v >= 12) {
-            int32_t low;
-            if (!next(&low)) return nullptr;
-            v = ((v & 3) << 4 | low) + 12;
-        }
-        offsets[i] = offset;
-        offset = (uint16_t)(offset + v);
-    }
-    offsets[32] = offset;
-    const uint8_t *lines = s + ((nibble + 1) >> 1);
-    if (lines > limit || offset > limit - lines) return nullptr;
-    return lines;
-}
-
 bool validate(Names &n) {
     const uint8_t *end = n.p + n.length;
     if (n.length < 18) return false;
@@ -231,7 +232,7 @@ bool validate(Names &n) {
         uint32_t offset = (uint32_t)read16(g + 2) << 16 | read16(g + 4);
         if (offset >= n.length - n.groupStrings) return false;
         uint16_t offsets[33];
-        if (decodeLengths(n.groupText(i), end, offsets) == nullptr) return false;
+        if (uprv_decodeNameGroupLengths(n.groupText(i), end, offsets) == nullptr) return false;
     }
     const uint8_t *rec = n.p + n.algNames + 4;
     uint32_t ranges = read32(n.p + n.algNames);
@@ -402,7 +403,8 @@ void expandStored(const Names &n, UChar32 c, int32_t choice, Sink &sink) {
     int32_t g = findGroup(n, c);
     if (g < 0) return;
     uint16_t offsets[33];
-    const uint8_t *lines = decodeLengths(n.groupText((uint32_t)g), n.p + n.length, offsets);
+    const uint8_t *lines =
+        uprv_decodeNameGroupLengths(n.groupText((uint32_t)g), n.p + n.length, offsets);
     int32_t i = c & 31;
     expandLine(n, lines + offsets[i], lines + offsets[i + 1], choice, sink);
 }
@@ -554,7 +556,7 @@ UChar32 findStored(const Names &n, const char *upper, int32_t choice) {
     uint32_t count = n.groupCount();
     for (uint32_t g = 0; g < count; ++g) {
         uint16_t offsets[33];
-        const uint8_t *lines = decodeLengths(n.groupText(g), n.p + n.length, offsets);
+        const uint8_t *lines = uprv_decodeNameGroupLengths(n.groupText(g), n.p + n.length, offsets);
         for (int32_t i = 0; i < 32; ++i) {
             if (offsets[i] == offsets[i + 1]) continue;
             Sink sink;
@@ -638,7 +640,8 @@ struct Enumerator {
                 continue;
             }
             uint16_t offsets[33];
-            const uint8_t *lines = decodeLengths(n.groupText(g), n.p + n.length, offsets);
+            const uint8_t *lines =
+                uprv_decodeNameGroupLengths(n.groupText(g), n.p + n.length, offsets);
             UChar32 groupLimit = groupStart + 32 < limit ? groupStart + 32 : limit;
             for (; c < groupLimit; ++c) {
                 int32_t i = c & 31;
@@ -750,7 +753,7 @@ void computeNameSets(const Names &n) {
     // Stored names: the Unicode and the 1.0 names.
     for (uint32_t g = 0; g < n.groupCount(); ++g) {
         uint16_t offsets[33];
-        const uint8_t *lines = decodeLengths(n.groupText(g), n.p + n.length, offsets);
+        const uint8_t *lines = uprv_decodeNameGroupLengths(n.groupText(g), n.p + n.length, offsets);
         for (int32_t i = 0; i < 32; ++i) {
             for (int32_t choice = 0; choice < 2; ++choice) {
                 Sink sink;

@@ -1,9 +1,17 @@
-// zylpkg: builds, lists and takes apart common data packages, and writes
-// small data items from a text description.
+// zylpkg: builds, lists, edits and takes apart common data packages, converts
+// them to other platforms, and writes small data items from a text
+// description.
 //
 //   zylpkg build OUT.dat --name PKG [ITEM...]   ITEM: [ENTRY=]FILE, @LIST or LIST.lst
-//   zylpkg list PKG.dat
+//   zylpkg list PKG.dat                         entries: name, type, size, format and
+//                                               its version, data version
 //   zylpkg extract PKG.dat ENTRY OUT
+//   zylpkg add PKG.dat [ENTRY=]FILE...          new entries (ENTRY without the package)
+//   zylpkg replace PKG.dat [ENTRY=]FILE...      entries that exist, with new items
+//   zylpkg remove PKG.dat ENTRY...
+//   zylpkg swap --to le|be|ebcdic IN OUT        the package (or one item) in another
+//                                               byte order and charset family
+//   zylpkg check PKG.dat                        every item valid for this platform
 //   zylpkg item OUT DESCRIPTION
 //
 // A package ("CmnD", formatVersion 1.0.0.0) is one data item: a 32-byte data
@@ -13,8 +21,11 @@
 // byte-wise (the loader binary-searches them), then the items, each starting
 // on a 16-byte boundary. Everything is little-endian.
 //
-// Standalone on purpose: it runs before the library's data library exists.
+// It links the library's static archive (with the empty built-in package),
+// not the shared library: it runs before the data library exists. swap and
+// check go through the library's swappers.
 #include <errno.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -27,6 +38,9 @@
 #include <vector>
 
 #include "../common/data_header_writer.h"
+#include "../common/swap_item.h"
+#include "zyl/data_swap.h"
+#include "zyl/status.h"
 
 namespace {
 
@@ -53,6 +67,11 @@ int usage() {
                     "         '#' starts a comment)\n"
                     "       zylpkg list PACKAGE.dat\n"
                     "       zylpkg extract PACKAGE.dat ENTRY OUT\n"
+                    "       zylpkg add|replace PACKAGE.dat [ENTRY=]FILE...\n"
+                    "       zylpkg remove PACKAGE.dat ENTRY...\n"
+                    "       zylpkg swap --to le|be|ebcdic IN OUT   (le: little-endian ASCII, this\n"
+                    "         platform; be: big-endian ASCII; ebcdic: big-endian EBCDIC)\n"
+                    "       zylpkg check PACKAGE.dat\n"
                     "       zylpkg item OUT DESCRIPTION.txt\n");
     return kExitUsage;
 }
@@ -274,6 +293,22 @@ std::vector<TocEntry> readPackage(const Bytes &b, const std::string &path) {
     return result;
 }
 
+// An item given as [ENTRY=]FILE (ENTRY defaults to the file's name), read
+// and checked, as the entry "PACKAGE/ENTRY".
+Entry readItemSpec(const std::string &spec, const std::string &package) {
+    size_t eq = spec.find('=');
+    std::string file = eq == std::string::npos ? spec : spec.substr(eq + 1);
+    size_t slash = file.find_last_of('/');
+    std::string entry = eq == std::string::npos
+                            ? file.substr(slash == std::string::npos ? 0 : slash + 1)
+                            : spec.substr(0, eq);
+    checkEntryName(entry, file);
+    Bytes data = readFile(file);
+    std::string why = checkItem(data);
+    if (!why.empty()) fail(file + ": refused: " + why);
+    return Entry{package + "/" + entry, std::move(data)};
+}
+
 int runBuild(const std::vector<std::string> &args) {
     std::string out, name;
     std::vector<std::string> specs;
@@ -296,18 +331,7 @@ int runBuild(const std::vector<std::string> &args) {
     if (name.find('/') != std::string::npos) fail("--name: a package name holds no '/'");
     std::vector<Entry> entries;
     for (const std::string &spec : specs) {
-        size_t eq = spec.find('=');
-        std::string file = eq == std::string::npos ? spec : spec.substr(eq + 1);
-        std::string entry = eq == std::string::npos
-                                ? file.substr(file.find_last_of('/') == std::string::npos
-                                                  ? 0
-                                                  : file.find_last_of('/') + 1)
-                                : spec.substr(0, eq);
-        checkEntryName(entry, file);
-        Bytes data = readFile(file);
-        std::string why = checkItem(data);
-        if (!why.empty()) fail(file + ": refused: " + why);
-        entries.push_back(Entry{name + "/" + entry, std::move(data)});
+        entries.push_back(readItemSpec(spec, name));
     }
     writeFile(out, buildPackage(std::move(entries)));
     return 0;
@@ -316,10 +340,18 @@ int runBuild(const std::vector<std::string> &args) {
 int runList(const std::vector<std::string> &args) {
     if (args.size() != 1) return usage();
     Bytes b = readFile(args[0]);
+    printf("%-40s %-5s %10s  %-4s %-9s %s\n", "entry", "type", "size", "fmt", "version",
+           "data version");
     for (const TocEntry &e : readPackage(b, args[0])) {
         const uint8_t *info = &b[e.offset + kInfoOffset];
-        printf("%-40s %10zu  %s %s\n", e.name.c_str(), e.length, fourCC(info + 8).c_str(),
-               versionString(info + 12).c_str());
+        size_t dot = e.name.find_last_of('.');
+        size_t slash = e.name.find_last_of('/');
+        std::string type = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                               ? e.name.substr(dot + 1)
+                               : std::string("-");
+        printf("%-40s %-5s %10zu  %-4s %-9s %s\n", e.name.c_str(), type.c_str(), e.length,
+               fourCC(info + 8).c_str(), versionString(info + 12).c_str(),
+               versionString(info + 16).c_str());
     }
     return 0;
 }
@@ -336,6 +368,127 @@ int runExtract(const std::vector<std::string> &args) {
         }
     }
     fail(args[0] + ": no entry '" + args[1] + "'");
+}
+
+// --- editing a package --------------------------------------------------
+
+// The package name of a package's entries (the part before the first '/'),
+// or the file's base name without ".dat" for a package without entries.
+std::string packageName(const std::vector<TocEntry> &toc, const std::string &path) {
+    if (!toc.empty()) {
+        return toc.front().name.substr(0, toc.front().name.find('/'));
+    }
+    std::string base =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    return endsWith(base, ".dat") ? base.substr(0, base.size() - 4) : base;
+}
+
+// add, replace and remove: the package is read, edited and written again
+// (to a temporary file first, so that a failure leaves it as it was).
+int runEdit(const std::string &command, const std::vector<std::string> &args) {
+    if (args.size() < 2) return usage();
+    const std::string &path = args[0];
+    Bytes b = readFile(path);
+    std::vector<TocEntry> toc = readPackage(b, path);
+    std::string name = packageName(toc, path);
+    std::vector<Entry> entries;
+    for (const TocEntry &e : toc) {
+        entries.push_back(Entry{
+            e.name, Bytes(b.begin() + (long)e.offset, b.begin() + (long)(e.offset + e.length))});
+    }
+    auto find = [&](const std::string &full) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].name == full) return (long)i;
+        }
+        return -1L;
+    };
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &spec = args[i];
+        if (command == "remove") {
+            std::string full = spec.rfind(name + "/", 0) == 0 ? spec : name + "/" + spec;
+            long at = find(full);
+            if (at < 0) fail(path + ": no entry '" + spec + "'");
+            entries.erase(entries.begin() + at);
+            continue;
+        }
+        Entry item = readItemSpec(spec, name);
+        std::string entry = item.name.substr(name.size() + 1);
+        long at = find(item.name);
+        if (command == "add") {
+            if (at >= 0) fail(path + ": entry '" + entry + "' exists (use replace)");
+            entries.push_back(std::move(item));
+        } else {
+            if (at < 0) fail(path + ": no entry '" + entry + "' to replace (use add)");
+            entries[(size_t)at].data = std::move(item.data);
+        }
+    }
+    std::string temporary = path + ".tmp";
+    writeFile(temporary, buildPackage(std::move(entries)));
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        remove(temporary.c_str());
+        fail("cannot replace " + path + ": " + strerror(errno));
+    }
+    return 0;
+}
+
+void U_CALLCONV collectMessage(void *context, const char *fmt, va_list args) {
+    char buffer[512];
+    vsnprintf(buffer, sizeof buffer, fmt, args);
+    static_cast<std::string *>(context)->append(buffer);
+}
+
+// Converts bytes in place with the library's swappers, from the form their
+// header declares to (bigEndian, family); fails with the first message.
+void swapInPlace(Bytes &b, bool bigEndian, uint8_t family, const std::string &what) {
+    if (b.size() > 0x7fffffff) fail(what + ": larger than 2 GB");
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = (int32_t)b.size();
+    UDataSwapper *ds = udata_openSwapperForInputData(b.data(), length, bigEndian, family, &status);
+    if (U_FAILURE(status)) {
+        fail(what + ": not a data item (" + u_errorName(status) + ")");
+    }
+    std::string messages;
+    ds->printError = collectMessage;
+    ds->printErrorContext = &messages;
+    zylgen::swapItem(ds, b.data(), length, b.data(), &status);
+    udata_closeSwapper(ds);
+    if (U_FAILURE(status)) {
+        // The last message first: a package's own names the entry.
+        std::string last = messages;
+        while (!last.empty() && last.back() == '\n') last.pop_back();
+        size_t lineStart = last.rfind('\n');
+        std::string first = messages.substr(0, messages.find('\n'));
+        last = lineStart == std::string::npos ? last : last.substr(lineStart + 1);
+        fail(what + ": " + (last == first ? first : last + ": " + first) + " (" +
+             u_errorName(status) + ")");
+    }
+}
+
+int runSwap(const std::vector<std::string> &args) {
+    if (args.size() != 4 || args[0] != "--to") return usage();
+    bool bigEndian = args[1] != "le";
+    uint8_t family = args[1] == "ebcdic" ? U_EBCDIC_FAMILY : U_ASCII_FAMILY;
+    if (args[1] != "le" && args[1] != "be" && args[1] != "ebcdic") return usage();
+    Bytes b = readFile(args[2]);
+    swapInPlace(b, bigEndian, family, args[2]);
+    writeFile(args[3], b);
+    return 0;
+}
+
+// Every item valid for this platform: the package's own table of contents
+// and headers (readPackage), then the swapper of each item's format, from
+// this platform to itself, which changes nothing but checks every offset,
+// count and invariant string it meets.
+int runCheck(const std::vector<std::string> &args) {
+    if (args.size() != 1) return usage();
+    Bytes b = readFile(args[0]);
+    std::vector<TocEntry> toc = readPackage(b, args[0]);
+    for (const TocEntry &e : toc) {
+        Bytes item(b.begin() + (long)e.offset, b.begin() + (long)(e.offset + e.length));
+        swapInPlace(item, false, U_ASCII_FAMILY, args[0] + ": entry '" + e.name + "'");
+    }
+    printf("%s: %zu entries, all valid\n", args[0].c_str(), toc.size());
+    return 0;
 }
 
 // --- items from a text description -------------------------------------
@@ -437,6 +590,11 @@ int main(int argc, char **argv) {
         if (command == "build") return runBuild(args);
         if (command == "list") return runList(args);
         if (command == "extract") return runExtract(args);
+        if (command == "add" || command == "replace" || command == "remove") {
+            return runEdit(command, args);
+        }
+        if (command == "swap") return runSwap(args);
+        if (command == "check") return runCheck(args);
         if (command == "item") return runItem(args);
     } catch (const Failure &f) {
         fprintf(stderr, "zylpkg %s: %s\n", command.c_str(), f.message.c_str());
