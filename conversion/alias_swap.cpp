@@ -1,15 +1,13 @@
-/*
- * ucnv_swapAliases and ucnvsel_swap: the converter alias table (a table of
- * contents of section sizes in 16-bit units, then the sections: converters,
- * tags, aliases, the untagged converter of each alias, the tagged alias
- * array and lists, the options, the strings and the normalized strings) and
- * the serialized converter selector (three words, the rows, the names, the
- * trie).
- *
- * The alias list is binary-searched by the compare form of its names, whose
- * order differs between ASCII and EBCDIC: a change of family sorts it (and
- * the untagged converter list parallel to it) anew.
- */
+// ucnv_swapAliases and ucnvsel_swap: the converter alias table (a table of
+// contents of section sizes in 16-bit units, then the sections: converters,
+// tags, aliases, the untagged converter of each alias, the tagged alias
+// array and lists, the options, the strings and the normalized strings) and
+// the serialized converter selector (three words, the rows, the names, the
+// trie).
+//
+// The alias list is binary-searched by the compare form of its names, whose
+// order differs between ASCII and EBCDIC: a change of family sorts it (and
+// the untagged converter list parallel to it) anew.
 #include "zyl/converter_names.h"
 #include "zyl/converter_swap.h"
 
@@ -178,7 +176,7 @@ U_CAPI int32_t U_EXPORT2 ucnv_swapAliases(const UDataSwapper *ds, const void *in
         rows[i].index = i;
     }
     AliasSortContext context = {ds, strings};
-    uprv_sortArray(rows, (int32_t)count, (int32_t)sizeof(AliasRow), compareAliases, &context, FALSE,
+    uprv_sortArray(rows, (int32_t)count, (int32_t)sizeof(AliasRow), compareAliases, &context, false,
                    pErrorCode);
     if (U_FAILURE(*pErrorCode)) {
         udata_printError(ds, "ucnv_swapAliases().uprv_sortArray(%u items) failed\n",

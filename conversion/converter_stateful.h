@@ -144,7 +144,7 @@ struct UConverterRoundTrips16 {
     /* The bytes of character c (U+0080 and above, no surrogate), 0 when it
      * has no round trip. */
     uint32_t lookup(UChar c) const {
-        if ((int32_t)(static_cast<UChar>(c - 0x80)) <= fastSpan) {
+        if ((int32_t)((UChar)(c - 0x80)) <= fastSpan) {
             return results[fastIndex[c >> 6] + (c & 0x3f)];
         }
         uint32_t entry = stage2[stage1[c >> 10] + ((c >> 4) & 0x3f)];

@@ -1,15 +1,13 @@
-/*
- * ucnv_swap: a conversion table (".cnv"): the static data record, the MBCS
- * header (version bytes, then 32-bit words), the state table and to-Unicode
- * fallbacks, the to-Unicode code units, the from-Unicode trie (stage 1 of
- * 16-bit units, stage 2 of 32-bit units) and results, the fast index, and
- * the extension data (an index of 32-bit words locating arrays by byte
- * offset from the start of the extension data).
- *
- * Every region is checked to lie inside the table before it is converted:
- * offsets that point outside are U_INDEX_OUTOFBOUNDS_ERROR, never a stray
- * read or write.
- */
+// ucnv_swap: a conversion table (".cnv"): the static data record, the MBCS
+// header (version bytes, then 32-bit words), the state table and to-Unicode
+// fallbacks, the to-Unicode code units, the from-Unicode trie (stage 1 of
+// 16-bit units, stage 2 of 32-bit units) and results, the fast index, and
+// the extension data (an index of 32-bit words locating arrays by byte
+// offset from the start of the extension data).
+//
+// Every region is checked to lie inside the table before it is converted:
+// offsets that point outside are U_INDEX_OUTOFBOUNDS_ERROR, never a stray
+// read or write.
 #include "zyl/converter_swap.h"
 
 #include "data/swapper.h"

@@ -117,8 +117,7 @@ struct DecodeState {
           bits((uint16_t)status) {}
 
     uint32_t pack() const {
-        return (direct ? kDirectMode : 0) | ((uint32_t)(static_cast<uint8_t>(counter)) << 16) |
-               bits;
+        return (direct ? kDirectMode : 0) | ((uint32_t)((uint8_t)counter) << 16) | bits;
     }
 
     void toDirect() {

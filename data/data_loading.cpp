@@ -158,7 +158,7 @@ const char *findBaseName(const char *path) {
 
 const UDataInfo *infoOf(const DataHeader *pHeader) {
     return reinterpret_cast<const UDataInfo *>(
-        ((const uint8_t *)pHeader + offsetof(DataHeader, info)));
+        (reinterpret_cast<const uint8_t *>(pHeader) + offsetof(DataHeader, info)));
 }
 
 // ---- the path iterator ----------------------------------------------------

@@ -41,8 +41,8 @@ bool uprv_mapFile(UDataMemory *pData, const char *path) {
         }
     }
     close(fd);
-    pData->pHeader =
-        static_cast<const DataHeader *>((address != nullptr ? address : (const void *)kEmpty));
+    pData->pHeader = static_cast<const DataHeader *>(
+        (address != nullptr ? address : static_cast<const void *>(kEmpty)));
     pData->mapAddress = address;
     pData->mapSize = size;
     pData->length = (int32_t)size;

@@ -1,16 +1,14 @@
-/*
- * udata_swapPackage: a common data package ("CmnD"): the data header, the
- * table of contents (count, then count pairs of name offset and data offset,
- * counted from the start of the payload), the entry names, and the items,
- * each converted by the caller's item swapper.
- *
- * The loader binary-searches the entry names byte-wise, and the order of the
- * invariant characters differs between ASCII and EBCDIC, so a change of
- * family sorts the entries anew. An item's length is the distance to the next
- * item, so the items are then laid out in the new order: each keeps a slot of
- * its old size (item and padding), and the package keeps its length. With the
- * family unchanged every item stays where it is.
- */
+// udata_swapPackage: a common data package ("CmnD"): the data header, the
+// table of contents (count, then count pairs of name offset and data offset,
+// counted from the start of the payload), the entry names, and the items,
+// each converted by the caller's item swapper.
+//
+// The loader binary-searches the entry names byte-wise, and the order of the
+// invariant characters differs between ASCII and EBCDIC, so a change of
+// family sorts the entries anew. An item's length is the distance to the next
+// item, so the items are then laid out in the new order: each keeps a slot of
+// its old size (item and padding), and the package keeps its length. With the
+// family unchanged every item stays where it is.
 #include "data/swapper.h"
 #include "foundation/memory.h"
 #include "foundation/sort.h"
@@ -139,7 +137,7 @@ U_CAPI int32_t U_EXPORT2 udata_swapPackage(const UDataSwapper *ds, const void *i
     if (ds->inCharset != ds->outCharset) {
         SortContext context = {reinterpret_cast<const char *>(out)};
         uprv_sortArray(entries, (int32_t)count, (int32_t)sizeof(PackageEntry), compareEntryNames,
-                       &context, FALSE, pErrorCode);
+                       &context, false, pErrorCode);
         if (U_FAILURE(*pErrorCode)) {
             return 0;
         }

@@ -1,13 +1,11 @@
-/*
- * The swapper record and its primitives, the data header and the block of
- * invariant strings.
- *
- * This machine is little-endian, so a big-endian input is read with a byte
- * reversal and a big-endian output is written with one. Invariant strings
- * convert between ASCII and EBCDIC code page 037; every other byte is a
- * variant character that has no fixed code in the other family and is
- * refused (U_INVALID_CHAR_FOUND) rather than carried over as garbage.
- */
+// The swapper record and its primitives, the data header and the block of
+// invariant strings.
+//
+// This machine is little-endian, so a big-endian input is read with a byte
+// reversal and a big-endian output is written with one. Invariant strings
+// convert between ASCII and EBCDIC code page 037; every other byte is a
+// variant character that has no fixed code in the other family and is
+// refused (U_INVALID_CHAR_FOUND) rather than carried over as garbage.
 #include "data/swapper.h"
 
 #include <stdarg.h>
@@ -315,9 +313,9 @@ U_CAPI UDataSwapper *U_EXPORT2 udata_openSwapper(UBool inIsBigEndian, uint8_t in
         return nullptr;
     }
     uprv_memset(ds, 0, sizeof(UDataSwapper));
-    ds->inIsBigEndian = inIsBigEndian ? TRUE : FALSE;
+    ds->inIsBigEndian = inIsBigEndian ? true : false;
     ds->inCharset = inCharset;
-    ds->outIsBigEndian = outIsBigEndian ? TRUE : FALSE;
+    ds->outIsBigEndian = outIsBigEndian ? true : false;
     ds->outCharset = outCharset;
 
     ds->readUInt16 = inIsBigEndian ? readSwapUInt16 : readUInt16;

@@ -1,12 +1,10 @@
-/*
- * Data swapping: what the format swappers of the modules above share beyond
- * zyl/data_swap.h. Not installed.
- *
- * Items may sit at any offset of a buffer (a fuzzer's input, a package read
- * from a file), so the swappers never read a 16- or 32-bit unit through a
- * typed pointer: udata_load16/udata_load32 read the stored unit by memcpy and
- * convert it to a number with the swapper's readUInt16/readUInt32.
- */
+// Data swapping: what the format swappers of the modules above share beyond
+// zyl/data_swap.h. Not installed.
+//
+// Items may sit at any offset of a buffer (a fuzzer's input, a package read
+// from a file), so the swappers never read a 16- or 32-bit unit through a
+// typed pointer: udata_load16/udata_load32 read the stored unit by memcpy and
+// convert it to a number with the swapper's readUInt16/readUInt32.
 #ifndef ZYL_DATA_SWAPPER_H
 #define ZYL_DATA_SWAPPER_H
 

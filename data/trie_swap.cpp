@@ -1,8 +1,6 @@
-/*
- * utrie_swap: a serialized trie (no data header): the 16-byte header of four
- * 32-bit words (signature, options, index length, data length), the index of
- * 16-bit units and the data of 16- or 32-bit units.
- */
+// utrie_swap: a serialized trie (no data header): the 16-byte header of four
+// 32-bit words (signature, options, index length, data length), the index of
+// 16-bit units and the data of 16- or 32-bit units.
 #include "data/swapper.h"
 #include "data/trie.h"
 

@@ -1,7 +1,5 @@
-/*
- * usprep_swap: a StringPrep profile: 16 index words (index 0 the trie size,
- * index 1 the mapping data size in bytes), the trie, the mapping data.
- */
+// usprep_swap: a StringPrep profile: 16 index words (index 0 the trie size,
+// index 1 the mapping data size in bytes), the trie, the mapping data.
 #include "zyl/stringprep_swap.h"
 
 #include "data/swapper.h"

@@ -1,14 +1,12 @@
-/*
- * The swappers of collation data: the collation binary (a 168-byte header of
- * 32-bit words and bytes, then regions that the header words locate by byte
- * offset), the collation file ("UCol": a data header and a collation
- * binary) and the inverse collation table ("InvC"). Collation itself belongs
- * to a layer above this library; only the regions below are converted.
- *
- * Every region the header words name is checked to lie inside the binary
- * (start <= end <= size) before it is touched: a binary whose own offsets
- * point outside it is U_INVALID_FORMAT_ERROR, never a stray read or write.
- */
+// The swappers of collation data: the collation binary (a 168-byte header of
+// 32-bit words and bytes, then regions that the header words locate by byte
+// offset), the collation file ("UCol": a data header and a collation
+// binary) and the inverse collation table ("InvC"). Collation itself belongs
+// to a layer above this library; only the regions below are converted.
+//
+// Every region the header words name is checked to lie inside the binary
+// (start <= end <= size) before it is touched: a binary whose own offsets
+// point outside it is U_INVALID_FORMAT_ERROR, never a stray read or write.
 #include "zyl/resource_swap.h"
 
 #include "data/swapper.h"

@@ -1,30 +1,28 @@
-/*
- * ures_swap: a resource bundle ("ResB" 1.x).
- *
- * The bundle is an array of 32-bit words: the root resource, in format 1.1
- * and later an index (its length, the end of the keys, the end of the
- * bundle, the largest table length...), the key strings, then the bodies of
- * the resources. A resource word holds the type in bits 28..31 and the word
- * offset of its body in bits 0..27.
- *
- * Two walks over the resource tree:
- * - the check walk visits every body once, proves that it lies inside the
- *   bundle and that its type is known, and finds the largest table; format
- *   1.0, which has no index, also takes the end of the keys (the smallest
- *   body offset) and the end of the bundle (the largest body limit) from it.
- *   Format 1.1 bundles are checked the same way although their index gives
- *   those values, so that the swap walk below never reads outside the bundle
- *   whatever the data says;
- * - the swap walk converts every body once (bodies may be shared, and a
- *   second conversion would undo the first), keys and items of tables in
- *   the key order of the output family.
- * Both walks mark the bodies they have seen, so a table that contains itself
- * ends the walk instead of recursing forever; nesting deeper than
- * kMaxDepth is refused.
- *
- * A resource with offset 0 has no body: the empty string (the word 0) and,
- * for the other types, nothing the reader would follow either.
- */
+// ures_swap: a resource bundle ("ResB" 1.x).
+//
+// The bundle is an array of 32-bit words: the root resource, in format 1.1
+// and later an index (its length, the end of the keys, the end of the
+// bundle, the largest table length...), the key strings, then the bodies of
+// the resources. A resource word holds the type in bits 28..31 and the word
+// offset of its body in bits 0..27.
+//
+// Two walks over the resource tree:
+// - the check walk visits every body once, proves that it lies inside the
+//   bundle and that its type is known, and finds the largest table; format
+//   1.0, which has no index, also takes the end of the keys (the smallest
+//   body offset) and the end of the bundle (the largest body limit) from it.
+//   Format 1.1 bundles are checked the same way although their index gives
+//   those values, so that the swap walk below never reads outside the bundle
+//   whatever the data says;
+// - the swap walk converts every body once (bodies may be shared, and a
+//   second conversion would undo the first), keys and items of tables in
+//   the key order of the output family.
+// Both walks mark the bodies they have seen, so a table that contains itself
+// ends the walk instead of recursing forever; nesting deeper than
+// kMaxDepth is refused.
+//
+// A resource with offset 0 has no body: the empty string (the word 0) and,
+// for the other types, nothing the reader would follow either.
 #include "zyl/resource_swap.h"
 
 #include "data/swapper.h"
@@ -235,7 +233,7 @@ void swapTable(Walk &w, uint32_t res, int32_t type, int32_t offset, UErrorCode *
         w.rows[i].index = i;
     }
     if (ds->inCharset != ds->outCharset) {
-        uprv_sortArray(w.rows, count, (int32_t)sizeof(Row), compareKeys, w.out, FALSE, pErrorCode);
+        uprv_sortArray(w.rows, count, (int32_t)sizeof(Row), compareKeys, w.out, false, pErrorCode);
         if (U_FAILURE(*pErrorCode)) {
             udata_printError(ds,
                              "ures_swapResource(table res=%08x).uprv_sortArray(%d items) "

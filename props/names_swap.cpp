@@ -1,12 +1,10 @@
-/*
- * The swappers of the property data items: upname_swap (property and value
- * names), uchar_swapNames (character names) and uprops_swap (the serialized
- * core properties). The layouts are described where the items are read
- * (property_names.cpp, char_names.cpp) and written (tools/gen_props).
- *
- * Every offset the data gives is checked against the payload before it is
- * followed: a map, group or range outside it is U_INDEX_OUTOFBOUNDS_ERROR.
- */
+// The swappers of the property data items: upname_swap (property and value
+// names), uchar_swapNames (character names) and uprops_swap (the serialized
+// core properties). The layouts are described where the items are read
+// (property_names.cpp, char_names.cpp) and written (tools/gen_props).
+//
+// Every offset the data gives is checked against the payload before it is
+// followed: a map, group or range outside it is U_INDEX_OUTOFBOUNDS_ERROR.
 #include "zyl/names_swap.h"
 
 #include "data/swapper.h"
@@ -167,7 +165,7 @@ void swapNameToEnum(PnamesSwap &s, int32_t offset, int32_t stringsStart, UErrorC
     }
     NameSortContext context = {reinterpret_cast<const char *>(s.out),
                                ds->outCharset == U_EBCDIC_FAMILY};
-    uprv_sortArray(rows, count, (int32_t)sizeof(NameRow), compareNameRows, &context, TRUE,
+    uprv_sortArray(rows, count, (int32_t)sizeof(NameRow), compareNameRows, &context, true,
                    pErrorCode);
     if (U_FAILURE(*pErrorCode)) {
         udata_printError(ds, "upname_swap(NameToEnum).uprv_sortArray(%d items) failed\n",

@@ -319,7 +319,7 @@ U_CAPI int32_t U_EXPORT2 uprv_compareEBCDICPropertyNames(const char *name1, cons
 
 U_CAPI UBool U_EXPORT2 uprv_havePropertyNames(UErrorCode *status) {
     if (U_FAILURE(*status)) {
-        return FALSE;
+        return false;
     }
     return payload(status) != nullptr;
 }

@@ -821,8 +821,9 @@ TEST(ConverterDrivers, ArgumentChecksAndPendingCounts) {
     UChar u[4];
     UChar *t = u;
     const char *s = "ab";
-    ucnv_toUnicode(cnv, &t, reinterpret_cast<const UChar *>(((const char *)u + 3)), &s, s + 2,
-                   nullptr, true, &status);
+    ucnv_toUnicode(cnv, &t,
+                   reinterpret_cast<const UChar *>((reinterpret_cast<const char *>(u) + 3)), &s,
+                   s + 2, nullptr, true, &status);
     EXPECT_EQ(U_ILLEGAL_ARGUMENT_ERROR, status);  // odd UChar span
     status = U_ZERO_ERROR;
     ucnv_toUnicode(cnv, &t, u + 4, &s, s + 1, nullptr, false, &status);
@@ -1255,7 +1256,8 @@ PathRun toUnicodePath(UConverter *cnv, const Bytes &in, const Bytes &outside, bo
                        withOffsets ? offsets.data() : nullptr, true, &status);
         out.append(buffer.data(), t);
     } while (status == U_BUFFER_OVERFLOW_ERROR);
-    return {std::string((const char *)out.data(), out.size() * 2), (size_t)(s - start), status};
+    return {std::string(reinterpret_cast<const char *>(out.data()), out.size() * 2),
+            (size_t)(s - start), status};
 }
 
 PathRun fromUnicodePath(UConverter *cnv, const UString &in, const UString &outside,

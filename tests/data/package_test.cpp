@@ -203,7 +203,7 @@ TEST_F(PackageTest, CountAboveWhatTheTableHoldsIsRejectedBeforeAnyEntryIsRead) {
     UErrorCode status = U_ZERO_ERROR;
     EXPECT_EQ(0, udata_enumPackageEntries(file.c_str(), collect, nullptr, &status));
     EXPECT_EQ(U_INVALID_FORMAT_ERROR, status);
-    munmap((char *)area + page, page);
+    munmap(static_cast<char *>(area) + page, page);
 }
 
 TEST_F(PackageTest, MalformedApplicationPackages) {

@@ -139,7 +139,7 @@ std::vector<PackageItem> packageItems() {
 
 TEST(SwapPrimitives, OpenAndArrays) {
     UErrorCode status = U_ZERO_ERROR;
-    EXPECT_EQ(udata_openSwapper(FALSE, 2, TRUE, 0, &status), nullptr);
+    EXPECT_EQ(udata_openSwapper(false, 2, true, 0, &status), nullptr);
     EXPECT_EQ(status, U_ILLEGAL_ARGUMENT_ERROR);
 
     Swapper s(false, U_ASCII_FAMILY, true, U_ASCII_FAMILY);

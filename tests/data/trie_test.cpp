@@ -416,11 +416,11 @@ TEST(TrieBuilder, EnumerationOfSharedBlocksKeepsEveryChange) {
     };
     for (const Case &c : cases) {
         for (bool is16 : {true, false}) {
-            UTrieBuilder *b = utrie_open(nullptr, nullptr, 4096, 0, 0, FALSE);
+            UTrieBuilder *b = utrie_open(nullptr, nullptr, 4096, 0, 0, false);
             ASSERT_NE(nullptr, b);
             std::vector<uint32_t> ref(kCodePoints, 0);
             for (const Set &set : c.sets) {
-                ASSERT_TRUE(utrie_setRange32(b, set.start, set.limit, set.value, TRUE));
+                ASSERT_TRUE(utrie_setRange32(b, set.start, set.limit, set.value, true));
                 std::fill(ref.begin() + set.start, ref.begin() + set.limit, set.value);
             }
             Serialized s = serialize(b, is16, nullptr, nullptr);

@@ -116,7 +116,7 @@ void writeFile(const std::string &path, const Bytes &bytes) {
     if (!out) {
         fail("cannot write " + path + ": " + strerror(errno));
     }
-    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
+    out.write(reinterpret_cast<const char *>(bytes.data()), (std::streamsize)bytes.size());
     out.close();
     if (!out) {
         fail("error writing " + path);
@@ -280,8 +280,8 @@ std::vector<TocEntry> readPackage(const Bytes &b, const std::string &path) {
         if (dataOffset > next || next > tocLength) {
             fail(path + ": entry " + std::to_string(i) + " has a bad data offset");
         }
-        TocEntry e{std::string((const char *)&b[base + nameOffset]), base + dataOffset,
-                   next - dataOffset};
+        TocEntry e{std::string(reinterpret_cast<const char *>(&b[base + nameOffset])),
+                   base + dataOffset, next - dataOffset};
         if (!result.empty() && strcmp(result.back().name.c_str(), e.name.c_str()) >= 0) {
             fail(path + ": entries are not sorted at '" + e.name + "'");
         }

@@ -225,7 +225,7 @@ std::vector<uint32_t> utf32le(const std::string &s) {
     std::vector<uint32_t> v;
     for (size_t i = 0; i + 3 < s.size(); i += 4)
         v.push_back((uint8_t)(s[i]) | (uint8_t)(s[i + 1]) << 8 | (uint8_t)(s[i + 2]) << 16 |
-                    (uint32_t)(static_cast<uint8_t>(s[i + 3])) << 24);
+                    (uint32_t)((uint8_t)(s[i + 3])) << 24);
     return v;
 }
 
@@ -532,7 +532,7 @@ std::vector<Mapping> readApple(const std::string &path) {
 // ---- transformations ----------------------------------------------------------
 
 uint32_t gbLinear(const std::string &b) {
-    auto u = [&](int i) { return (uint32_t)(static_cast<uint8_t>(b[i])); };
+    auto u = [&](int i) { return (uint32_t)((uint8_t)(b[i])); };
     return ((u(0) * 10 + u(1)) * 126 + u(2)) * 10 + u(3);
 }
 
@@ -957,7 +957,7 @@ void writeMap(const Table &t, const std::string &origin, const std::string &note
     for (const Mapping &m : maps) {
         if (m.mark == '=' && m.cps.size() == 1) {
             std::string key = m.bytes;
-            key.back() = (char)(static_cast<uint8_t>(key.back()) & 0xF0);
+            key.back() = (char)((uint8_t)(key.back()) & 0xF0);
             auto it = rows.find(key);
             if (it == rows.end()) {
                 it = rows.emplace(key, std::array<int64_t, 16>()).first;
@@ -974,7 +974,7 @@ void writeMap(const Table &t, const std::string &origin, const std::string &note
         while (cp[first] < 0) ++first;
         while (cp[last] < 0) --last;
         std::string start = row.first;
-        start.back() = (char)(static_cast<uint8_t>(start.back()) | first);
+        start.back() = (char)((uint8_t)(start.back()) | first);
         std::string line = "@" + hexBytes(start, "");
         char buf[32];
         for (int k = first; k <= last;) {

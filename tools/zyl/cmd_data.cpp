@@ -138,7 +138,7 @@ std::string joinMessages(const std::string &messages) {
 // message (empty on success) says why not.
 std::string swapBytes(std::vector<char> *bytes, bool bigEndian, uint8_t family) {
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = static_cast<int32_t>(bytes->size());
+    int32_t length = (int32_t)(bytes->size());
     if (bytes->size() > 0x7fffffff) {
         return "larger than 2 GB";
     }
