@@ -788,8 +788,13 @@ int32_t RuleBasedBreakIterator::following(int32_t offset) {
         }
         return result;
     }
+    // The text moves an offset inside a code point back to its start. One
+    // inside the first code point (the trail unit of a pair, a trail byte of
+    // a UTF-8 sequence up to three bytes in) reads back as 0, as 0 does:
+    // there is no boundary before it, and the first boundary after it is the
+    // text's first one.
     utext_setNativeIndex(fText, offset);
-    if (offset == 0 || (offset == 1 && utext_getNativeIndex(fText) == 0)) {
+    if (utext_getNativeIndex(fText) == 0) {
         return next();
     }
     result = previous();

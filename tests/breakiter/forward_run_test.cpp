@@ -8,9 +8,11 @@
 //   - the same UTF-8 text through its 32-unit chunks (the UText with a copy of
 //     its function table, which the direct reading does not recognise),
 // giving the same boundaries and rule statuses, forward and backward, and
-// after following(); and, for text without dictionary characters, the
-// boundaries and statuses of a model that runs the forward table as the rules
-// define it, reading the categories from the serialized trie itself.
+// from following(), preceding() and isBoundary() at every offset (inside the
+// characters that start and end the text too); and, for text without
+// dictionary characters, the boundaries and statuses of a model that runs the
+// forward table as the rules define it, reading the categories from the
+// serialized trie itself.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -141,17 +143,6 @@ int utf8Bytes(UChar32 c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c <= 0xffff ? 3 : 4;
 }
 
-// Where each code point starts, in units of unitsOf.
-std::vector<int32_t> codePointStarts(const std::vector<UChar32> &cps, int (*unitsOf)(UChar32)) {
-    std::vector<int32_t> starts;
-    int32_t at = 0;
-    for (UChar32 c : cps) {
-        starts.push_back(at);
-        at += unitsOf(c);
-    }
-    return starts;
-}
-
 // ---- The texts of one walk ----
 
 // A UTF-8 UText whose function table is a copy of the UTF-8 provider's: the
@@ -176,10 +167,12 @@ std::vector<Piece> walkUText(RuleBasedBreakIterator &bi, UText *ut) {
     return walkForward(bi);
 }
 
-// Checks previous() back from the end and following() at random code point
-// starts (each followed by a few next()) against the forward walk.
-void checkAgainstWalk(RuleBasedBreakIterator &bi, const std::vector<Piece> &walk,
-                      const std::vector<int32_t> &starts, std::mt19937 &rng, const char *what) {
+// Checks previous() back from the end, and following(), preceding() and
+// isBoundary() at every offset from 0 to length (units inside a code point as
+// well as its start), against the forward walk; after following() at random
+// offsets, next() goes on from the boundary found.
+void checkAgainstWalk(RuleBasedBreakIterator &bi, const std::vector<Piece> &walk, int32_t length,
+                      std::mt19937 &rng, const char *what) {
     std::vector<int32_t> back;
     for (int32_t p = bi.last(); p != UBRK_DONE; p = bi.previous()) {
         back.insert(back.begin(), p);
@@ -188,8 +181,22 @@ void checkAgainstWalk(RuleBasedBreakIterator &bi, const std::vector<Piece> &walk
     for (size_t i = 0; i < walk.size(); ++i) {
         ASSERT_EQ(back[i], walk[i].boundary) << what << " previous() at piece " << i;
     }
+    ASSERT_EQ(walk.back().boundary, length) << what;
+    size_t after = 0;  // the first piece whose boundary is above offset
+    for (int32_t offset = 0; offset <= length; ++offset) {
+        while (after < walk.size() && walk[after].boundary <= offset) {
+            ++after;
+        }
+        const bool onBoundary = walk[after - 1].boundary == offset;
+        const size_t before = onBoundary ? after - 1 : after;  // pieces below offset
+        ASSERT_EQ(bi.following(offset), after < walk.size() ? walk[after].boundary : UBRK_DONE)
+            << what << " following " << offset;
+        ASSERT_EQ(bi.preceding(offset), before > 0 ? walk[before - 1].boundary : UBRK_DONE)
+            << what << " preceding " << offset;
+        ASSERT_EQ(bi.isBoundary(offset), onBoundary) << what << " isBoundary " << offset;
+    }
     for (int k = 0; k < 40; ++k) {
-        int32_t offset = starts[rng() % starts.size()];
+        int32_t offset = (int32_t)(rng() % (uint32_t)length);
         size_t i = 0;
         while (walk[i].boundary <= offset) {
             ++i;
@@ -357,11 +364,17 @@ TEST_P(ForwardRun, EveryReadingOfTheTextAgrees) {
     std::unique_ptr<RuleBasedBreakIterator> bi = built(GetParam());
     ASSERT_NE(bi, nullptr);
     std::mt19937 rng(20240601u + (uint32_t)strlen(GetParam().item));
-    for (int round = 0; round < 12; ++round) {
+    // The texts start and end with characters of two, three and four UTF-8
+    // bytes (the last a UTF-16 pair), in every pairing: offsets inside them
+    // are where the runs that resynchronise meet the ends of the text.
+    const UChar32 kEdges[] = {0xe9, 0x65e5, 0x1f600};
+    for (int round = 0; round < 15; ++round) {
         // Short texts put boundaries on the first and last units; long ones
         // cross many chunk ends, with every sequence length straddling them.
-        size_t n = round < 6 ? 1 + rng() % 40 : 2000 + rng() % 2000;
+        size_t n = round < 9 ? 2 + rng() % 40 : 2000 + rng() % 2000;
         std::vector<UChar32> cps = randomCodePoints(rng, n, false, true);
+        cps.front() = kEdges[round % 3];
+        cps.back() = kEdges[round / 3 % 3];
         std::u16string utf16 = toUTF16(cps);
         std::string utf8 = toUTF8(cps);
 
@@ -370,9 +383,7 @@ TEST_P(ForwardRun, EveryReadingOfTheTextAgrees) {
         utext_openUChars(&ut16, reinterpret_cast<const UChar *>(utf16.data()),
                          (int64_t)utf16.size(), &status);
         std::vector<Piece> units = walkUText(*bi, &ut16);
-        std::vector<int32_t> unitStarts = codePointStarts(cps, utf16Units);
-        std::vector<int32_t> byteStarts = codePointStarts(cps, utf8Bytes);
-        checkAgainstWalk(*bi, units, unitStarts, rng, "UTF-16");
+        checkAgainstWalk(*bi, units, (int32_t)utf16.size(), rng, "UTF-16");
 
         zyl::UCharCharacterIterator ci(reinterpret_cast<const UChar *>(utf16.data()),
                                        (int32_t)utf16.size());
@@ -384,11 +395,11 @@ TEST_P(ForwardRun, EveryReadingOfTheTextAgrees) {
         UText ut8 = UTEXT_INITIALIZER;
         utext_openUTF8(&ut8, utf8.data(), (int64_t)utf8.size(), &status);
         std::vector<Piece> bytes = walkUText(*bi, &ut8);
-        checkAgainstWalk(*bi, bytes, byteStarts, rng, "UTF-8");
+        checkAgainstWalk(*bi, bytes, (int32_t)utf8.size(), rng, "UTF-8");
         ChunkedUTF8 chunked(utf8);
         std::vector<Piece> chunks = walkUText(*bi, &chunked.ut);
         ASSERT_EQ(bytes, chunks) << "UTF-8 bytes and chunks, " << describe(bytes, chunks);
-        checkAgainstWalk(*bi, chunks, byteStarts, rng, "UTF-8 chunks");
+        checkAgainstWalk(*bi, chunks, (int32_t)utf8.size(), rng, "UTF-8 chunks");
 
         // The same pieces in bytes: map each UTF-16 boundary.
         ASSERT_EQ(bytes.size(), units.size());
