@@ -677,6 +677,15 @@ int32_t RuleBasedBreakIterator::previous() {
         fLastStatusIndexValid = true;
         return DONE;
     }
+    if (fData->fForwardTable == nullptr) {
+        // Without forward rules every code point is a piece of its own
+        // (handleNext), whatever reverse rules the data has: one code point
+        // back is the previous boundary.
+        fLastRuleStatusIndex = 0;
+        fLastStatusIndexValid = true;
+        UTEXT_PREVIOUS32(fText);
+        return current();
+    }
     if (fData->fSafeRevTable != nullptr || fData->fSafeFwdTable != nullptr) {
         // Exact reverse rules: the backward run finds the boundary itself.
         int32_t startPos = current();
@@ -782,9 +791,12 @@ int32_t RuleBasedBreakIterator::following(int32_t offset) {
             }
             oldResult = result;
         }
+        // Exact rules need one more step at most; rules whose reverse rules
+        // go further back than the forward rules still get a boundary after
+        // offset.
         result = next();
-        if (result <= offset) {
-            return next();
+        while (result != DONE && result <= offset) {
+            result = next();
         }
         return result;
     }
@@ -860,9 +872,10 @@ int32_t RuleBasedBreakIterator::preceding(int32_t offset) {
             }
             result = next;
         }
+        // As in following(): a boundary before offset whatever the rules.
         result = previous();
-        if (result >= offset) {
-            return previous();
+        while (result != DONE && result >= offset) {
+            result = previous();
         }
         return result;
     }

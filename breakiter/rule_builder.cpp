@@ -30,9 +30,9 @@ int32_t align8(int32_t size) {
 RBBIRuleBuilder::RBBIRuleBuilder(const UnicodeString &rules, UParseError *parseError,
                                  UErrorCode &status)
     : fStatus(status), fParseError(parseError), fRules(rules), fScanner(nullptr),
-      fDefaultTree(&fTrees[kForward]), fChainRules(false), fLBCMNoChain(false),
-      fLookAheadHardBreak(false), fCategoryBuilder(nullptr), fSetLeaves(nullptr),
-      fRuleStatusVals(nullptr) {
+      fDefaultTree(&fTrees[kForward]), fDefaultReverseRule(false), fChainRules(false),
+      fLBCMNoChain(false), fLookAheadHardBreak(false), fCategoryBuilder(nullptr),
+      fSetLeaves(nullptr), fRuleStatusVals(nullptr) {
     for (int32_t i = 0; i < kTreeCount; ++i) {
         fTrees[i] = nullptr;
         fTableBuilders[i] = nullptr;
@@ -189,8 +189,19 @@ RuleBasedBreakIterator *RBBIRuleBuilder::compileRules(const UnicodeString &rules
                 status = U_MEMORY_ALLOCATION_ERROR;
             }
         }
+        // Safe tables in a block tell the iterator that its reverse rules are
+        // exact: previous() takes the backward run's result as the boundary.
+        // The reverse rule that rules writing none receive, '.*', is not: it
+        // runs back to the start of the text, from where the iterator walks
+        // the forward rules up to the boundary. So such rules keep no safe
+        // tables, and the iterator finds every boundary backward and from an
+        // offset through the forward rules. (With safe rules and no reverse
+        // rules, previous() answered 0 from anywhere.)
+        const bool safeTables = !builder->fDefaultReverseRule;
         for (int32_t i = 0; i < kTreeCount && U_SUCCESS(status); ++i) {
-            builder->fTableBuilders[i]->build();
+            if (safeTables || (i != kSafeForward && i != kSafeReverse)) {
+                builder->fTableBuilders[i]->build();
+            }
         }
         data = builder->flattenData();
     }

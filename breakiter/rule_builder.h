@@ -44,6 +44,7 @@ public:
     RBBIRuleScanner *fScanner;
     RBBIRuleNode *fTrees[kTreeCount];
     RBBIRuleNode **fDefaultTree;
+    UBool fDefaultReverseRule;  // the rules wrote none: the reverse tree is '.*'
     UBool fChainRules;
     UBool fLBCMNoChain;
     UBool fLookAheadHardBreak;

@@ -407,6 +407,7 @@ void RBBIRuleScanner::parse() {
         star->fLeftChild = operand;
         operand->fParent = star;
         reverse = star;
+        fRB->fDefaultReverseRule = true;
     }
 }
 

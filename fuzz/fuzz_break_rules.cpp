@@ -7,14 +7,21 @@
 //   every movement is DONE, and an error in the text has a line >= 1 (0 for
 //   failures without a position) and a column >= 0;
 // - compiled rules run over a short text: the forward boundaries strictly
-//   ascend from 0 to the end, the backward walk gives the same list, and
+//   ascend from 0 to the end; where the library supplies a direction (rules
+//   without forward rules, every code point a piece; rules without reverse
+//   rules, '.*' back to the start), the backward walk gives the same list and
 //   following/preceding/isBoundary agree with it at every offset;
+// - rules that write their own reverse rules are trusted to match their
+//   forward rules (the iterator cannot know the rules' intent), so there the
+//   backward walk only strictly descends from the end to 0, and following and
+//   preceding land after and before their offset;
 // - the same text as UTF-8, read from its bytes and through its 32-unit
 //   chunks, gives the same boundaries (in bytes) and rule statuses;
 // - the compiled block is accepted again as break data.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <set>
 #include <string>
@@ -77,7 +84,31 @@ const char *const kAlphabet[] = {"[",
                                  "\\u0301",
                                  "x"};
 
-void checkIterator(RuleBasedBreakIterator &bi) {
+// Whether the rules may hold reverse rules of their own: a '!' that is not
+// part of an option that leaves them out. (A '!' in a set or a comment counts
+// too: the checks are then only the weaker ones.)
+bool writesReverseRules(const UnicodeString &rules) {
+    static const char *const kOptions[] = {"!!chain",   "!!LBCMNoChain",  "!!lookAheadHardBreak",
+                                           "!!forward", "!!safe_forward", "!!safe_reverse"};
+    UnicodeString rest(rules);
+    for (const char *option : kOptions) {
+        // A space, so that what is left never joins into another option.
+        rest.findAndReplace(UnicodeString(option, -1, UnicodeString::kInvariant),
+                            UnicodeString((UChar)0x20));
+    }
+    return rest.indexOf((UChar)0x21) >= 0;
+}
+
+// The block's forward table length (0: no forward rules).
+uint32_t forwardTableLength(RuleBasedBreakIterator &bi) {
+    uint32_t length = 0;
+    const uint8_t *block = bi.getBinaryRules(length);
+    uint32_t value;
+    memcpy(&value, block + 20, 4);
+    return value;
+}
+
+void checkIterator(RuleBasedBreakIterator &bi, bool exact) {
     static const UChar kText[] = {'a',    'b',    ' ', 'c', 0x0e01, 0x0e02, 0x0e03,
                                   0xd83d, 0xde00, 'x', '1', '\n',   0x0301, 'b'};
     const int32_t length = (int32_t)(sizeof(kText) / sizeof(kText[0]));
@@ -123,17 +154,30 @@ void checkIterator(RuleBasedBreakIterator &bi) {
     bi.setText(text);
     std::vector<int32_t> backward;
     for (int32_t p = bi.last(); p != UBRK_DONE; p = bi.previous()) {
+        CHECK(backward.empty() || p < backward.front());
         backward.insert(backward.begin(), p);
         CHECK(backward.size() <= (size_t)length + 1);
     }
-    CHECK(backward == forward);
+    CHECK(backward.front() == 0 && backward.back() == length);
+    if (exact) {
+        CHECK(backward == forward);
+    }
     std::set<int32_t> b(forward.begin(), forward.end());
     for (int32_t offset = 0; offset <= length; ++offset) {
-        auto after = b.upper_bound(offset);
-        CHECK(bi.following(offset) == (after == b.end() ? UBRK_DONE : *after));
-        auto before = b.lower_bound(offset);
-        CHECK(bi.preceding(offset) == (before == b.begin() ? UBRK_DONE : *std::prev(before)));
-        CHECK(bi.isBoundary(offset) == (b.count(offset) != 0));
+        int32_t following = bi.following(offset);
+        int32_t preceding = bi.preceding(offset);
+        UBool isBoundary = bi.isBoundary(offset);
+        if (exact) {
+            auto after = b.upper_bound(offset);
+            CHECK(following == (after == b.end() ? UBRK_DONE : *after));
+            auto before = b.lower_bound(offset);
+            CHECK(preceding == (before == b.begin() ? UBRK_DONE : *std::prev(before)));
+            CHECK(isBoundary == (b.count(offset) != 0));
+        } else {
+            CHECK(offset == length ? following == UBRK_DONE
+                                   : following > offset && following <= length);
+            CHECK(offset == 0 ? preceding == UBRK_DONE : preceding >= 0 && preceding < offset);
+        }
     }
     UErrorCode status = U_ZERO_ERROR;
     int32_t values[8];
@@ -168,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         CHECK(bi.next() == UBRK_DONE);
         return 0;
     }
-    checkIterator(bi);
+    checkIterator(bi, !writesReverseRules(rules) || forwardTableLength(bi) == 0);
     uint32_t length = 0;
     const uint8_t *block = bi.getBinaryRules(length);
     RuleBasedBreakIterator again(block, length, status);

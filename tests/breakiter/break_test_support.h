@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,47 @@ inline std::vector<int32_t> precedingBoundaries(zyl::BreakIterator &bi, int32_t 
         result.insert(result.begin(), p);
     }
     return result;
+}
+
+// Checks previous() from the end, and following(), preceding() and
+// isBoundary() at every offset from -2 to length + 2 (units inside a code
+// point too), against the boundaries of a forward walk; native offsets are
+// UTF-16 units or UTF-8 bytes.
+inline void checkRandomAccess(RuleBasedBreakIterator &bi, int32_t length, const char *what) {
+    std::vector<int32_t> walk = forwardBoundaries(bi);
+    ASSERT_FALSE(walk.empty());
+    EXPECT_EQ(walk.back(), length);
+    EXPECT_EQ(backwardBoundaries(bi), walk) << what;
+    std::set<int32_t> boundaries(walk.begin(), walk.end());
+    for (int32_t offset = -2; offset <= length + 2; ++offset) {
+        auto after = boundaries.upper_bound(offset);
+        int32_t expectFollowing = offset < 0 ? 0 : (after == boundaries.end() ? UBRK_DONE : *after);
+        auto before = boundaries.lower_bound(offset);
+        int32_t expectPreceding =
+            offset > length ? length
+                            : (before == boundaries.begin() ? UBRK_DONE : *std::prev(before));
+        if (offset < 0) {
+            expectPreceding = 0;  // preceding of a negative offset is first()
+        }
+        bool expectBoundary = boundaries.count(offset) != 0;
+        ASSERT_EQ(bi.following(offset), expectFollowing) << what << " following " << offset;
+        ASSERT_EQ(bi.preceding(offset), expectPreceding) << what << " preceding " << offset;
+        ASSERT_EQ(bi.isBoundary(offset), expectBoundary) << what << " isBoundary " << offset;
+        // After following(), next() goes on from the boundary found (through
+        // a dictionary run's cache too).
+        if (expectFollowing != UBRK_DONE && offset >= 0) {
+            bi.following(offset);
+            auto nextOne = boundaries.upper_bound(expectFollowing);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(bi.next(), nextOne == boundaries.end() ? UBRK_DONE : *nextOne)
+                    << what << " next " << k << " after following " << offset;
+                if (nextOne == boundaries.end()) {
+                    break;
+                }
+                ++nextOne;
+            }
+        }
+    }
 }
 
 }  // namespace zyltest

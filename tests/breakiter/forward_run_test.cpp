@@ -167,47 +167,6 @@ std::vector<Piece> walkUText(RuleBasedBreakIterator &bi, UText *ut) {
     return walkForward(bi);
 }
 
-// Checks previous() back from the end, and following(), preceding() and
-// isBoundary() at every offset from 0 to length (units inside a code point as
-// well as its start), against the forward walk; after following() at random
-// offsets, next() goes on from the boundary found.
-void checkAgainstWalk(RuleBasedBreakIterator &bi, const std::vector<Piece> &walk, int32_t length,
-                      std::mt19937 &rng, const char *what) {
-    std::vector<int32_t> back;
-    for (int32_t p = bi.last(); p != UBRK_DONE; p = bi.previous()) {
-        back.insert(back.begin(), p);
-    }
-    ASSERT_EQ(back.size(), walk.size()) << what;
-    for (size_t i = 0; i < walk.size(); ++i) {
-        ASSERT_EQ(back[i], walk[i].boundary) << what << " previous() at piece " << i;
-    }
-    ASSERT_EQ(walk.back().boundary, length) << what;
-    size_t after = 0;  // the first piece whose boundary is above offset
-    for (int32_t offset = 0; offset <= length; ++offset) {
-        while (after < walk.size() && walk[after].boundary <= offset) {
-            ++after;
-        }
-        const bool onBoundary = walk[after - 1].boundary == offset;
-        const size_t before = onBoundary ? after - 1 : after;  // pieces below offset
-        ASSERT_EQ(bi.following(offset), after < walk.size() ? walk[after].boundary : UBRK_DONE)
-            << what << " following " << offset;
-        ASSERT_EQ(bi.preceding(offset), before > 0 ? walk[before - 1].boundary : UBRK_DONE)
-            << what << " preceding " << offset;
-        ASSERT_EQ(bi.isBoundary(offset), onBoundary) << what << " isBoundary " << offset;
-    }
-    for (int k = 0; k < 40; ++k) {
-        int32_t offset = (int32_t)(rng() % (uint32_t)length);
-        size_t i = 0;
-        while (walk[i].boundary <= offset) {
-            ++i;
-        }
-        ASSERT_EQ(bi.following(offset), walk[i].boundary) << what << " following " << offset;
-        for (size_t j = i + 1; j < walk.size() && j < i + 4; ++j) {
-            ASSERT_EQ(bi.next(), walk[j].boundary) << what << " next after following " << offset;
-        }
-    }
-}
-
 // ---- The model ----
 
 // The forward run written from the definitions of the break data: header
@@ -383,7 +342,7 @@ TEST_P(ForwardRun, EveryReadingOfTheTextAgrees) {
         utext_openUChars(&ut16, reinterpret_cast<const UChar *>(utf16.data()),
                          (int64_t)utf16.size(), &status);
         std::vector<Piece> units = walkUText(*bi, &ut16);
-        checkAgainstWalk(*bi, units, (int32_t)utf16.size(), rng, "UTF-16");
+        checkRandomAccess(*bi, (int32_t)utf16.size(), "UTF-16");
 
         zyl::UCharCharacterIterator ci(reinterpret_cast<const UChar *>(utf16.data()),
                                        (int32_t)utf16.size());
@@ -395,11 +354,11 @@ TEST_P(ForwardRun, EveryReadingOfTheTextAgrees) {
         UText ut8 = UTEXT_INITIALIZER;
         utext_openUTF8(&ut8, utf8.data(), (int64_t)utf8.size(), &status);
         std::vector<Piece> bytes = walkUText(*bi, &ut8);
-        checkAgainstWalk(*bi, bytes, (int32_t)utf8.size(), rng, "UTF-8");
+        checkRandomAccess(*bi, (int32_t)utf8.size(), "UTF-8");
         ChunkedUTF8 chunked(utf8);
         std::vector<Piece> chunks = walkUText(*bi, &chunked.ut);
         ASSERT_EQ(bytes, chunks) << "UTF-8 bytes and chunks, " << describe(bytes, chunks);
-        checkAgainstWalk(*bi, chunks, (int32_t)utf8.size(), rng, "UTF-8 chunks");
+        checkRandomAccess(*bi, (int32_t)utf8.size(), "UTF-8 chunks");
 
         // The same pieces in bytes: map each UTF-16 boundary.
         ASSERT_EQ(bytes.size(), units.size());

@@ -4,8 +4,6 @@
 // iterator's edge cases.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "zyl/string_functions.h"
 
 #include "tests/breakiter/break_test_support.h"
@@ -32,38 +30,6 @@ std::string mixedText(int copies) {
         s += i % 2 == 0 ? " " : "\n";
     }
     return s;
-}
-
-// Checks every offset from -2 to length + 2 against the boundaries of a
-// forward walk; native offsets are UTF-16 units or UTF-8 bytes.
-void checkRandomAccess(RuleBasedBreakIterator &bi, int32_t length, const char *what) {
-    std::vector<int32_t> walk = forwardBoundaries(bi);
-    ASSERT_FALSE(walk.empty());
-    EXPECT_EQ(walk.back(), length);
-    EXPECT_EQ(backwardBoundaries(bi), walk) << what;
-    std::set<int32_t> boundaries(walk.begin(), walk.end());
-    for (int32_t offset = -2; offset <= length + 2; ++offset) {
-        auto after = boundaries.upper_bound(offset);
-        int32_t expectFollowing = offset < 0 ? 0 : (after == boundaries.end() ? UBRK_DONE : *after);
-        auto before = boundaries.lower_bound(offset);
-        int32_t expectPreceding =
-            offset > length ? length
-                            : (before == boundaries.begin() ? UBRK_DONE : *std::prev(before));
-        if (offset < 0) {
-            expectPreceding = 0;  // preceding of a negative offset is first()
-        }
-        bool expectBoundary = boundaries.count(offset) != 0;
-        ASSERT_EQ(bi.following(offset), expectFollowing) << what << " following " << offset;
-        ASSERT_EQ(bi.preceding(offset), expectPreceding) << what << " preceding " << offset;
-        ASSERT_EQ(bi.isBoundary(offset), expectBoundary) << what << " isBoundary " << offset;
-        // After following(), next() goes on from the boundary found.
-        if (expectFollowing != UBRK_DONE && offset >= 0) {
-            bi.following(offset);
-            auto nextOne = boundaries.upper_bound(expectFollowing);
-            ASSERT_EQ(bi.next(), nextOne == boundaries.end() ? UBRK_DONE : *nextOne)
-                << what << " next after following " << offset;
-        }
-    }
 }
 
 class RandomAccess : public ::testing::TestWithParam<Kind> {};

@@ -99,6 +99,108 @@ TEST(RuleCompiler, TagsGiveRuleStatusValues) {
     EXPECT_EQ(bi.getRuleStatus(), 300);
 }
 
+// Rules that leave a direction to the library: the forward rules (every code
+// point a piece) or the reverse rules ('.*', back to the start of the text).
+// Backward and from every offset they find the forward walk's boundaries,
+// whatever safe rules they have; a block keeps safe tables only with reverse
+// rules of its own, as safe tables say the reverse rules are exact.
+struct Backward {
+    const char *rules;
+    const char *text;
+    std::vector<int32_t> boundaries;
+    bool safeTables;
+    const char *why;
+};
+
+TEST(RuleCompiler, DirectionsLeftToTheLibraryAgreeWithTheForwardWalk) {
+    const Backward kCases[] = {
+        {"!!safe_forward; reverse;",
+         "ab c\\U0001F600x",
+         {0, 1, 2, 3, 4, 6, 7},
+         false,
+         "neither forward nor reverse rules (previous() from the end gave 0)"},
+        {"[a-z]+; !!safe_reverse; [a-z];",
+         "ab cd ef",
+         {0, 2, 3, 5, 6, 8},
+         false,
+         "no reverse rules: '.*' runs back to the start"},
+        {"a? / b c; b c d; !!safe_forward; x;",
+         "abcbcd",
+         {0, 1, 2, 3, 6},
+         false,
+         "lookahead rules, no reverse rules"},
+        {"!!reverse; [a-z]+; !!safe_forward; [a-z];",
+         "ab cd",
+         {0, 1, 2, 3, 4, 5},
+         true,
+         "no forward rules: every code point, whatever the reverse rules join"},
+    };
+    for (const Backward &c : kCases) {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError pe;
+        RuleBasedBreakIterator bi(raw(c.rules), pe, status);
+        ASSERT_TRUE(U_SUCCESS(status)) << c.why << ": " << u_errorName(status);
+        uint32_t length = 0;
+        const uint8_t *data = bi.getBinaryRules(length);
+        uint32_t header[24];
+        memcpy(header, data, sizeof(header));
+        EXPECT_EQ(header[9] != 0 || header[11] != 0, c.safeTables) << c.why;
+        UnicodeString text = u(c.text);
+        bi.setText(text);
+        EXPECT_EQ(forwardBoundaries(bi), c.boundaries) << c.why;
+        checkRandomAccess(bi, text.length(), c.why);
+    }
+}
+
+// Reverse rules that rules write are their promise to match their forward
+// rules, and the iterator follows them as written; these two do not match
+// ('.*' runs back to the start, '.' one code point back). following() and
+// preceding() still land after and before their offset.
+TEST(RuleCompiler, OwnReverseRulesAreFollowedAsWritten) {
+    struct Case {
+        const char *rules;
+        const char *text;
+        std::vector<int32_t> backward;
+        const char *why;
+    };
+    const Case kCases[] = {
+        {"[a-z]+; !.*; !!safe_forward; [a-z];",
+         "ab c d e f",
+         {0, 10},
+         "back to the start; following() resynchronises with the safe forward rules"},
+        {"[a-z]+; !.; !!safe_reverse; [a-z];",
+         "abcdefgh ij",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "one code point back; preceding() resynchronises with the safe reverse rules"},
+    };
+    for (const Case &c : kCases) {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError pe;
+        RuleBasedBreakIterator bi(raw(c.rules), pe, status);
+        ASSERT_TRUE(U_SUCCESS(status)) << c.why << ": " << u_errorName(status);
+        UnicodeString text = u(c.text);
+        const int32_t length = text.length();
+        bi.setText(text);
+        EXPECT_EQ(backwardBoundaries(bi), c.backward) << c.why;
+        for (int32_t offset = 0; offset <= length; ++offset) {
+            int32_t following = bi.following(offset);
+            if (offset < length) {
+                EXPECT_TRUE(following > offset && following <= length)
+                    << c.why << ": following " << offset << " is " << following;
+            } else {
+                EXPECT_EQ(following, UBRK_DONE) << c.why;
+            }
+            int32_t preceding = bi.preceding(offset);
+            if (offset > 0) {
+                EXPECT_TRUE(preceding >= 0 && preceding < offset)
+                    << c.why << ": preceding " << offset << " is " << preceding;
+            } else {
+                EXPECT_EQ(preceding, UBRK_DONE) << c.why;
+            }
+        }
+    }
+}
+
 struct Malformed {
     const char *rules;
     UErrorCode error;
