@@ -30,13 +30,29 @@ enum RunMode { kRunStart, kRunText, kRunEnd };
 
 // What a forward run found: the boundary (DONE when there was no code point
 // to read), the tag index of the rule that made it, the dictionary
-// characters met and, when there were some, where the run started.
+// characters met and, when there were some, where the run started; and the
+// last code point it read (stopIndex -1: not known), with its category value
+// and length packed as the iterator keeps them (fStopChar).
 struct ForwardRun {
     int32_t boundary;
     int32_t tagIdx;
     int32_t dictionaryChars;
     int32_t start;
+    int32_t stopIndex;
+    uint32_t stopChar;
 };
+
+// The last code point a run read is, with most rules, the one at the
+// boundary it found: the next run reads it first. Its value and length.
+inline uint32_t packStopChar(uint32_t value, int32_t length) {
+    return value | ((uint32_t)length << 16);
+}
+inline uint32_t stopCharValue(uint32_t stopChar) {
+    return stopChar & 0xffff;
+}
+inline int32_t stopCharLength(uint32_t stopChar) {
+    return (int32_t)(stopChar >> 16);
+}
 
 // The rules as the wrapper prepares them for the run (RBBIRunTable).
 struct FastRules {
@@ -111,6 +127,16 @@ public:
 
     Position here() const { return offset_; }
 
+    // The first code point of a run: chunks know no stop character.
+    template <class Rules>
+    bool first(const Rules &rules, uint32_t &value, RunMarks<Position> &marks, int32_t, uint32_t) {
+        return next(rules, value, marks);
+    }
+    static void stop(ForwardRun &run, uint32_t) {
+        run.stopIndex = -1;
+        run.stopChar = 0;
+    }
+
     // Reads the next code point's category value (false at the end).
     template <class Rules>
     bool next(const Rules &rules, uint32_t &value, RunMarks<Position> &marks) {
@@ -183,11 +209,31 @@ public:
 
     Position here() const { return index_; }
 
+    // The first code point of a run: the one the last run stopped at when
+    // the run starts there (stopIndex), without decoding it again.
+    template <class Rules>
+    bool first(const Rules &rules, uint32_t &value, RunMarks<Position> &marks, int32_t stopIndex,
+               uint32_t stopChar) {
+        if (index_ == stopIndex && index_ < length_) {
+            last_ = index_;
+            index_ += stopCharLength(stopChar);
+            value = stopCharValue(stopChar);
+            return true;
+        }
+        return next(rules, value, marks);
+    }
+    // The last code point read, whose value is value.
+    void stop(ForwardRun &run, uint32_t value) const {
+        run.stopIndex = last_;
+        run.stopChar = packStopChar(value, index_ - last_);
+    }
+
     template <class Rules>
     bool next(const Rules &rules, uint32_t &value, RunMarks<Position> &) {
         if (index_ >= length_) {
             return false;
         }
+        last_ = index_;
         uint8_t b = bytes_[index_];
         if (b < 0x80) {
             ++index_;
@@ -210,17 +256,19 @@ private:
     const uint8_t *bytes_;
     int32_t index_;
     int32_t length_;
+    int32_t last_ = -1;  // the start of the last code point read
 };
 
 // The forward run over reader with rules (see handleNext).
 template <class Reader, class Rules>
-ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags) {
+ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags, int32_t stopIndex,
+                      uint32_t stopChar) {
     typedef typename Reader::Position Position;
     const Position start = reader.here();
     RunMarks<Position> marks = {start, start, start, start};
     uint32_t value;
-    if (!reader.next(rules, value, marks)) {
-        return {RuleBasedBreakIterator::DONE, 0, 0, 0};
+    if (!reader.first(rules, value, marks, stopIndex, stopChar)) {
+        return {RuleBasedBreakIterator::DONE, 0, 0, 0, -1, 0};
     }
     marks.afterFirst = reader.here();
     marks.result = marks.afterFirst;  // stays so when nothing matches: one code point
@@ -300,6 +348,9 @@ ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags) {
     }
 
     ForwardRun run;
+    // value is still that of the last code point read (a read at the end of
+    // the text changes neither).
+    reader.stop(run, value);
     run.tagIdx = tagIdx;
     run.dictionaryChars = dictionaryChars;
     run.start = dictionaryChars > 0 ? reader.native(marks.start) : 0;
@@ -310,13 +361,13 @@ ForwardRun runForward(Reader &reader, const Rules &rules, uint32_t flags) {
 // The forward run over a UTF-8 text's bytes (utf8 set) or over the chunks.
 template <class Rules>
 inline ForwardRun runText(UText *text, const uint8_t *utf8, int32_t utf8Length, const Rules &rules,
-                          uint32_t flags) {
+                          uint32_t flags, int32_t stopIndex, uint32_t stopChar) {
     if (utf8 != nullptr) {
         Utf8Reader reader(text, utf8, utf8Length);
-        return runForward(reader, rules, flags);
+        return runForward(reader, rules, flags, stopIndex, stopChar);
     }
     ChunkReader reader(text);
-    return runForward(reader, rules, flags);
+    return runForward(reader, rules, flags, stopIndex, stopChar);
 }
 
 }  // namespace
@@ -346,6 +397,8 @@ void RuleBasedBreakIterator::init() {
     // to the engines as words are; creation by kind sets the kind.
     fBreakType = UBRK_WORD;
     fRunStart = 0;
+    fStopIndex = -1;
+    fStopChar = 0;
     // Until a text is set the iterator walks an empty one.
     UErrorCode status = U_ZERO_ERROR;
     fText = utext_openUChars(nullptr, kEmptyText, 0, &status);
@@ -938,11 +991,20 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     ForwardRun run;
     int32_t utf8Length = 0;
     const uint8_t *utf8 = utf8TextBytes(text, utf8Length);
+    // The stop character is the forward rules' (categories of both tables
+    // are the same, but the two forms of the rules keep different values).
+    const bool forward = table == fData->fForwardTable;
+    const int32_t stopIndex = forward ? fStopIndex : -1;
     if (const RBBIRunTable *prepared = fData->runTable(table)) {
-        run = runText(text, utf8, utf8Length, FastRules(*prepared), prepared->flags);
+        run = runText(text, utf8, utf8Length, FastRules(*prepared), prepared->flags, stopIndex,
+                      fStopChar);
     } else {
         PlainRules rules{&fData->fTrie, table->fTableData, table->fRowLen};
-        run = runText(text, utf8, utf8Length, rules, table->fFlags);
+        run = runText(text, utf8, utf8Length, rules, table->fFlags, stopIndex, fStopChar);
+    }
+    if (forward) {
+        fStopIndex = run.stopIndex;
+        fStopChar = run.stopChar;
     }
     if (run.boundary == DONE) {
         return DONE;
@@ -1109,6 +1171,8 @@ int32_t RuleBasedBreakIterator::getRuleStatusVec(int32_t *fillInVec, int32_t cap
 // ---- Dictionary runs ----
 
 void RuleBasedBreakIterator::reset() {
+    // Every change of text resets: the stop character belongs to the old one.
+    fStopIndex = -1;
     uprv_free(fCachedBreakPositions);
     fCachedBreakPositions = nullptr;
     fNumCachedBreakPositions = 0;

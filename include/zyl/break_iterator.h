@@ -378,13 +378,14 @@ private:
     void makeRuleStatusValid();
     int32_t previousWithForwardWalk();
 
+    /* First: it fits in what BreakIterator leaves free before the pointers. */
+    UBool fLastStatusIndexValid;
     UText *fText;
     CharacterIterator *fCharIter;        /* the adopted one, or one of the two below */
     StringCharacterIterator *fSCharIter; /* over the string of setText(UnicodeString) */
     UCharCharacterIterator *fDCharIter;  /* empty: what getText gives after setText(UText) */
     RBBIDataWrapper *fData;
     int32_t fLastRuleStatusIndex;
-    UBool fLastStatusIndexValid;
     int32_t fDictionaryCharCount;
     int32_t *fCachedBreakPositions;
     int32_t fNumCachedBreakPositions;
@@ -394,6 +395,11 @@ private:
     int32_t fBreakType;
     int32_t
         fRunStart; /* where the last forward run started (set when it met dictionary characters) */
+    /* The code point where the last forward run over UTF-8 bytes stopped
+     * (-1: none): the next run starts there as a rule, so it takes the
+     * category value (low 16 bits) and byte length (above) from here. */
+    int32_t fStopIndex;
+    uint32_t fStopChar;
 };
 
 U_NAMESPACE_END

@@ -4,6 +4,8 @@
 // iterator's edge cases.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include "zyl/string_functions.h"
 
 #include "tests/breakiter/break_test_support.h"
@@ -63,6 +65,39 @@ TEST_P(RandomAccess, AgreesWithTheForwardWalkInUTF8) {
         UErrorCode ec = U_ZERO_ERROR;
         u_strToUTF8(nullptr, 0, &prefixBytes, text.getBuffer(), units[i], &ec);
         EXPECT_EQ(prefixBytes, bytes[i]) << GetParam().item << " boundary " << i;
+    }
+    utext_close(&ut);
+}
+
+// A run over UTF-8 bytes keeps the category of the code point it stopped at
+// for the run that starts there; over a text of one code point, the first
+// run stops at 0, where the next text starts. Each text, set in turn on one
+// UText and iterator after one next() over the text before, gives the pieces
+// and statuses of a fresh iterator.
+TEST_P(RandomAccess, EachNewTextIsReadAfresh) {
+    const char *const kTexts[] = {"1",  "a",  "\xE3\x81\x82", "1", " ", "\xF0\x9F\x98\x80",
+                                  "a1", "1a", "\xE0\xB8\x81", "a"};
+    std::unique_ptr<RuleBasedBreakIterator> bi = built(GetParam());
+    ASSERT_NE(bi, nullptr);
+    auto pieces = [](RuleBasedBreakIterator &it) {
+        std::vector<int32_t> result;
+        for (int32_t p = it.first(); p != UBRK_DONE; p = it.next()) {
+            result.push_back(p);
+            result.push_back(it.getRuleStatus());
+        }
+        return result;
+    };
+    UText ut = UTEXT_INITIALIZER;
+    for (const char *t : kTexts) {
+        UErrorCode status = U_ZERO_ERROR;
+        utext_openUTF8(&ut, t, (int64_t)strlen(t), &status);
+        bi->setText(&ut, status);
+        std::unique_ptr<RuleBasedBreakIterator> fresh = built(GetParam());
+        fresh->setText(&ut, status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        EXPECT_EQ(pieces(*bi), pieces(*fresh)) << GetParam().item << " over " << t;
+        bi->first();
+        bi->next();
     }
     utext_close(&ut);
 }
