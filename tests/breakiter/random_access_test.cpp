@@ -69,16 +69,33 @@ TEST_P(RandomAccess, AgreesWithTheForwardWalkInUTF8) {
     utext_close(&ut);
 }
 
-// A run over UTF-8 bytes keeps the category of the code point it stopped at
-// for the run that starts there; over a text of one code point, the first
+// A run over UTF-8 bytes keeps the category of the last code point it read
+// for the run that starts there; over a text of one code point the first
 // run stops at 0, where the next text starts. Each text, set in turn on one
 // UText and iterator after one next() over the text before, gives the pieces
-// and statuses of a fresh iterator.
+// and statuses of a fresh iterator: as UTF-8 bytes, as UTF-16, and as
+// NUL-terminated UTF-8 (read through chunks until its end is found, then as
+// bytes; its pieces are those of the bytes).
 TEST_P(RandomAccess, EachNewTextIsReadAfresh) {
-    const char *const kTexts[] = {"1",  "a",  "\xE3\x81\x82", "1", " ", "\xF0\x9F\x98\x80",
-                                  "a1", "1a", "\xE0\xB8\x81", "a"};
-    std::unique_ptr<RuleBasedBreakIterator> bi = built(GetParam());
-    ASSERT_NE(bi, nullptr);
+    const char *const kTexts[] = {"1",
+                                  "a",
+                                  "\xE3\x81\x82",
+                                  "1",
+                                  " ",
+                                  "\xF0\x9F\x98\x80",
+                                  "a1",
+                                  "1a",
+                                  "\xE0\xB8\x81",
+                                  "a",
+                                  "a\xC3\xA9 \xF0\x9F\x98\x80"};
+    enum Form { kBytes, kUnits, kTerminated };
+    auto open = [](UText *ut, const char *t, const UnicodeString &units, Form form) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (form == kUnits) {
+            return utext_openUChars(ut, units.getBuffer(), units.length(), &status);
+        }
+        return utext_openUTF8(ut, t, form == kBytes ? (int64_t)strlen(t) : -1, &status);
+    };
     auto pieces = [](RuleBasedBreakIterator &it) {
         std::vector<int32_t> result;
         for (int32_t p = it.first(); p != UBRK_DONE; p = it.next()) {
@@ -87,19 +104,28 @@ TEST_P(RandomAccess, EachNewTextIsReadAfresh) {
         }
         return result;
     };
-    UText ut = UTEXT_INITIALIZER;
-    for (const char *t : kTexts) {
-        UErrorCode status = U_ZERO_ERROR;
-        utext_openUTF8(&ut, t, (int64_t)strlen(t), &status);
-        bi->setText(&ut, status);
-        std::unique_ptr<RuleBasedBreakIterator> fresh = built(GetParam());
-        fresh->setText(&ut, status);
-        ASSERT_TRUE(U_SUCCESS(status));
-        EXPECT_EQ(pieces(*bi), pieces(*fresh)) << GetParam().item << " over " << t;
-        bi->first();
-        bi->next();
+    for (Form form : {kBytes, kUnits, kTerminated}) {
+        std::unique_ptr<RuleBasedBreakIterator> bi = built(GetParam());
+        ASSERT_NE(bi, nullptr);
+        UText ut = UTEXT_INITIALIZER;
+        for (const char *t : kTexts) {
+            UnicodeString units = fromUTF8(t);
+            UErrorCode status = U_ZERO_ERROR;
+            bi->setText(open(&ut, t, units, form), status);
+            UText expected = UTEXT_INITIALIZER;
+            std::unique_ptr<RuleBasedBreakIterator> fresh = built(GetParam());
+            fresh->setText(open(&expected, t, units, form == kUnits ? kUnits : kBytes), status);
+            ASSERT_TRUE(U_SUCCESS(status));
+            EXPECT_EQ(pieces(*bi), pieces(*fresh))
+                << GetParam().item << " over " << t << ", form " << form;
+            EXPECT_EQ(pieces(*bi), pieces(*fresh)) << GetParam().item << " again over " << t;
+            bi->first();
+            bi->next();
+            fresh.reset();
+            utext_close(&expected);
+        }
+        utext_close(&ut);
     }
-    utext_close(&ut);
 }
 
 INSTANTIATE_TEST_SUITE_P(OurRules, RandomAccess,
