@@ -104,6 +104,15 @@ TEST(RuleCompiler, TagsGiveRuleStatusValues) {
 // Backward and from every offset they find the forward walk's boundaries,
 // whatever safe rules they have; a block keeps safe tables only with reverse
 // rules of its own, as safe tables say the reverse rules are exact.
+// An iterator over rules that must compile (null, and a failure, if not).
+std::unique_ptr<RuleBasedBreakIterator> mustCompile(const char *rules, const char *why) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError pe;
+    auto bi = std::make_unique<RuleBasedBreakIterator>(raw(rules), pe, status);
+    EXPECT_TRUE(U_SUCCESS(status)) << why << ": " << u_errorName(status);
+    return U_SUCCESS(status) ? std::move(bi) : nullptr;
+}
+
 struct Backward {
     const char *rules;
     const char *text;
@@ -136,10 +145,9 @@ TEST(RuleCompiler, DirectionsLeftToTheLibraryAgreeWithTheForwardWalk) {
          "no forward rules: every code point, whatever the reverse rules join"},
     };
     for (const Backward &c : kCases) {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError pe;
-        RuleBasedBreakIterator bi(raw(c.rules), pe, status);
-        ASSERT_TRUE(U_SUCCESS(status)) << c.why << ": " << u_errorName(status);
+        std::unique_ptr<RuleBasedBreakIterator> compiled = mustCompile(c.rules, c.why);
+        ASSERT_NE(compiled, nullptr);
+        RuleBasedBreakIterator &bi = *compiled;
         uint32_t length = 0;
         const uint8_t *data = bi.getBinaryRules(length);
         uint32_t header[24];
@@ -174,10 +182,9 @@ TEST(RuleCompiler, OwnReverseRulesAreFollowedAsWritten) {
          "one code point back; preceding() resynchronises with the safe reverse rules"},
     };
     for (const Case &c : kCases) {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError pe;
-        RuleBasedBreakIterator bi(raw(c.rules), pe, status);
-        ASSERT_TRUE(U_SUCCESS(status)) << c.why << ": " << u_errorName(status);
+        std::unique_ptr<RuleBasedBreakIterator> compiled = mustCompile(c.rules, c.why);
+        ASSERT_NE(compiled, nullptr);
+        RuleBasedBreakIterator &bi = *compiled;
         UnicodeString text = u(c.text);
         const int32_t length = text.length();
         bi.setText(text);
