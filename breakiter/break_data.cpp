@@ -77,7 +77,7 @@ struct CategoryCheck {
 };
 
 UBool U_CALLCONV checkCategoryRange(const void *context, UChar32, UChar32, uint32_t value) {
-    CategoryCheck *check = (CategoryCheck *)const_cast<void *>(context);
+    CategoryCheck *check = static_cast<CategoryCheck *>(const_cast<void *>(context));
     if ((value & ~(uint32_t)RBBI_DICTIONARY_FLAG) >= check->catCount) {
         check->ok = false;
         return FALSE;
@@ -102,7 +102,7 @@ RBBIDataWrapper::RBBIDataWrapper(UDataMemory *item, UErrorCode &status)
     }
     // The block follows the item's data header; udata_getLength counts the
     // bytes after the header.
-    const RBBIDataHeader *block = (const RBBIDataHeader *)udata_getMemory(item);
+    const RBBIDataHeader *block = static_cast<const RBBIDataHeader *>(udata_getMemory(item));
     int32_t length = udata_getLength(item);
     if (length < 0) {
         // An item whose length the loader does not know (memory handed to

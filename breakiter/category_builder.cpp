@@ -173,8 +173,8 @@ void RBBICategoryBuilder::build() {
     while (tableSize < rangeCount * 2) {
         tableSize *= 2;
     }
-    RBBICategoryRange **table =
-        (RBBICategoryRange **)uprv_malloc(sizeof(RBBICategoryRange *) * (size_t)tableSize);
+    RBBICategoryRange **table = static_cast<RBBICategoryRange **>(
+        uprv_malloc(sizeof(RBBICategoryRange *) * (size_t)tableSize));
     if (table == nullptr) {
         fStatus = U_MEMORY_ALLOCATION_ERROR;
         return;

@@ -460,7 +460,7 @@ RuleBasedBreakIterator::RuleBasedBreakIterator(const uint8_t *compiledRules, uin
         return;
     }
     // A private, aligned copy: the caller's bytes may go away or be unaligned.
-    RBBIDataHeader *copy = (RBBIDataHeader *)uprv_malloc(ruleLength);
+    RBBIDataHeader *copy = static_cast<RBBIDataHeader *>(uprv_malloc(ruleLength));
     if (copy == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
         return;
@@ -1304,7 +1304,8 @@ int32_t RuleBasedBreakIterator::checkDictionary(int32_t startPos, int32_t endPos
     if (found > 0) {
         int32_t total = found + (startPos < breaks.elementAti(0) ? 1 : 0) +
                         (endPos > breaks.elementAti(found - 1) ? 1 : 0);
-        fCachedBreakPositions = (int32_t *)uprv_malloc((size_t)total * sizeof(int32_t));
+        fCachedBreakPositions =
+            static_cast<int32_t *>(uprv_malloc((size_t)total * sizeof(int32_t)));
         if (fCachedBreakPositions != nullptr) {
             int32_t out = 0;
             if (startPos < breaks.elementAti(0)) {

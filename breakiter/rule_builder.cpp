@@ -121,7 +121,7 @@ RBBIDataHeader *RBBIRuleBuilder::flattenData() {
         return nullptr;
     }
     int32_t total = (int32_t)total64;
-    RBBIDataHeader *data = (RBBIDataHeader *)uprv_malloc((size_t)total);
+    RBBIDataHeader *data = static_cast<RBBIDataHeader *>(uprv_malloc((size_t)total));
     if (data == nullptr) {
         fStatus = U_MEMORY_ALLOCATION_ERROR;
         return nullptr;

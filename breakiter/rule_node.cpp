@@ -235,7 +235,7 @@ void rbbiPositionUnion(UVector &set, const UVector &other, UErrorCode &status) {
     void *stackBuffer[kStackCapacity];
     void **merged = stackBuffer;
     if (a + b > kStackCapacity) {
-        merged = (void **)uprv_malloc(sizeof(void *) * (size_t)(a + b));
+        merged = static_cast<void **>(uprv_malloc(sizeof(void *) * (size_t)(a + b)));
         if (merged == nullptr) {
             status = U_MEMORY_ALLOCATION_ERROR;
             return;

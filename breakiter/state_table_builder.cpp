@@ -103,7 +103,7 @@ private:
 
     bool grow(const UVector &states) {
         uint32_t capacity = fCapacity == 0 ? 256 : fCapacity * 2;
-        int32_t *slots = (int32_t *)uprv_malloc(sizeof(int32_t) * capacity);
+        int32_t *slots = static_cast<int32_t *>(uprv_malloc(sizeof(int32_t) * capacity));
         if (slots == nullptr) {
             return false;
         }
@@ -331,7 +331,8 @@ void RBBIStateTableBuilder::calcChainedFollowPos() {
     }
     // The follow positions of the rule starts, united per category.
     int32_t categories = fRB->fCategoryBuilder->getNumCharCategories();
-    UVector **startFollow = (UVector **)uprv_malloc(sizeof(UVector *) * (size_t)categories);
+    UVector **startFollow =
+        static_cast<UVector **>(uprv_malloc(sizeof(UVector *) * (size_t)categories));
     if (startFollow == nullptr) {
         fStatus = U_MEMORY_ALLOCATION_ERROR;
         return;
@@ -429,7 +430,8 @@ void RBBIStateTableBuilder::buildStateTable() {
     }
 
     // Per category, the union of the follow positions of the state's leaves.
-    UVector **targets = (UVector **)uprv_malloc(sizeof(UVector *) * (size_t)categories);
+    UVector **targets =
+        static_cast<UVector **>(uprv_malloc(sizeof(UVector *) * (size_t)categories));
     if (targets == nullptr) {
         fStatus = U_MEMORY_ALLOCATION_ERROR;
         return;
@@ -441,7 +443,7 @@ void RBBIStateTableBuilder::buildStateTable() {
             fStatus = U_MEMORY_ALLOCATION_ERROR;
         }
     }
-    bool *seen = (bool *)uprv_malloc(sizeof(bool) * (size_t)categories);
+    bool *seen = static_cast<bool *>(uprv_malloc(sizeof(bool) * (size_t)categories));
     if (seen == nullptr) {
         fStatus = U_MEMORY_ALLOCATION_ERROR;
     }

@@ -64,7 +64,7 @@ void checkEveryLine(RuleBasedBreakIterator &bi, const std::vector<TestLine> &lin
                     const char *what) {
     int failures = 0;
     for (const TestLine &t : lines) {
-        UnicodeString text((const UChar *)t.text.data(), (int32_t)t.text.size());
+        UnicodeString text(reinterpret_cast<const UChar *>(t.text.data()), (int32_t)t.text.size());
         bi.setText(text);
         std::vector<int32_t> fwd = forwardBoundaries(bi);
         std::vector<int32_t> bwd = backwardBoundaries(bi);

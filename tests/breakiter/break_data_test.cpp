@@ -164,7 +164,7 @@ TEST(BreakIterator, ClonesAndTheFlatInterface) {
     size = sizeof(buffer);
     UBreakIterator *clone = ubrk_safeClone(bi, buffer, &size, &status);
     EXPECT_EQ(status, U_ZERO_ERROR);
-    EXPECT_EQ((void *)clone, (void *)buffer);
+    EXPECT_EQ(static_cast<void *>(clone), static_cast<void *>(buffer));
     EXPECT_EQ(ubrk_current(clone), 2);
     EXPECT_EQ(ubrk_next(clone), 3);
     EXPECT_EQ(ubrk_next(clone), 4);
@@ -173,7 +173,7 @@ TEST(BreakIterator, ClonesAndTheFlatInterface) {
     size = 224;
     clone = ubrk_safeClone(bi, buffer + 1, &size, &status);
     EXPECT_EQ(status, U_SAFECLONE_ALLOCATED_WARNING);
-    EXPECT_NE((void *)clone, (void *)(buffer + 1));
+    EXPECT_NE(static_cast<void *>(clone), static_cast<void *>(buffer + 1));
     EXPECT_EQ(ubrk_following(clone, 0), 2);
     ubrk_close(clone);
     // Binary rules round-trip.
