@@ -127,15 +127,13 @@ public:
 
     Position here() const { return offset_; }
 
-    // The first code point of a run: chunks know no stop character.
+    // The first code point of a run: chunks neither take nor leave a stop
+    // character (see handleNext).
     template <class Rules>
     bool first(const Rules &rules, uint32_t &value, RunMarks<Position> &marks, int32_t, uint32_t) {
         return next(rules, value, marks);
     }
-    static void stop(ForwardRun &run, uint32_t) {
-        run.stopIndex = -1;
-        run.stopChar = 0;
-    }
+    static void stop(ForwardRun &, uint32_t) {}
 
     // Reads the next code point's category value (false at the end).
     template <class Rules>
@@ -991,10 +989,12 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
     ForwardRun run;
     int32_t utf8Length = 0;
     const uint8_t *utf8 = utf8TextBytes(text, utf8Length);
-    // The stop character is the forward rules' (categories of both tables
-    // are the same, but the two forms of the rules keep different values).
-    const bool forward = table == fData->fForwardTable;
-    const int32_t stopIndex = forward ? fStopIndex : -1;
+    // The stop character is kept from runs of the forward rules over UTF-8
+    // bytes (the two forms of the rules keep different values, and the
+    // safe forward table may have the other form); runs through chunks
+    // leave it as it is, still true of the text.
+    const bool carry = utf8 != nullptr && table == fData->fForwardTable;
+    const int32_t stopIndex = carry ? fStopIndex : -1;
     if (const RBBIRunTable *prepared = fData->runTable(table)) {
         run = runText(text, utf8, utf8Length, FastRules(*prepared), prepared->flags, stopIndex,
                       fStopChar);
@@ -1002,7 +1002,7 @@ int32_t RuleBasedBreakIterator::handleNext(const void *tableData) {
         PlainRules rules{&fData->fTrie, table->fTableData, table->fRowLen};
         run = runText(text, utf8, utf8Length, rules, table->fFlags, stopIndex, fStopChar);
     }
-    if (forward) {
+    if (carry) {
         fStopIndex = run.stopIndex;
         fStopChar = run.stopChar;
     }
