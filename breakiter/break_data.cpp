@@ -80,9 +80,9 @@ UBool U_CALLCONV checkCategoryRange(const void *context, UChar32, UChar32, uint3
     CategoryCheck *check = static_cast<CategoryCheck *>(const_cast<void *>(context));
     if ((value & ~(uint32_t)RBBI_DICTIONARY_FLAG) >= check->catCount) {
         check->ok = false;
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ void RBBIDataWrapper::init(const RBBIDataHeader *data, int32_t length, UErrorCod
     fSafeFwdTable = table(data->fSFTable, data->fSFTableLen);
     fSafeRevTable = table(data->fSRTable, data->fSRTableLen);
     fRuleSource = reinterpret_cast<const UChar *>(base + data->fRuleSource);
-    fRuleString.setTo(FALSE, fRuleSource, (int32_t)(data->fRuleSourceLen / 2));
+    fRuleString.setTo(false, fRuleSource, (int32_t)(data->fRuleSourceLen / 2));
     fRuleStatusTable = statusTable;
     fStatusMaxIdx = statusWords;
     fTrie = trie;

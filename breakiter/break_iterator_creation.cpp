@@ -32,7 +32,7 @@ std::atomic<Hashtable *> gDataCache{nullptr};
 UBool U_CALLCONV breakIteratorCleanup() {
     delete gService.exchange(nullptr);
     delete gDataCache.exchange(nullptr);
-    return TRUE;
+    return true;
 }
 
 void deleteDataWrapper(void *obj) {
@@ -318,12 +318,12 @@ URegistryKey BreakIterator::registerInstance(BreakIterator *toAdopt, const Local
 
 UBool BreakIterator::unregister(URegistryKey key, UErrorCode &status) {
     if (U_FAILURE(status)) {
-        return FALSE;
+        return false;
     }
     ZYLLocaleService *service = gService.load(std::memory_order_acquire);
     if (service == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;  // nothing was ever registered
-        return FALSE;
+        return false;
     }
     return service->unregister(key, status);
 }

@@ -1,14 +1,12 @@
-/*
- * ubrk_swap and triedict_swap: compiled break rules (the break data header
- * of 24 words, the four state tables, the trie of character categories, the
- * rule source and the rule status table) and the compact trie dictionary
- * (size, magic, node count and root, the node offsets, then the nodes of
- * 16-bit units).
- *
- * Every region that a header names is checked to lie inside the block
- * before it is converted: a header that points outside is
- * U_INDEX_OUTOFBOUNDS_ERROR, not a stray read or write.
- */
+// ubrk_swap and triedict_swap: compiled break rules (the break data header
+// of 24 words, the four state tables, the trie of character categories, the
+// rule source and the rule status table) and the compact trie dictionary
+// (size, magic, node count and root, the node offsets, then the nodes of
+// 16-bit units).
+//
+// Every region that a header names is checked to lie inside the block
+// before it is converted: a header that points outside is
+// U_INDEX_OUTOFBOUNDS_ERROR, not a stray read or write.
 #include "zyl/break_swap.h"
 
 #include "data/swapper.h"

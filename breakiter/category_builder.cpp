@@ -218,13 +218,13 @@ void RBBICategoryBuilder::build() {
         }
     }
 
-    fTrie = utrie_open(nullptr, nullptr, 100000, 0, 0, TRUE);
+    fTrie = utrie_open(nullptr, nullptr, 100000, 0, 0, true);
     if (fTrie == nullptr) {
         fStatus = U_MEMORY_ALLOCATION_ERROR;
         return;
     }
     for (RBBICategoryRange *r = fRangeList; r != nullptr; r = r->fNext) {
-        if (!utrie_setRange32(fTrie, r->fStartChar, r->fEndChar + 1, (uint32_t)r->fNum, TRUE)) {
+        if (!utrie_setRange32(fTrie, r->fStartChar, r->fEndChar + 1, (uint32_t)r->fNum, true)) {
             fStatus = U_BRK_INTERNAL_ERROR;
             return;
         }
@@ -304,7 +304,7 @@ int32_t RBBICategoryBuilder::getTrieSize() {
     if (U_FAILURE(fStatus) || fTrie == nullptr) {
         return 0;
     }
-    fTrieSize = utrie_serialize(fTrie, nullptr, 0, getFoldedCategory, TRUE, &fStatus);
+    fTrieSize = utrie_serialize(fTrie, nullptr, 0, getFoldedCategory, true, &fStatus);
     return fTrieSize;
 }
 
@@ -312,7 +312,7 @@ void RBBICategoryBuilder::serializeTrie(uint8_t *where) {
     if (U_FAILURE(fStatus) || fTrie == nullptr) {
         return;
     }
-    utrie_serialize(fTrie, where, fTrieSize, getFoldedCategory, TRUE, &fStatus);
+    utrie_serialize(fTrie, where, fTrieSize, getFoldedCategory, true, &fStatus);
 }
 
 U_NAMESPACE_END

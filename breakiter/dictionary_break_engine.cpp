@@ -207,11 +207,11 @@ ThaiBreakEngine::ThaiBreakEngine(const TrieWordDictionary *adoptDictionary, UErr
     if (U_FAILURE(status)) {
         return;
     }
-    fThaiWordSet.applyPattern(UnicodeString(TRUE, u"[[:Thai:]&[:LineBreak=SA:]]", -1), status);
+    fThaiWordSet.applyPattern(UnicodeString(true, u"[[:Thai:]&[:LineBreak=SA:]]", -1), status);
     if (U_SUCCESS(status)) {
         setCharacters(fThaiWordSet);
     }
-    fMarkSet.applyPattern(UnicodeString(TRUE, u"[[:Thai:]&[:LineBreak=SA:]&[:M:]]", -1), status);
+    fMarkSet.applyPattern(UnicodeString(true, u"[[:Thai:]&[:LineBreak=SA:]&[:M:]]", -1), status);
     fMarkSet.add(0x0020);
     fEndWordSet = fThaiWordSet;
     fEndWordSet.remove(0x0e31);          // MAI HAN-AKAT

@@ -89,7 +89,7 @@ void U_CALLCONV deleteFactory(void *obj) {
 
 UBool U_CALLCONV breakEnginesCleanup() {
     delete gFactories.exchange(nullptr);
-    return TRUE;
+    return true;
 }
 
 }  // namespace

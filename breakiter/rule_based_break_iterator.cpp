@@ -437,7 +437,7 @@ RuleBasedBreakIterator::RuleBasedBreakIterator(RBBIDataHeader *block, UErrorCode
     }
     // A block built in memory by the rule compiler: its length field is ours.
     int32_t length = block != nullptr ? (int32_t)block->fLength : 0;
-    RBBIDataWrapper *data = new RBBIDataWrapper(block, length, TRUE, status);
+    RBBIDataWrapper *data = new RBBIDataWrapper(block, length, true, status);
     if (data == nullptr) {
         uprv_free(block);
         status = U_MEMORY_ALLOCATION_ERROR;
@@ -464,7 +464,7 @@ RuleBasedBreakIterator::RuleBasedBreakIterator(const uint8_t *compiledRules, uin
         return;
     }
     memcpy(copy, compiledRules, ruleLength);
-    RBBIDataWrapper *data = new RBBIDataWrapper(copy, (int32_t)ruleLength, TRUE, status);
+    RBBIDataWrapper *data = new RBBIDataWrapper(copy, (int32_t)ruleLength, true, status);
     if (data == nullptr) {
         uprv_free(copy);
         status = U_MEMORY_ALLOCATION_ERROR;
@@ -525,7 +525,7 @@ RuleBasedBreakIterator &RuleBasedBreakIterator::operator=(const RuleBasedBreakIt
     delete fLanguageBreakEngines;
     fLanguageBreakEngines = nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    fText = utext_clone(fText, that.fText, FALSE, TRUE, &status);
+    fText = utext_clone(fText, that.fText, false, true, &status);
     if (fCharIter != fSCharIter && fCharIter != fDCharIter) {
         delete fCharIter;
     }
@@ -590,7 +590,7 @@ CharacterIterator &RuleBasedBreakIterator::getText() const {
 }
 
 UText *RuleBasedBreakIterator::getUText(UText *fillIn, UErrorCode &status) const {
-    return utext_clone(fillIn, fText, FALSE, TRUE, &status);
+    return utext_clone(fillIn, fText, false, true, &status);
 }
 
 void RuleBasedBreakIterator::setText(UText *ut, UErrorCode &status) {
@@ -598,7 +598,7 @@ void RuleBasedBreakIterator::setText(UText *ut, UErrorCode &status) {
         return;
     }
     reset();
-    fText = utext_clone(fText, ut, FALSE, TRUE, &status);
+    fText = utext_clone(fText, ut, false, true, &status);
     if (fDCharIter == nullptr) {
         status = U_MEMORY_ALLOCATION_ERROR;
         return;
@@ -704,7 +704,7 @@ int32_t RuleBasedBreakIterator::next() {
     fDictionaryCharCount = 0;
     int32_t result = handleNext(fData->fForwardTable);
     if (fDictionaryCharCount > 0) {
-        result = checkDictionary(fRunStart, result, FALSE);
+        result = checkDictionary(fRunStart, result, false);
     }
     return result;
 }
@@ -743,7 +743,7 @@ int32_t RuleBasedBreakIterator::previous() {
         fDictionaryCharCount = 0;
         int32_t result = handlePrevious(fData->fReverseTable);
         if (fDictionaryCharCount > 0) {
-            result = checkDictionary(result, startPos, TRUE);
+            result = checkDictionary(result, startPos, true);
         }
         return result;
     }
@@ -1282,7 +1282,7 @@ int32_t RuleBasedBreakIterator::checkDictionary(int32_t startPos, int32_t endPos
         }
         const LanguageBreakEngine *engine = getLanguageBreakEngine(c);
         if (engine != nullptr) {
-            engine->findBoundaries(fText, rangeStart, rangeEnd, FALSE, fBreakType, breaks);
+            engine->findBoundaries(fText, rangeStart, rangeEnd, false, fBreakType, breaks);
         }
         if ((int32_t)utext_getNativeIndex(fText) <= position) {
             // An engine that did not move on would stall the walk.
